@@ -1,0 +1,6 @@
+#include "core/services/secure_store.h"
+
+SecureStoreError::SecureStoreError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}

@@ -1,0 +1,3 @@
+#include "main/norvelanta.h"
+
+Norvelanta::Norvelanta(QWidget *parent) : QWidget(parent) {}

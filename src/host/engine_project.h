@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace host {
+
+// What the host runs: the application image, the assets it reads and the
+// arguments its entry point receives.
+struct EngineProject {
+    QString imagePath;
+    QString assetsPath;
+    QStringList arguments;
+
+    // The project of a "data" folder: data/libapp.so and data/assets.
+    static EngineProject fromDataDir(const QString &dataDir, QStringList arguments);
+};
+
+// The command-line arguments after the program name, read before QApplication
+// can take its own options out of argv.
+QStringList argumentsAfterProgramName(int argc, const char *const *argv);
+
+} // namespace host

@@ -1,0 +1,50 @@
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include <QApplication>
+#include <QDir>
+
+#include "host/app_image.h"
+#include "host/engine_project.h"
+#include "host/main_window.h"
+
+namespace {
+
+int fail(const QString &message) {
+    std::fprintf(stderr, "norvelanta: %s\n", qUtf8Printable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // Taken before QApplication removes the options it knows from argv: the
+    // application receives every argument as given.
+    QStringList arguments = host::argumentsAfterProgramName(argc, argv);
+
+    QApplication application(argc, argv);
+
+    const host::EngineProject project = host::EngineProject::fromDataDir(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/data"), std::move(arguments));
+    // The application reads its assets as "assets:<name>".
+    QDir::setSearchPaths(QStringLiteral("assets"), {project.assetsPath});
+
+    host::AppImage image(project.imagePath);
+    if (!image.load())
+        return fail(image.errorString());
+    std::unique_ptr<QWidget> root = image.createRootWidget(project.arguments);
+    if (root == nullptr)
+        return fail(image.errorString());
+
+    host::MainWindow window(std::move(root));
+    // Qt paints a widget only once its window is exposed, so the window is
+    // shown at once; its first frame follows in the first turn of the loop.
+    window.show();
+    if (window.windowHandle() == nullptr || !window.isVisible())
+        return fail(QStringLiteral("cannot create the main window"));
+
+    // Closing the window, the last one, ends the loop.
+    application.exec();
+    return 0;
+}

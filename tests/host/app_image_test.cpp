@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QProcess>
+#include <QWidget>
+
+#include "host/app_image.h"
+
+namespace {
+
+std::vector<std::string> utf8(const QStringList &list) {
+    std::vector<std::string> strings;
+    for (const QString &string : list)
+        strings.push_back(string.toStdString());
+    return strings;
+}
+
+TEST(AppImageTest, ReportsAMissingImage) {
+    host::AppImage image(QStringLiteral("/nonexistent/data/libapp.so"));
+
+    EXPECT_FALSE(image.load());
+    EXPECT_TRUE(image.errorString().contains(QStringLiteral("/nonexistent/data/libapp.so")))
+        << image.errorString().toStdString();
+    EXPECT_EQ(image.createRootWidget({}), nullptr);
+}
+
+TEST(AppImageTest, ReportsAnImageWithoutTheEntryPoint) {
+    host::AppImage image(QStringLiteral(FAKE_IMAGE_WITHOUT_ENTRY));
+
+    EXPECT_FALSE(image.load());
+    EXPECT_TRUE(image.errorString().contains(QLatin1String(norvelanta::kAppEntrySymbol)))
+        << image.errorString().toStdString();
+    EXPECT_EQ(image.createRootWidget({}), nullptr);
+}
+
+TEST(AppImageTest, HandsTheArgumentsToTheEntryPointAndOwnsItsRoot) {
+    host::AppImage image(QStringLiteral(FAKE_IMAGE_WITH_ROOT));
+    ASSERT_TRUE(image.load()) << image.errorString().toStdString();
+
+    const QStringList arguments{QStringLiteral("norvelanta://course/a b"), QString(),
+                                QStringLiteral("دورة"), QStringLiteral("-style")};
+    const std::unique_ptr<QWidget> root = image.createRootWidget(arguments);
+
+    ASSERT_NE(root, nullptr) << image.errorString().toStdString();
+    EXPECT_EQ(root->objectName().toStdString(), "fakeRoot");
+    EXPECT_EQ(utf8(root->property("arguments").toStringList()), utf8(arguments));
+    EXPECT_TRUE(root->property("terminated").toBool());
+}
+
+TEST(AppImageTest, ReportsAnEntryPointThatMakesNoRoot) {
+    host::AppImage image(QStringLiteral(FAKE_IMAGE_WITHOUT_ROOT));
+    ASSERT_TRUE(image.load()) << image.errorString().toStdString();
+
+    EXPECT_EQ(image.createRootWidget({QStringLiteral("x")}), nullptr);
+    EXPECT_TRUE(image.errorString().contains(QStringLiteral("root widget")))
+        << image.errorString().toStdString();
+}
+
+TEST(AppImageTest, TheRealImageMakesTheNorvelantaRoot) {
+    host::AppImage image(QStringLiteral(APP_IMAGE));
+    ASSERT_TRUE(image.load()) << image.errorString().toStdString();
+
+    const std::unique_ptr<QWidget> root = image.createRootWidget({});
+
+    ASSERT_NE(root, nullptr) << image.errorString().toStdString();
+    EXPECT_STREQ(root->metaObject()->className(), "Norvelanta");
+}
+
+// Anything else exported from the image would be an interface the host does
+// not know about; the linker's own section markers are not symbols of ours.
+TEST(AppImageTest, TheRealImageExportsOnlyTheEntryPoint) {
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                    QStringLiteral(APP_IMAGE)});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
+
+    const QStringList linkerMarkers{QStringLiteral("__bss_start"), QStringLiteral("_edata"),
+                                    QStringLiteral("_end")};
+    QStringList exported;
+    const QStringList lines = QString::fromUtf8(nm.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_GE(fields.size(), 2) << line.toStdString();
+        if (!linkerMarkers.contains(fields.last()))
+            exported.append(fields.mid(fields.size() - 2).join(QLatin1Char(' ')));
+    }
+    EXPECT_EQ(exported.join(QLatin1String(", ")).toStdString(), "T norvelanta_app_main");
+}
+
+} // namespace

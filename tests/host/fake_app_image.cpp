@@ -1,0 +1,42 @@
+// A stand-in for the application image. It prints every argument it gets,
+// hex-encoded, one a line, and "end" when argv is null-terminated, so that a
+// test can see them exactly from outside the host's process.
+
+#include <cstdio>
+
+#include <QByteArray>
+#include <QStringList>
+#include <QWidget>
+
+#ifndef FAKE_IMAGE_HAS_NO_ENTRY
+
+#include "app/main/app_entry.h"
+
+QWidget *norvelanta_app_main(int argc, const char *const *argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        std::printf("argument %s\n", QByteArray(argv[i]).toHex().constData());
+        arguments.append(QString::fromUtf8(argv[i]));
+    }
+    const bool terminated = argv[argc] == nullptr;
+    if (terminated)
+        std::printf("end\n");
+    std::fflush(stdout);
+
+#ifdef FAKE_IMAGE_MAKES_ROOT
+    auto *root = new QWidget();
+    root->setObjectName(QStringLiteral("fakeRoot"));
+    root->setProperty("arguments", arguments);
+    root->setProperty("terminated", terminated);
+    return root;
+#else
+    return nullptr;
+#endif
+}
+
+#else
+
+// A library that loads but offers no entry point.
+extern "C" Q_DECL_EXPORT int fake_image_version() { return 1; }
+
+#endif

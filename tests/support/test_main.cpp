@@ -1,0 +1,32 @@
+// The main of every test executable: test_main_core makes a QCoreApplication,
+// test_main_gui (NORVELANTA_TEST_GUI) a QApplication.
+
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+
+#ifdef NORVELANTA_TEST_GUI
+#include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // ctest's discovery only lists the tests; it needs no application (and a
+    // GUI one might find no display).
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+#ifdef NORVELANTA_TEST_GUI
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
+    // Standard folders point at a test location, never at the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,57 @@
+#include "seed/site_settings.h"
+
+#include "support/fixture_server.h"
+
+namespace norvelanta::demo {
+
+nlohmann::ordered_json siteSettings()
+{
+    using nlohmann::ordered_json;
+    ordered_json data;
+    data["name"] = "Norvelanta";
+    data["logo_white"] = "https://demo.norvelanta.example/storage/settings/logo-white.png";
+    data["logo_black"] = "https://demo.norvelanta.example/storage/settings/logo-black.png";
+    data["favicon"] = "https://demo.norvelanta.example/storage/settings/favicon.png";
+    data["payment_transaction_details"] = ordered_json::array({
+        ordered_json{{"title", "Bank account (National Bank, IBAN)"}, {"value", "EG380019000500000000263180002"}},
+        ordered_json{{"title", "Mobile wallet"}, {"value", "+201000000000"}},
+    });
+    data["tax_percentage"] = 14;
+    data["color_primary"] = "#1E3A8A";
+    data["color_secondary"] = "#F59E0B";
+    data["color_accent"] = "#10B981";
+    data["description"] =
+        "Norvelanta is an online learning platform with university courses in Arabic and English.";
+    data["about_us"] =
+        "<p>Norvelanta brings university courses to every student, wherever they study.</p>"
+        "<p>Our instructors record short, focused lectures, each followed by a quiz, so that you always "
+        "know where you stand.</p>"
+        "<p>Learn at your own pace, download lectures to watch offline, and ask questions in each "
+        "course's discussion.</p>";
+    data["shipping_returns"] =
+        "Norvelanta sells digital courses only; nothing is shipped and nothing needs to be returned.";
+    data["privacy_policy"] =
+        "We keep only the data needed to run your account: your name, e-mail address, phone number and "
+        "course progress. We never sell it.";
+    data["terms_and_conditions"] =
+        "An account is for one person. Course content may not be copied, shared or resold.";
+    data["refund_policy"] =
+        "You may ask for a refund within 14 days of buying a course if you have watched less than a "
+        "quarter of it.";
+    data["shipping_policy"] = "Courses are available in your account as soon as the payment is confirmed.";
+    data["address"] = "12 Tahrir Street, Dokki, Giza, Egypt";
+    data["phone"] = "+201000000000";
+    data["email"] = "support@norvelanta.example";
+    data["maintenance_mode"] = false;
+    return data;
+}
+
+void registerSiteSettingRoutes(fixture::Server &server)
+{
+    server.on("GET", "/api/v1/site-setting", [](const fixture::Request &) {
+        const nlohmann::ordered_json body = {{"data", siteSettings()}};
+        return fixture::Reply::json(body.dump());
+    });
+}
+
+}  // namespace norvelanta::demo
