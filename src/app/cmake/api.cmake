@@ -1,0 +1,3 @@
+# The HTTP core and the shared utilities.
+target_sources(app_core PRIVATE
+)
