@@ -4,17 +4,23 @@
 
 #include "main/norvelanta.h"
 
+// The host wants the root widget back at once, but the start-up steps are
+// asynchronous (the toast service, the stored session). So the root is
+// returned blank and runs the entry sequence itself; once that is done it
+// builds the routed app, which starts at "/splash". The root owns the run's
+// state container.
 QWidget *norvelanta_app_main(int argc, const char *const *argv) {
-    // The arguments carry the launch link; the deep-link handler that reads
-    // them is not built yet.
+    // The launch arguments are not read here; the deep-link handler's
+    // platform side reads them.
     Q_UNUSED(argc);
     Q_UNUSED(argv);
 
     // Widgets need a QApplication; without one Qt would abort the process.
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr)
-        return nullptr;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr) return nullptr;
     try {
-        return new Norvelanta();
+        auto *root = new Norvelanta();
+        root->start();
+        return root;
     } catch (...) {
         return nullptr;
     }

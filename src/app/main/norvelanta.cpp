@@ -1,3 +1,96 @@
 #include "main/norvelanta.h"
 
-Norvelanta::Norvelanta(QWidget *parent) : QWidget(parent) {}
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "generated/l10n/app_localizations.h"
+
+#include "core/routes/app_router.h"
+#include "core/routes/navigator.h"
+#include "core/routes/route_table.h"
+#include "core/routes/snack_bar_host.h"
+#include "core/services/deep_link_handler.h"
+#include "core/services/fcm_service.h"
+#include "core/utils/logger.h"
+#include "features/global_config/presentation/maintenance_mode_wrapper.h"
+#include "features/global_config/presentation/network_connectivity_wrapper.h"
+#include "features/localization/presentation/localization_notifier.h"
+
+Norvelanta::Norvelanta(QWidget *parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Norvelanta"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+Norvelanta::~Norvelanta() {
+    // Every widget that holds the container goes before it.
+    m_language.reset();
+    delete m_snackBars;
+    delete m_content;
+    m_container.reset();
+}
+
+void Norvelanta::start(EntryOptions options) {
+    if (m_starting) return;
+    m_starting = true;
+    launch(this, std::move(options));
+}
+
+QCoro::Task<> Norvelanta::launch(QPointer<Norvelanta> root, EntryOptions options) {
+    std::unique_ptr<state::Container> container;
+    QString error;
+    try {
+        container = co_await runEntrySequence(std::move(options));
+    } catch (const std::exception &failure) {
+        error = QString::fromUtf8(failure.what());
+    } catch (...) {
+        error = QStringLiteral("unknown failure");
+    }
+    // The root may have gone meanwhile; the container then goes with this frame.
+    if (root.isNull()) co_return;
+    if (container != nullptr)
+        root->run(std::move(container));
+    else
+        root->showFailure(error);
+}
+
+void Norvelanta::run(std::unique_ptr<state::Container> container) {
+    m_container = std::move(container);
+    state::Container &c = *m_container;
+
+    // Started once, here, and not awaited: they log their own failures.
+    (void)c.read(fcmServiceProvider)->initialize();
+    (void)c.read(deepLinkHandlerProvider)->init();
+
+    // The messages of the current language are loaded before the first page
+    // is built.
+    m_language = c.listen(
+        localizationNotifierProvider, [this](const QString *, const QString &code) { apply(code); }, true);
+
+    m_navigator = new Navigator(c, appRoutes(), QString::fromLatin1(kInitialRoute));
+    auto *connectivity = new NetworkConnectivityWrapper(c, m_navigator);
+    m_content = new MaintenanceModeWrapper(c, connectivity, this);
+    layout()->addWidget(m_content);
+    m_snackBars = new SnackBarHost(this);
+
+    emit started();
+}
+
+void Norvelanta::apply(const QString &languageCode) {
+    const bool arabic = languageCode == QStringLiteral("ar");
+    AppLocalizations::load(languageCode);
+    setLocale(QLocale(arabic ? QLocale::Arabic : QLocale::English));
+    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void Norvelanta::showFailure(const QString &error) {
+    Logger::e(QStringLiteral("Start-up failed: %1").arg(error));
+    // The language is not known yet: both are shown.
+    m_failure = new QLabel(QStringLiteral("Norvelanta could not start.\nتعذّر تشغيل التطبيق."), this);
+    m_failure->setTextFormat(Qt::PlainText);
+    m_failure->setAlignment(Qt::AlignCenter);
+    layout()->addWidget(m_failure);
+    emit startFailed();
+}

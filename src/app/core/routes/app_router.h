@@ -26,5 +26,6 @@ public:
     virtual bool canPop() const = 0;
 };
 
-// The one router of the run.
+// The one router of the run, kept alive with the container: a RouterHandle
+// that forwards to the Navigator widget shown by the root widget.
 extern const state::Provider<std::shared_ptr<AppRouter>> appRouterProvider;

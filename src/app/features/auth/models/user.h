@@ -3,6 +3,9 @@
 #include <optional>
 
 #include <QString>
+#include <nlohmann/json.hpp>
+
+class QDebug;
 
 // The external platform's instructor a user signed in with a platform code
 // is attached to.
@@ -20,6 +23,12 @@ struct InstructorInfo {
     std::optional<double> ratings;
     QString instructorCode;
 
+    // Throws JsonReadError.
+    static InstructorInfo fromJson(const nlohmann::ordered_json &json);
+    // All twelve keys, absent values as null.
+    nlohmann::ordered_json toJson() const;
+    QString toString() const;
+
     bool operator==(const InstructorInfo &) const = default;
 };
 
@@ -34,5 +43,14 @@ struct User {
     std::optional<QString> studentInstructorCode;
     std::optional<InstructorInfo> instructorInfo;
 
+    // Throws JsonReadError.
+    static User fromJson(const nlohmann::ordered_json &json);
+    // All eight keys, absent values as null.
+    nlohmann::ordered_json toJson() const;
+    QString toString() const;
+
     bool operator==(const User &) const = default;
 };
+
+QDebug operator<<(QDebug debug, const InstructorInfo &info);
+QDebug operator<<(QDebug debug, const User &user);

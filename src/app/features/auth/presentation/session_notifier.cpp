@@ -1,34 +1,60 @@
 #include "features/auth/presentation/session_notifier.h"
 
-// Provisional: the session starts signed out and lives in memory only until
-// the account store is in place.
-SessionState SessionNotifier::build() { return SessionState{}; }
+#include "core/utils/logger.h"
+#include "features/auth/data/auth_local.h"
+#include "features/auth/data/auth_repository.h"
 
-void SessionNotifier::startSession(AuthData authData) {
-    auto next = state();
-    next.authData = std::move(authData);
-    setState(std::move(next));
+// The repository and the local store are read, not watched: the session is
+// built once per run and never rebuilt.
+SessionState SessionNotifier::build() { return SessionState{getSession()}; }
+
+std::optional<AuthData> SessionNotifier::getSession() {
+    try {
+        return ref().read(authRepositoryProvider)->getSession();
+    } catch (const std::exception &) {
+        Logger::e(QStringLiteral("The stored session could not be read; starting signed out"));
+        return std::nullopt;
+    }
 }
 
+void SessionNotifier::startSession(AuthData authData) { setState(state().copyWithAuthData(std::move(authData))); }
+
 QCoro::Task<void> SessionNotifier::logout() {
-    auto next = state();
-    next.authData.reset();
-    setState(std::move(next));
-    co_return;
+    setState(state().copyWithLogoutState(state::AsyncValue<state::Unit>::loading()));
+    const auto alive = lifetime();
+    std::shared_ptr<AuthRepository> repository;
+    try {
+        repository = ref().read(authRepositoryProvider);
+    } catch (...) {
+        setState(state().copyWithLogoutState(state::AsyncValue<state::Unit>::error(std::current_exception())));
+        co_return;
+    }
+    const auto outcome = co_await state::guardVoid(repository->logout());
+    if (!alive) co_return;
+    if (outcome.hasError()) {
+        setState(state().copyWithLogoutState(outcome));
+    } else {
+        setState(SessionState{std::nullopt, outcome});
+    }
 }
 
 QCoro::Task<void> SessionNotifier::clearSessionData() {
-    auto next = state();
-    next.authData.reset();
-    setState(std::move(next));
-    co_return;
+    setState(state().copyWithAuthData(std::nullopt));
+    try {
+        auto local = ref().read(authLocalProvider);
+        co_await local->clearSession();
+    } catch (...) {
+        // Signed out in memory is what counts; the store is cleared again at
+        // the next sign-in or logout.
+        Logger::e(QStringLiteral("Could not clear the stored session"));
+    }
 }
 
 QCoro::Task<void> SessionNotifier::updateCurrentUser(User user) {
-    auto next = state();
-    if (next.authData) next.authData->user = std::move(user);
-    setState(std::move(next));
-    co_return;
+    const auto &current = state().authData;
+    if (current) setState(state().copyWithAuthData(current->copyWithUser(user)));
+    auto repository = ref().read(authRepositoryProvider);
+    co_await repository->updateCurrentUser(std::move(user));
 }
 
 const state::NotifierProvider<SessionNotifier> sessionNotifierProvider(state::Disposal::KeepAlive);

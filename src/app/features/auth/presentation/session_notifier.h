@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QCoroTask>
 
 #include "features/auth/models/session_state.h"
@@ -12,10 +14,15 @@ public:
     SessionState build() override;
 
     void startSession(AuthData authData);
+    // Completes normally; the outcome is in logoutState.
     QCoro::Task<void> logout();
     // Signed out at once, before anything is awaited; never fails.
     QCoro::Task<void> clearSessionData();
+    // The user is replaced at once; a storage failure reaches the caller.
     QCoro::Task<void> updateCurrentUser(User user);
+
+    // The stored session, synchronously; none when it cannot be read.
+    std::optional<AuthData> getSession();
 };
 
 extern const state::NotifierProvider<SessionNotifier> sessionNotifierProvider;

@@ -1,16 +1,30 @@
 #include "features/localization/presentation/localization_notifier.h"
 
-// Provisional: English, in memory only, until the stored choice is in place.
-QString LocalizationNotifier::build() { return QStringLiteral("en"); }
+#include "core/api/error_handler.h"
+#include "core/utils/logger.h"
+#include "features/localization/data/localization_repository.h"
+
+QString LocalizationNotifier::build() { return getLocale(); }
+
+QString LocalizationNotifier::getLocale() {
+    const auto repository = ref().read(localizationRepositoryProvider);
+    try {
+        return repository->getLocale().value_or(QStringLiteral("en"));
+    } catch (const ErrorHandler &error) {
+        // An unreadable entry (not a text) must not stop the app starting.
+        Logger::e(QStringLiteral("stored language unreadable, using English: ") + error.failure().message);
+        return QStringLiteral("en");
+    }
+}
 
 QCoro::Task<void> LocalizationNotifier::setLocale(QString code) {
-    setState(std::move(code));
-    co_return;
+    setState(code);
+    const auto repository = ref().read(localizationRepositoryProvider);
+    co_await repository->setLocale(std::move(code));
 }
 
 QCoro::Task<void> LocalizationNotifier::toEn() { return setLocale(QStringLiteral("en")); }
 QCoro::Task<void> LocalizationNotifier::toAr() { return setLocale(QStringLiteral("ar")); }
 bool LocalizationNotifier::isEn() const { return state() == QStringLiteral("en"); }
-QString LocalizationNotifier::getLocale() { return state(); }
 
 const state::NotifierProvider<LocalizationNotifier> localizationNotifierProvider(state::Disposal::KeepAlive);

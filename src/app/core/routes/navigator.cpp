@@ -1,0 +1,265 @@
+#include "core/routes/navigator.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QUrl>
+
+#include "core/routes/overlay_page.h"
+#include "core/routes/page_result.h"
+#include "core/routes/route_error_screen.h"
+#include "core/routes/router_handle.h"
+#include "core/utils/logger.h"
+#include "state/container.h"
+
+Navigator::Navigator(state::Container &container, std::vector<AppRoute> routes, const QString &initialRoute,
+                     QWidget *parent)
+    : QWidget(parent), m_container(container), m_routes(std::move(routes)) {
+    if (auto handle = std::dynamic_pointer_cast<RouterHandle>(container.read(appRouterProvider))) {
+        handle->attach(this, this);
+        m_handle = handle;
+    }
+    add(makePage(initialRoute, {}), false);
+}
+
+Navigator::~Navigator() {
+    m_destroying = true;
+    if (auto handle = m_handle.lock()) handle->attach(nullptr, nullptr);
+    // Whoever still waits on a page learns it is gone; nothing can navigate
+    // here any more.
+    std::vector<Page> pages = std::move(m_stack);
+    m_stack.clear();
+    for (Page &page : pages)
+        page.result->complete();
+}
+
+Navigator *Navigator::of(const QWidget *widget) {
+    for (const QWidget *w = widget; w != nullptr; w = w->parentWidget())
+        if (auto *navigator = qobject_cast<const Navigator *>(w)) return const_cast<Navigator *>(navigator);
+    return nullptr;
+}
+
+const AppRoute *Navigator::routeNamed(const QString &name) const {
+    for (const AppRoute &route : m_routes)
+        if (route.name == name) return &route;
+    return nullptr;
+}
+
+const AppRoute *Navigator::routeAt(const QString &path) const {
+    for (const AppRoute &route : m_routes)
+        if (route.path == path) return &route;
+    return nullptr;
+}
+
+QWidget *Navigator::buildPage(const AppRoute *route, const QString &requested, const RouteRequest &request) {
+    QWidget *screen = nullptr;
+    if (route == nullptr) {
+        Logger::e(QStringLiteral("Navigation to an unknown route: %1").arg(requested));
+    } else {
+        try {
+            screen = route->build(m_container, request);
+            if (screen == nullptr)
+                Logger::e(QStringLiteral("Navigation to %1 with a missing or wrongly typed argument (%2)")
+                              .arg(requested, QString::fromLatin1(request.argument.type().name())));
+        } catch (const std::exception &error) {
+            Logger::e(QStringLiteral("The screen of %1 failed: %2").arg(requested, QString::fromUtf8(error.what())));
+        } catch (...) {
+            Logger::e(QStringLiteral("The screen of %1 failed").arg(requested));
+        }
+    }
+    if (screen == nullptr) screen = new RouteErrorScreen(m_container, requested);
+    return screen;
+}
+
+Navigator::Page Navigator::makePage(const QString &name, std::any argument) {
+    Page page;
+    page.name = name;
+    page.widget = buildPage(routeNamed(name), name, RouteRequest{std::move(argument), {}});
+    return page;
+}
+
+std::shared_ptr<PageResult> Navigator::add(Page page, bool animate) {
+    page.result = std::make_shared<PageResult>();
+    QWidget *widget = page.widget;
+    widget->setParent(this);
+    widget->setGeometry(rect());
+    m_stack.push_back(std::move(page));
+    widget->show();
+    widget->raise();
+    if (animate) fadeIn(m_stack.back());
+    updateVisibility();
+    return m_stack.back().result;
+}
+
+void Navigator::fadeIn(Page &page) {
+    QPointer<QWidget> widget = page.widget;
+    auto *effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0.0);
+    widget->setGraphicsEffect(effect);
+    page.entering = true;
+    auto *animation = new QPropertyAnimation(effect, "opacity", this);
+    animation->setDuration(kFadeInMs);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    connect(animation, &QPropertyAnimation::finished, this, [this, widget] {
+        if (widget.isNull()) return;
+        for (Page &p : m_stack)
+            if (p.widget == widget) p.entering = false;
+        // The effect costs a repaint through a pixmap; only the fade needs it.
+        widget->setGraphicsEffect(nullptr);
+        updateVisibility();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void Navigator::updateVisibility() {
+    bool covered = false;
+    bool entering = false;
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+        if (it->widget.isNull()) continue;
+        it->widget->setVisible(!covered);
+        if (it->entering) entering = true;
+        if (it->opaque && !it->entering) covered = true;
+    }
+    // Replaced pages stay beneath the page fading in over them, then go.
+    if (!entering) {
+        for (const QPointer<QWidget> &widget : m_leaving)
+            if (!widget.isNull()) widget->deleteLater();
+        m_leaving.clear();
+    }
+}
+
+void Navigator::retire(std::vector<Page> pages) {
+    for (const Page &page : pages)
+        if (!page.widget.isNull()) m_leaving.push_back(page.widget);
+    updateVisibility();
+    // Last: a waiting coroutine resumes here and may navigate again.
+    for (Page &page : pages)
+        page.result->complete();
+}
+
+QCoro::Task<std::any> Navigator::push(QString name, std::any argument) {
+    if (m_destroying) co_return std::any{};
+    std::shared_ptr<PageResult> result = add(makePage(name, std::move(argument)), true);
+    // Only the result is touched after this: the navigator may be gone.
+    co_return co_await result;
+}
+
+void Navigator::pushReplacement(QString name, std::any argument) {
+    if (m_destroying) return;
+    Page page = makePage(name, std::move(argument));
+    std::vector<Page> replaced;
+    if (!m_stack.empty()) {
+        replaced.push_back(std::move(m_stack.back()));
+        m_stack.pop_back();
+    }
+    add(std::move(page), true);
+    retire(std::move(replaced));
+}
+
+void Navigator::go(QString name, std::any argument) {
+    if (m_destroying) return;
+    Page page = makePage(name, std::move(argument));
+    std::vector<Page> replaced = std::move(m_stack);
+    m_stack.clear();
+    add(std::move(page), true);
+    retire(std::move(replaced));
+}
+
+void Navigator::goLocation(const QString &location) {
+    if (m_destroying) return;
+    const QUrl url(location);
+    Page page;
+    page.name = location;
+    const AppRoute *route = routeAt(url.path());
+    page.widget = buildPage(route, location, RouteRequest{{}, QUrlQuery(url)});
+    if (route != nullptr) page.name = route->name;
+    std::vector<Page> replaced = std::move(m_stack);
+    m_stack.clear();
+    add(std::move(page), true);
+    retire(std::move(replaced));
+}
+
+QCoro::Task<std::any> Navigator::pushOverlay(QWidget *content, OverlayOptions options) {
+    if (m_destroying) {
+        delete content;
+        co_return std::any{};
+    }
+    Page page;
+    page.widget = new OverlayPage(content, options, this);
+    page.opaque = false;
+    std::shared_ptr<PageResult> result = add(std::move(page), true);
+    content->setFocus();
+    co_return co_await result;
+}
+
+void Navigator::pop(std::any result) {
+    if (m_destroying) return;
+    if (!canPop()) {
+        Logger::e(QStringLiteral("pop with no page below"));
+        return;
+    }
+    Page top = std::move(m_stack.back());
+    m_stack.pop_back();
+    if (!top.widget.isNull()) {
+        QPointer<QWidget> widget = top.widget;
+        // A fresh effect replaces one of a fade-in still running, which stops it.
+        auto *effect = new QGraphicsOpacityEffect(widget);
+        effect->setOpacity(1.0);
+        widget->setGraphicsEffect(effect);
+        widget->raise();
+        auto *animation = new QPropertyAnimation(effect, "opacity", this);
+        animation->setDuration(kFadeOutMs);
+        animation->setStartValue(1.0);
+        animation->setEndValue(0.0);
+        connect(animation, &QPropertyAnimation::finished, this, [widget] {
+            if (!widget.isNull()) widget->deleteLater();
+        });
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    updateVisibility();
+    top.result->complete(std::move(result));
+}
+
+void Navigator::closePage(QWidget *page, std::any result) {
+    if (m_destroying) return;
+    if (!m_stack.empty() && m_stack.back().widget == page) {
+        if (canPop()) pop(std::move(result));
+        return;
+    }
+    for (auto it = m_stack.begin(); it != m_stack.end(); ++it) {
+        if (it->widget != page) continue;
+        Page closed = std::move(*it);
+        m_stack.erase(it);
+        if (!closed.widget.isNull()) closed.widget->deleteLater();
+        updateVisibility();
+        closed.result->complete(std::move(result));
+        return;
+    }
+}
+
+bool Navigator::canPop() const {
+    return m_stack.size() > 1;
+}
+
+QWidget *Navigator::currentPage() const {
+    return m_stack.empty() ? nullptr : m_stack.back().widget.data();
+}
+
+QString Navigator::currentName() const {
+    return m_stack.empty() ? QString() : m_stack.back().name;
+}
+
+QWidget *Navigator::pageAt(int index) const {
+    return index >= 0 && index < pageCount() ? m_stack[std::size_t(index)].widget.data() : nullptr;
+}
+
+void Navigator::finishTransitions() {
+    for (QPropertyAnimation *animation : findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly))
+        if (animation->state() == QAbstractAnimation::Running) animation->setCurrentTime(animation->totalDuration());
+}
+
+void Navigator::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->setGeometry(rect());
+}

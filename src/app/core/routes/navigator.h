@@ -1,0 +1,114 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include "core/routes/app_route.h"
+#include "core/routes/app_router.h"
+
+class PageResult;
+class QPropertyAnimation;
+
+// How an overlay page (a dialog or a bottom sheet) sits on the page below.
+struct OverlayOptions {
+    enum class Placement { Center, Bottom };
+    Placement placement = Placement::Center;
+    QColor barrierColor = QColor(0, 0, 0, 138);
+    // A click on the barrier closes the overlay with no value.
+    bool barrierDismissible = true;
+};
+
+// The widget that holds every page of the app, one stack of them, and the
+// router the whole app navigates with (attached to appRouterProvider's
+// handle when made).
+//
+// Screens are QWidgets constructed with `state::Container &` first (then
+// their route's values, then the parent): the route builders pass the
+// container this navigator was made with. That is the one pattern; a screen
+// reaches everything else through the container.
+//
+// The stack changes at once: when push, go, pop or pushReplacement returns,
+// currentPage() and pageCount() are final. The fades (200 ms in for an
+// opening page, 300 ms out for a popped one) are cosmetic and run afterwards.
+// Covered pages are hidden, not destroyed, so they keep their state; popped
+// or replaced pages are destroyed when their fade is over.
+//
+// Dialogs and bottom sheets are overlay pages of this stack: pushOverlay puts
+// a barrier over the current page (which then cannot be clicked) with the
+// content on it, pop closes it, and whatever covers the navigator covers
+// them too.
+class Navigator : public QWidget, public AppRouter {
+    Q_OBJECT
+
+public:
+    static constexpr int kFadeInMs = 200;
+    static constexpr int kFadeOutMs = 300;
+
+    // Starts with `initialRoute` on the stack, shown without a fade.
+    Navigator(state::Container &container, std::vector<AppRoute> routes, const QString &initialRoute,
+              QWidget *parent = nullptr);
+    ~Navigator() override;
+
+    // The navigator that holds `widget`, or nullptr.
+    static Navigator *of(const QWidget *widget);
+
+    QCoro::Task<std::any> push(QString name, std::any argument = {}) override;
+    void pushReplacement(QString name, std::any argument = {}) override;
+    void go(QString name, std::any argument = {}) override;
+    void pop(std::any result = {}) override;
+    bool canPop() const override;
+
+    // Replaces the stack by the route of a location: its path and query
+    // ("/course?slug=x"); unknown paths show the error page.
+    void goLocation(const QString &location);
+
+    // Opens `content` (ownership passes) as an overlay page; completes with
+    // the value it is popped with.
+    QCoro::Task<std::any> pushOverlay(QWidget *content, OverlayOptions options = {});
+    // Closes `page` wherever it is in the stack (pop when it is on top).
+    void closePage(QWidget *page, std::any result = {});
+
+    int pageCount() const { return int(m_stack.size()); }
+    QWidget *currentPage() const;
+    // The route name of the top page; empty for an overlay.
+    QString currentName() const;
+    QWidget *pageAt(int index) const;
+
+    // Brings every running fade to its end at once (its cleanup included).
+    void finishTransitions();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Page {
+        QString name;
+        QPointer<QWidget> widget;
+        bool opaque = true;
+        bool entering = false;
+        std::shared_ptr<PageResult> result;
+    };
+
+    QWidget *buildPage(const AppRoute *route, const QString &requested, const RouteRequest &request);
+    const AppRoute *routeNamed(const QString &name) const;
+    const AppRoute *routeAt(const QString &path) const;
+    Page makePage(const QString &name, std::any argument);
+    std::shared_ptr<PageResult> add(Page page, bool animate);
+    // Takes pages off the stack: they complete with no value and are
+    // destroyed once the page now entering is in.
+    void retire(std::vector<Page> pages);
+    void fadeIn(Page &page);
+    void updateVisibility();
+
+    state::Container &m_container;
+    std::weak_ptr<class RouterHandle> m_handle;
+    bool m_destroying = false;
+    std::vector<AppRoute> m_routes;
+    std::vector<Page> m_stack;
+    // Pages off the stack still on display until a fade ends.
+    std::vector<QPointer<QWidget>> m_leaving;
+};

@@ -1,0 +1,39 @@
+#include "core/routes/overlay_page.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+OverlayPage::OverlayPage(QWidget *content, OverlayOptions options, QWidget *parent)
+    : QWidget(parent), m_content(content), m_options(options) {
+    m_content->setParent(this);
+    m_content->show();
+    placeContent();
+}
+
+void OverlayPage::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), m_options.barrierColor);
+}
+
+void OverlayPage::mousePressEvent(QMouseEvent *event) {
+    // Clicks on the content's own children never get here; this is the barrier.
+    event->accept();
+    if (m_options.barrierDismissible && !m_content->geometry().contains(event->position().toPoint()))
+        if (Navigator *navigator = Navigator::of(this)) navigator->closePage(this);
+}
+
+void OverlayPage::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    placeContent();
+}
+
+void OverlayPage::placeContent() {
+    QSize size = m_content->sizeHint().expandedTo(m_content->minimumSize()).boundedTo(this->size());
+    if (m_options.placement == OverlayOptions::Placement::Bottom) {
+        size.setWidth(width());
+        m_content->setGeometry(0, height() - size.height(), size.width(), size.height());
+    } else {
+        m_content->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
+                               size.height());
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include "state/providers.h"
+
+// Prices in the interface language: "EGP" or "ج.م" and a tab, then the
+// amount with Western digits, "," grouping and "." decimals in both
+// languages; no decimals for a whole amount, else two.
+class PriceFormatter {
+public:
+    explicit PriceFormatter(QString languageCode) : languageCode_(std::move(languageCode)) {}
+
+    // NaN gives "NaN" and an infinite price "∞" (signed), without a symbol.
+    QString formatPrice(double price) const;
+
+    const QString &languageCode() const { return languageCode_; }
+    bool operator==(const PriceFormatter &) const = default;
+
+private:
+    QString languageCode_;
+};
+
+// Follows the language: a new formatter whenever it changes.
+extern const state::Provider<PriceFormatter> priceFormatterProvider;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/routes/stand_in_screen.h"
+#include "features/courses/models/course.h"
+
+// Stand-in until its screen is built.
+class CheckoutScreen : public StandInScreen {
+    Q_OBJECT
+
+public:
+    CheckoutScreen(state::Container &container, const Course &course, QWidget *parent = nullptr)
+        : StandInScreen(container, QStringLiteral("Checkout"),
+                        QStringLiteral("%1 (%2), %3").arg(course.name, course.slug, course.instructor.name), parent) {}
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/routes/stand_in_screen.h"
+#include "features/checkout/models/payment_success_args.h"
+
+// Stand-in until its screen is built.
+class PaymentSuccessScreen : public StandInScreen {
+    Q_OBJECT
+
+public:
+    PaymentSuccessScreen(state::Container &container, const PaymentSuccessArgs &args, QWidget *parent = nullptr)
+        : StandInScreen(container, QStringLiteral("Payment done"),
+                        QStringLiteral("%1 (%2)").arg(args.courseName, args.courseSlug), parent) {}
+};

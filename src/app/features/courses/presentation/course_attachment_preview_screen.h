@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/routes/stand_in_screen.h"
+
+// Stand-in until its screen is built.
+class CourseAttachmentPreviewScreen : public StandInScreen {
+    Q_OBJECT
+
+public:
+    CourseAttachmentPreviewScreen(state::Container &container, const QString &url, const QString &title,
+                                  QWidget *parent = nullptr)
+        : StandInScreen(container, QStringLiteral("Attachment"), QStringLiteral("%1: %2").arg(title, url), parent) {}
+};

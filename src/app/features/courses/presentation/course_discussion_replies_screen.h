@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/routes/stand_in_screen.h"
+#include "features/courses/models/course_discussion_replies_args.h"
+
+// Stand-in until its screen is built.
+class CourseDiscussionRepliesScreen : public StandInScreen {
+    Q_OBJECT
+
+public:
+    CourseDiscussionRepliesScreen(state::Container &container, const CourseDiscussionRepliesArgs &args,
+                                  QWidget *parent = nullptr)
+        : StandInScreen(container, QStringLiteral("Replies"),
+                        QStringLiteral("discussion %1 of %2").arg(args.discussionId).arg(args.slug), parent) {}
+};

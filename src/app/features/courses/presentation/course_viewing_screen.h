@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/routes/stand_in_screen.h"
+
+// Stand-in until its screen is built.
+class CourseViewingScreen : public StandInScreen {
+    Q_OBJECT
+
+public:
+    CourseViewingScreen(state::Container &container, const QString &slug, QWidget *parent = nullptr)
+        : StandInScreen(container, QStringLiteral("Course"), QStringLiteral("slug: %1").arg(slug), parent) {}
+};

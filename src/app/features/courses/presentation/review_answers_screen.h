@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/routes/stand_in_screen.h"
+
+// Stand-in until its screen is built.
+class ReviewAnswersScreen : public StandInScreen {
+    Q_OBJECT
+
+public:
+    ReviewAnswersScreen(state::Container &container, qint64 assignmentId, QWidget *parent = nullptr)
+        : StandInScreen(container, QStringLiteral("Review answers"), QStringLiteral("assignment %1").arg(assignmentId),
+                        parent) {}
+};

@@ -1,0 +1,19 @@
+#include "main/entry_sequence.h"
+
+#include "core/providers/storage_providers.h"
+#include "core/services/local_notifications_service.h"
+#include "features/auth/data/auth_local.h"
+
+QCoro::Task<std::unique_ptr<state::Container>> runEntrySequence(EntryOptions options) {
+    const QString path = options.preferencesPath.isEmpty() ? PreferencesStore::defaultPath() : options.preferencesPath;
+    std::shared_ptr<PreferencesStore> preferences = PreferencesStore::open(path);
+
+    std::vector<state::Override> overrides{preferencesStoreProvider.overrideWithValue(preferences)};
+    if (options.secureStore) overrides.push_back(secureStoreProvider.overrideWithValue(options.secureStore));
+    auto container = std::make_unique<state::Container>(std::move(overrides));
+
+    // Everything awaited lives in the container, which this frame owns.
+    co_await container->read(localNotificationsServiceProvider)->initialize();
+    co_await container->read(authLocalProvider)->loadSession();
+    co_return container;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include <QCoroTask>
+#include <QString>
+
+#include "core/services/secure_store.h"
+#include "state/container.h"
+
+// Where the entry sequence finds its stores. The defaults are the run's own;
+// tests point them at a temporary file and a store in memory.
+struct EntryOptions {
+    QString preferencesPath;                  // empty: PreferencesStore::defaultPath()
+    std::shared_ptr<SecureStore> secureStore; // null: the system keychain
+};
+
+// The asynchronous start-up before the root widget runs, in order: open the
+// preference store and make the container with it as the override, wait for
+// the toast service, wait for the stored session to load. The container is
+// made before the toast service starts because the service lives in it; only
+// the order of what is awaited matters to the rest of the app. A failing step
+// ends the sequence with its exception.
+QCoro::Task<std::unique_ptr<state::Container>> runEntrySequence(EntryOptions options);

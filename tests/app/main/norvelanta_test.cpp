@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <qcoro/qcorotimer.h>
+
+#include "core/providers/storage_providers.h"
+#include "core/routes/navigator.h"
+#include "core/routes/snack_bar_host.h"
+#include "core/services/deep_link_handler.h"
+#include "core/services/fcm_service.h"
+#include "core/services/in_memory_secure_store.h"
+#include "core/services/local_notifications_service.h"
+#include "features/auth/data/auth_local.h"
+#include "features/auth/presentation/session_notifier.h"
+#include "features/global_config/presentation/maintenance_mode_wrapper.h"
+#include "features/global_config/presentation/network_connectivity_wrapper.h"
+#include "features/localization/presentation/localization_notifier.h"
+#include "main/norvelanta.h"
+#include "support/run_task.h"
+
+namespace {
+
+class NorvelantaTest : public ::testing::Test {
+protected:
+    QString preferencesPath() const { return dir.filePath(QStringLiteral("preferences.json")); }
+
+    // Starts the root on the test's stores and waits until it runs.
+    void start() {
+        QSignalSpy started(&root, &Norvelanta::started);
+        root.start(EntryOptions{preferencesPath(), secureStore});
+        if (!root.isRunning()) {
+            ASSERT_TRUE(started.wait(5000));
+        }
+        root.resize(640, 480);
+        root.show();
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<InMemorySecureStore> secureStore = std::make_shared<InMemorySecureStore>();
+    Norvelanta root;
+};
+
+TEST_F(NorvelantaTest, StartsOnTheSplashInsideBothWrappers) {
+    start();
+    state::Container &c = *root.container();
+    EXPECT_EQ(c.read(preferencesStoreProvider)->path(), preferencesPath());
+    EXPECT_EQ(c.read(secureStoreProvider), secureStore);
+    EXPECT_TRUE(c.read(localNotificationsServiceProvider)->initialized());
+    EXPECT_TRUE(c.read(fcmServiceProvider)->initialized());
+    EXPECT_TRUE(c.read(deepLinkHandlerProvider)->initialized());
+
+    Navigator *navigator = root.navigator();
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_EQ(navigator->currentName(), "/splash");
+    EXPECT_STREQ(navigator->currentPage()->metaObject()->className(), "SplashScreen");
+    // Maintenance outside, connectivity inside, the navigator within.
+    auto *connectivity = qobject_cast<NetworkConnectivityWrapper *>(navigator->parentWidget());
+    ASSERT_NE(connectivity, nullptr);
+    auto *maintenance = qobject_cast<MaintenanceModeWrapper *>(connectivity->parentWidget());
+    ASSERT_NE(maintenance, nullptr);
+    EXPECT_EQ(maintenance->parentWidget(), &root);
+    EXPECT_EQ(root.windowTitle(), "Norvelanta");
+}
+
+TEST_F(NorvelantaTest, RestoresTheStoredSessionBeforeTheFirstPage) {
+    {
+        // A previous run signed in.
+        std::shared_ptr<PreferencesStore> preferences = PreferencesStore::open(preferencesPath());
+        AuthLocalImpl local(preferences, secureStore, std::make_shared<SessionTokenCopy>());
+        User user;
+        user.id = 7;
+        user.email = QStringLiteral("a@b.c");
+        user.name = QStringLiteral("Mona");
+        norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), user}));
+    }
+    start();
+    const SessionState session = root.container()->read(sessionNotifierProvider);
+    ASSERT_TRUE(session.authData.has_value());
+    EXPECT_EQ(session.authData->token, "tok");
+    EXPECT_EQ(session.authData->user.id, 7);
+}
+
+TEST_F(NorvelantaTest, TheLanguageSetsLocaleAndDirectionAndKeepsThePages) {
+    start();
+    Navigator *navigator = root.navigator();
+    (void)navigator->push(QStringLiteral("/about_us"));
+    QWidget *page = navigator->currentPage();
+    EXPECT_EQ(page->layoutDirection(), Qt::LeftToRight);
+
+    norvelanta::test::runTask(root.container()->notifier(localizationNotifierProvider).toAr());
+    EXPECT_EQ(root.layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(page->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(root.locale().language(), QLocale::Arabic);
+    EXPECT_EQ(navigator->pageCount(), 2);
+    EXPECT_EQ(navigator->currentPage(), page);
+    EXPECT_EQ(root.windowTitle(), "Norvelanta");
+
+    norvelanta::test::runTask(root.container()->notifier(localizationNotifierProvider).toEn());
+    EXPECT_EQ(root.layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(root.locale().language(), QLocale::English);
+}
+
+TEST_F(NorvelantaTest, SnackBarsShowAboveEveryPageAtTheBottom) {
+    start();
+    Navigator *navigator = root.navigator();
+    SnackBarHost *host = SnackBarHost::of(navigator->currentPage());
+    ASSERT_EQ(host, root.snackBarHost());
+    EXPECT_FALSE(host->isVisible());
+
+    auto *content = new QLabel(QStringLiteral("dialog"));
+    (void)navigator->pushOverlay(content);
+    auto *message = new QLabel(QStringLiteral("Saved"));
+    message->setFixedHeight(40);
+    host->showMessage(message);
+    ASSERT_TRUE(host->isVisible());
+    EXPECT_EQ(host->geometry().bottom(), root.height() - 16 - 1);
+    EXPECT_EQ(host->height(), 40);
+    // Topmost where the message is, above the overlay page.
+    const QPoint inMessage = host->geometry().center();
+    EXPECT_EQ(root.childAt(inMessage), message);
+    // Elsewhere the window is not covered by the host.
+    EXPECT_NE(root.childAt(QPoint(root.width() / 2, 10)), host);
+
+    host->removeMessage(message);
+    EXPECT_FALSE(host->isVisible());
+}
+
+// A secure store whose reads answer later, so the entry sequence waits.
+class SlowStore final : public SecureStore {
+public:
+    explicit SlowStore(std::shared_ptr<bool> answered) : m_answered(std::move(answered)) {}
+    QCoro::Task<std::optional<QString>> read(QString) override {
+        auto answered = m_answered;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+        *answered = true;
+        co_return std::nullopt;
+    }
+    QCoro::Task<void> write(QString, QString) override { co_return; }
+    QCoro::Task<void> remove(QString) override { co_return; }
+
+private:
+    std::shared_ptr<bool> m_answered;
+};
+
+TEST(NorvelantaLifetime, ARootGoneBeforeStartUpEndsIsNotTouched) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.json"));
+    {
+        // A stored session, so that loading it reads the secure store.
+        AuthLocalImpl local(PreferencesStore::open(path), std::make_shared<InMemorySecureStore>(),
+                            std::make_shared<SessionTokenCopy>());
+        norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), User{}}));
+    }
+    auto answered = std::make_shared<bool>(false);
+    auto *root = new Norvelanta();
+    root->start(EntryOptions{path, std::make_shared<SlowStore>(answered)});
+    EXPECT_FALSE(root->isRunning());
+    delete root;
+    // The sequence resumes after the root is gone and ends quietly.
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 2000);
+    QTest::qWait(10);
+    EXPECT_TRUE(*answered);
+}
+
+} // namespace
