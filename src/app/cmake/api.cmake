@@ -28,10 +28,12 @@ target_sources(app_core PRIVATE
   core/utils/date_formatter.h core/utils/date_formatter.cpp
   core/utils/converters.h core/utils/converters.cpp
   core/utils/app_update_config.h core/utils/app_update_config.cpp
-  core/utils/share_util.h core/utils/share_util.cpp
+
 )
 
 target_sources(app_ui PRIVATE
   core/utils/clipboard_util.h core/utils/clipboard_util.cpp
+  core/utils/share_util.h core/utils/share_util.cpp
+  core/widgets/share_sheet.h core/widgets/share_sheet.cpp
   core/extensions/gap_extension.h core/extensions/gap_extension.cpp
 )

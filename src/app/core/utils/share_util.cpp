@@ -1,6 +1,11 @@
 #include "core/utils/share_util.h"
 
+#include <QLocale>
+
 #include "core/api/query_encoding.h"
+#include "core/routes/navigator.h"
+#include "core/widgets/share_sheet.h"
+#include "features/courses/models/course.h"
 #include "core/config/app_config.h"
 #include "generated/l10n/app_localizations.h"
 
@@ -18,4 +23,18 @@ CourseShareContent ShareUtil::courseShareContent(const QString &courseName, cons
     const AppLocalizations &texts = AppLocalizations::current();
     return {texts.shareSheetCourseMessageEn(courseName, instructorName, courseLink(slug)), courseName,
             texts.shareSheetCourseTitle()};
+}
+
+QCoro::Task<void> ShareUtil::shareCourse(QWidget *context, Course course)
+{
+    Navigator *navigator = Navigator::of(context);
+    if (!navigator)
+        co_return;
+    auto content = courseShareContent(course.name, course.instructor.name, course.slug);
+    // The root widget's locale follows the interface language.
+    const bool arabic = context->locale().language() == QLocale::Arabic;
+    auto *sheet = new ShareSheet(std::move(content), arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+    OverlayOptions options;
+    options.placement = OverlayOptions::Placement::Bottom;
+    co_await navigator->pushOverlay(sheet, options);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
+
+class QWidget;
+struct Course;
 
 // What sharing a course shows: the text, the subject and the sheet's title,
 // in the language of the last loaded catalogue. The sheet itself is a page
@@ -20,4 +24,8 @@ public:
     static QString courseLink(const QString &slug);
     static CourseShareContent courseShareContent(const QString &courseName, const QString &instructorName,
                                                  const QString &slug);
+
+    // Opens the share sheet for the course as a bottom sheet of the
+    // navigator holding `context`; completes when the sheet is closed.
+    static QCoro::Task<void> shareCourse(QWidget *context, Course course);
 };
