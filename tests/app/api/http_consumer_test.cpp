@@ -6,7 +6,7 @@
 #include "core/api/end_points.h"
 #include "core/api/http_exception.h"
 #include "demo_backend.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 using norvelanta::fixture::Reply;

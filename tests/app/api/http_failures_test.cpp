@@ -13,7 +13,7 @@
 #include "api_test_support.h"
 #include "core/api/error_handler.h"
 #include "core/api/http_exception.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "support/qt_fixture.h"
 #include "support/run_task.h"
 

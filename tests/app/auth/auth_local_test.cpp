@@ -5,7 +5,7 @@
 #include "auth_test_support.h"
 #include "core/models/json_read.h"
 #include "features/auth/data/auth_local.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 using auth_test::Json;

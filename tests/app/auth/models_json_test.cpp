@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <QDebug>
 #include <functional>
 
@@ -93,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         UserCase{"TextIdFails", [](Json &j) { j["id"] = "7"; }, nullptr},
         UserCase{"BooleanIdFails", [](Json &j) { j["id"] = true; }, nullptr},
         UserCase{"IdBeyondIntegerRangeFails", [](Json &j) { j["id"] = 1e30; }, nullptr},
+        UserCase{"UnsignedIdBeyondIntegerRangeFails", [](Json &j) { j["id"] = std::uint64_t(1) << 63; }, nullptr},
+        UserCase{"LargestIntegerIdIsKept", [](Json &j) { j["id"] = std::uint64_t(INT64_MAX); },
+                 [](const User &u) { EXPECT_EQ(u.id, INT64_MAX); }},
         UserCase{"NumericOptionalCodeFails", [](Json &j) { j["student_instructor_code"] = 5; }, nullptr},
         UserCase{"InstructorInfoNotAnObjectFails", [](Json &j) { j["instructor_info"] = "NOUR-3"; }, nullptr},
         UserCase{"InstructorInfoWithoutCodeFails",

@@ -8,7 +8,7 @@
 #include "features/auth/data/auth_local.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/session_notifier.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 using auth_test::Stores;

@@ -1,6 +1,7 @@
 #include "core/models/json_read.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace jsonread {
@@ -29,6 +30,13 @@ QString asString(const json &value, const char *key)
 
 qint64 asInt(const json &value, const char *key)
 {
+    if (value.is_number_unsigned()) {
+        // Above the signed range it would wrap to a negative number.
+        const auto number = value.get<std::uint64_t>();
+        if (number > std::uint64_t(std::numeric_limits<qint64>::max()))
+            fail(key, "an integer in range");
+        return qint64(number);
+    }
     if (value.is_number_integer())
         return value.get<qint64>();
     if (value.is_number_float()) {

@@ -1,6 +1,6 @@
 #include "core/services/preferences_store.h"
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 #include <QDir>
 #include <QFile>

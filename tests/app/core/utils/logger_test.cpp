@@ -1,6 +1,6 @@
 #include "core/utils/logger.h"
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
