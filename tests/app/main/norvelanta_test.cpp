@@ -15,6 +15,7 @@
 #include "core/services/in_memory_secure_store.h"
 #include "core/services/local_notifications_service.h"
 #include "features/auth/data/auth_local.h"
+#include "generated/l10n/app_localizations.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "features/global_config/presentation/maintenance_mode_wrapper.h"
 #include "features/global_config/presentation/network_connectivity_wrapper.h"
@@ -95,6 +96,8 @@ TEST_F(NorvelantaTest, TheLanguageSetsLocaleAndDirectionAndKeepsThePages) {
     EXPECT_EQ(root.layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(page->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(root.locale().language(), QLocale::Arabic);
+    // Code without a screen (dates, sharing) follows too.
+    EXPECT_EQ(&AppLocalizations::current(), &AppLocalizations::of(QStringLiteral("ar")));
     EXPECT_EQ(navigator->pageCount(), 2);
     EXPECT_EQ(navigator->currentPage(), page);
     EXPECT_EQ(root.windowTitle(), "Norvelanta");
@@ -102,6 +105,7 @@ TEST_F(NorvelantaTest, TheLanguageSetsLocaleAndDirectionAndKeepsThePages) {
     norvelanta::test::runTask(root.container()->notifier(localizationNotifierProvider).toEn());
     EXPECT_EQ(root.layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(root.locale().language(), QLocale::English);
+    EXPECT_EQ(&AppLocalizations::current(), &AppLocalizations::of(QStringLiteral("en")));
 }
 
 TEST_F(NorvelantaTest, SnackBarsShowAboveEveryPageAtTheBottom) {
