@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "core/design_system/app_theme.h"
 #include "main/norvelanta.h"
 
 // The host wants the root widget back at once, but the start-up steps are
@@ -16,8 +17,11 @@ QWidget *norvelanta_app_main(int argc, const char *const *argv) {
     Q_UNUSED(argv);
 
     // Widgets need a QApplication; without one Qt would abort the process.
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr) return nullptr;
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (app == nullptr) return nullptr;
     try {
+        // The light theme: fonts, palette and the one style sheet.
+        AppTheme::apply(*app);
         auto *root = new Norvelanta();
         root->start();
         return root;

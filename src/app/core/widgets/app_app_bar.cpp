@@ -1,0 +1,68 @@
+#include "core/widgets/app_app_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include "core/design_system/app_theme.h"
+#include "core/routes/app_router.h"
+#include "core/widgets/app_icon.h"
+
+AppBackIcon::AppBackIcon(state::Container &container, QWidget *parent) : QToolButton(parent) {
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    m_icon = AppIcon::asset(QStringLiteral("assets/icons/back_outline.svg"), 24, QColor::fromRgba(0xFF000000), 24, 24,
+                            this);
+    m_icon->setMirroredInRightToLeft(true);
+    m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_icon, 0, Qt::AlignCenter);
+    connect(this, &QToolButton::clicked, this, [&container] {
+        std::shared_ptr<AppRouter> router = container.read(appRouterProvider);
+        if (router->canPop())
+            router->pop();
+        else
+            router->go(QStringLiteral("/main"));
+    });
+}
+
+AppAppBar::AppAppBar(state::Container &container, QWidget *title, bool showBackButton, QList<QWidget *> actions,
+                     std::optional<QColor> backgroundColor, QWidget *parent)
+    : QWidget(parent) {
+    const AppBarTheme &theme = AppTheme::current().appBar;
+    m_background = backgroundColor.value_or(theme.background);
+    setFixedHeight(theme.height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 0, 8, 0);
+    layout->setSpacing(0);
+    if (showBackButton || container.read(appRouterProvider)->canPop()) {
+        m_back = new AppBackIcon(container, this);
+        layout->addWidget(m_back);
+    } else {
+        layout->addSpacing(12);
+    }
+    if (title) {
+        if (auto *label = qobject_cast<QLabel *>(title)) {
+            label->setFont(theme.titleStyle.font());
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, theme.foreground);
+            label->setPalette(palette);
+        }
+        layout->addSpacing(4);
+        layout->addWidget(title, 1);
+    } else {
+        layout->addStretch(1);
+    }
+    for (QWidget *action : actions) layout->addWidget(action);
+}
+
+QSize AppAppBar::sizeHint() const { return {QWidget::sizeHint().width(), AppTheme::current().appBar.height}; }
+
+void AppAppBar::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include "core/widgets/image_cache.h"
+
+class QSvgRenderer;
+
+enum class _AppIconSource { asset, network };
+QString toString(_AppIconSource source);
+
+// An SVG picture, contained and centred in a box of width x height (each
+// defaults to `size`), tinted with `color` (keeping the picture's alpha) when
+// one is given. Asset paths are "assets/..."; network ones are URLs.
+class AppIcon : public QWidget {
+    Q_OBJECT
+
+public:
+    static AppIcon *asset(const QString &path, qreal size, std::optional<QColor> color = std::nullopt,
+                          std::optional<qreal> width = std::nullopt, std::optional<qreal> height = std::nullopt,
+                          QWidget *parent = nullptr);
+    static AppIcon *network(ImageCache &cache, const QString &url, qreal size, std::optional<QColor> color = std::nullopt,
+                            std::optional<qreal> width = std::nullopt, std::optional<qreal> height = std::nullopt,
+                            QWidget *parent = nullptr);
+
+    // A network icon needs the cache (imageCacheProvider); an asset none.
+    AppIcon(const QString &path, _AppIconSource source, qreal size, std::optional<QColor> color = std::nullopt,
+            std::optional<qreal> width = std::nullopt, std::optional<qreal> height = std::nullopt,
+            QWidget *parent = nullptr, ImageCache *cache = nullptr);
+
+    QString path() const { return m_path; }
+    _AppIconSource source() const { return m_source; }
+    std::optional<QColor> color() const { return m_color; }
+    QSizeF boxSize() const { return m_box; }
+    bool loaded() const;
+
+    void setPath(const QString &path);
+    void setColor(std::optional<QColor> color);
+    // Draw mirrored left to right when the layout direction is right to left.
+    void setMirroredInRightToLeft(bool mirrored);
+
+    // The picture as painted, for tests and for widgets that paint icons.
+    QImage render(qreal devicePixelRatio = 1.0) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    void pictureChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void load();
+
+    QString m_path;
+    _AppIconSource m_source;
+    QSizeF m_box;
+    std::optional<QColor> m_color;
+    bool m_mirrorInRtl = false;
+    QSvgRenderer *m_renderer;
+    QPointer<ImageCache> m_cache;
+};
+
+// Resolves "assets/..." to the resource compiled into the app.
+QString assetResourcePath(const QString &path);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+
+#include <QImage>
+#include <QWidget>
+
+class ImageCache;
+
+enum class _AppImageType { asset, network };
+QString toString(_AppImageType type);
+
+// A raster image from the app's assets or the network (through ImageCache).
+// It draws nothing until the image is here and nothing if it never comes:
+// callers put their own placeholder behind it.
+class AppImage : public QWidget {
+    Q_OBJECT
+
+public:
+    static AppImage *asset(const QString &path, Qt::AspectRatioMode fit, std::optional<int> width = std::nullopt,
+                           std::optional<int> height = std::nullopt, QWidget *parent = nullptr);
+    static AppImage *network(ImageCache &cache, const QString &url, Qt::AspectRatioMode fit, std::optional<int> width = std::nullopt,
+                             std::optional<int> height = std::nullopt, QWidget *parent = nullptr);
+
+    // A network image needs the cache (imageCacheProvider); an asset none.
+    AppImage(const QString &path, _AppImageType type, Qt::AspectRatioMode fit, std::optional<int> width,
+             std::optional<int> height, ImageCache *cache = nullptr, QWidget *parent = nullptr);
+
+    QString path() const { return m_path; }
+    _AppImageType type() const { return m_type; }
+    bool hasImage() const { return !m_image.isNull(); }
+    const QImage &image() const { return m_image; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void imageChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_path;
+    _AppImageType m_type;
+    Qt::AspectRatioMode m_fit;
+    std::optional<int> m_width;
+    std::optional<int> m_height;
+    QImage m_image;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QCache>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+#include "state/providers.h"
+
+class QNetworkAccessManager;
+
+// The cache of network pictures (raster images and SVGs) for the whole
+// app. It has a network manager of its own, without the API's interceptor, so
+// image hosts never see the bearer token. Only http and https are fetched.
+class ImageCache final : public QObject {
+    Q_OBJECT
+
+public:
+    ImageCache();
+
+    // Calls `done` with the bytes (empty on failure) once they are here, at
+    // once when cached. Nothing is delivered if `context` is gone by then.
+    // One request per URL is in flight however many widgets ask.
+    void fetch(const QUrl &url, QObject *context, std::function<void(const QByteArray &)> done);
+    bool contains(const QUrl &url) const { return m_cache.contains(url); }
+    void clear() { m_cache.clear(); }
+
+    static bool fetchable(const QUrl &url);
+
+private:
+    struct Waiter {
+        QPointer<QObject> context;
+        std::function<void(const QByteArray &)> done;
+    };
+
+    QNetworkAccessManager *m_network;
+    QCache<QUrl, QByteArray> m_cache;
+    QHash<QUrl, QList<Waiter>> m_waiting;
+};
+
+// The app's one image cache, kept for the whole run.
+extern const state::Provider<std::shared_ptr<ImageCache>> imageCacheProvider;
