@@ -14,6 +14,7 @@ target_sources(app_ui PRIVATE
   core/widgets/app_buttons.h core/widgets/app_buttons.cpp
   core/widgets/app_app_bar.h core/widgets/app_app_bar.cpp
   core/widgets/dashed_divider.h core/widgets/dashed_divider.cpp
+  core/widgets/soft_shadow_container.h core/widgets/soft_shadow_container.cpp
   core/components/favorite_button_component.h core/components/favorite_button_component.cpp
 )
 target_link_libraries(app_ui PUBLIC Qt6::Svg)
