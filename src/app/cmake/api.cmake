@@ -21,6 +21,7 @@ target_sources(app_core PRIVATE
   core/api/error_handler.h core/api/error_handler.cpp
   core/api/end_points.h core/api/end_points.cpp
   core/models/json_read.h core/models/json_read.cpp
+  core/models/json_write.h
   core/models/message.h core/models/message.cpp
   core/providers/api_providers.h core/providers/api_providers.cpp
   core/utils/form_validator.h core/utils/form_validator.cpp

@@ -1,6 +1,5 @@
 # Accounts: records, local store, session.
 target_sources(app_core PRIVATE
-  features/auth/models/json_write.h
   features/auth/models/user.h features/auth/models/user.cpp
   features/auth/models/auth_data.h features/auth/models/auth_data.cpp
   features/auth/models/auth_response.h features/auth/models/auth_response.cpp

@@ -3,9 +3,9 @@
 #include <QDebug>
 
 #include "core/models/json_read.h"
-#include "features/auth/models/json_write.h"
+#include "core/models/json_write.h"
 
-using namespace auth_json;
+using namespace jsonwrite;
 using namespace jsonread;
 
 AuthResponse AuthResponse::fromJson(const Json &json) {

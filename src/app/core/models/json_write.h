@@ -5,8 +5,8 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
-// The writers of the account records put absent values as null.
-namespace auth_json {
+// JSON writing helpers of the models: absent values are written as null.
+namespace jsonwrite {
 
 using Json = nlohmann::ordered_json;
 
@@ -17,4 +17,4 @@ Json valueOrNull(const std::optional<T> &value) {
     return value ? Json(*value) : Json(nullptr);
 }
 
-} // namespace auth_json
+} // namespace jsonwrite
