@@ -15,7 +15,11 @@ StandInScreen::StandInScreen(state::Container &, const QString &title, const QSt
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setAlignment(Qt::AlignCenter);
     QFont font = titleLabel->font();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
+    // The theme sizes fonts in pixels, so the point size may be unset.
+    if (font.pixelSize() > 0)
+        font.setPixelSize(qRound(font.pixelSize() * 1.6));
+    else
+        font.setPointSizeF(font.pointSizeF() * 1.6);
     font.setBold(true);
     titleLabel->setFont(font);
     layout->addWidget(titleLabel);
