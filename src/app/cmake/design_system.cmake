@@ -19,19 +19,12 @@ target_sources(app_ui PRIVATE
 )
 target_link_libraries(app_ui PUBLIC Qt6::Svg)
 
-set(norvelanta_asset_files
-  assets/fonts/WorkSans_400Regular.ttf
-  assets/fonts/WorkSans_500Medium.ttf
-  assets/fonts/WorkSans_600SemiBold.ttf
-  assets/fonts/WorkSans_700Bold.ttf
-  assets/fonts/NotoSansArabic-Regular.ttf
-  assets/fonts/NotoSansArabic-Bold.ttf
-  assets/icons/back_outline.svg
-  assets/icons/favourite_filled.svg
-  assets/icons/favourite_outlined.svg
-  assets/icons/star_filled.svg
-)
-list(TRANSFORM norvelanta_asset_files PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE norvelanta_asset_paths)
+# Every file under assets/ except licence texts goes into the resource.
+file(GLOB_RECURSE norvelanta_asset_paths CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/assets/fonts/*.ttf
+  ${PROJECT_SOURCE_DIR}/assets/icons/*.svg
+  ${PROJECT_SOURCE_DIR}/assets/images/*.png
+  ${PROJECT_SOURCE_DIR}/assets/images/*.svg)
 qt_add_resources(app_ui norvelanta_assets
   PREFIX "/"
   BASE ${PROJECT_SOURCE_DIR}
