@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -185,6 +187,31 @@ TEST_F(NavigatorTest, ABarrierClickClosesADismissibleOverlay) {
     ASSERT_TRUE(outcome->done);
     EXPECT_FALSE(outcome->value.has_value());
     EXPECT_EQ(navigator.pageCount(), 1);
+}
+
+TEST_F(NavigatorTest, EscClosesOnlyADismissibleOverlay) {
+    navigator.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator));
+    auto *below = new QPushButton(QStringLiteral("below"), navigator.currentPage());
+    below->show();
+    below->setFocus();
+    auto *locked = new QLabel(QStringLiteral("dialog"));
+    auto lockedOutcome = track(navigator.pushOverlay(locked, OverlayOptions{.barrierDismissible = false}));
+    navigator.finishTransitions();
+    // The overlay takes the keyboard from the page it covers.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    ASSERT_NE(QApplication::focusWidget(), below);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(lockedOutcome->done);
+
+    auto *sheet = new QLabel(QStringLiteral("sheet"));
+    auto sheetOutcome = track(navigator.pushOverlay(sheet, OverlayOptions{.placement = OverlayOptions::Placement::Bottom}));
+    navigator.finishTransitions();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(sheetOutcome->done);
+    EXPECT_FALSE(sheetOutcome->value.has_value());
+    EXPECT_FALSE(lockedOutcome->done);
+    EXPECT_EQ(navigator.pageCount(), 2);
 }
 
 } // namespace

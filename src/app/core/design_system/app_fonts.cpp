@@ -8,6 +8,7 @@ namespace {
 // The family names inside the files.
 const QString workSansFamily = QStringLiteral("Work Sans");
 const QString arabicFamily = QStringLiteral("Noto Sans Arabic");
+const QString emojiFamilyName = QStringLiteral("Noto Color Emoji");
 }  // namespace
 
 bool AppFonts::load() {
@@ -16,6 +17,7 @@ bool AppFonts::load() {
         const char *files[] = {
             "WorkSans_400Regular.ttf", "WorkSans_500Medium.ttf", "WorkSans_600SemiBold.ttf",
             "WorkSans_700Bold.ttf",    "NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf",
+            "NotoColorEmoji.ttf",
         };
         for (const char *file : files) {
             const QString path = QStringLiteral(":/assets/fonts/") + QLatin1String(file);
@@ -33,3 +35,5 @@ QStringList AppFonts::familiesFor(const QString &styleFamily) {
     if (styleFamily == QLatin1String("WorkSans")) return {workSansFamily, arabicFamily};
     return {styleFamily, arabicFamily};
 }
+
+QString AppFonts::emojiFamily() { return emojiFamilyName; }

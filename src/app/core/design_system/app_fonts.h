@@ -12,4 +12,6 @@ public:
     static bool load();
     // The families to draw a style's family with, the Arabic fallback last.
     static QStringList familiesFor(const QString &styleFamily);
+    // The colour emoji family the country flags are drawn with.
+    static QString emojiFamily();
 };

@@ -1,5 +1,7 @@
 #include "core/routes/overlay_page.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,7 +9,23 @@ OverlayPage::OverlayPage(QWidget *content, OverlayOptions options, QWidget *pare
     : QWidget(parent), m_content(content), m_options(options) {
     m_content->setParent(this);
     m_content->show();
+    setFocusPolicy(Qt::StrongFocus);
     placeContent();
+}
+
+void OverlayPage::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // Keys go to the overlay, not to the page it covers.
+    if (!isAncestorOf(QApplication::focusWidget())) setFocus(Qt::PopupFocusReason);
+}
+
+void OverlayPage::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && m_options.barrierDismissible) {
+        event->accept();
+        if (Navigator *navigator = Navigator::of(this)) navigator->closePage(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void OverlayPage::paintEvent(QPaintEvent *) {

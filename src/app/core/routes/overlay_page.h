@@ -6,6 +6,7 @@
 
 // The page of a dialog or a bottom sheet: a barrier over the whole navigator,
 // which takes every click meant for the page below, and the content on it.
+// Esc closes it like a click on the barrier does, when that is allowed.
 class OverlayPage : public QWidget {
     Q_OBJECT
 
@@ -18,6 +19,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void placeContent();
