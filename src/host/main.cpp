@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 
 #include "host/app_image.h"
 #include "host/engine_project.h"
 #include "host/main_window.h"
+#include "host/single_instance.h"
 
 namespace {
 
@@ -25,6 +27,13 @@ int main(int argc, char **argv) {
 
     QApplication application(argc, argv);
 
+    // A later start hands its arguments (a link, say) to the running one and
+    // ends before it has a window.
+    host::SingleInstance instance(host::SingleInstance::socketNameFor(QStringLiteral(NORVELANTA_APP_ID)));
+    if (instance.forwardToRunning(arguments))
+        return 0;
+    instance.listen();
+
     const host::EngineProject project = host::EngineProject::fromDataDir(
         QCoreApplication::applicationDirPath() + QStringLiteral("/data"), std::move(arguments));
     // The application reads its assets as "assets:<name>".
@@ -37,7 +46,18 @@ int main(int argc, char **argv) {
     if (root == nullptr)
         return fail(image.errorString());
 
+    // The application takes later starts' arguments through this method, if
+    // its root has it; the image exports nothing else.
+    const QPointer<QWidget> receiver = root.get();
     host::MainWindow window(std::move(root));
+    QObject::connect(
+        &instance, &host::SingleInstance::argumentsReceived, &window, [&window, receiver](const QStringList &later) {
+            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+            window.raise();
+            window.activateWindow();
+            if (!receiver.isNull() && receiver->metaObject()->indexOfMethod("receiveArguments(QStringList)") >= 0)
+                QMetaObject::invokeMethod(receiver.data(), "receiveArguments", Q_ARG(QStringList, later));
+        });
     // Qt paints a widget only once its window is exposed, so the window is
     // shown at once; its first frame follows in the first turn of the loop.
     window.show();

@@ -12,6 +12,21 @@
 
 #include "app/main/app_entry.h"
 
+#ifdef FAKE_IMAGE_MAKES_ROOT
+// A root that also takes a later start's arguments from the host and prints
+// each as "received <hex>".
+class FakeRoot : public QWidget {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void receiveArguments(const QStringList &arguments) {
+        for (const QString &argument : arguments)
+            std::printf("received %s\n", argument.toUtf8().toHex().constData());
+        std::fflush(stdout);
+    }
+};
+#endif
+
 QWidget *norvelanta_app_main(int argc, const char *const *argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -24,7 +39,7 @@ QWidget *norvelanta_app_main(int argc, const char *const *argv) {
     std::fflush(stdout);
 
 #ifdef FAKE_IMAGE_MAKES_ROOT
-    auto *root = new QWidget();
+    auto *root = new FakeRoot();
     root->setObjectName(QStringLiteral("fakeRoot"));
     root->setProperty("arguments", arguments);
     root->setProperty("terminated", terminated);
@@ -39,4 +54,8 @@ QWidget *norvelanta_app_main(int argc, const char *const *argv) {
 // A library that loads but offers no entry point.
 extern "C" Q_DECL_EXPORT int fake_image_version() { return 1; }
 
+#endif
+
+#ifdef FAKE_IMAGE_MAKES_ROOT
+#include "fake_app_image.moc"
 #endif

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "seed/notifications.h"
+#include "seed/accounts.h"
 #include "seed/site_settings.h"
 #include "support/fixture_server.h"
 
@@ -16,6 +18,8 @@ void registerAllRoutes(fixture::Server &server)
     });
     // One call per resource group.
     registerSiteSettingRoutes(server);
+    registerAccountRoutes(server);
+    registerNotificationRoutes(server);
 }
 
 }  // namespace norvelanta::demo

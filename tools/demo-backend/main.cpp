@@ -11,46 +11,64 @@
 #include <pthread.h>
 
 #include "demo_backend.h"
+#include "seed/remote_config.h"
+#include "seed/site_settings.h"
 #include "support/fixture_server.h"
 
 namespace {
 
 constexpr int defaultPort = 8080;
 
-void printUsage(std::ostream &out)
-{
-    out << "usage: demo-backend [--port N]\n"
+void printUsage(std::ostream &out) {
+    out << "usage: demo-backend [--port N] [--min-app-version V] [--force-update] [--maintenance]\n"
            "Serves the seeded demo backend over plain HTTP on 127.0.0.1:N (default "
-        << defaultPort << "; 0 picks a free port) until SIGINT or SIGTERM.\n";
+        << defaultPort
+        << "; 0 picks a free port) until SIGINT or SIGTERM.\n"
+           "Its remote configuration asks for version V (default 1.0.0), forced with\n"
+           "--force-update; --maintenance turns the site settings' maintenance mode on.\n";
 }
 
-bool parsePort(std::string_view text, int &port)
-{
-    if (text.empty() || text.size() > 5)
-        return false;
+bool parsePort(std::string_view text, int &port) {
+    if (text.empty() || text.size() > 5) return false;
     int value = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
     }
-    if (value > 65535)
-        return false;
+    if (value > 65535) return false;
     port = value;
     return true;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     int port = defaultPort;
+    norvelanta::demo::RemoteConfigOptions remoteConfig;
+    bool maintenance = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         std::string_view value;
         if (arg == "--help" || arg == "-h") {
             printUsage(std::cout);
             return 0;
+        }
+        if (arg == "--force-update") {
+            remoteConfig.forceUpdate = true;
+            continue;
+        }
+        if (arg == "--maintenance") {
+            maintenance = true;
+            continue;
+        }
+        if ((arg == "--min-app-version" && i + 1 < argc) || arg.starts_with("--min-app-version=")) {
+            remoteConfig.minAppVersion =
+                arg.starts_with("--min-app-version=") ? std::string(arg.substr(18)) : argv[++i];
+            if (remoteConfig.minAppVersion.empty()) {
+                std::cerr << "demo-backend: --min-app-version needs a version\n";
+                return 2;
+            }
+            continue;
         }
         if (arg == "--port" && i + 1 < argc) {
             value = argv[++i];
@@ -78,6 +96,9 @@ int main(int argc, char **argv)
     try {
         norvelanta::fixture::Server server(norvelanta::fixture::Scheme::Http, port);
         norvelanta::demo::registerAllRoutes(server);
+        // The flags' variants replace the defaults registered above.
+        norvelanta::demo::registerSiteSettingRoutes(server, maintenance);
+        norvelanta::demo::registerRemoteConfigRoutes(server, remoteConfig);
         std::cout << "demo-backend listening on " << server.baseUrl() << std::endl;
 
         int received = 0;

@@ -3,3 +3,11 @@ target_sources(app_core PRIVATE
   features/auth/models/country.h features/auth/models/country.cpp
   features/auth/models/countries_table.inc
 )
+target_sources(app_ui PRIVATE
+  features/auth/presentation/widgets/phone_input/phone_input_localizations.h
+  features/auth/presentation/widgets/phone_input/phone_input_localizations.cpp
+  features/auth/presentation/widgets/phone_input/country_picker_bottom_sheet.h
+  features/auth/presentation/widgets/phone_input/country_picker_bottom_sheet.cpp
+  features/auth/presentation/widgets/phone_input/phone_input.h
+  features/auth/presentation/widgets/phone_input/phone_input.cpp
+)

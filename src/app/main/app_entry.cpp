@@ -1,5 +1,7 @@
 #include "main/app_entry.h"
 
+#include <utility>
+
 #include <QApplication>
 
 #include "core/design_system/app_theme.h"
@@ -11,10 +13,9 @@
 // builds the routed app, which starts at "/splash". The root owns the run's
 // state container.
 QWidget *norvelanta_app_main(int argc, const char *const *argv) {
-    // The launch arguments are not read here; the deep-link handler's
-    // platform side reads them.
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
+    // The launch arguments reach the deep-link handler.
+    EntryOptions options;
+    for (int i = 0; i < argc; ++i) options.arguments.append(QString::fromUtf8(argv[i]));
 
     // Widgets need a QApplication; without one Qt would abort the process.
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
@@ -23,7 +24,7 @@ QWidget *norvelanta_app_main(int argc, const char *const *argv) {
         // The light theme: fonts, palette and the one style sheet.
         AppTheme::apply(*app);
         auto *root = new Norvelanta();
-        root->start();
+        root->start(std::move(options));
         return root;
     } catch (...) {
         return nullptr;

@@ -1,6 +1,7 @@
 #include "main/entry_sequence.h"
 
 #include "core/providers/storage_providers.h"
+#include "core/services/link_client.h"
 #include "core/services/local_notifications_service.h"
 #include "features/auth/data/auth_local.h"
 
@@ -10,6 +11,7 @@ QCoro::Task<std::unique_ptr<state::Container>> runEntrySequence(EntryOptions opt
 
     std::vector<state::Override> overrides{preferencesStoreProvider.overrideWithValue(preferences)};
     if (options.secureStore) overrides.push_back(secureStoreProvider.overrideWithValue(options.secureStore));
+    overrides.push_back(launchArgumentsProvider.overrideWithValue(options.arguments));
     auto container = std::make_unique<state::Container>(std::move(overrides));
 
     // Everything awaited lives in the container, which this frame owns.

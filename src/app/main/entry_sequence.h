@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include "core/services/secure_store.h"
 #include "state/container.h"
@@ -13,6 +14,7 @@
 struct EntryOptions {
     QString preferencesPath;                  // empty: PreferencesStore::defaultPath()
     std::shared_ptr<SecureStore> secureStore; // null: the system keychain
+    QStringList arguments = {};               // the launch arguments (a link, say)
 };
 
 // The asynchronous start-up before the root widget runs, in order: open the

@@ -13,6 +13,7 @@
 #include "core/routes/snack_bar_host.h"
 #include "core/services/deep_link_handler.h"
 #include "core/services/fcm_service.h"
+#include "core/services/link_client.h"
 #include "core/utils/logger.h"
 #include "features/global_config/presentation/maintenance_mode_wrapper.h"
 #include "features/global_config/presentation/network_connectivity_wrapper.h"
@@ -76,6 +77,10 @@ void Norvelanta::run(std::unique_ptr<state::Container> container) {
     m_snackBars = new SnackBarHost(this);
 
     emit started();
+}
+
+void Norvelanta::receiveArguments(const QStringList &arguments) {
+    if (m_container != nullptr) m_container->read(linkClientProvider)->receiveArguments(arguments);
 }
 
 void Norvelanta::apply(const QString &languageCode) {

@@ -35,6 +35,10 @@ public:
     Navigator *navigator() const { return m_navigator; }
     SnackBarHost *snackBarHost() const { return m_snackBars; }
 
+    // The arguments of a later start, from the host: links go to the link
+    // stream. Before the app runs there is nothing to tell.
+    Q_INVOKABLE void receiveArguments(const QStringList &arguments);
+
 signals:
     // The routed app is built and shows its first page.
     void started();

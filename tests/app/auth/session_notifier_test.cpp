@@ -5,9 +5,11 @@
 
 #include "auth_test_support.h"
 #include "core/api/error_handler.h"
+#include "core/providers/api_providers.h"
 #include "features/auth/data/auth_local.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/session_notifier.h"
+#include "support/fixture_server.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 
@@ -44,9 +46,16 @@ private:
     std::shared_ptr<InMemorySecureStore> m_inner;
 };
 
-// Stands in for the server half of the repository, which is not there yet.
+// Scripts the repository's session half; the account calls are not used here.
 class ScriptedRepository final : public AuthRepository {
 public:
+    QCoro::Task<AuthResponse> login(LoginParams) override { throw std::logic_error("not used"); }
+    QCoro::Task<MessageResponse> registerAccount(RegisterParams) override { throw std::logic_error("not used"); }
+    QCoro::Task<MessageResponse> sendOTP(SendOtpParams) override { throw std::logic_error("not used"); }
+    QCoro::Task<void> verifyOTP(OtpVerificationParams) override { throw std::logic_error("not used"); }
+    QCoro::Task<void> resetPassword(ResetPasswordParams) override { throw std::logic_error("not used"); }
+    QCoro::Task<void> changePassword(ChangePasswordParams) override { throw std::logic_error("not used"); }
+    QCoro::Task<MessageResponse> deleteAccount(DeleteAccountParams) override { throw std::logic_error("not used"); }
     std::optional<AuthData> getSession() const override { return session; }
     QCoro::Task<void> logout() override {
         co_await QCoro::sleepFor(2ms);
@@ -64,10 +73,13 @@ public:
     int logouts = 0;
 };
 
+// The logout request goes to a loopback server that agrees.
 class SessionNotifierTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        server.reply("POST", "/api/v1/profile/logout", norvelanta::fixture::Reply::json("{}"));
         container = std::make_unique<state::Container>(std::vector<state::Override>{
+            baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
             preferencesStoreProvider.overrideWithValue(stores.preferences),
             secureStoreProvider.overrideWithValue(std::make_shared<SlowSecureStore>(stores.secure))});
     }
@@ -79,6 +91,7 @@ protected:
     SessionNotifier &notifier() { return container->notifier(sessionNotifierProvider); }
     SessionState current() { return container->read(sessionNotifierProvider); }
 
+    norvelanta::fixture::Server server;
     Stores stores;
     std::unique_ptr<state::Container> container;
     const AuthData session{kToken, auth_test::user()};
@@ -212,9 +225,11 @@ TEST_F(SessionWithScriptedRepository, UpdateFailureReachesTheCallerAndTheMemoryC
 namespace {
 
 TEST_F(SessionNotifierTest, RepositoryReportsStorageFailuresAsUnknownFailure) {
-    auto repository = container->read(authRepositoryProvider);
     runTask(container->read(authLocalProvider)->saveSession(session));
 
+    // Read right before the call, as the notifiers do: a repository held
+    // across turns of the loop outlives the interceptor it was made with.
+    auto repository = container->read(authRepositoryProvider);
     stores.secure->failNext();
     try {
         runTask(repository->logout());

@@ -4,8 +4,7 @@
 
 namespace norvelanta::demo {
 
-nlohmann::ordered_json siteSettings()
-{
+nlohmann::ordered_json siteSettings(bool maintenance) {
     using nlohmann::ordered_json;
     ordered_json data;
     data["name"] = "Norvelanta";
@@ -20,21 +19,18 @@ nlohmann::ordered_json siteSettings()
     data["color_primary"] = "#1E3A8A";
     data["color_secondary"] = "#F59E0B";
     data["color_accent"] = "#10B981";
-    data["description"] =
-        "Norvelanta is an online learning platform with university courses in Arabic and English.";
-    data["about_us"] =
-        "<p>Norvelanta brings university courses to every student, wherever they study.</p>"
-        "<p>Our instructors record short, focused lectures, each followed by a quiz, so that you always "
-        "know where you stand.</p>"
-        "<p>Learn at your own pace, download lectures to watch offline, and ask questions in each "
-        "course's discussion.</p>";
+    data["description"] = "Norvelanta is an online learning platform with university courses in Arabic and English.";
+    data["about_us"] = "<p>Norvelanta brings university courses to every student, wherever they study.</p>"
+                       "<p>Our instructors record short, focused lectures, each followed by a quiz, so that you always "
+                       "know where you stand.</p>"
+                       "<p>Learn at your own pace, download lectures to watch offline, and ask questions in each "
+                       "course's discussion.</p>";
     data["shipping_returns"] =
         "Norvelanta sells digital courses only; nothing is shipped and nothing needs to be returned.";
     data["privacy_policy"] =
         "We keep only the data needed to run your account: your name, e-mail address, phone number and "
         "course progress. We never sell it.";
-    data["terms_and_conditions"] =
-        "An account is for one person. Course content may not be copied, shared or resold.";
+    data["terms_and_conditions"] = "An account is for one person. Course content may not be copied, shared or resold.";
     data["refund_policy"] =
         "You may ask for a refund within 14 days of buying a course if you have watched less than a "
         "quarter of it.";
@@ -42,16 +38,15 @@ nlohmann::ordered_json siteSettings()
     data["address"] = "12 Tahrir Street, Dokki, Giza, Egypt";
     data["phone"] = "+201000000000";
     data["email"] = "support@norvelanta.example";
-    data["maintenance_mode"] = false;
+    data["maintenance_mode"] = maintenance;
     return data;
 }
 
-void registerSiteSettingRoutes(fixture::Server &server)
-{
-    server.on("GET", "/api/v1/site-setting", [](const fixture::Request &) {
-        const nlohmann::ordered_json body = {{"data", siteSettings()}};
+void registerSiteSettingRoutes(fixture::Server &server, bool maintenance) {
+    server.on("GET", "/api/v1/site-setting", [maintenance](const fixture::Request &) {
+        const nlohmann::ordered_json body = {{"data", siteSettings(maintenance)}};
         return fixture::Reply::json(body.dump());
     });
 }
 
-}  // namespace norvelanta::demo
+} // namespace norvelanta::demo

@@ -9,9 +9,9 @@ class Server;
 namespace norvelanta::demo {
 
 // The seeded site settings: the object under "data".
-nlohmann::ordered_json siteSettings();
+nlohmann::ordered_json siteSettings(bool maintenance = false);
 
-// GET /api/v1/site-setting
-void registerSiteSettingRoutes(fixture::Server &server);
+// GET /api/v1/site-setting; `maintenance` sets "maintenance_mode".
+void registerSiteSettingRoutes(fixture::Server &server, bool maintenance = false);
 
-}  // namespace norvelanta::demo
+} // namespace norvelanta::demo

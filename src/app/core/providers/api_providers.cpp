@@ -3,8 +3,12 @@
 #include <QNetworkAccessManager>
 
 #include "core/config/app_config.h"
+#include "core/services/remote_config_service.h"
 
-const state::Provider<QString> baseUrlProvider([](state::Ref) { return AppConfig::chooseBaseUrl({}); });
+const state::Provider<QString> baseUrlProvider([](state::Ref ref) {
+    return AppConfig::chooseBaseUrl(
+        ref.read(remoteConfigServiceProvider)->remoteConfig().getString(QStringLiteral("base_url")));
+});
 
 const state::Provider<HttpClientSettings> httpClientSettingsProvider([](state::Ref) { return HttpClientSettings{}; });
 

@@ -9,9 +9,9 @@
 #include "core/api/http_consumer.h"
 #include "state/providers.h"
 
-// The backend base URL a new consumer uses. For now the built-in default
-// setting; the remote configuration fills it once it is in place (through
-// AppConfig::chooseBaseUrl, so a rejected value falls back to the default).
+// The backend base URL a new consumer uses: the remote configuration's
+// "base_url" through AppConfig::chooseBaseUrl, so an empty or rejected value
+// falls back to the built-in default.
 extern const state::Provider<QString> baseUrlProvider;
 
 // The client's time-outs and TLS set-up; tests override it.

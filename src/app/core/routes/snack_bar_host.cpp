@@ -1,5 +1,7 @@
 #include "core/routes/snack_bar_host.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QVBoxLayout>
 
@@ -7,10 +9,19 @@ namespace {
 constexpr int kMargin = 16;
 }
 
-SnackBarHost::SnackBarHost(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
+SnackBarHost::SnackBarHost(QWidget *parent, std::shared_ptr<state::Clock> clock)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)),
+      m_clock(clock ? std::move(clock) : std::make_shared<state::RealClock>()) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     parent->installEventFilter(this);
     hide();
+}
+
+SnackBarHost::~SnackBarHost() {
+    // The messages die after this object's members: their deletion must not
+    // reach the queue any more.
+    for (QObject *child : children())
+        disconnect(child, &QObject::destroyed, this, nullptr);
 }
 
 SnackBarHost *SnackBarHost::of(const QWidget *widget) {
@@ -27,10 +38,65 @@ void SnackBarHost::showMessage(QWidget *message) {
 
 void SnackBarHost::removeMessage(QWidget *message) {
     if (message == nullptr || message->parentWidget() != this) return;
+    std::erase_if(m_queue, [message](const Queued &queued) { return queued.message == message; });
+    const bool wasCurrent = message == m_current;
     m_layout->removeWidget(message);
     message->deleteLater();
     message->hide();
+    if (wasCurrent) {
+        m_current = nullptr;
+        m_timer.cancel();
+        showNextQueued();
+    }
     place();
+}
+
+void SnackBarHost::enqueueMessage(QWidget *message, std::chrono::milliseconds displayTime) {
+    // Owned and hidden while it waits, so removeMessage and deletion work
+    // on it as on a shown one.
+    message->hide();
+    message->setParent(this);
+    // Deleted from outside: the queue moves on instead of waiting on it.
+    connect(message, &QObject::destroyed, this, [this, message] {
+        // Compared by address too: the guards may not be cleared yet.
+        const auto gone = [message](const Queued &queued) {
+            return queued.message.isNull() || queued.message.data() == message;
+        };
+        std::erase_if(m_queue, gone);
+        if (m_current.isNull() || m_current.data() == message) {
+            m_current = nullptr;
+            if (m_timer.active()) {
+                m_timer.cancel();
+                showNextQueued();
+            }
+        }
+    });
+    m_queue.push_back({message, displayTime});
+    showNextQueued();
+}
+
+int SnackBarHost::waitingCount() const {
+    return int(std::count_if(m_queue.begin(), m_queue.end(), [](const Queued &q) { return !q.message.isNull(); }));
+}
+
+void SnackBarHost::showNextQueued() {
+    if (!m_current.isNull()) return;
+    while (!m_queue.empty()) {
+        Queued next = m_queue.front();
+        m_queue.pop_front();
+        if (next.message.isNull()) continue;
+        m_current = next.message;
+        m_timer = m_clock->start(next.displayTime, false, [this] { dismissCurrent(); });
+        showMessage(next.message);
+        return;
+    }
+}
+
+void SnackBarHost::dismissCurrent() {
+    if (QWidget *current = m_current)
+        removeMessage(current);
+    else
+        showNextQueued();
 }
 
 QList<QWidget *> SnackBarHost::messages() const {

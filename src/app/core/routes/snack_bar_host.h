@@ -1,6 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <deque>
+#include <memory>
+
+#include <QPointer>
 #include <QWidget>
+
+#include "state/clock.h"
 
 class QVBoxLayout;
 
@@ -11,7 +18,12 @@ class SnackBarHost : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SnackBarHost(QWidget *parent);
+    // How long a queued message stays: the usual snack-bar display time.
+    static constexpr std::chrono::milliseconds kDefaultDisplayTime{4000};
+
+    // Queued messages time out on `clock` (a real one when none is given).
+    explicit SnackBarHost(QWidget *parent, std::shared_ptr<state::Clock> clock = nullptr);
+    ~SnackBarHost() override;
 
     // The host of the window `widget` is in, or nullptr.
     static SnackBarHost *of(const QWidget *widget);
@@ -22,12 +34,33 @@ public:
     void removeMessage(QWidget *message);
     QList<QWidget *> messages() const;
 
+    // Queues `message` (ownership passes): queued messages are shown one at
+    // a time, each after the one before it has gone, and each goes by itself
+    // after `displayTime`. removeMessage on one takes it out of the queue or,
+    // when it is showing, lets the next one come at once.
+    void enqueueMessage(QWidget *message, std::chrono::milliseconds displayTime = kDefaultDisplayTime);
+    // The queued message on screen, or nullptr.
+    QWidget *currentQueuedMessage() const { return m_current; }
+    // Queued messages still waiting for their turn.
+    int waitingCount() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
     void place();
+    void showNextQueued();
+    void dismissCurrent();
+
+    struct Queued {
+        QPointer<QWidget> message;
+        std::chrono::milliseconds displayTime;
+    };
 
     QVBoxLayout *m_layout;
+    std::shared_ptr<state::Clock> m_clock;
+    std::deque<Queued> m_queue;
+    QPointer<QWidget> m_current;
+    state::ClockTimer m_timer;
 };

@@ -132,6 +132,8 @@ QCoro::Task<std::optional<AuthData>> AuthLocalImpl::loadSession() {
 
 std::optional<AuthData> AuthLocalImpl::getSession() const { return readSession(*m_preferences, *m_tokenCopy); }
 
+std::optional<QString> AuthLocalImpl::sessionToken() const { return m_tokenCopy->token; }
+
 QCoro::Task<void> AuthLocalImpl::saveSession(AuthData authData) {
     auto preferences = m_preferences;
     auto tokenCopy = m_tokenCopy;

@@ -25,6 +25,8 @@ public:
     // The stored user joined with the token copy; never touches the secure
     // store. Throws JsonReadError for a stored record that cannot be read.
     virtual std::optional<AuthData> getSession() const = 0;
+    // The token copy alone: which session is stored, without reading it.
+    virtual std::optional<QString> sessionToken() const = 0;
     virtual QCoro::Task<void> saveSession(AuthData authData) = 0;
     virtual QCoro::Task<void> clearSession() = 0;
     // Does nothing while signed out.
@@ -52,6 +54,7 @@ public:
 
     QCoro::Task<std::optional<AuthData>> loadSession() override;
     std::optional<AuthData> getSession() const override;
+    std::optional<QString> sessionToken() const override;
     QCoro::Task<void> saveSession(AuthData authData) override;
     QCoro::Task<void> clearSession() override;
     QCoro::Task<void> updateCurrentUser(User user) override;

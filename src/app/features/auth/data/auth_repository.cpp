@@ -2,12 +2,82 @@
 
 #include "core/api/error_handler.h"
 
-const state::Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider(
-    [](state::Ref ref) -> std::shared_ptr<AuthRepository> {
-        return std::make_shared<AuthRepositoryImpl>(ref.watch(authLocalProvider));
+const state::Provider<std::shared_ptr<AuthRepository>>
+    authRepositoryProvider([](state::Ref ref) -> std::shared_ptr<AuthRepository> {
+        return std::make_shared<AuthRepositoryImpl>(ref.watch(authAPIProvider), ref.watch(authLocalProvider));
     });
 
-AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<AuthLocal> local) : m_local(std::move(local)) {}
+AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<AuthAPI> api, std::shared_ptr<AuthLocal> local)
+    : m_api(std::move(api)), m_local(std::move(local)) {}
+
+// The coroutines copy what they use first: the repository may be disposed
+// while a request is in flight.
+
+QCoro::Task<AuthResponse> AuthRepositoryImpl::login(LoginParams params) {
+    auto api = m_api;
+    auto local = m_local;
+    try {
+        AuthResponse response = co_await api->login(std::move(params));
+        co_await local->saveSession(response.data);
+        co_return response;
+    } catch (...) {
+        throw ErrorHandler::handle(std::current_exception());
+    }
+}
+
+QCoro::Task<MessageResponse> AuthRepositoryImpl::registerAccount(RegisterParams params) {
+    auto api = m_api;
+    try {
+        co_return co_await api->registerAccount(std::move(params));
+    } catch (...) {
+        throw ErrorHandler::handle(std::current_exception());
+    }
+}
+
+QCoro::Task<MessageResponse> AuthRepositoryImpl::sendOTP(SendOtpParams params) {
+    auto api = m_api;
+    try {
+        co_return co_await api->sendOTP(std::move(params));
+    } catch (...) {
+        throw ErrorHandler::handle(std::current_exception());
+    }
+}
+
+QCoro::Task<void> AuthRepositoryImpl::verifyOTP(OtpVerificationParams params) {
+    auto api = m_api;
+    try {
+        co_await api->verifyOTP(std::move(params));
+    } catch (...) {
+        throw ErrorHandler::handle(std::current_exception());
+    }
+}
+
+QCoro::Task<void> AuthRepositoryImpl::resetPassword(ResetPasswordParams params) {
+    auto api = m_api;
+    try {
+        co_await api->resetPassword(std::move(params));
+    } catch (...) {
+        throw ErrorHandler::handle(std::current_exception());
+    }
+}
+
+QCoro::Task<void> AuthRepositoryImpl::changePassword(ChangePasswordParams params) {
+    auto api = m_api;
+    try {
+        co_await api->changePassword(std::move(params));
+    } catch (...) {
+        throw ErrorHandler::handle(std::current_exception());
+    }
+}
+
+QCoro::Task<MessageResponse> AuthRepositoryImpl::deleteAccount(DeleteAccountParams params) {
+    auto api = m_api;
+    try {
+        co_return co_await api->deleteAccount(std::move(params));
+    } catch (...) {
+        throw ErrorHandler::handle(std::current_exception());
+    }
+}
 
 std::optional<AuthData> AuthRepositoryImpl::getSession() const {
     try {
@@ -18,9 +88,12 @@ std::optional<AuthData> AuthRepositoryImpl::getSession() const {
 }
 
 QCoro::Task<void> AuthRepositoryImpl::logout() {
+    auto api = m_api;
     auto local = m_local;
     try {
-        co_await local->clearSession();
+        const std::optional<QString> ended = local->sessionToken();
+        co_await api->logout();
+        if (local->sessionToken() == ended) co_await local->clearSession();
     } catch (...) {
         throw ErrorHandler::handle(std::current_exception());
     }

@@ -20,6 +20,11 @@ std::optional<AuthData> SessionNotifier::getSession() {
 void SessionNotifier::startSession(AuthData authData) { setState(state().copyWithAuthData(std::move(authData))); }
 
 QCoro::Task<void> SessionNotifier::logout() {
+    // The session this logout ends. Its answer may come after a sign-in
+    // made meanwhile (the logout after a password change runs in the
+    // background); it must not sign that newer session out.
+    const std::optional<QString> ended =
+        state().authData ? std::optional<QString>(state().authData->token) : std::nullopt;
     setState(state().copyWithLogoutState(state::AsyncValue<state::Unit>::loading()));
     const auto alive = lifetime();
     std::shared_ptr<AuthRepository> repository;
@@ -31,7 +36,9 @@ QCoro::Task<void> SessionNotifier::logout() {
     }
     const auto outcome = co_await state::guardVoid(repository->logout());
     if (!alive) co_return;
-    if (outcome.hasError()) {
+    const auto &current = state().authData;
+    const bool stillCurrent = current ? std::optional<QString>(current->token) == ended : !ended;
+    if (outcome.hasError() || !stillCurrent) {
         setState(state().copyWithLogoutState(outcome));
     } else {
         setState(SessionState{std::nullopt, outcome});

@@ -14,7 +14,9 @@ public:
     SessionState build() override;
 
     void startSession(AuthData authData);
-    // Completes normally; the outcome is in logoutState.
+    // Ends the session current at the call; a session started before the
+    // answer comes is left alone. Completes normally; the outcome is in
+    // logoutState.
     QCoro::Task<void> logout();
     // Signed out at once, before anything is awaited; never fails.
     QCoro::Task<void> clearSessionData();

@@ -1,21 +1,24 @@
 #pragma once
 
-#include <QWidget>
+#include "features/global_config/presentation/widgets/overlay_wrapper.h"
+#include "state/subscription.h"
 
 namespace state {
 class Container;
 }
 
-// The outer layer around the navigator: the maintenance screen will cover the
-// whole app from here. For now it only holds its child.
-class MaintenanceModeWrapper : public QWidget {
+// The outermost layer around the navigator. It is the first watcher of the
+// site settings, so they are fetched with the first frame; while they say
+// "maintenance_mode" the maintenance screen covers everything below it, the
+// offline overlay included. Loading or failed settings cover nothing.
+class MaintenanceModeWrapper : public OverlayWrapper {
     Q_OBJECT
 
 public:
     MaintenanceModeWrapper(state::Container &container, QWidget *child, QWidget *parent = nullptr);
 
-    QWidget *child() const { return m_child; }
+    bool maintenanceShown() const { return overlay() != nullptr; }
 
 private:
-    QWidget *m_child;
+    state::Subscription m_settings;
 };

@@ -1,0 +1,340 @@
+#include "core/api/pagination/widgets/lazy_item_view.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+// What an unmeasured row counts as before any row has been measured.
+constexpr int defaultRowHeight = 48;
+const char *const indexProperty = "lazyItemIndex";
+} // namespace
+
+LazyItemView::LazyItemView(QWidget *parent) : QAbstractScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setSingleStep(24);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) { emit scrolled(value, verticalScrollBar()->maximum()); });
+}
+
+LazyItemView::~LazyItemView() = default;
+
+void LazyItemView::setBuilder(Builder builder) {
+    m_builder = std::move(builder);
+    resetItems(m_count);
+}
+
+void LazyItemView::setSeparator(SeparatorBuilder separator, int gap) {
+    m_separatorBuilder = std::move(separator);
+    m_gap = gap;
+    m_separatorHeight = -1;
+    resetItems(m_count);
+}
+
+void LazyItemView::setGrid(std::optional<GridDelegate> grid) {
+    if (grid) grid->crossAxisCount = std::max(1, grid->crossAxisCount);
+    if (grid && grid->childAspectRatio <= 0) grid->childAspectRatio = 1;
+    m_grid = grid;
+    resetItems(m_count);
+}
+
+void LazyItemView::setHorizontalPadding(int padding) {
+    m_padding = std::max(0, padding);
+    requestLayout();
+}
+
+void LazyItemView::setFooter(QWidget *footer) {
+    delete m_footer;
+    m_footer = footer;
+    if (m_footer) {
+        m_footer->setParent(viewport());
+        m_footer->installEventFilter(this);
+        m_footer->show();
+    }
+    requestLayout();
+}
+
+void LazyItemView::resetItems(int count) {
+    dropAll();
+    m_count = std::max(0, count);
+    m_heights.assign(static_cast<std::size_t>(m_count), -1);
+    m_measuredSum = 0;
+    m_measuredCount = 0;
+    m_offsetsDirty = true;
+    place();
+}
+
+void LazyItemView::growItems(int count) {
+    if (count < m_count) {
+        resetItems(count);
+        return;
+    }
+    m_count = count;
+    m_heights.resize(static_cast<std::size_t>(m_count), -1);
+    m_offsetsDirty = true;
+    place();
+}
+
+QWidget *LazyItemView::itemWidget(int index) const {
+    const auto it = m_rows.find(index);
+    return it == m_rows.end() ? nullptr : it->second.widget;
+}
+
+int LazyItemView::columnOf(int index) const {
+    return m_grid ? index % m_grid->crossAxisCount : 0;
+}
+
+int LazyItemView::rowCount() const {
+    if (!m_grid) return m_count;
+    return (m_count + m_grid->crossAxisCount - 1) / m_grid->crossAxisCount;
+}
+
+int LazyItemView::innerWidth() const {
+    return std::max(0, viewport()->width() - 2 * m_padding);
+}
+
+int LazyItemView::cellWidth() const {
+    const int columns = m_grid->crossAxisCount;
+    const qreal spare = innerWidth() - (columns - 1) * m_grid->crossAxisSpacing;
+    return std::max(0, static_cast<int>(std::floor(spare / columns)));
+}
+
+int LazyItemView::separatorHeight() const {
+    if (!m_separatorBuilder) return m_gap;
+    if (m_separatorHeight < 0) {
+        // Every separator is made by the same builder: one tells the height.
+        QWidget *probe = m_separatorBuilder();
+        const_cast<LazyItemView *>(this)->m_separatorHeight = probe ? measure(probe, innerWidth()) : 0;
+        delete probe;
+    }
+    return m_separatorHeight;
+}
+
+int LazyItemView::gapAfterRow() const {
+    return m_grid ? static_cast<int>(std::round(m_grid->mainAxisSpacing)) : separatorHeight();
+}
+
+int LazyItemView::rowHeight(int row) const {
+    if (m_grid) return static_cast<int>(std::round(cellWidth() / m_grid->childAspectRatio));
+    const int h = m_heights[static_cast<std::size_t>(row)];
+    if (h >= 0) return h;
+    return m_measuredCount ? static_cast<int>(m_measuredSum / m_measuredCount) : defaultRowHeight;
+}
+
+void LazyItemView::recomputeOffsets() {
+    m_offsetsDirty = false;
+    if (m_grid) return;
+    m_tops.resize(static_cast<std::size_t>(m_count));
+    const int gap = gapAfterRow();
+    qint64 y = 0;
+    for (int i = 0; i < m_count; ++i) {
+        m_tops[static_cast<std::size_t>(i)] = y;
+        y += rowHeight(i) + gap;
+    }
+}
+
+qint64 LazyItemView::rowTop(int row) const {
+    if (m_grid) return static_cast<qint64>(row) * (rowHeight(0) + gapAfterRow());
+    return m_tops[static_cast<std::size_t>(row)];
+}
+
+int LazyItemView::rowAt(qint64 y) const {
+    const int rows = rowCount();
+    if (rows == 0) return 0;
+    if (m_grid) {
+        const qint64 stride = std::max(1, rowHeight(0) + gapAfterRow());
+        return static_cast<int>(std::clamp<qint64>(y / stride, 0, rows - 1));
+    }
+    const auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y);
+    return static_cast<int>(std::clamp<qint64>((it - m_tops.begin()) - 1, 0, rows - 1));
+}
+
+qint64 LazyItemView::rowsHeight() const {
+    const int rows = rowCount();
+    return rows == 0 ? 0 : rowTop(rows - 1) + rowHeight(rows - 1);
+}
+
+int LazyItemView::footerHeight() const {
+    if (!m_footer) return 0;
+    return std::clamp(m_footer->sizeHint().height(), m_footer->minimumHeight(), m_footer->maximumHeight());
+}
+
+int LazyItemView::contentHeight() const {
+    if (m_offsetsDirty) const_cast<LazyItemView *>(this)->recomputeOffsets();
+    return static_cast<int>(std::min<qint64>(rowsHeight() + footerHeight(), std::numeric_limits<int>::max()));
+}
+
+int LazyItemView::measure(QWidget *widget, int width) const {
+    widget->ensurePolished();
+    const int h = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+    return std::clamp(h < 0 ? widget->minimumSizeHint().height() : h, std::max(0, widget->minimumHeight()),
+                      widget->maximumHeight());
+}
+
+void LazyItemView::dropRow(int index) {
+    const auto it = m_rows.find(index);
+    if (it == m_rows.end()) return;
+    // Deleted later: the row may be the one an event is being delivered to.
+    for (QWidget *w : {it->second.widget, it->second.separator}) {
+        if (!w) continue;
+        w->removeEventFilter(this);
+        w->hide();
+        w->deleteLater();
+    }
+    m_rows.erase(it);
+}
+
+void LazyItemView::dropAll() {
+    while (!m_rows.empty())
+        dropRow(m_rows.begin()->first);
+}
+
+void LazyItemView::layoutNow() {
+    place();
+}
+
+void LazyItemView::requestLayout() {
+    if (m_layoutPending) return;
+    m_layoutPending = true;
+    QMetaObject::invokeMethod(
+        this, [this] { place(); }, Qt::QueuedConnection);
+}
+
+void LazyItemView::place() {
+    if (m_placing) return;
+    m_placing = true;
+    m_layoutPending = false;
+
+    const int width = innerWidth();
+    if (width != m_widthMeasured && !m_grid) {
+        // A new width can change every row's height.
+        std::fill(m_heights.begin(), m_heights.end(), -1);
+        m_measuredSum = 0;
+        m_measuredCount = 0;
+        m_separatorHeight = -1;
+        m_offsetsDirty = true;
+    }
+    m_widthMeasured = width;
+    const int viewHeight = viewport()->height();
+    const int columns = m_grid ? m_grid->crossAxisCount : 1;
+    QScrollBar *bar = verticalScrollBar();
+
+    int firstRow = 0, lastRow = -1;
+    // Measuring rows moves those after them; a few passes settle it.
+    for (int pass = 0; pass < 4; ++pass) {
+        if (m_offsetsDirty) recomputeOffsets();
+        bar->setRange(0, std::max(0, contentHeight() - viewHeight));
+        bar->setPageStep(std::max(1, viewHeight));
+        const qint64 position = bar->value();
+        const int rows = rowCount();
+        if (rows == 0) break;
+        firstRow = rowAt(position - viewHeight / 2);
+        lastRow = rowAt(position + viewHeight + viewHeight / 2);
+        bool moved = false;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            for (int c = 0; c < columns; ++c) {
+                const int index = row * columns + c;
+                if (index >= m_count) break;
+                Slot &slot = m_rows[index];
+                if (!slot.widget) {
+                    slot.widget = m_builder ? m_builder(index) : nullptr;
+                    if (!slot.widget) slot.widget = new QWidget;
+                    slot.widget->setParent(viewport());
+                    slot.widget->setProperty(indexProperty, index);
+                    slot.widget->installEventFilter(this);
+                    slot.widget->show();
+                }
+                if (!m_grid && index < m_count - 1 && m_separatorBuilder && !slot.separator) {
+                    slot.separator = m_separatorBuilder();
+                    if (slot.separator) {
+                        slot.separator->setParent(viewport());
+                        slot.separator->show();
+                    }
+                }
+                if (m_grid) continue;
+                int &height = m_heights[static_cast<std::size_t>(index)];
+                if (height < 0) {
+                    const int before = rowHeight(index);
+                    height = measure(slot.widget, width);
+                    m_measuredSum += height;
+                    ++m_measuredCount;
+                    if (height != before) moved = true;
+                }
+            }
+        }
+        if (!moved) break;
+        m_offsetsDirty = true;
+    }
+
+    // Rows further away than one view's worth of rows on either side go.
+    const int span = std::max(1, lastRow - firstRow + 1);
+    const int keepFrom = (firstRow - span) * columns, keepTo = (lastRow + span + 1) * columns - 1;
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        const int index = it->first;
+        ++it;
+        if (index < keepFrom || index > keepTo || index >= m_count) dropRow(index);
+    }
+
+    const int position = bar->value();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int gap = gapAfterRow();
+    for (auto &[index, slot] : m_rows) {
+        const int row = index / columns;
+        const int top = static_cast<int>(rowTop(row) - position);
+        const int height = rowHeight(m_grid ? row : index);
+        if (m_grid) {
+            const int cell = cellWidth();
+            const int column = index % columns;
+            int x = m_padding + static_cast<int>(std::round(column * (cell + m_grid->crossAxisSpacing)));
+            if (rtl) x = viewport()->width() - x - cell;
+            slot.widget->setGeometry(x, top, cell, height);
+        } else {
+            slot.widget->setGeometry(m_padding, top, width, height);
+            if (slot.separator) slot.separator->setGeometry(m_padding, top + height, width, gap);
+        }
+    }
+    if (m_footer)
+        m_footer->setGeometry(0, static_cast<int>(rowsHeight() - position), viewport()->width(), footerHeight());
+
+    m_placing = false;
+    emit laidOut();
+}
+
+void LazyItemView::resizeEvent(QResizeEvent *event) {
+    QAbstractScrollArea::resizeEvent(event);
+    place();
+}
+
+void LazyItemView::scrollContentsBy(int, int) {
+    if (!m_placing) place();
+}
+
+void LazyItemView::wheelEvent(QWheelEvent *event) {
+    const QScrollBar *bar = verticalScrollBar();
+    if (event->angleDelta().y() > 0 && bar->value() == bar->minimum()) emit pulledPastTop();
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+bool LazyItemView::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        if (watched == m_footer) {
+            requestLayout();
+        } else if (const QVariant index = watched->property(indexProperty); index.isValid() && !m_grid) {
+            // A row that changed its content is measured again.
+            const auto i = static_cast<std::size_t>(index.toInt());
+            if (i < m_heights.size() && m_heights[i] >= 0) {
+                m_measuredSum -= m_heights[i];
+                --m_measuredCount;
+                m_heights[i] = -1;
+                m_offsetsDirty = true;
+            }
+            requestLayout();
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <QAbstractScrollArea>
+
+// A fixed number of columns: cells are (width - spacing) / columns wide and
+// width / childAspectRatio high.
+struct GridDelegate {
+    int crossAxisCount = 2;
+    qreal mainAxisSpacing = 0;
+    qreal crossAxisSpacing = 0;
+    qreal childAspectRatio = 1;
+};
+
+// A vertical scroll view over `count` items whose widgets are made only for
+// the items in or near view and dropped again once far out of it, so the
+// cost of a list does not grow with its length. Rows keep the height they
+// ask for (height for width); rows not yet made count with the average
+// height of those measured. A footer widget follows the last item.
+class LazyItemView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    using Builder = std::function<QWidget *(int index)>;
+    using SeparatorBuilder = std::function<QWidget *()>;
+
+    explicit LazyItemView(QWidget *parent = nullptr);
+    ~LazyItemView() override;
+
+    void setBuilder(Builder builder);
+    // Between rows of the list form: the widget made by `separator`, else a
+    // gap of `gap`.
+    void setSeparator(SeparatorBuilder separator, int gap = 16);
+    void setGrid(std::optional<GridDelegate> grid);
+    void setHorizontalPadding(int padding);
+    // Taken over; placed after the last item.
+    void setFooter(QWidget *footer);
+
+    // A new list: every made widget is dropped.
+    void resetItems(int count);
+    // Items added at the end; those made stay.
+    void growItems(int count);
+
+    int count() const { return m_count; }
+    int builtCount() const { return static_cast<int>(m_rows.size()); }
+    QWidget *itemWidget(int index) const;
+    int contentHeight() const;
+    // The column an item's widget sits in (0 in the list form).
+    int columnOf(int index) const;
+
+    // Lays out now instead of on the next turn of the event loop.
+    void layoutNow();
+    // Lays out on the next turn (a row or the footer changed its size).
+    void requestLayout();
+
+signals:
+    // Every change of the scroll position, with the furthest it can go.
+    void scrolled(int position, int maximum);
+    // A wheel turn upwards while already at the top.
+    void pulledPastTop();
+    void laidOut();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Slot {
+        QWidget *widget = nullptr;
+        QWidget *separator = nullptr;
+    };
+
+    int rowCount() const;
+    int rowHeight(int row) const;
+    int separatorHeight() const;
+    int gapAfterRow() const;
+    int innerWidth() const;
+    int cellWidth() const;
+    void recomputeOffsets();
+    void dropRow(int index);
+    void dropAll();
+    void place();
+    int footerHeight() const;
+    int measure(QWidget *widget, int width) const;
+    qint64 rowTop(int row) const;
+    int rowAt(qint64 y) const;
+    qint64 rowsHeight() const;
+
+    Builder m_builder;
+    SeparatorBuilder m_separatorBuilder;
+    int m_gap = 16;
+    int m_separatorHeight = -1;
+    std::optional<GridDelegate> m_grid;
+    int m_padding = 16;
+    QWidget *m_footer = nullptr;
+    int m_count = 0;
+
+    // List form: measured heights (-1 not yet) and the top of every row.
+    std::vector<int> m_heights;
+    std::vector<qint64> m_tops;
+    qint64 m_measuredSum = 0;
+    int m_measuredCount = 0;
+    bool m_offsetsDirty = true;
+    int m_widthMeasured = -1;
+
+    std::map<int, Slot> m_rows;
+    bool m_layoutPending = false;
+    bool m_placing = false;
+};

@@ -1,0 +1,289 @@
+#include "core/api/pagination/widgets/paginated_list_widget.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "core/api/pagination/widgets/custom_search_bar_widget.h"
+#include "core/api/widgets/app_error_widget.h"
+#include "core/api/widgets/loading_widget.h"
+#include "core/design_system/app_text_style.h"
+#include "core/design_system/app_theme.h"
+#include "core/widgets/app_icon.h"
+#include "generated/l10n/app_localizations.h"
+#include "state/clock_provider.h"
+
+namespace {
+
+// The spinning arc shown at the top while a refresh runs (stroke 2.5).
+class RefreshIndicator final : public QWidget {
+public:
+    explicit RefreshIndicator(QWidget *parent) : QWidget(parent), m_turn(new QVariantAnimation(this)) {
+        setFixedSize(40, 40);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_turn->setStartValue(0.0);
+        m_turn->setEndValue(360.0);
+        m_turn->setDuration(1000);
+        m_turn->setLoopCount(-1);
+        connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            m_angle = v.toReal();
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent *) override { m_turn->start(); }
+    void hideEvent(QHideEvent *) override { m_turn->stop(); }
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AppTheme::colors().white());
+        painter.drawEllipse(rect().adjusted(2, 2, -2, -2));
+        QPen pen(AppTheme::primary(), 2.5);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawArc(QRectF(rect()).adjusted(11, 11, -11, -11), static_cast<int>(-m_angle * 16), 270 * 16);
+    }
+
+private:
+    QVariantAnimation *m_turn;
+    qreal m_angle = 0;
+};
+
+} // namespace
+
+PaginatedListWidgetBase::PaginatedListWidgetBase(state::Container &container, Settings settings, QWidget *parent)
+    : QWidget(parent), m_clock(container.read(state::clockProvider)) {
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The built-in search bar, 56 high, pinned above the items.
+    m_searchBar = new QWidget(this);
+    m_searchBar->setObjectName(QStringLiteral("paginatedListSearchBar"));
+    m_searchBar->setFixedHeight(56);
+    m_clear = new QToolButton;
+    m_clear->setObjectName(QStringLiteral("clearSearchButton"));
+    m_clear->setAutoRaise(true);
+    m_clear->setCursor(Qt::PointingHandCursor);
+    m_clear->setIcon(QIcon(assetResourcePath(QStringLiteral("assets/icons/close.svg"))));
+    m_clear->setIconSize(QSize(20, 20));
+    m_clear->setVisible(false);
+    m_searchField = new CustomSearchBarWidget(
+        AppIcon::asset(QStringLiteral("assets/icons/search.svg"), 24, AppTheme::colors().gray650()),
+        [this](const QString &text) { onSearchTextChanged(text); }, {m_clear},
+        AppLocalizations::of(locale()).commonSearchHintText(), m_searchBar);
+    auto *barLayout = new QVBoxLayout(m_searchBar);
+    barLayout->setContentsMargins(16, 0, 16, 0);
+    barLayout->addWidget(m_searchField, 0, Qt::AlignVCenter);
+    connect(m_clear, &QToolButton::clicked, this, [this] {
+        searchField()->clear();
+        onSearchTextChanged(QString());
+    });
+
+    if (settings.headerBuilder) {
+        const QList<QWidget *> header = settings.headerBuilder(m_searchBar);
+        if (!header.contains(m_searchBar)) m_searchBar->hide();
+        for (QWidget *view : header)
+            column->addWidget(view);
+        if (!header.contains(m_searchBar)) m_searchBar->setParent(this);
+    } else {
+        column->addWidget(m_searchBar);
+    }
+
+    m_stack = new QStackedLayout;
+    column->addLayout(m_stack, 1);
+
+    m_view = new LazyItemView(this);
+    m_view->setHorizontalPadding(static_cast<int>(std::round(settings.horizontalPadding)));
+    m_view->setGrid(settings.gridDelegate);
+    m_view->setSeparator(std::move(settings.separator), 16);
+    m_view->setBuilder([this](int index) { return buildItem(index); });
+    m_footer = new AsyncPaginatedWidget([this] {
+        // Later: the button that asks may be inside what the new state replaces.
+        QMetaObject::invokeMethod(
+            this, [this] { refreshList(); }, Qt::QueuedConnection);
+    });
+    m_view->setFooter(m_footer);
+    m_stack->addWidget(m_view);
+
+    m_loading = new LoadingWidget(this);
+    m_stack->addWidget(m_loading);
+    m_placeholderHost = new QWidget(this);
+    auto *hostLayout = new QVBoxLayout(m_placeholderHost);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_placeholderHost);
+    m_stack->setCurrentWidget(m_loading);
+
+    connect(m_view, &LazyItemView::scrolled, this, [this](int position, int maximum) {
+        if (m_shape.body == Body::items && position >= loadMoreAt * maximum) requestLoadMore();
+    });
+    connect(m_view, &LazyItemView::laidOut, this, [this] { scheduleFillCheck(); });
+    connect(m_view, &LazyItemView::pulledPastTop, this, [this] { startRefresh(); });
+
+    // Desktop has no pull gesture: F5, or the action wherever a screen puts it.
+    m_refreshAction = new QAction(this);
+    m_refreshAction->setShortcut(QKeySequence::Refresh);
+    m_refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_refreshAction, &QAction::triggered, this, [this] { startRefresh(); });
+    addAction(m_refreshAction);
+
+    m_refreshIndicator = new RefreshIndicator(this);
+    m_refreshIndicator->hide();
+}
+
+PaginatedListWidgetBase::~PaginatedListWidgetBase() = default;
+
+QLineEdit *PaginatedListWidgetBase::searchField() const {
+    return m_searchField->controller();
+}
+
+QString PaginatedListWidgetBase::fieldText() const {
+    return searchField()->text();
+}
+
+void PaginatedListWidgetBase::applyShape(const Shape &shape) {
+    const Body before = m_shape.body;
+    m_shape = shape;
+    switch (shape.body) {
+    case Body::items:
+        if (shape.keepsShown && before == Body::items)
+            m_view->growItems(shape.count);
+        else
+            m_view->resetItems(shape.count);
+        m_stack->setCurrentWidget(m_view);
+        setPlaceholder(nullptr);
+        break;
+    case Body::empty: {
+        m_view->resetItems(0);
+        QWidget *view = buildEmpty(fieldText());
+        if (!view) {
+            auto *label = new QLabel(QStringLiteral("No data available"));
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignCenter);
+            label->setFont(AppTextStyle::workSans16pxSemibold().font());
+            view = label;
+        }
+        setPlaceholder(view);
+        m_stack->setCurrentWidget(m_placeholderHost);
+        break;
+    }
+    case Body::loading:
+        m_view->resetItems(0);
+        setPlaceholder(nullptr);
+        m_stack->setCurrentWidget(m_loading);
+        break;
+    case Body::error:
+        m_view->resetItems(0);
+        if (!m_placeholder || m_shownError != shape.error) {
+            // The retry resets the provider later: its button is replaced by
+            // what that reset shows.
+            setPlaceholder(new AppErrorWidget(shape.error, [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { resetProvider(); }, Qt::QueuedConnection);
+            }));
+            m_shownError = shape.error;
+        }
+        m_stack->setCurrentWidget(m_placeholderHost);
+        break;
+    }
+    if (shape.body != Body::error) m_shownError = nullptr;
+    m_footer->setForm(shape.footer);
+    m_view->requestLayout();
+    scheduleFillCheck();
+}
+
+void PaginatedListWidgetBase::setPlaceholder(QWidget *view) {
+    if (m_placeholder) {
+        m_placeholder->hide();
+        m_placeholder->deleteLater();
+    }
+    m_placeholder = view;
+    if (view) m_placeholderHost->layout()->addWidget(view);
+}
+
+void PaginatedListWidgetBase::onSearchTextChanged(const QString &text) {
+    m_clear->setVisible(!text.isEmpty());
+    if (text == m_searchText) return;
+    m_searchText = text;
+    // Rows and the empty view are worded by the search text.
+    if (m_shape.body == Body::items) m_view->resetItems(m_view->count());
+    if (m_shape.body == Body::empty) applyShape(m_shape);
+    m_debounce = m_clock->start(searchDebounce, false, [this] { search(fieldText()); });
+}
+
+void PaginatedListWidgetBase::requestLoadMore() {
+    if (m_loadMorePosted) return;
+    m_loadMorePosted = true;
+    // Never from inside a state listener or a layout pass.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_loadMorePosted = false;
+            loadMore();
+        },
+        Qt::QueuedConnection);
+}
+
+void PaginatedListWidgetBase::scheduleFillCheck() {
+    if (m_fillCheckPosted) return;
+    m_fillCheckPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fillCheckPosted = false;
+            fillCheck();
+        },
+        Qt::QueuedConnection);
+}
+
+// While the items do not fill the view no scroll can reach the end, so the
+// next page is asked for now, as scrolling would have.
+void PaginatedListWidgetBase::fillCheck() {
+    if (!isVisible() || !m_shape.canLoadMore) return;
+    if (m_shape.body != Body::items && m_shape.body != Body::empty) return;
+    if (m_view->viewport()->height() <= 0) return;
+    if (m_shape.body == Body::items && m_view->verticalScrollBar()->maximum() > 0) return;
+    requestLoadMore();
+}
+
+void PaginatedListWidgetBase::startRefresh() {
+    if (m_refreshing) return;
+    m_refreshing = true;
+    placeRefreshIndicator();
+    m_refreshIndicator->show();
+    m_refreshIndicator->raise();
+    runRefresh();
+}
+
+QCoro::Task<> PaginatedListWidgetBase::runRefresh() {
+    QPointer<PaginatedListWidgetBase> self(this);
+    co_await refreshList();
+    if (!self) co_return;
+    m_refreshing = false;
+    m_refreshIndicator->hide();
+}
+
+void PaginatedListWidgetBase::placeRefreshIndicator() {
+    const QRect area = m_stack->geometry();
+    m_refreshIndicator->move(area.center().x() - m_refreshIndicator->width() / 2, area.top() + 12);
+}
+
+void PaginatedListWidgetBase::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    scheduleFillCheck();
+}
+
+void PaginatedListWidgetBase::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    placeRefreshIndicator();
+    scheduleFillCheck();
+}

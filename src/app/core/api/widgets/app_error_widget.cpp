@@ -1,0 +1,68 @@
+#include "core/api/widgets/app_error_widget.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/api/error_handler.h"
+#include "core/design_system/app_text_style.h"
+#include "core/design_system/app_theme.h"
+#include "core/widgets/app_buttons.h"
+#include "core/widgets/app_icon.h"
+#include "core/widgets/app_image.h"
+#include "generated/l10n/app_localizations.h"
+
+namespace {
+constexpr int kImageSize = 150;
+constexpr int kButtonWidth = 200;
+constexpr int kIconSize = 24;
+} // namespace
+
+AppErrorWidget::AppErrorWidget(std::exception_ptr error, std::function<void()> onRetry, QWidget *parent)
+    : QWidget(parent), m_column(new QWidget(this)) {
+    // The same picture stands for every kind of error.
+    m_image =
+        AppImage::asset(QStringLiteral("assets/images/no_internet.png"), Qt::KeepAspectRatio, kImageSize, kImageSize);
+    m_image->setFixedSize(kImageSize, kImageSize);
+
+    m_message = new QLabel(errorMessage(error));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignCenter);
+    const TextStyle style = AppTextStyle::workSans14pxRegular().withColor(AppTheme::colors().black());
+    m_message->setFont(style.font());
+    QPalette palette = m_message->palette();
+    palette.setColor(QPalette::WindowText, style.color);
+    m_message->setPalette(palette);
+
+    auto *icon = AppIcon::asset(QStringLiteral("assets/icons/refresh.svg"), kIconSize, AppTheme::primary());
+    m_retry = new AppOutlinedButton(AppLocalizations::current().noInternetConnectionScreenRetryButtonLabel(),
+                                    std::move(onRetry), icon);
+    m_retry->setFixedWidth(kButtonWidth);
+
+    auto *column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_image, 0, Qt::AlignHCenter);
+    column->addWidget(m_message);
+    column->addWidget(m_retry, 0, Qt::AlignHCenter);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addStretch(1);
+    outer->addWidget(m_column);
+    outer->addStretch(1);
+}
+
+QString AppErrorWidget::message() const {
+    return m_message->text();
+}
+
+QSize AppErrorWidget::sizeHint() const {
+    const QSize content = m_column->sizeHint();
+    return QSize(content.width(), qRound(content.height() * kHeightFactor));
+}
+
+int AppErrorWidget::heightForWidth(int width) const {
+    // The text wraps: its height follows the width.
+    const int content = m_column->hasHeightForWidth() ? m_column->heightForWidth(width) : m_column->sizeHint().height();
+    return qRound(content * kHeightFactor);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "state/async_value.h"
+
+class QStackedLayout;
+
+// Which view an asynchronous value is shown with. Loading shows the data
+// only while the same value is being refreshed with data and no error; a
+// reload or a refresh after an error shows the loading view.
+enum class AsyncView { Loading, Data, Error };
+
+template <class T> AsyncView asyncViewFor(const state::AsyncValue<T> &value) {
+    if (value.isLoading())
+        return value.isRefreshing() && value.hasValue() && !value.hasError() ? AsyncView::Data : AsyncView::Loading;
+    if (value.hasError()) return AsyncView::Error;
+    return value.hasValue() ? AsyncView::Data : AsyncView::Loading;
+}
+
+// The widget half of AsyncStateWidget and SliverAsyncStateWidget: one of the
+// loading, data and error views at a time. (QObject classes cannot be
+// templates; the typed fronts derive from this.)
+class AsyncStateView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kLoadingMargin = 16;
+
+    AsyncView currentView() const { return m_view; }
+    // The widget of the current view.
+    QWidget *currentWidget() const;
+    QWidget *dataWidget() const { return m_data; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // Only the current view counts, not the hidden ones.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    // A sliver is a piece of a scrolling list: as tall as its content wants,
+    // never stretched.
+    AsyncStateView(bool sliver, std::function<void()> onRetry, QWidget *loading, QWidget *error, QWidget *parent);
+
+    void showLoading();
+    void showError(std::exception_ptr error);
+    // `built` replaces the data view; nullptr keeps the one there is.
+    void showData(QWidget *built);
+
+    // Shows `value`; the data view is built again only when the data differs
+    // from `builtFrom`, the data it was last built from.
+    template <class T, class Builder>
+    void present(const state::AsyncValue<T> &value, const Builder &builder, std::optional<T> &builtFrom) {
+        switch (asyncViewFor(value)) {
+        case AsyncView::Loading:
+            showLoading();
+            return;
+        case AsyncView::Error:
+            showError(value.error());
+            return;
+        case AsyncView::Data: {
+            const T &data = *value.valueOrNull();
+            if (builtFrom && state::detail::valuesEqual(*builtFrom, data)) {
+                showData(nullptr);
+            } else {
+                builtFrom = data;
+                showData(builder(data));
+            }
+            return;
+        }
+        }
+    }
+
+private:
+    void showView(AsyncView view, QWidget *widget);
+    void drop(QPointer<QWidget> &widget);
+
+    bool m_sliver;
+    std::function<void()> m_onRetry;
+    QStackedLayout *m_stack;
+    QWidget *m_loading;
+    QWidget *m_customError;
+    QPointer<QWidget> m_defaultError;
+    QPointer<QWidget> m_data;
+    std::exception_ptr m_shownError;
+    AsyncView m_view = AsyncView::Loading;
+};

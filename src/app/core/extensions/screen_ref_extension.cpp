@@ -1,0 +1,24 @@
+#include "core/extensions/screen_ref_extension.h"
+
+#include "core/api/error_handler.h"
+#include "core/utils/snack_bars.h"
+
+namespace screen_ref_detail {
+
+void FeedbackListener::previousWasLoading() {
+    if (m_handleLoading) m_dialog.close();
+}
+
+void FeedbackListener::nextIsLoading() {
+    if (!m_handleLoading) return;
+    // One dialog per listener, even if two loading values come in a row.
+    if (!m_dialog.isOpen()) m_dialog = StateDialogs::showLoadingDialog(m_screen);
+}
+
+void FeedbackListener::nextIsError(const std::exception_ptr &error) {
+    const QString message = errorMessage(error);
+    if (message.isEmpty()) return;
+    SnackBars::show(m_screen, message, ScreenRefExtension::kErrorBackground, SnackBars::defaultTextStyle());
+}
+
+} // namespace screen_ref_detail

@@ -1,0 +1,78 @@
+#include "core/services/image_picker_service.h"
+
+#include <coroutine>
+
+#include <QApplication>
+
+namespace {
+
+// Resumes once the dialog finishes or is destroyed (its window went), so
+// that the waiting coroutine never hangs. The result is QDialog::Rejected
+// when it was destroyed.
+class DialogOutcome {
+public:
+    explicit DialogOutcome(QFileDialog *dialog) : m_dialog(dialog) {}
+
+    bool await_ready() const noexcept { return m_dialog.isNull(); }
+
+    void await_suspend(std::coroutine_handle<> waiting) {
+        auto *context = new QObject();
+        auto resume = [this, context, waiting](int result) {
+            m_result = result;
+            // Drops both connections: the coroutine is resumed once.
+            context->deleteLater();
+            QObject::disconnect(m_finished);
+            QObject::disconnect(m_destroyed);
+            waiting.resume();
+        };
+        m_finished = QObject::connect(m_dialog, &QDialog::finished, context, resume);
+        m_destroyed = QObject::connect(m_dialog, &QObject::destroyed, context, [resume] { resume(QDialog::Rejected); });
+    }
+
+    int await_resume() const noexcept { return m_result; }
+
+private:
+    QPointer<QFileDialog> m_dialog;
+    QMetaObject::Connection m_finished;
+    QMetaObject::Connection m_destroyed;
+    int m_result = QDialog::Rejected;
+};
+
+} // namespace
+
+ImagePickerService::ImagePickerService(QFileDialog::Options options) : m_options(options) {}
+
+ImagePickerService::~ImagePickerService() {
+    // An open dialog goes with the service; its waiting call returns none.
+    delete m_dialog.data();
+}
+
+QCoro::Task<std::optional<QString>> ImagePickerService::pickImage(OnPicked onPicked, ImageSource source) {
+    Q_UNUSED(source); // one dialog for both
+    const std::weak_ptr<bool> alive = m_alive;
+    delete m_dialog.data();
+
+    auto *dialog = new QFileDialog(QApplication::activeWindow());
+    dialog->setOptions(m_options);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilters(
+        {QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.heic)"), QStringLiteral("All files (*)")});
+    dialog->setWindowModality(Qt::WindowModal);
+    m_dialog = dialog;
+    dialog->open();
+
+    const int result = co_await DialogOutcome(dialog);
+    const QPointer<QFileDialog> finished = dialog;
+    const QStringList files =
+        (result == QDialog::Accepted && !finished.isNull()) ? finished->selectedFiles() : QStringList();
+    // Later: it may still be inside its own signal.
+    if (!finished.isNull()) finished->deleteLater();
+    if (alive.expired() || files.isEmpty()) co_return std::nullopt;
+    if (onPicked) onPicked(files.constFirst());
+    co_return files.constFirst();
+}
+
+const state::Provider<std::shared_ptr<ImagePickerService>> imagePickerServiceProvider([](state::Ref) {
+    return std::make_shared<ImagePickerService>();
+});

@@ -1,0 +1,45 @@
+#include "core/services/preferences_service.h"
+
+#include <stdexcept>
+
+#include "core/providers/storage_providers.h"
+#include "core/utils/logger.h"
+
+PreferencesServiceImpl::PreferencesServiceImpl(std::shared_ptr<PreferencesStore> store) : m_store(std::move(store)) {}
+
+bool PreferencesServiceImpl::isOnboardingSeen() const {
+    try {
+        return m_store->getBool(QString::fromLatin1(kOnboardingSeenKey)).value_or(false);
+    } catch (const PreferenceTypeError &) {
+        // Something else wrote the key: the onboarding is shown again and the
+        // flag rewritten at its end.
+        Logger::e(QStringLiteral("The onboarding flag is not a boolean; treating it as unset"));
+        return false;
+    }
+}
+
+QCoro::Task<void> PreferencesServiceImpl::setOnboardingSeen() {
+    if (!m_store->setBool(QString::fromLatin1(kOnboardingSeenKey), true))
+        throw std::runtime_error("the onboarding flag could not be saved");
+    co_return;
+}
+
+const state::Provider<std::shared_ptr<PreferencesService>> preferencesServiceProvider(
+    [](state::Ref ref) -> std::shared_ptr<PreferencesService> {
+        return std::make_shared<PreferencesServiceImpl>(ref.watch(preferencesStoreProvider));
+    },
+    state::Disposal::KeepAlive);
+
+namespace {
+QCoro::Task<> storeFlag(std::shared_ptr<PreferencesService> service) {
+    try {
+        co_await service->setOnboardingSeen();
+    } catch (const std::exception &error) {
+        Logger::e(QStringLiteral("Could not store the onboarding flag: ") + QString::fromUtf8(error.what()));
+    }
+}
+} // namespace
+
+void markOnboardingSeen(std::shared_ptr<PreferencesService> service) {
+    storeFlag(std::move(service));
+}

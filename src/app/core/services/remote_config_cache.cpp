@@ -1,0 +1,102 @@
+#include "core/services/remote_config_cache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <nlohmann/json.hpp>
+
+#include "core/utils/logger.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// Creates the missing folders of `dir` as 0700.
+bool ensureFolder(const QString &dir) {
+    const QFileInfo info(dir);
+    if (info.isDir()) return true;
+    if (info.exists()) return false;
+    const QString parent = info.absolutePath();
+    if (parent == info.absoluteFilePath() || !ensureFolder(parent)) return false;
+    return QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(dir).isDir();
+}
+
+QString text(const json &value) {
+    return QString::fromStdString(value.get<std::string>());
+}
+
+std::optional<RemoteConfigSnapshot> parse(const QByteArray &bytes) {
+    const json root = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) return std::nullopt;
+    const auto values = root.find("values");
+    const auto etag = root.find("etag");
+    const auto fetchedAt = root.find("fetched_at");
+    const auto instance = root.find("app_instance_id");
+    if (values == root.end() || !values->is_object() || etag == root.end() || !etag->is_string() ||
+        fetchedAt == root.end() || !(fetchedAt->is_string() || fetchedAt->is_null()) || instance == root.end() ||
+        !instance->is_string())
+        return std::nullopt;
+
+    RemoteConfigSnapshot snapshot;
+    for (const auto &[key, value] : values->items()) {
+        if (!value.is_string()) return std::nullopt;
+        snapshot.values.emplace(QString::fromStdString(key), text(value));
+    }
+    snapshot.etag = text(*etag);
+    if (fetchedAt->is_string()) {
+        const QDateTime time = QDateTime::fromString(text(*fetchedAt), Qt::ISODateWithMs);
+        if (!time.isValid()) return std::nullopt;
+        snapshot.fetchedAt = time;
+    }
+    snapshot.appInstanceId = text(*instance);
+    return snapshot;
+}
+
+} // namespace
+
+namespace RemoteConfigCache {
+
+std::optional<RemoteConfigSnapshot> load(const QString &path) {
+    QFile file(path);
+    if (!file.exists()) return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        Logger::e(
+            QStringLiteral("remote config: cannot read %1 (%2); using the defaults").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    auto snapshot = parse(file.readAll());
+    if (!snapshot) Logger::e(QStringLiteral("remote config: %1 is not a valid cache; using the defaults").arg(path));
+    return snapshot;
+}
+
+bool save(const QString &path, const RemoteConfigSnapshot &snapshot) {
+    json values = json::object();
+    for (const auto &[key, value] : snapshot.values)
+        values[key.toStdString()] = value.toStdString();
+    json root = {
+        {"values", std::move(values)},
+        {"etag", snapshot.etag.toStdString()},
+        {"fetched_at", snapshot.fetchedAt ? json(snapshot.fetchedAt->toUTC().toString(Qt::ISODateWithMs).toStdString())
+                                          : json(nullptr)},
+        {"app_instance_id", snapshot.appInstanceId.toStdString()},
+    };
+    const QByteArray bytes = QByteArray::fromStdString(root.dump(2, ' ', false, json::error_handler_t::replace));
+
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!ensureFolder(folder)) {
+        Logger::e(QStringLiteral("remote config: cannot create the folder %1").arg(folder));
+        return false;
+    }
+    QSaveFile file(path);
+    const bool saved = file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+                       file.write(bytes) == bytes.size() && file.commit();
+    if (!saved) {
+        Logger::e(QStringLiteral("remote config: cannot write %1 (%2)").arg(path, file.errorString()));
+        file.cancelWriting();
+    }
+    return saved;
+}
+
+} // namespace RemoteConfigCache

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include <QDateTime>
+#include <QString>
+
+// What the remote configuration keeps between runs: the activated values,
+// the ETag they came with, the time of the last successful fetch and the
+// app instance id sent with every fetch. One JSON file of its own, 0600,
+// replaced atomically.
+struct RemoteConfigSnapshot {
+    std::map<QString, QString> values;
+    QString etag;
+    std::optional<QDateTime> fetchedAt;
+    QString appInstanceId;
+
+    bool operator==(const RemoteConfigSnapshot &) const = default;
+};
+
+namespace RemoteConfigCache {
+
+// Nothing when the file is absent; a file that cannot be read or is not a
+// well-formed snapshot is logged and counts as absent.
+std::optional<RemoteConfigSnapshot> load(const QString &path);
+
+// False (logged) when the file could not be written; the old one then stays.
+bool save(const QString &path, const RemoteConfigSnapshot &snapshot);
+
+} // namespace RemoteConfigCache

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QAbstractButton>
+
+#include "core/widgets/app_text_form_field.h"
+
+class AppIcon;
+class QVariantAnimation;
+
+// The eye at the end of a password field: "invisible" while the text is
+// hidden, "visible" while it is shown, cross-fading between the two.
+class PasswordVisibilityToggle final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit PasswordVisibilityToggle(QWidget *parent = nullptr);
+
+    // Which picture the eye shows (or is fading to).
+    QString iconPath() const;
+    void setTextShown(bool shown);
+    bool textShown() const { return m_shown; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void applyOpacity(qreal shownProgress);
+
+    bool m_shown = false;
+    AppIcon *m_hiddenIcon;
+    AppIcon *m_shownIcon;
+    QVariantAnimation *m_fade;
+};
+
+// A password field: hidden when created, an eye that shows and hides the
+// text, and, after the caller's rule, the app's own rules: not empty, at
+// least 6 characters. Enter submits.
+class AppPasswordFormField final : public AppTextFormField {
+    Q_OBJECT
+
+public:
+    AppPasswordFormField(const QString &labelText, FieldValidator validator, const QString &hintText = {},
+                         QWidget *parent = nullptr);
+
+    bool obscured() const { return obscureText(); }
+    void setObscured(bool obscured);
+    PasswordVisibilityToggle *eye() const { return m_eye; }
+
+    // The rule the field validates with: the caller's message first, then
+    // "required", then the minimum length, in the current language.
+    static QString passwordError(const FieldValidator &callerValidator, const QString &value);
+
+private:
+    PasswordVisibilityToggle *m_eye;
+};

@@ -1,0 +1,104 @@
+#include "features/app_update/presentation/app_update_screen.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/design_system/app_text_style.h"
+#include "core/routes/app_router.h"
+#include "core/utils/logger.h"
+#include "core/widgets/app_buttons.h"
+#include "core/widgets/app_image.h"
+#include "features/app_update/presentation/app_store_redirect.h"
+#include "generated/l10n/app_localizations.h"
+#include "state/container.h"
+
+namespace {
+
+QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(style.font());
+    if (!colour.isValid()) colour = style.color;
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+// The request's outcome is not looked at; only logged.
+QCoro::Task<> sendRedirect(std::shared_ptr<AppStoreRedirect> redirect) {
+    try {
+        co_await redirect->redirect(QString(), QString());
+    } catch (const std::exception &error) {
+        Logger::i(QStringLiteral("Store redirect: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace
+
+AppUpdateScreen::AppUpdateScreen(state::Container &container, bool force, QWidget *parent)
+    : QWidget(parent), m_container(container), m_force(force) {
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(0);
+
+    layout->addStretch();
+    layout->addWidget(AppImage::asset(QStringLiteral("assets/images/update.png"), Qt::KeepAspectRatio, 302, 180, this),
+                      0, Qt::AlignHCenter);
+    layout->addSpacing(32);
+    m_title = textLabel(AppTextStyle::workSans20pxSemibold(), QColor(), this);
+    m_title->setObjectName(QStringLiteral("title"));
+    layout->addWidget(m_title);
+    layout->addSpacing(12);
+    m_instruction = textLabel(AppTextStyle::workSans16pxRegular(), QColor::fromRgba(0xFF767575), this);
+    m_instruction->setObjectName(QStringLiteral("instruction"));
+    layout->addWidget(m_instruction);
+    layout->addStretch();
+
+    m_updateNow = new AppFilledButton(
+        QString(), [this] { updateNow(); }, this);
+    m_updateNow->setObjectName(QStringLiteral("updateNow"));
+    m_updateNow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    layout->addWidget(m_updateNow);
+    if (!m_force) {
+        layout->addSpacing(12);
+        m_remindLater = new AppOutlinedButton(
+            QString(), [this] { remindMeLater(); }, nullptr, this);
+        m_remindLater->setObjectName(QStringLiteral("remindMeLater"));
+        m_remindLater->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        layout->addWidget(m_remindLater);
+    }
+    retranslate();
+}
+
+void AppUpdateScreen::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) retranslate();
+}
+
+void AppUpdateScreen::retranslate() {
+    const AppLocalizations &texts = AppLocalizations::of(locale());
+    m_title->setText(texts.appUpdateScreenNewUpdateAvailableTitle());
+    m_instruction->setText(texts.appUpdateScreenInstructionLabel());
+    m_updateNow->setText(texts.appUpdateScreenUpdateNowButtonLabel());
+    m_updateNow->updateGeometry();
+    if (m_remindLater) {
+        m_remindLater->setText(texts.appUpdateScreenRemindMeLaterButtonLabel());
+        m_remindLater->updateGeometry();
+    }
+}
+
+void AppUpdateScreen::updateNow() {
+    // No store identifiers: the app is not in any store the platform knows.
+    sendRedirect(m_container.read(appStoreRedirectProvider));
+}
+
+void AppUpdateScreen::remindMeLater() {
+    m_container.read(appRouterProvider)->go(QStringLiteral("/landing"));
+}

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDesktopServices>
+#include <QImage>
+#include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "core/design_system/app_theme.h"
+#include "core/widgets/html_view.h"
+#include "core/widgets/image_cache.h"
+#include "support/fixture_server.h"
+#include "support/qt_fixture.h"
+
+namespace {
+
+// Stands in for the system browser: records what the view asked to open.
+class LinkRecorder final : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+QByteArray pngBytes(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class HtmlViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { AppTheme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+};
+
+TEST_F(HtmlViewTest, ShowsTextWithoutTagsAndRunsNoScript) {
+    HtmlView view(nullptr, "<h3>Intro</h3><p>Hello <b>world</b> &amp; more</p>"
+                           "<script>document.write('injected')</script><style>p { color: red }</style>");
+    const QString text = view.toPlainText();
+    EXPECT_TRUE(text.contains("Hello world & more")) << text.toStdString();
+    EXPECT_FALSE(text.contains("injected")) << text.toStdString();
+    EXPECT_FALSE(text.contains('<')) << text.toStdString();
+    EXPECT_TRUE(view.isReadOnly());
+}
+
+// Clicks the middle of the first occurrence of `text` in the view.
+void clickText(HtmlView &view, const QString &text) {
+    QTextCursor cursor = view.document()->find(text);
+    ASSERT_FALSE(cursor.isNull()) << text.toStdString();
+    cursor.setPosition(cursor.selectionStart() + text.size() / 2);
+    const QPoint point = view.cursorRect(cursor).center() + QPoint(1, 0);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
+}
+
+TEST_F(HtmlViewTest, OpensOnlyWebLinksAndNeverNavigatesItself) {
+    LinkRecorder recorder;
+    const char *schemes[] = {"https", "http", "javascript", "file", "mailto", "ftp"};
+    for (const char *scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+
+    struct Case {
+        const char *label;
+        const char *href;
+        bool opens;
+    } cases[] = {
+        {"secure", "https://example.com/a?b=1", true}, {"plain", "http://example.com/", true},
+        {"script", "javascript:alert(1)", false},      {"local", "file:///etc/passwd", false},
+        {"relative", "../notes.html", false},          {"transfer", "ftp://example.com/x", false},
+    };
+    QString html;
+    for (const auto &c : cases)
+        html += QStringLiteral("<p><a href=\"%1\">%2 link here</a></p>").arg(c.href, c.label);
+    HtmlView view(nullptr, html);
+    view.resize(300, 400);
+    view.show();
+    for (const auto &c : cases) {
+        recorder.opened.clear();
+        clickText(view, QStringLiteral("%1 link").arg(c.label));
+        if (c.opens) {
+            ASSERT_EQ(recorder.opened.size(), 1) << c.label;
+            EXPECT_EQ(recorder.opened.first(), QUrl(c.href)) << c.label;
+        } else {
+            EXPECT_TRUE(recorder.opened.isEmpty()) << c.label;
+        }
+        EXPECT_TRUE(view.source().isEmpty()) << c.label;
+        EXPECT_TRUE(view.toPlainText().contains("secure link here")) << c.label; // still the same page
+    }
+    for (const char *scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
+TEST_F(HtmlViewTest, FetchesOnlyHttpsImagesThroughTheCache) {
+    norvelanta::fixture::Server secure(norvelanta::fixture::Scheme::Https);
+    norvelanta::fixture::Server plain;
+    norvelanta::fixture::Reply png;
+    png.body = pngBytes(QSize(40, 30)).toStdString();
+    png.contentType = "image/png";
+    secure.reply("GET", "/a.png", png);
+    plain.reply("GET", "/b.png", png);
+    const QSslConfiguration previous = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration::setDefaultConfiguration(norvelanta::test::sslConfigurationTrusting(secure));
+
+    QTemporaryDir folder;
+    const QString localFile = folder.filePath("local.png");
+    QFile file(localFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pngBytes(QSize(50, 50)));
+    file.close();
+
+    const QUrl secureUrl(QString::fromStdString(secure.url("/a.png")));
+    const QUrl plainUrl(QString::fromStdString(plain.url("/b.png")));
+    const QUrl dataUrl("data:image/png;base64," + QString::fromLatin1(pngBytes(QSize(60, 60)).toBase64()));
+    const QUrl fileUrl = QUrl::fromLocalFile(localFile);
+    const QString html = QStringLiteral("<p><img src=\"%1\"><img src=\"%2\"><img src=\"%3\"><img src=\"%4\">"
+                                        "<img src=\"local.png\"></p>")
+                             .arg(secureUrl.toString(), plainUrl.toString(), dataUrl.toString(), fileUrl.toString());
+
+    ImageCache cache;
+    HtmlView view(&cache);
+    view.setSearchPaths({folder.path()}); // even a search path must not reach the disk
+    QSignalSpy loaded(&view, &HtmlView::imageLoaded);
+    view.setData(html);
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(loaded.wait(5000));
+    EXPECT_EQ(loaded.first().first().toUrl(), secureUrl);
+
+    auto imageSize = [&](const QUrl &url) {
+        return view.document()->resource(QTextDocument::ImageResource, url).value<QImage>().size();
+    };
+    EXPECT_EQ(imageSize(secureUrl), QSize(40, 30));
+    for (const QUrl &refused : {plainUrl, dataUrl, fileUrl, QUrl("local.png")})
+        EXPECT_LE(imageSize(refused).width(), 1) << refused.toString().left(40).toStdString();
+    EXPECT_EQ(plain.requestCount(), 0u);
+    const auto requests = secure.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].header("Authorization").has_value());
+    QSslConfiguration::setDefaultConfiguration(previous);
+}
+
+} // namespace
+
+#include "html_view_test.moc"

@@ -1,0 +1,523 @@
+#include "seed/accounts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include "support/fixture_server.h"
+
+namespace norvelanta::demo {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using fixture::Reply;
+using fixture::Request;
+
+constexpr std::size_t maxPhotoBytes = 5 * 1024 * 1024;
+
+std::string randomBytes(std::size_t n) {
+    std::string bytes(n, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(bytes.data()), static_cast<int>(n)) != 1)
+        throw std::runtime_error("no random bytes");
+    return bytes;
+}
+
+std::string hex(const std::string &bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 0x0f];
+    }
+    return out;
+}
+
+std::string sha256(const std::string &data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("SHA-256 failed");
+    return std::string(reinterpret_cast<const char *>(digest), length);
+}
+
+// Passwords are kept only as a salted SHA-256, and never printed.
+struct PasswordHash {
+    std::string salt;
+    std::string digest;
+
+    static PasswordHash of(const std::string &password) {
+        PasswordHash hash;
+        hash.salt = randomBytes(16);
+        hash.digest = sha256(hash.salt + password);
+        return hash;
+    }
+    bool matches(const std::string &password) const {
+        const std::string candidate = sha256(salt + password);
+        return candidate.size() == digest.size() && CRYPTO_memcmp(candidate.data(), digest.data(), digest.size()) == 0;
+    }
+};
+
+std::string trimmed(const std::string &text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// E-mail addresses compare trimmed and without regard to case.
+std::string emailKey(const std::string &email) {
+    std::string key = trimmed(email);
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return key;
+}
+
+bool looksLikeEmail(const std::string &email) {
+    const auto at = email.find('@');
+    return at != std::string::npos && at > 0 && email.find('.', at) != std::string::npos &&
+           email.find(' ') == std::string::npos && email.back() != '.';
+}
+
+struct Instructor {
+    int id;
+    std::string title;
+    std::string email;
+    std::string name;
+    std::string phoneKey;
+    std::string phone;
+    std::string imagePath;
+    int coursesCount;
+    int enrollmentsCount;
+    double ratings;
+    std::string code;
+};
+
+struct Account {
+    int id = 0;
+    std::string email;
+    std::string name;
+    std::string phoneKey;
+    std::string phone;
+    PasswordHash password;
+    bool verified = false;
+    std::string photoPath;
+};
+
+struct Session {
+    int accountId = 0;
+    std::optional<std::size_t> instructor; // signed in with that platform's code
+};
+
+struct Photo {
+    std::string contentType;
+    std::string bytes;
+};
+
+struct State {
+    std::mutex mutex;
+    std::vector<Account> accounts;
+    int nextAccountId = 1;
+    std::vector<Instructor> instructors;
+    std::map<std::string, Session> sessions;  // by bearer token
+    std::map<std::string, std::string> codes; // by e-mail key: the last code sent
+    std::set<std::string> resetAllowed;       // e-mail keys whose code was verified
+    std::map<std::string, Photo> photos;      // by path
+    int photoVersion = 0;
+
+    Account *account(const std::string &email) {
+        const std::string key = emailKey(email);
+        for (Account &a : accounts)
+            if (emailKey(a.email) == key) return &a;
+        return nullptr;
+    }
+    Account *account(int id) {
+        for (Account &a : accounts)
+            if (a.id == id) return &a;
+        return nullptr;
+    }
+};
+
+Reply message(const std::string &text, int status = 200) {
+    return Reply::json(Json{{"message", text}}.dump(), status);
+}
+
+// 422 with "message" an object of lists, one per invalid field.
+Reply invalid(const std::vector<std::pair<std::string, std::string>> &fields) {
+    Json errors = Json::object();
+    for (const auto &[field, text] : fields)
+        errors[field].push_back(text);
+    return Reply::json(Json{{"message", errors}}.dump(), 422);
+}
+
+Reply unauthenticated() {
+    return message("Unauthenticated.", 401);
+}
+
+Json body(const Request &request) {
+    Json parsed = Json::parse(request.body, nullptr, false);
+    return parsed.is_object() ? parsed : Json::object();
+}
+
+std::string text(const Json &object, const char *key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Image URLs name the address the client reached us at.
+std::string origin(const Request &request) {
+    std::string host = request.header("host").value_or("");
+    const bool plain = !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == ':' || c == '-' || c == '[' || c == ']';
+    });
+    return "http://" + (plain ? host : std::string("127.0.0.1"));
+}
+
+std::optional<std::string> bearer(const Request &request) {
+    const std::string value = request.header("authorization").value_or("");
+    static const std::string prefix = "Bearer ";
+    if (value.size() <= prefix.size() || value.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    return value.substr(prefix.size());
+}
+
+Json instructorJson(const Instructor &i, const std::string &base) {
+    Json json = Json::object();
+    json["id"] = i.id;
+    json["title"] = i.title;
+    json["email"] = i.email;
+    json["name"] = i.name;
+    json["phone_key"] = i.phoneKey;
+    json["phone"] = i.phone;
+    json["full_phone"] = i.phoneKey + i.phone;
+    json["image"] = base + i.imagePath;
+    json["courses_count"] = i.coursesCount;
+    json["enrollments_count"] = i.enrollmentsCount;
+    json["ratings"] = i.ratings;
+    json["instructor_code"] = i.code;
+    return json;
+}
+
+Json userJson(const State &state, const Account &a, const Session &session, const std::string &base) {
+    Json json = Json::object();
+    json["id"] = a.id;
+    json["email"] = a.email;
+    json["name"] = a.name;
+    json["phone_key"] = a.phoneKey;
+    json["phone"] = a.phone;
+    json["image"] = base + a.photoPath;
+    if (session.instructor) {
+        const Instructor &i = state.instructors[*session.instructor];
+        json["student_instructor_code"] = i.code;
+        json["instructor_info"] = instructorJson(i, base);
+    } else {
+        json["student_instructor_code"] = nullptr;
+        json["instructor_info"] = nullptr;
+    }
+    return json;
+}
+
+// A new four-digit code for the e-mail, replacing any earlier one. No mail
+// goes out: the console shows it (and the caller's message does too).
+std::string issueCode(State &state, const std::string &email) {
+    unsigned value = 0;
+    do {
+        const std::string bytes = randomBytes(2);
+        value = (unsigned(static_cast<unsigned char>(bytes[0])) << 8) | static_cast<unsigned char>(bytes[1]);
+    } while (value >= 60000); // a multiple of 10000, so every code is as likely
+    std::string code = std::to_string(value % 10000);
+    code.insert(0, 4 - code.size(), '0');
+    state.codes[emailKey(email)] = code;
+    state.resetAllowed.erase(emailKey(email));
+    std::cout << "demo-backend: verification code for " << emailKey(email) << " is " << code << std::endl;
+    return code;
+}
+
+void passwordErrors(const std::string &password, const std::string &confirmation, const char *field,
+                    std::vector<std::pair<std::string, std::string>> &errors) {
+    if (password.size() < 8)
+        errors.emplace_back(field, "The password must be at least 8 characters.");
+    else if (password != confirmation)
+        errors.emplace_back(field, "The password confirmation does not match.");
+}
+
+std::string svgAvatar(const std::string &initials, const std::string &colour) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">"
+           "<rect width=\"256\" height=\"256\" fill=\"" +
+           colour +
+           "\"/>"
+           "<text x=\"128\" y=\"150\" font-family=\"sans-serif\" font-size=\"96\" fill=\"#ffffff\" "
+           "text-anchor=\"middle\">" +
+           initials + "</text></svg>";
+}
+
+// The image types a profile photo may have, told by their first bytes.
+std::optional<std::pair<std::string, std::string>> photoType(const std::string &bytes) {
+    const auto starts = [&bytes](std::string_view magic, std::size_t at = 0) {
+        return bytes.size() >= at + magic.size() && bytes.compare(at, magic.size(), magic) == 0;
+    };
+    if (starts("\x89PNG\r\n\x1a\n")) return std::pair<std::string, std::string>{"image/png", ".png"};
+    if (starts("\xff\xd8\xff")) return std::pair<std::string, std::string>{"image/jpeg", ".jpg"};
+    if (starts("GIF87a") || starts("GIF89a")) return std::pair<std::string, std::string>{"image/gif", ".gif"};
+    if (starts("RIFF") && starts("WEBP", 8)) return std::pair<std::string, std::string>{"image/webp", ".webp"};
+    return std::nullopt;
+}
+
+class Routes {
+public:
+    Routes(fixture::Server &server, std::shared_ptr<State> state) : server_(server), state_(std::move(state)) {}
+
+    // Called with the accounts locked.
+    void servePhoto(const std::string &path, Photo photo) {
+        state_->photos[path] = std::move(photo);
+        auto state = state_;
+        server_.on("GET", path, [state, path](const Request &) {
+            std::lock_guard lock(state->mutex);
+            const auto it = state->photos.find(path);
+            if (it == state->photos.end()) return message("Not found.", 404);
+            Reply reply = Reply::text(it->second.bytes);
+            reply.contentType = it->second.contentType;
+            return reply;
+        });
+    }
+
+    // Handlers run with the accounts locked.
+    void on(const char *method, const char *path, std::function<Reply(State &, const Request &)> handler) {
+        auto state = state_;
+        server_.on(method, path, [state, handler = std::move(handler)](const Request &request) {
+            std::lock_guard lock(state->mutex);
+            return handler(*state, request);
+        });
+    }
+
+    // Like on(), for calls that need a live session.
+    void onSignedIn(const char *method, const char *path,
+                    std::function<Reply(State &, const Request &, const std::string &token, Session &)> handler) {
+        on(method, path, [handler = std::move(handler)](State &state, const Request &request) {
+            const auto token = bearer(request);
+            const auto it = token ? state.sessions.find(*token) : state.sessions.end();
+            if (it == state.sessions.end() || !state.account(it->second.accountId)) return unauthenticated();
+            return handler(state, request, it->first, it->second);
+        });
+    }
+
+    fixture::Server &server_;
+    std::shared_ptr<State> state_;
+};
+
+void seed(State &state, Routes &routes) {
+    Account learner;
+    learner.id = state.nextAccountId++;
+    learner.email = DemoAccounts::learnerEmail;
+    learner.name = "Salma Hassan";
+    learner.phoneKey = "+20";
+    learner.phone = "1001234567";
+    learner.password = PasswordHash::of(DemoAccounts::learnerPassword);
+    learner.verified = true;
+    learner.photoPath = "/storage/users/1/photo.svg";
+    routes.servePhoto(learner.photoPath, {"image/svg+xml", svgAvatar("SH", "#1E3A8A")});
+    state.accounts.push_back(std::move(learner));
+
+    routes.servePhoto("/storage/users/default.svg", {"image/svg+xml", svgAvatar("?", "#9C9C9C")});
+
+    state.instructors.push_back({101, "Karim's Physics Platform", "karim.nabil@physics.example", "Dr. Karim Nabil",
+                                 "+20", "1112223334", "/storage/instructors/101.svg", 12, 3480, 4.8,
+                                 DemoAccounts::physicsPlatformCode});
+    state.instructors.push_back({102, "Mona's Math Hub", "mona.adel@math.example", "Eng. Mona Adel", "+966",
+                                 "501234567", "/storage/instructors/102.svg", 7, 1265, 4.6,
+                                 DemoAccounts::mathPlatformCode});
+    routes.servePhoto("/storage/instructors/101.svg", {"image/svg+xml", svgAvatar("KN", "#10B981")});
+    routes.servePhoto("/storage/instructors/102.svg", {"image/svg+xml", svgAvatar("MA", "#F59E0B")});
+}
+
+} // namespace
+
+void registerAccountRoutes(fixture::Server &server) {
+    auto state = std::make_shared<State>();
+    auto routes = std::make_shared<Routes>(server, state);
+    {
+        std::lock_guard lock(state->mutex);
+        seed(*state, *routes);
+    }
+
+    routes->on("POST", "/api/v1/login", [](State &state, const Request &request) {
+        const Json b = body(request);
+        const std::string email = text(b, "email");
+        const std::string password = text(b, "password");
+        std::vector<std::pair<std::string, std::string>> errors;
+        if (trimmed(email).empty()) errors.emplace_back("email", "The email field is required.");
+        if (password.empty()) errors.emplace_back("password", "The password field is required.");
+        if (!errors.empty()) return invalid(errors);
+
+        const Account *account = state.account(email);
+        if (!account || !account->password.matches(password))
+            return message("These credentials do not match our records.", 401);
+        if (!account->verified) return message("Please verify your e-mail address before signing in.", 403);
+
+        Session session{account->id, std::nullopt};
+        if (b.contains("instructor_code") && !b["instructor_code"].is_null()) {
+            const std::string code = trimmed(text(b, "instructor_code"));
+            const auto it = std::find_if(state.instructors.begin(), state.instructors.end(),
+                                         [&code](const Instructor &i) { return i.code == code; });
+            if (code.empty() || it == state.instructors.end()) return message("The platform code is invalid.", 422);
+            session.instructor = std::size_t(it - state.instructors.begin());
+        }
+        const std::string token = hex(randomBytes(32));
+        state.sessions[token] = session;
+        const Json answer = {
+            {"message", "Signed in successfully."},
+            {"data", {{"token", token}, {"user", userJson(state, *account, session, origin(request))}}}};
+        return Reply::json(answer.dump());
+    });
+
+    routes->on("POST", "/api/v1/register", [](State &state, const Request &request) {
+        const Json b = body(request);
+        const std::string name = trimmed(text(b, "name"));
+        const std::string email = trimmed(text(b, "email"));
+        const std::string password = text(b, "password");
+        std::vector<std::pair<std::string, std::string>> errors;
+        if (name.empty()) errors.emplace_back("name", "The name field is required.");
+        if (email.empty())
+            errors.emplace_back("email", "The email field is required.");
+        else if (!looksLikeEmail(email))
+            errors.emplace_back("email", "The email must be a valid email address.");
+        else if (state.account(email))
+            errors.emplace_back("email", "The email has already been taken.");
+        passwordErrors(password, text(b, "password_confirmation"), "password", errors);
+        if (trimmed(text(b, "phone_key")).empty()) errors.emplace_back("phone_key", "The phone key field is required.");
+        const std::string phone = trimmed(text(b, "phone"));
+        if (phone.empty() || !std::all_of(phone.begin(), phone.end(), [](unsigned char c) { return std::isdigit(c); }))
+            errors.emplace_back("phone", "The phone must be a number.");
+        if (!errors.empty()) return invalid(errors);
+
+        Account account;
+        account.id = state.nextAccountId++;
+        account.email = email;
+        account.name = name;
+        account.phoneKey = trimmed(text(b, "phone_key"));
+        account.phone = phone;
+        account.password = PasswordHash::of(password);
+        account.photoPath = "/storage/users/default.svg";
+        state.accounts.push_back(std::move(account));
+        const std::string code = issueCode(state, email);
+        return message("Your account has been created. Your verification code is " + code +
+                       " (the demo backend sends no e-mail).");
+    });
+
+    routes->on("POST", "/api/v1/send/code", [](State &state, const Request &request) {
+        const std::string email = text(body(request), "email");
+        if (!state.account(email))
+            return invalid({{"email", "We could not find an account with that e-mail address."}});
+        const std::string code = issueCode(state, email);
+        return message("A verification code has been sent. Your code is " + code +
+                       " (the demo backend sends no e-mail).");
+    });
+
+    routes->on("POST", "/api/v1/verify-code", [](State &state, const Request &request) {
+        const Json b = body(request);
+        const std::string key = emailKey(text(b, "email"));
+        const auto it = state.codes.find(key);
+        Account *account = state.account(key);
+        if (it == state.codes.end() || !account || it->second != trimmed(text(b, "verification_code")))
+            return message("The verification code is invalid.", 422);
+        state.codes.erase(it);
+        account->verified = true;
+        state.resetAllowed.insert(key);
+        return message("The code has been verified.");
+    });
+
+    routes->on("POST", "/api/v1/reset/password", [](State &state, const Request &request) {
+        const Json b = body(request);
+        const std::string key = emailKey(text(b, "email"));
+        Account *account = state.account(key);
+        if (!state.resetAllowed.contains(key) || !account)
+            return message("Please verify the code sent to this e-mail address first.", 422);
+        std::vector<std::pair<std::string, std::string>> errors;
+        const std::string password = text(b, "password");
+        passwordErrors(password, text(b, "password_confirmation"), "password", errors);
+        if (!errors.empty()) return invalid(errors);
+        account->password = PasswordHash::of(password);
+        state.resetAllowed.erase(key);
+        return message("Your password has been reset.");
+    });
+
+    routes->onSignedIn("POST", "/api/v1/profile/logout",
+                       [](State &state, const Request &, const std::string &token, Session &) {
+                           state.sessions.erase(token);
+                           return message("Logged out successfully.");
+                       });
+
+    routes->onSignedIn("PUT", "/api/v1/profile/update-password",
+                       [](State &state, const Request &request, const std::string &, Session &session) {
+                           const Json b = body(request);
+                           Account *account = state.account(session.accountId);
+                           if (!account->password.matches(text(b, "old_password")))
+                               return message("The current password is incorrect.", 422);
+                           std::vector<std::pair<std::string, std::string>> errors;
+                           const std::string password = text(b, "new_password");
+                           passwordErrors(password, text(b, "password_confirmation"), "new_password", errors);
+                           if (!errors.empty()) return invalid(errors);
+                           account->password = PasswordHash::of(password);
+                           return message("Your password has been updated.");
+                       });
+
+    routes->onSignedIn("DELETE", "/api/v1/profile/delete-account",
+                       [](State &state, const Request &request, const std::string &, Session &session) {
+                           const int id = session.accountId;
+                           Account *account = state.account(id);
+                           if (!account->password.matches(text(body(request), "password")))
+                               return message("The password is incorrect.", 422);
+                           const std::string key = emailKey(account->email);
+                           state.codes.erase(key);
+                           state.resetAllowed.erase(key);
+                           std::erase_if(state.accounts, [id](const Account &a) { return a.id == id; });
+                           std::erase_if(state.sessions,
+                                         [id](const auto &entry) { return entry.second.accountId == id; });
+                           return message("Your account has been deleted.");
+                       });
+
+    routes->onSignedIn("PUT", "/api/v1/profile/update",
+                       [routes](State &state, const Request &request, const std::string &, Session &session) {
+                           Account *account = state.account(session.accountId);
+                           const fixture::Part *name = request.part("name");
+                           const fixture::Part *image = request.part("image");
+                           std::vector<std::pair<std::string, std::string>> errors;
+                           if (!name || trimmed(name->content).empty())
+                               errors.emplace_back("name", "The name field is required.");
+                           std::optional<std::pair<std::string, std::string>> type;
+                           if (image) {
+                               type = photoType(image->content);
+                               if (!type)
+                                   errors.emplace_back("image", "The image must be a PNG, JPEG, GIF or WebP file.");
+                               else if (image->content.size() > maxPhotoBytes)
+                                   errors.emplace_back("image", "The image may not be larger than 5 MB.");
+                           }
+                           if (!errors.empty()) return invalid(errors);
+
+                           account->name = name->content;
+                           if (image) {
+                               const std::string path = "/storage/users/" + std::to_string(account->id) + "/photo-" +
+                                                        std::to_string(++state.photoVersion) + type->second;
+                               routes->servePhoto(path, {type->first, image->content});
+                               account->photoPath = path;
+                           }
+                           const Json answer = {{"message", "Your profile has been updated."},
+                                                {"data", userJson(state, *account, session, origin(request))}};
+                           return Reply::json(answer.dump());
+                       });
+}
+
+} // namespace norvelanta::demo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace norvelanta::fixture {
+class Server;
+}
+
+namespace norvelanta::demo {
+
+// The seeded accounts, for the README and the tests.
+struct DemoAccounts {
+    static constexpr const char *learnerEmail = "learner@norvelanta.example";
+    static constexpr const char *learnerPassword = "Learner#2024";
+    static constexpr const char *physicsPlatformCode = "PHYS-4821";
+    static constexpr const char *mathPlatformCode = "MATH-7315";
+};
+
+// Accounts kept in memory for the run: sign-in (also with an external
+// platform code), registration, one-time codes, password reset and change,
+// logout, deletion and profile editing. Every call starts from the seed.
+//   POST /api/v1/login, /api/v1/register, /api/v1/send/code,
+//        /api/v1/verify-code, /api/v1/reset/password, /api/v1/profile/logout
+//   PUT  /api/v1/profile/update-password, /api/v1/profile/update (multipart)
+//   DELETE /api/v1/profile/delete-account
+//   GET  the profile photos under /storage/users/
+void registerAccountRoutes(fixture::Server &server);
+
+} // namespace norvelanta::demo
