@@ -15,12 +15,16 @@
 #include "core/services/fcm_service.h"
 #include "core/services/link_client.h"
 #include "core/utils/logger.h"
+#include "state/clock_provider.h"
+#include "features/auth/presentation/widgets/phone_input/phone_input_localizations.h"
 #include "features/global_config/presentation/maintenance_mode_wrapper.h"
 #include "features/global_config/presentation/network_connectivity_wrapper.h"
 #include "features/localization/presentation/localization_notifier.h"
 
 Norvelanta::Norvelanta(QWidget *parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Norvelanta"));
+    // The phone input's own texts are available everywhere below the root.
+    PhoneInputLocalizationsDelegate::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -74,7 +78,7 @@ void Norvelanta::run(std::unique_ptr<state::Container> container) {
     auto *connectivity = new NetworkConnectivityWrapper(c, m_navigator);
     m_content = new MaintenanceModeWrapper(c, connectivity, this);
     layout()->addWidget(m_content);
-    m_snackBars = new SnackBarHost(this);
+    m_snackBars = new SnackBarHost(this, c.read(state::clockProvider));
 
     emit started();
 }
