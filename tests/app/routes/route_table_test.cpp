@@ -130,7 +130,9 @@ protected:
         return std::nullopt;
     }
     void expectShown(const char *text) const {
-        if (const std::optional<QString> shown = shownArgument()) EXPECT_EQ(*shown, QString::fromUtf8(text));
+        if (const std::optional<QString> shown = shownArgument()) {
+            EXPECT_EQ(*shown, QString::fromUtf8(text));
+        }
     }
 
     QTemporaryDir dir;
