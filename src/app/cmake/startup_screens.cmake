@@ -9,7 +9,6 @@ target_sources(app_ui PRIVATE
   features/splash/presentation/splash_screen.h features/splash/presentation/splash_screen.cpp
   features/splash/presentation/splash_row.h features/splash/presentation/splash_row.cpp
   features/landing/presentation/landing_screen.h features/landing/presentation/landing_screen.cpp
-  features/landing/presentation/circular_progress.h features/landing/presentation/circular_progress.cpp
   features/onboarding/presentation/onboarding_screen.h features/onboarding/presentation/onboarding_screen.cpp
   features/onboarding/presentation/onboarding_page_view.h features/onboarding/presentation/onboarding_page_view.cpp
   features/onboarding/presentation/page_indicator.h features/onboarding/presentation/page_indicator.cpp

@@ -6,14 +6,14 @@
 #include "core/design_system/app_theme.h"
 #include "core/routes/app_router.h"
 #include "core/services/preferences_service.h"
-#include "features/landing/presentation/circular_progress.h"
+#include "core/widgets/spinners.h"
 #include "state/container.h"
 
 LandingScreen::LandingScreen(state::Container &container, QWidget *parent) : QWidget(parent), m_container(container) {
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->addStretch();
-    layout->addWidget(new CircularProgress(AppTheme::primary(), 36, this), 0, Qt::AlignCenter);
+    layout->addWidget(new RingSpinner(36, AppTheme::primary(), 4, 1000, this), 0, Qt::AlignCenter);
     layout->addStretch();
     // Queued with this screen as context: dropped if the screen goes first.
     QTimer::singleShot(0, this, [this] { leave(); });
