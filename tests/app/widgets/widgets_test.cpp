@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "core/components/favorite_button_component.h"
 #include "core/design_system/app_theme.h"
 #include "core/routes/app_router.h"
+#include "core/routes/navigator.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_icon.h"
@@ -155,14 +157,42 @@ TEST_F(WidgetsTest, AppBarLeadingFollowsShowBackButtonAndTheStack) {
     state::Container container({appRouterProvider.overrideWithValue(std::shared_ptr<AppRouter>(router))});
     AppAppBar shown(container, new QLabel("Title"), true);
     AppAppBar first(container, new QLabel("Title"), false);
+    shown.show();
+    first.show();
     router->poppable = true;
     AppAppBar automatic(container, new QLabel("Title"), false, {}, QColor(Qt::yellow));
-    EXPECT_NE(shown.backIcon(), nullptr);
-    EXPECT_EQ(first.backIcon(), nullptr);
-    EXPECT_NE(automatic.backIcon(), nullptr);
+    automatic.show();
+    EXPECT_TRUE(shown.backShown());
+    EXPECT_FALSE(first.backShown());
+    EXPECT_TRUE(automatic.backShown());
     EXPECT_EQ(shown.height(), 56);
     EXPECT_EQ(shown.backgroundColor().rgba(), 0xFFFFFFFFu);
     EXPECT_EQ(automatic.backgroundColor(), QColor(Qt::yellow));
+}
+
+TEST_F(WidgetsTest, AppBarOfAPageKnowsItsPlaceOnlyOnceItIsOnTheStack) {
+    // A screen builds its bar before the navigator puts it on the stack.
+    state::Container container;
+    AppAppBar *bar = nullptr;
+    auto page = [&bar, &container](const QString &name) {
+        return AppRoute{name, name, [&bar, &container](state::Container &, const RouteRequest &) -> QWidget * {
+                            auto *screen = new QWidget;
+                            auto *column = new QVBoxLayout(screen);
+                            bar = new AppAppBar(container, new QLabel("Title"), false);
+                            column->addWidget(bar);
+                            return screen;
+                        }};
+    };
+    Navigator navigator(container, {page("/a"), page("/b")}, "/a");
+    navigator.resize(300, 200);
+    navigator.show();
+    EXPECT_FALSE(bar->backShown());
+    (void)navigator.push("/b");
+    navigator.finishTransitions();
+    EXPECT_TRUE(bar->backShown());
+    navigator.go("/b");
+    navigator.finishTransitions();
+    EXPECT_FALSE(bar->backShown());
 }
 
 TEST_F(WidgetsTest, FavouriteFlipsBeforeOnTapOnEveryTap) {

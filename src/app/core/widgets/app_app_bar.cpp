@@ -6,6 +6,7 @@
 
 #include "core/design_system/app_theme.h"
 #include "core/routes/app_router.h"
+#include "core/routes/navigator.h"
 #include "core/widgets/app_icon.h"
 
 AppBackIcon::AppBackIcon(state::Container &container, QWidget *parent) : QToolButton(parent) {
@@ -39,12 +40,16 @@ AppAppBar::AppAppBar(state::Container &container, QWidget *title, bool showBackB
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 8, 0);
     layout->setSpacing(0);
-    if (showBackButton || container.read(appRouterProvider)->canPop()) {
-        m_back = new AppBackIcon(container, this);
-        layout->addWidget(m_back);
-    } else {
-        layout->addSpacing(12);
-    }
+    // Whether there is a page to go back to is known only once this bar's
+    // page is on the stack: a screen builds its bar before it is pushed.
+    m_back = new AppBackIcon(container, this);
+    layout->addWidget(m_back);
+    m_leadingGap = new QWidget(this);
+    m_leadingGap->setFixedWidth(12);
+    layout->addWidget(m_leadingGap);
+    m_alwaysBack = showBackButton;
+    m_container = &container;
+    setBackShown(showBackButton);
     if (title) {
         if (auto *label = qobject_cast<QLabel *>(title)) {
             label->setFont(theme.titleStyle.font());
@@ -58,6 +63,26 @@ AppAppBar::AppAppBar(state::Container &container, QWidget *title, bool showBackB
         layout->addStretch(1);
     }
     for (QWidget *action : actions) layout->addWidget(action);
+}
+
+void AppAppBar::setBackShown(bool shown) {
+    m_back->setVisible(shown);
+    m_leadingGap->setVisible(!shown);
+}
+
+bool AppAppBar::pageBelowExists() const {
+    if (Navigator *navigator = Navigator::of(this)) {
+        for (int i = navigator->pageCount() - 1; i >= 0; --i) {
+            QWidget *page = navigator->pageAt(i);
+            if (page != nullptr && (page == this || page->isAncestorOf(this))) return i > 0;
+        }
+    }
+    return m_container->read(appRouterProvider)->canPop();
+}
+
+void AppAppBar::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_alwaysBack) setBackShown(pageBelowExists());
 }
 
 QSize AppAppBar::sizeHint() const { return {QWidget::sizeHint().width(), AppTheme::current().appBar.height}; }

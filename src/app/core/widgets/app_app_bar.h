@@ -31,19 +31,29 @@ class AppAppBar final : public QWidget {
     Q_OBJECT
 
 public:
-    // Without showBackButton the bar still shows a back arrow when the
-    // current route can be popped, and nothing on the first route.
+    // Without showBackButton the bar still shows a back arrow when its page
+    // has a page below it on the stack (decided when it is shown), and
+    // nothing on the first route.
     AppAppBar(state::Container &container, QWidget *title, bool showBackButton, QList<QWidget *> actions = {},
               std::optional<QColor> backgroundColor = std::nullopt, QWidget *parent = nullptr);
 
+    // The arrow; hidden when there is nothing to go back to.
     AppBackIcon *backIcon() const { return m_back; }
+    bool backShown() const { return !m_back->isHidden(); }
     QColor backgroundColor() const { return m_background; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void setBackShown(bool shown);
+    bool pageBelowExists() const;
+
     AppBackIcon *m_back = nullptr;
+    QWidget *m_leadingGap = nullptr;
+    bool m_alwaysBack = false;
+    state::Container *m_container = nullptr;
     QColor m_background;
 };
