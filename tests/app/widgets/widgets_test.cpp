@@ -99,31 +99,31 @@ TEST_F(WidgetsTest, FilledButtonWithIconPutsTheIconAfterTheLabelMirroredInArabic
         auto *icon = AppIcon::asset("assets/icons/star_filled.svg", 24, Qt::white);
         std::unique_ptr<AppFilledButton> button(AppFilledButton::withIcon("Next", icon, [] {}));
         button->setLayoutDirection(direction);
-        EXPECT_EQ(button->type(), _AppFilledButtonType::icon);
+        EXPECT_EQ(button->type(), AppFilledButtonType::icon);
         button->resize(200, 56);
         button->grab();
         const bool iconOnRight = icon->geometry().center().x() > button->width() / 2;
         EXPECT_EQ(iconOnRight, direction == Qt::LeftToRight);
     }
-    EXPECT_EQ(toString(_AppFilledButtonType::icon), "_AppFilledButtonType.icon");
+    EXPECT_EQ(toString(AppFilledButtonType::icon), "_AppFilledButtonType.icon");
 }
 
 TEST_F(WidgetsTest, IconBoxAndTint) {
-    AppIcon square("assets/icons/favourite_filled.svg", _AppIconSource::asset, 24);
-    AppIcon wide("assets/icons/favourite_filled.svg", _AppIconSource::asset, 24, std::nullopt, 62, 52);
+    AppIcon square("assets/icons/favourite_filled.svg", AppIconSource::asset, 24);
+    AppIcon wide("assets/icons/favourite_filled.svg", AppIconSource::asset, 24, std::nullopt, 62, 52);
     EXPECT_EQ(square.sizeHint(), QSize(24, 24));
     EXPECT_EQ(wide.sizeHint(), QSize(62, 52));
     EXPECT_EQ(wide.render().size(), QSize(62, 52));
     EXPECT_TRUE(square.loaded());
 
-    AppIcon tinted("assets/icons/favourite_filled.svg", _AppIconSource::asset, 24, QColor::fromRgba(0xFF754FFE));
+    AppIcon tinted("assets/icons/favourite_filled.svg", AppIconSource::asset, 24, QColor::fromRgba(0xFF754FFE));
     const QImage image = tinted.render();
     const QColor centre = image.pixelColor(12, 12);
     EXPECT_EQ(centre.rgb(), QColor::fromRgba(0xFF754FFE).rgb());
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);  // alpha kept outside the heart
     EXPECT_EQ(square.render().pixelColor(12, 12).rgb(), QColor(Qt::black).rgb());  // own colours
 
-    AppIcon missing("assets/icons/none.svg", _AppIconSource::asset, 24);
+    AppIcon missing("assets/icons/none.svg", AppIconSource::asset, 24);
     EXPECT_FALSE(missing.loaded());
 }
 
@@ -239,22 +239,22 @@ TEST_F(WidgetsTest, NetworkImagesComeOnceThroughTheCacheWithoutAToken) {
     server.reply("GET", "/a.png", pngReply());
     const QString url = QString::fromStdString(server.url("/a.png"));
     ImageCache cache;
-    AppImage first(url, _AppImageType::network, Qt::KeepAspectRatio, 40, 30, &cache);
-    AppImage second(url, _AppImageType::network, Qt::KeepAspectRatio, std::nullopt, std::nullopt, &cache);
+    AppImage first(url, AppImageType::network, Qt::KeepAspectRatio, 40, 30, &cache);
+    AppImage second(url, AppImageType::network, Qt::KeepAspectRatio, std::nullopt, std::nullopt, &cache);
     EXPECT_FALSE(first.hasImage());  // nothing of its own while loading
     QSignalSpy spy(&second, &AppImage::imageChanged);
     ASSERT_TRUE(spy.wait(5000));
     EXPECT_TRUE(first.hasImage());
     EXPECT_EQ(second.sizeHint(), QSize(4, 3));
     EXPECT_EQ(first.sizeHint(), QSize(40, 30));
-    AppImage third(url, _AppImageType::network, Qt::KeepAspectRatio, std::nullopt, std::nullopt, &cache);
+    AppImage third(url, AppImageType::network, Qt::KeepAspectRatio, std::nullopt, std::nullopt, &cache);
     EXPECT_TRUE(third.hasImage());  // from the cache, at once
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     for (const auto &header : requests[0].headers) EXPECT_NE(QString::fromStdString(header.first).toLower(), "authorization");
 
     server.reply("GET", "/broken.png", notFound());
-    AppImage broken(QString::fromStdString(server.url("/broken.png")), _AppImageType::network, Qt::KeepAspectRatio,
+    AppImage broken(QString::fromStdString(server.url("/broken.png")), AppImageType::network, Qt::KeepAspectRatio,
                     std::nullopt, std::nullopt, &cache);
     QSignalSpy brokenSpy(&broken, &AppImage::imageChanged);
     ASSERT_TRUE(brokenSpy.wait(5000));

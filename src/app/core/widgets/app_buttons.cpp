@@ -12,8 +12,8 @@ constexpr int iconGap = 8;
 const QMargins filledDefaultPadding(24, 12, 24, 12);
 }  // namespace
 
-QString toString(_AppFilledButtonType type) {
-    return type == _AppFilledButtonType::normal ? QStringLiteral("_AppFilledButtonType.normal")
+QString toString(AppFilledButtonType type) {
+    return type == AppFilledButtonType::normal ? QStringLiteral("_AppFilledButtonType.normal")
                                                 : QStringLiteral("_AppFilledButtonType.icon");
 }
 
@@ -131,7 +131,7 @@ AppFilledButton::AppFilledButton(const QString &text, std::function<void()> onPr
 AppFilledButton *AppFilledButton::withIcon(const QString &text, AppIcon *icon, std::function<void()> onPressed,
                                            QWidget *parent) {
     auto *button = new AppFilledButton(text, std::move(onPressed), parent);
-    button->m_type = _AppFilledButtonType::icon;
+    button->m_type = AppFilledButtonType::icon;
     button->setIcon(icon);
     return button;
 }

@@ -47,8 +47,8 @@ private:
     AppIcon *m_icon = nullptr;
 };
 
-enum class _AppFilledButtonType { normal, icon };
-QString toString(_AppFilledButtonType type);
+enum class AppFilledButtonType { normal, icon };
+QString toString(AppFilledButtonType type);
 
 // White on the brand colour, radius 10; disabled: white on gray600.
 class AppFilledButton final : public AppButtonBase {
@@ -61,10 +61,10 @@ public:
                                      QWidget *parent = nullptr);
 
     void setBackgroundColor(const QColor &color);
-    _AppFilledButtonType type() const { return m_type; }
+    AppFilledButtonType type() const { return m_type; }
 
 private:
-    _AppFilledButtonType m_type = _AppFilledButtonType::normal;
+    AppFilledButtonType m_type = AppFilledButtonType::normal;
 };
 
 // Brand-coloured label and 1.5-wide border, radius 10, full width unless

@@ -7,8 +7,8 @@
 #include "core/utils/logger.h"
 #include "core/widgets/image_cache.h"
 
-QString toString(_AppIconSource source) {
-    return source == _AppIconSource::asset ? QStringLiteral("_AppIconSource.asset")
+QString toString(AppIconSource source) {
+    return source == AppIconSource::asset ? QStringLiteral("_AppIconSource.asset")
                                            : QStringLiteral("_AppIconSource.network");
 }
 
@@ -19,15 +19,15 @@ QString assetResourcePath(const QString &path) {
 
 AppIcon *AppIcon::asset(const QString &path, qreal size, std::optional<QColor> color, std::optional<qreal> width,
                         std::optional<qreal> height, QWidget *parent) {
-    return new AppIcon(path, _AppIconSource::asset, size, color, width, height, parent);
+    return new AppIcon(path, AppIconSource::asset, size, color, width, height, parent);
 }
 
 AppIcon *AppIcon::network(ImageCache &cache, const QString &url, qreal size, std::optional<QColor> color, std::optional<qreal> width,
                           std::optional<qreal> height, QWidget *parent) {
-    return new AppIcon(url, _AppIconSource::network, size, color, width, height, parent, &cache);
+    return new AppIcon(url, AppIconSource::network, size, color, width, height, parent, &cache);
 }
 
-AppIcon::AppIcon(const QString &path, _AppIconSource source, qreal size, std::optional<QColor> color,
+AppIcon::AppIcon(const QString &path, AppIconSource source, qreal size, std::optional<QColor> color,
                  std::optional<qreal> width, std::optional<qreal> height, QWidget *parent, ImageCache *cache)
     : QWidget(parent),
       m_path(path),
@@ -65,7 +65,7 @@ void AppIcon::load() {
         update();
         return;
     }
-    if (m_source == _AppIconSource::asset) {
+    if (m_source == AppIconSource::asset) {
         QFile file(assetResourcePath(m_path));
         if (!file.open(QIODevice::ReadOnly) || !m_renderer->load(file.readAll()))
             Logger::e(QStringLiteral("Icon not found: ") + m_path);

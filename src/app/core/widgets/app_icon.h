@@ -10,8 +10,8 @@
 
 class QSvgRenderer;
 
-enum class _AppIconSource { asset, network };
-QString toString(_AppIconSource source);
+enum class AppIconSource { asset, network };
+QString toString(AppIconSource source);
 
 // An SVG picture, contained and centred in a box of width x height (each
 // defaults to `size`), tinted with `color` (keeping the picture's alpha) when
@@ -28,12 +28,12 @@ public:
                             QWidget *parent = nullptr);
 
     // A network icon needs the cache (imageCacheProvider); an asset none.
-    AppIcon(const QString &path, _AppIconSource source, qreal size, std::optional<QColor> color = std::nullopt,
+    AppIcon(const QString &path, AppIconSource source, qreal size, std::optional<QColor> color = std::nullopt,
             std::optional<qreal> width = std::nullopt, std::optional<qreal> height = std::nullopt,
             QWidget *parent = nullptr, ImageCache *cache = nullptr);
 
     QString path() const { return m_path; }
-    _AppIconSource source() const { return m_source; }
+    AppIconSource source() const { return m_source; }
     std::optional<QColor> color() const { return m_color; }
     QSizeF boxSize() const { return m_box; }
     bool loaded() const;
@@ -59,7 +59,7 @@ private:
     void load();
 
     QString m_path;
-    _AppIconSource m_source;
+    AppIconSource m_source;
     QSizeF m_box;
     std::optional<QColor> m_color;
     bool m_mirrorInRtl = false;

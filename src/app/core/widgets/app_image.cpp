@@ -6,27 +6,27 @@
 #include "core/widgets/app_icon.h"
 #include "core/widgets/image_cache.h"
 
-QString toString(_AppImageType type) {
-    return type == _AppImageType::asset ? QStringLiteral("_AppImageType.asset") : QStringLiteral("_AppImageType.network");
+QString toString(AppImageType type) {
+    return type == AppImageType::asset ? QStringLiteral("_AppImageType.asset") : QStringLiteral("_AppImageType.network");
 }
 
 AppImage *AppImage::asset(const QString &path, Qt::AspectRatioMode fit, std::optional<int> width,
                           std::optional<int> height, QWidget *parent) {
-    return new AppImage(path, _AppImageType::asset, fit, width, height, nullptr, parent);
+    return new AppImage(path, AppImageType::asset, fit, width, height, nullptr, parent);
 }
 
 AppImage *AppImage::network(ImageCache &cache, const QString &url, Qt::AspectRatioMode fit, std::optional<int> width,
                             std::optional<int> height, QWidget *parent) {
-    return new AppImage(url, _AppImageType::network, fit, width, height, &cache, parent);
+    return new AppImage(url, AppImageType::network, fit, width, height, &cache, parent);
 }
 
-AppImage::AppImage(const QString &path, _AppImageType type, Qt::AspectRatioMode fit, std::optional<int> width,
+AppImage::AppImage(const QString &path, AppImageType type, Qt::AspectRatioMode fit, std::optional<int> width,
                    std::optional<int> height, ImageCache *cache, QWidget *parent)
     : QWidget(parent), m_path(path), m_type(type), m_fit(fit), m_width(width), m_height(height) {
     setAttribute(Qt::WA_TranslucentBackground);
     if (m_width) setFixedWidth(*m_width);
     if (m_height) setFixedHeight(*m_height);
-    if (m_type == _AppImageType::asset) {
+    if (m_type == AppImageType::asset) {
         m_image.load(assetResourcePath(m_path));
         return;
     }

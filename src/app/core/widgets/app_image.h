@@ -7,8 +7,8 @@
 
 class ImageCache;
 
-enum class _AppImageType { asset, network };
-QString toString(_AppImageType type);
+enum class AppImageType { asset, network };
+QString toString(AppImageType type);
 
 // A raster image from the app's assets or the network (through ImageCache).
 // It draws nothing until the image is here and nothing if it never comes:
@@ -23,11 +23,11 @@ public:
                              std::optional<int> height = std::nullopt, QWidget *parent = nullptr);
 
     // A network image needs the cache (imageCacheProvider); an asset none.
-    AppImage(const QString &path, _AppImageType type, Qt::AspectRatioMode fit, std::optional<int> width,
+    AppImage(const QString &path, AppImageType type, Qt::AspectRatioMode fit, std::optional<int> width,
              std::optional<int> height, ImageCache *cache = nullptr, QWidget *parent = nullptr);
 
     QString path() const { return m_path; }
-    _AppImageType type() const { return m_type; }
+    AppImageType type() const { return m_type; }
     bool hasImage() const { return !m_image.isNull(); }
     const QImage &image() const { return m_image; }
 
@@ -41,7 +41,7 @@ protected:
 
 private:
     QString m_path;
-    _AppImageType m_type;
+    AppImageType m_type;
     Qt::AspectRatioMode m_fit;
     std::optional<int> m_width;
     std::optional<int> m_height;

@@ -1,12 +1,23 @@
 #pragma once
 
-#include "core/routes/stand_in_screen.h"
+#include <QWidget>
 
-// Stand-in until its screen is built.
-class CreateAccountSuccessScreen : public StandInScreen {
+namespace state {
+class Container;
+}
+class AppFilledButton;
+
+// "/account_created_successfully": the end of a registration, whose only
+// way on is to the sign-in screen, with nothing left to go back to.
+class CreateAccountSuccessScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CreateAccountSuccessScreen(state::Container &container, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Account created"), QString(), parent) {}
+    explicit CreateAccountSuccessScreen(state::Container &container, QWidget *parent = nullptr);
+
+    AppFilledButton *backToLoginButton() const { return m_backToLogin; }
+
+private:
+    state::Container &m_container;
+    AppFilledButton *m_backToLogin;
 };

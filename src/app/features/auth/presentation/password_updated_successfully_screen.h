@@ -1,12 +1,31 @@
 #pragma once
 
-#include "core/routes/stand_in_screen.h"
+#include <QWidget>
 
-// Stand-in until its screen is built.
-class PasswordUpdatedSuccessfullyScreen : public StandInScreen {
+namespace state {
+class Container;
+}
+class AppFilledButton;
+class QLabel;
+
+// "/password_updated_successfully": the end of a reset or change of
+// password; its one way on is back to the sign-in.
+class PasswordUpdatedSuccessfullyScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PasswordUpdatedSuccessfullyScreen(state::Container &container, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Password updated"), QString(), parent) {}
+    explicit PasswordUpdatedSuccessfullyScreen(state::Container &container, QWidget *parent = nullptr);
+
+    AppFilledButton *backToLoginButton() const { return m_backToLogin; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
+
+    state::Container &m_container;
+    QLabel *m_heading;
+    QLabel *m_instruction;
+    AppFilledButton *m_backToLogin;
 };

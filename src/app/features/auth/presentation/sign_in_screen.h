@@ -1,12 +1,71 @@
 #pragma once
 
-#include "core/routes/stand_in_screen.h"
+#include <QPointer>
+#include <QWidget>
 
-// Stand-in until its screen is built.
-class SignInScreen : public StandInScreen {
+#include "state/subscription.h"
+
+namespace state {
+class Container;
+}
+struct AuthResponse;
+class AppAppBar;
+class AppCheckboxButton;
+class AppFilledButton;
+class AppPasswordFormField;
+class AppTextButton;
+class AppTextFormField;
+class QLabel;
+class QVBoxLayout;
+
+// Sign-in with e-mail and password, optionally through an external
+// platform's code. Pushed (by the sign-in guard) it pops true once signed
+// in; as the only page it goes to "/main".
+class SignInScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SignInScreen(state::Container &container, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Sign in"), QString(), parent) {}
+    explicit SignInScreen(state::Container &container, QWidget *parent = nullptr);
+    ~SignInScreen() override;
+
+    AppAppBar *appBar() const { return m_appBar; }
+    AppTextFormField *emailField() const { return m_email; }
+    AppPasswordFormField *passwordField() const { return m_password; }
+    AppTextButton *forgotPasswordButton() const { return m_forgotPassword; }
+    AppCheckboxButton *externalPlatformBox() const { return m_externalBox; }
+    // Present only while the box is ticked.
+    AppTextFormField *platformCodeField() const;
+    AppFilledButton *loginButton() const { return m_login; }
+    AppTextButton *createAccountButton() const { return m_createAccount; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setExternalPlatform(bool on);
+    void submit();
+    void signedIn(const AuthResponse &response);
+    // True when a page lies below this one, so that it can be popped.
+    bool hasPageBelow() const;
+    void updateAppBar();
+    void clearFieldFocus();
+
+    state::Container &m_container;
+    state::Subscription m_loginListener;
+
+    AppAppBar *m_appBar = nullptr;
+    QWidget *m_content = nullptr;
+    QLabel *m_welcome = nullptr;
+    AppTextFormField *m_email = nullptr;
+    AppPasswordFormField *m_password = nullptr;
+    AppTextButton *m_forgotPassword = nullptr;
+    AppCheckboxButton *m_externalBox = nullptr;
+    QLabel *m_externalLabel = nullptr;
+    QVBoxLayout *m_codeSlot = nullptr;
+    QPointer<AppTextFormField> m_code;
+    AppFilledButton *m_login = nullptr;
+    QLabel *m_noAccount = nullptr;
+    AppTextButton *m_createAccount = nullptr;
 };

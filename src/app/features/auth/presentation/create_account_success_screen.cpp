@@ -1,0 +1,74 @@
+#include "features/auth/presentation/create_account_success_screen.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/design_system/app_text_style.h"
+#include "core/design_system/app_theme.h"
+#include "core/routes/app_router.h"
+#include "core/widgets/app_buttons.h"
+#include "core/widgets/app_image.h"
+#include "generated/l10n/app_localizations.h"
+#include "state/container.h"
+
+namespace {
+
+QLabel *centredLabel(const TextStyle &style, const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(style.font());
+    if (style.color.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, style.color);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+} // namespace
+
+CreateAccountSuccessScreen::CreateAccountSuccessScreen(state::Container &container, QWidget *parent)
+    : QWidget(parent), m_container(container) {
+    setAutoFillBackground(true);
+    const AppLocalizations &texts = AppLocalizations::current();
+    const AppColor &colors = AppTheme::colors();
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+    column->addStretch(1);
+    column->addWidget(
+        AppImage::asset(QStringLiteral("assets/images/success_star.png"), Qt::KeepAspectRatio, 200, 200, content), 0,
+        Qt::AlignHCenter);
+    column->addSpacing(32);
+    QLabel *congratulations = centredLabel(AppTextStyle::workSans20pxSemibold().withColor(colors.green()),
+                                           texts.createAccountSuccessScreenCongratulationsMessageLabel(), content);
+    congratulations->setObjectName(QStringLiteral("congratulations"));
+    column->addWidget(congratulations);
+    column->addSpacing(12);
+    QLabel *instruction = centredLabel(AppTextStyle::workSans16pxRegular().withColor(colors.gray700()),
+                                       texts.createAccountSuccessScreenInstructionLabel(), content);
+    instruction->setObjectName(QStringLiteral("instruction"));
+    column->addWidget(instruction);
+    column->addSpacing(40);
+    m_backToLogin = new AppFilledButton(
+        texts.createAccountSuccessScreenBackToLoginButtonLabel(),
+        [this] { m_container.read(appRouterProvider)->go(QStringLiteral("/sign_in")); }, content);
+    m_backToLogin->setObjectName(QStringLiteral("backToLogin"));
+    m_backToLogin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(m_backToLogin);
+    column->addStretch(1);
+    scroll->setWidget(content);
+}

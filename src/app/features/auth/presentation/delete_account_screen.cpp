@@ -1,0 +1,171 @@
+#include "features/auth/presentation/delete_account_screen.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/design_system/app_text_style.h"
+#include "core/design_system/app_theme.h"
+#include "core/extensions/screen_ref_extension.h"
+#include "core/routes/app_router.h"
+#include "core/utils/snack_bars.h"
+#include "core/widgets/app_app_bar.h"
+#include "core/widgets/app_buttons.h"
+#include "core/widgets/app_icon.h"
+#include "core/widgets/app_password_form_field.h"
+#include "features/auth/presentation/delete_account_notifier.h"
+#include "features/auth/presentation/session_notifier.h"
+#include "generated/l10n/app_localizations.h"
+#include "state/container.h"
+
+namespace {
+
+const QColor kRed(0xFF, 0x00, 0x00);
+
+QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(style.font());
+    if (!colour.isValid()) colour = style.color;
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+// The red-bordered box around the warning.
+class WarningBox final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(kRed, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+};
+
+} // namespace
+
+DeleteAccountScreen::DeleteAccountScreen(state::Container &container, QWidget *parent)
+    : QWidget(parent), m_container(container) {
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
+    layout->addWidget(new AppAppBar(container, m_title, true, {}, std::nullopt, this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(scroll, 1);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    // A click outside the field takes the focus away from it.
+    content->setFocusPolicy(Qt::ClickFocus);
+    scroll->setWidget(content);
+
+    auto *body = new QVBoxLayout(content);
+    body->setContentsMargins(16, 24, 16, 24);
+    body->setSpacing(0);
+
+    auto *box = new WarningBox(content);
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(16, 16, 16, 16);
+    boxLayout->setSpacing(12);
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    heading->addWidget(
+        AppIcon::asset(QStringLiteral("assets/icons/warning.svg"), 32, kRed, std::nullopt, std::nullopt, box));
+    m_warning = textLabel(AppTextStyle::workSans20pxSemibold(), kRed, box);
+    heading->addWidget(m_warning, 1);
+    boxLayout->addLayout(heading);
+    m_instruction = textLabel(AppTextStyle::workSans14pxRegular(), AppTheme::colors().gray700(), box);
+    boxLayout->addWidget(m_instruction);
+    auto *lose = new QHBoxLayout;
+    lose->setSpacing(8);
+    lose->addWidget(
+        AppIcon::asset(QStringLiteral("assets/icons/entypo_cross.svg"), 20, kRed, std::nullopt, std::nullopt, box), 0,
+        Qt::AlignTop);
+    m_loseCourses = textLabel(AppTextStyle::workSans14pxRegular(), QColor(), box);
+    lose->addWidget(m_loseCourses, 1);
+    boxLayout->addLayout(lose);
+    body->addWidget(box);
+    body->addSpacing(24);
+
+    m_finalWarning = textLabel(AppTextStyle::workSans14pxMedium(), QColor(), content);
+    body->addWidget(m_finalWarning);
+    body->addSpacing(16);
+    m_passwordCaption = textLabel(AppTextStyle::workSans14pxRegular(), QColor(), content);
+    m_passwordCaption->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    body->addWidget(m_passwordCaption);
+    body->addSpacing(8);
+    // The field's own rules judge the password as typed, spaces included.
+    m_password = new AppPasswordFormField(QString(), FieldValidator{}, QString(), content);
+    m_password->setObjectName(QStringLiteral("password"));
+    body->addWidget(m_password);
+    body->addStretch(1);
+
+    auto *bottomBar = new QWidget(this);
+    auto *bottom = new QVBoxLayout(bottomBar);
+    bottom->setContentsMargins(16, 8, 16, 16);
+    m_delete = AppFilledButton::withIcon(
+        QString(),
+        AppIcon::asset(QStringLiteral("assets/icons/delete_forever.svg"), 24, QColor(Qt::white), std::nullopt,
+                       std::nullopt),
+        [this] { deleteAccount(); }, bottomBar);
+    m_delete->setObjectName(QStringLiteral("deleteAccount"));
+    m_delete->setBackgroundColor(kRed);
+    m_delete->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    bottom->addWidget(m_delete);
+    layout->addWidget(bottomBar);
+
+    m_listener = ScreenRefExtension::norvListen(
+        this, container, deleteAccountNotifierProvider,
+        NorvListenOptions<std::optional<MessageResponse>>{.whenData = [this](const std::optional<MessageResponse> &r) {
+            if (r) onDeleted(r->message);
+        }});
+    retranslate();
+}
+
+void DeleteAccountScreen::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) retranslate();
+}
+
+void DeleteAccountScreen::retranslate() {
+    const AppLocalizations &texts = AppLocalizations::of(locale());
+    m_title->setText(texts.deleteAccountScreenAppBarTitle());
+    m_warning->setText(texts.deleteAccountScreenWarningLabel());
+    m_instruction->setText(texts.deleteAccountScreenInstructionLabel());
+    m_loseCourses->setText(texts.deleteAccountScreenLoseCoursesLabel());
+    m_finalWarning->setText(texts.deleteAccountScreenFinalWarningLabel());
+    m_passwordCaption->setText(texts.deleteAccountScreenPasswordTextFieldLabel());
+    m_delete->setText(texts.deleteAccountScreenDeleteButtonLabel());
+    m_delete->updateGeometry();
+}
+
+void DeleteAccountScreen::deleteAccount() {
+    if (!m_password->validate()) return;
+    (void)m_container.notifier(deleteAccountNotifierProvider).deleteAccount(m_password->text());
+}
+
+void DeleteAccountScreen::onDeleted(const QString &message) {
+    // Signed out at the call itself, before the sign-in is shown; no
+    // logout request goes out for an account that no longer exists.
+    (void)m_container.notifier(sessionNotifierProvider).clearSessionData();
+    SnackBars::showSuccessSnackBar(this, message);
+    m_container.read(appRouterProvider)->go(QStringLiteral("/sign_in"));
+}

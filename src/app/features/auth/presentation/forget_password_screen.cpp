@@ -1,0 +1,150 @@
+#include "features/auth/presentation/forget_password_screen.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/design_system/app_text_style.h"
+#include "core/design_system/app_theme.h"
+#include "core/extensions/screen_ref_extension.h"
+#include "core/routes/app_router.h"
+#include "core/utils/form_validator.h"
+#include "core/widgets/app_app_bar.h"
+#include "core/widgets/app_buttons.h"
+#include "core/widgets/app_image.h"
+#include "core/widgets/app_text_form_field.h"
+#include "features/auth/presentation/forget_password_notifier.h"
+#include "features/auth/presentation/otp_args.h"
+#include "generated/l10n/app_localizations.h"
+#include "state/container.h"
+
+namespace {
+
+QLabel *textLabel(const TextStyle &style, QColor colour, Qt::Alignment alignment, QWidget *parent) {
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(alignment);
+    label->setFont(style.font());
+    if (!colour.isValid()) colour = style.color;
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+} // namespace
+
+ForgetPasswordScreen::ForgetPasswordScreen(state::Container &container, QWidget *parent)
+    : QWidget(parent), m_container(container) {
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
+    layout->addWidget(new AppAppBar(container, m_title, true, {}, std::nullopt, this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(scroll, 1);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    // A click outside the field takes the focus away from it.
+    content->setFocusPolicy(Qt::ClickFocus);
+    scroll->setWidget(content);
+
+    auto *body = new QVBoxLayout(content);
+    body->setContentsMargins(16, 32, 16, 24);
+    body->setSpacing(0);
+    body->addWidget(
+        AppImage::asset(QStringLiteral("assets/images/password_reset.png"), Qt::KeepAspectRatio, 90, 90, content), 0,
+        Qt::AlignHCenter);
+    body->addSpacing(24);
+    m_heading = textLabel(AppTextStyle::workSans20pxSemibold(), QColor(), Qt::AlignCenter, content);
+    body->addWidget(m_heading);
+    body->addSpacing(8);
+    m_instruction =
+        textLabel(AppTextStyle::workSans14pxRegular(), AppTheme::colors().gray700(), Qt::AlignCenter, content);
+    body->addWidget(m_instruction);
+    body->addSpacing(32);
+
+    AppTextFormField::Options email;
+    // Set once: a change of language rebuilds every page from the splash.
+    email.labelText = AppLocalizations::current().SignInScreenEmailTextFieldLabel();
+    email.keyboardType = KeyboardType::emailAddress;
+    email.textInputAction = TextInputAction::done;
+    email.onChanged = [this](const QString &text) { m_email = text; };
+    email.validator = [this](const QString &value) {
+        const AppLocalizations &texts = AppLocalizations::current();
+        return FormValidator::email(value, texts.inputValidatorsEmailEmptyErrorMessage(),
+                                    texts.inputValidatorsEmailInvalidErrorMessage());
+    };
+    m_emailField = new AppTextFormField(std::move(email), content);
+    m_emailField->setObjectName(QStringLiteral("email"));
+    body->addWidget(m_emailField);
+    body->addSpacing(32);
+
+    m_sendCode = new AppFilledButton(
+        QString(), [this] { sendCode(); }, content);
+    m_sendCode->setObjectName(QStringLiteral("sendCode"));
+    m_sendCode->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    body->addWidget(m_sendCode);
+    body->addSpacing(16);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addStretch(1);
+    m_remember = textLabel(AppTextStyle::workSans14pxRegular(), QColor(), Qt::AlignCenter, content);
+    m_remember->setWordWrap(false);
+    row->addWidget(m_remember);
+    m_backToLogin = new AppTextButton(
+        QString(), [this] { m_container.read(appRouterProvider)->pop(); },
+        AppTextStyle::workSans14pxMedium().withColor(AppTheme::primary()), content);
+    m_backToLogin->setObjectName(QStringLiteral("backToLogin"));
+    row->addWidget(m_backToLogin);
+    row->addStretch(1);
+    body->addLayout(row);
+    body->addStretch(1);
+
+    m_listener = ScreenRefExtension::norvListen(
+        this, container, forgetPasswordNotifierProvider,
+        NorvListenOptions<std::optional<MessageResponse>>{.whenData = [this](const std::optional<MessageResponse> &r) {
+            if (r) onSent(r->message);
+        }});
+    retranslate();
+}
+
+void ForgetPasswordScreen::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) retranslate();
+}
+
+void ForgetPasswordScreen::retranslate() {
+    const AppLocalizations &texts = AppLocalizations::of(locale());
+    m_title->setText(texts.forgetPasswordScreenAppBarLabel());
+    m_heading->setText(texts.forgetPasswordScreenMessageLabel());
+    m_instruction->setText(texts.forgetPasswordScreenInstructionLabel());
+    m_remember->setText(texts.forgetPasswordScreenRememberYourPasswordLabel());
+    m_sendCode->setText(texts.forgetPasswordScreenSendCodeButtonLabel());
+    m_sendCode->updateGeometry();
+    m_backToLogin->setText(texts.forgetPasswordScreenBackToLoginButtonLabel());
+    m_backToLogin->updateGeometry();
+}
+
+void ForgetPasswordScreen::sendCode() {
+    if (!m_emailField->validate()) return;
+    (void)m_container.notifier(forgetPasswordNotifierProvider).sendOTP(m_email);
+}
+
+void ForgetPasswordScreen::onSent(const QString &message) {
+    // Pushed, so the code screen's back control returns here.
+    (void)m_container.read(appRouterProvider)
+        ->push(QStringLiteral("/otp"), OtpArgs{message, m_email, OtpType::forgetPassword});
+}

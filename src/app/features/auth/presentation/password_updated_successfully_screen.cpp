@@ -1,0 +1,71 @@
+#include "features/auth/presentation/password_updated_successfully_screen.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/design_system/app_text_style.h"
+#include "core/design_system/app_theme.h"
+#include "core/routes/app_router.h"
+#include "core/widgets/app_buttons.h"
+#include "core/widgets/app_image.h"
+#include "generated/l10n/app_localizations.h"
+#include "state/container.h"
+
+namespace {
+
+QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(style.font());
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+} // namespace
+
+PasswordUpdatedSuccessfullyScreen::PasswordUpdatedSuccessfullyScreen(state::Container &container, QWidget *parent)
+    : QWidget(parent), m_container(container) {
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 24, 16, 24);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    layout->addWidget(
+        AppImage::asset(QStringLiteral("assets/images/success_star.png"), Qt::KeepAspectRatio, 200, 200, this), 0,
+        Qt::AlignHCenter);
+    layout->addSpacing(24);
+    m_heading = textLabel(AppTextStyle::workSans20pxSemibold(), AppTheme::colors().green(), this);
+    m_heading->setObjectName(QStringLiteral("heading"));
+    layout->addWidget(m_heading);
+    layout->addSpacing(8);
+    m_instruction = textLabel(AppTextStyle::workSans16pxSemibold(), AppTextStyle::workSans16pxSemibold().color, this);
+    layout->addWidget(m_instruction);
+    layout->addSpacing(40);
+    m_backToLogin = new AppFilledButton(
+        QString(), [this] { m_container.read(appRouterProvider)->go(QStringLiteral("/sign_in")); }, this);
+    m_backToLogin->setObjectName(QStringLiteral("backToLogin"));
+    m_backToLogin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    layout->addWidget(m_backToLogin);
+    layout->addStretch(1);
+    retranslate();
+}
+
+void PasswordUpdatedSuccessfullyScreen::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) retranslate();
+}
+
+void PasswordUpdatedSuccessfullyScreen::retranslate() {
+    const AppLocalizations &texts = AppLocalizations::of(locale());
+    m_heading->setText(texts.passwordUpdatedSuccessfullyScreenMessageLabel());
+    m_instruction->setText(texts.passwordUpdatedSuccessfullyScreenInstructionLabel());
+    m_backToLogin->setText(texts.passwordUpdatedSuccessfullyScreenBackToLoginButtonLabel());
+    m_backToLogin->updateGeometry();
+}
