@@ -27,25 +27,11 @@ target_sources(app_ui PRIVATE
 )
 # Stand-ins, one per route, until each screen is built.
 target_sources(app_ui PRIVATE
-  features/splash/presentation/splash_screen.h
-  features/landing/presentation/landing_screen.h
-  features/onboarding/presentation/onboarding_screen.h
-  features/auth/presentation/sign_in_screen.h
-  features/auth/presentation/forget_password_screen.h
-  features/auth/presentation/create_account_screen.h
-  features/auth/presentation/otp_verification_screen.h
-  features/auth/presentation/password_updated_successfully_screen.h
-  features/auth/presentation/create_new_password_screen.h
-  features/auth/presentation/create_account_success_screen.h
-  features/main/presentation/main_screen.h
   features/categories/presentation/all_course_categories_screen.h
   features/notifications/presentation/notifications_screen.h
   features/universities/presentation/universities_screen.h
   features/universities/presentation/colleges_screen.h
   features/universities/presentation/education_stages_screen.h
-  features/profile/presentation/manage_profile_screen.h
-  features/auth/presentation/change_password_screen.h
-  features/auth/presentation/delete_account_screen.h
   features/courses/presentation/course_details_screen.h
   features/courses/presentation/course_reviews_screen.h
   features/courses/presentation/write_review_screen.h
@@ -67,5 +53,4 @@ target_sources(app_ui PRIVATE
   features/courses/presentation/course_attachment_preview_screen.h
   features/profile/presentation/downloaded_course_detail_screen.h
   features/profile/presentation/about_us_screen.h
-  features/app_update/presentation/app_update_screen.h
 )

@@ -12,6 +12,7 @@
 #include "core/routes/stand_in_screen.h"
 #include "core/services/in_memory_secure_store.h"
 #include "features/app_update/presentation/app_update_screen.h"
+#include "generated/l10n/app_localizations.h"
 #include "features/auth/presentation/otp_args.h"
 #include "features/checkout/models/manual_payment_args.h"
 #include "features/checkout/models/payment_success_args.h"
@@ -117,7 +118,11 @@ protected:
         : container({preferencesStoreProvider.overrideWithValue(
                          std::shared_ptr<PreferencesStore>(PreferencesStore::open(dir.filePath("p.json")))),
                      secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>())}),
-          navigator(container, appRoutes(), QString::fromLatin1(kInitialRoute)) {}
+          navigator((loadMessages(), container), appRoutes(), QString::fromLatin1(kInitialRoute)) {}
+
+    // Screens read the current messages while they are built, as in the app,
+    // where the root loads them before the first page.
+    static void loadMessages() { AppLocalizations::load(QStringLiteral("en")); }
 
     QString screenClass() const { return QString::fromLatin1(navigator.currentPage()->metaObject()->className()); }
     // The argument as the page shows it: a stand-in's text; for a built
