@@ -38,7 +38,9 @@ QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
 QCoro::Task<void> runPick(std::shared_ptr<ImagePickerService> picker, ImageSource source,
                           QPointer<ChooseImageSourceBottomSheet> sheet, std::function<void(const QString &)> onPicked,
                           std::function<void()> done) {
-    const auto picked = co_await picker->pickImage([](const QString &) {}, source);
+    // A named task: GCC 12 destroys temporaries of a co_await expression twice.
+    auto pick = picker->pickImage([](const QString &) {}, source);
+    const auto picked = co_await std::move(pick);
     if (!sheet) co_return;
     done();
     if (picked) onPicked(*picked);
