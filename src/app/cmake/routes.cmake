@@ -52,5 +52,4 @@ target_sources(app_ui PRIVATE
   features/courses/presentation/course_meeting_webview_screen.h
   features/courses/presentation/course_attachment_preview_screen.h
   features/profile/presentation/downloaded_course_detail_screen.h
-  features/profile/presentation/about_us_screen.h
 )

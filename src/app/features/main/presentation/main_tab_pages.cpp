@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
+#include "features/profile/presentation/profile_screen.h"
 #include "generated/l10n/app_localizations.h"
 
 namespace {
@@ -24,7 +25,7 @@ MainTabPages MainTabPages::defaults() {
         placeholder(&AppLocalizations::mainScreenBottomNavBarSearchLabel),
         placeholder(&AppLocalizations::mainScreenBottomNavBarMyCoursesLabel),
         placeholder(&AppLocalizations::mainScreenBottomNavBarWishlistLabel),
-        placeholder(&AppLocalizations::mainScreenBottomNavBarProfileLabel),
+        [](state::Container &container) -> QWidget * { return new ProfileScreen(container); },
     };
 }
 

@@ -1,0 +1,158 @@
+#include <QTest>
+
+#include "core/widgets/app_buttons.h"
+#include "features/global_config/presentation/providers/global_config_notifier.h"
+#include "features/localization/presentation/language_drop_down_button.h"
+#include "features/profile/presentation/external_platform_info_banner.h"
+#include "features/profile/presentation/logout_dialog.h"
+#include "features/profile/presentation/profile_menu_option_item.h"
+#include "features/profile/presentation/profile_screen.h"
+#include "features/profile/presentation/profile_user_card.h"
+#include "profile_tab_test_support.h"
+
+namespace {
+
+using namespace profile_test;
+
+class ProfileScreenTest : public ProfileTabFixture {
+protected:
+    void open(AuthData authData = signedIn(QStringLiteral("t1"))) {
+        makeContainer(server.baseUrl());
+        session().startSession(std::move(authData));
+        openWindow(QStringLiteral("/profile"), {screenRoute<ProfileScreen>(QStringLiteral("/profile"))});
+        screen = qobject_cast<ProfileScreen *>(navigator->currentPage());
+        ASSERT_NE(screen, nullptr);
+    }
+
+    QStringList rowLabels() const {
+        QStringList labels;
+        for (ProfileMenuOptionItem *row : screen->menuRows())
+            if (row->isVisibleTo(screen)) labels << row->label();
+        return labels;
+    }
+
+    ProfileScreen *screen = nullptr;
+};
+
+TEST_F(ProfileScreenTest, ContactRowOnlyWhileSiteSettingsAreLoaded) {
+    server.reply("GET", kSiteSettings, fixture::Reply::stalled(siteSettingsBody()));
+    open();
+    ASSERT_TRUE(waitForPath(server, kSiteSettings));
+    // Loading: the menu ends with "Logout".
+    EXPECT_EQ(rowLabels().size(), 7);
+    EXPECT_EQ(rowLabels().last(), QStringLiteral("Logout"));
+    EXPECT_EQ(screen->contactRow(), nullptr);
+
+    server.releaseStalled();
+    ASSERT_TRUE(waitUntil([&] { return screen->contactRow() != nullptr; }));
+    EXPECT_EQ(rowLabels().last(), QStringLiteral("Contact Us"));
+    EXPECT_TRUE(screen->contactRow()->isVisibleTo(screen));
+
+    // A failed reload takes it away again, without a message.
+    server.reply("GET", kSiteSettings, fixture::Reply::json(R"({"message":"down"})", 500));
+    container->invalidate(globalConfigNotifierProvider);
+    ASSERT_TRUE(waitUntil([&] { return container->read(globalConfigNotifierProvider).hasError(); }));
+    EXPECT_EQ(screen->contactRow(), nullptr);
+    EXPECT_EQ(rowLabels().last(), QStringLiteral("Logout"));
+    EXPECT_EQ(shownSnackBar(), nullptr);
+}
+
+TEST_F(ProfileScreenTest, CardAndBannerFollowTheSession) {
+    server.reply("GET", kSiteSettings, fixture::Reply::json(siteSettingsBody()));
+    struct Row {
+        const char *name;
+        AuthData authData;
+        bool banner;
+    };
+    const std::vector<Row> rows = {
+        {"no instructor", signedIn(QStringLiteral("a")), false},
+        {"instructor without a code", signedIn(QStringLiteral("b"), QStringLiteral("")), false},
+        {"signed in with a platform code", signedIn(QStringLiteral("c"), QStringLiteral("HZN-1")), true},
+    };
+    open();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        session().startSession(row.authData);
+        EXPECT_EQ(screen->banner()->isVisibleTo(screen), row.banner);
+        if (row.banner) {
+            EXPECT_TRUE(screen->banner()->text().contains(QStringLiteral("Horizon Academy")));
+        }
+        EXPECT_TRUE(screen->userCard()->isVisibleTo(screen));
+        EXPECT_EQ(screen->userCard()->name(), QStringLiteral("Mona Adel"));
+        EXPECT_EQ(screen->userCard()->email(), QStringLiteral("mona@example.com"));
+    }
+    // The instructor's name is text, never markup.
+    AuthData marked = signedIn(QStringLiteral("d"), QStringLiteral("HZN-2"));
+    marked.user.instructorInfo->name = QStringLiteral("<b>Bold</b> & Co");
+    session().startSession(marked);
+    auto *message = screen->banner()->findChild<QLabel *>(QStringLiteral("message"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains(QStringLiteral("&lt;b&gt;Bold&lt;/b&gt; &amp; Co")));
+    EXPECT_TRUE(screen->banner()->text().contains(QStringLiteral("<b>Bold</b> & Co")));
+
+    // A profile edit reaches the card at once; the end of the session hides it.
+    AuthData edited = signedIn(QStringLiteral("c"), QStringLiteral("HZN-1"));
+    edited.user.name = QStringLiteral("Mona A.");
+    session().startSession(edited);
+    EXPECT_EQ(screen->userCard()->name(), QStringLiteral("Mona A."));
+    (void)session().clearSessionData();
+    EXPECT_FALSE(screen->userCard()->isVisibleTo(screen));
+    EXPECT_FALSE(screen->banner()->isVisibleTo(screen));
+}
+
+TEST_F(ProfileScreenTest, RowsOpenTheirRoutes) {
+    server.reply("GET", kSiteSettings, fixture::Reply::json(siteSettingsBody()));
+    open();
+    const std::vector<std::pair<int, QString>> rows = {
+        {0, QStringLiteral("/manage_profile")}, {1, QStringLiteral("/change_password")},
+        {3, QStringLiteral("/about_us")},       {4, QStringLiteral("/downloads")},
+        {5, QStringLiteral("/delete_account")},
+    };
+    for (const auto &[index, route] : rows) {
+        SCOPED_TRACE(route.toStdString());
+        QTest::mouseClick(screen->menuRows().at(index), Qt::LeftButton, {}, QPoint(200, 10));
+        EXPECT_EQ(navigator->currentName(), route);
+        navigator->pop();
+        settle();
+    }
+    // The language row itself is no button; only its drop-down is.
+    ProfileMenuOptionItem *language = screen->menuRows().at(2);
+    EXPECT_EQ(language->trailing(), screen->languageButton());
+    QTest::mouseClick(language, Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_EQ(navigator->pageCount(), 1);
+    EXPECT_EQ(navigator->currentName(), QStringLiteral("/profile"));
+}
+
+TEST_F(ProfileScreenTest, DismissingTheLogoutDialogChangesNothing) {
+    server.reply("GET", kSiteSettings, fixture::Reply::json(siteSettingsBody()));
+    server.reply("POST", kLogout, fixture::Reply::json("{}"));
+    open();
+    enum class Way { Cancel, Escape, Outside };
+    for (Way way : {Way::Cancel, Way::Escape, Way::Outside}) {
+        SCOPED_TRACE(int(way));
+        QTest::mouseClick(screen->menuRows().at(6), Qt::LeftButton, {}, QPoint(100, 10));
+        auto *dialog = navigator->findChild<LogoutDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(navigator->pageCount(), 2);
+        switch (way) {
+        case Way::Cancel:
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            break;
+        case Way::Escape:
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            break;
+        case Way::Outside:
+            QTest::mouseClick(navigator->currentPage(), Qt::LeftButton, {}, QPoint(5, 5));
+            break;
+        }
+        settle();
+        EXPECT_EQ(navigator->pageCount(), 1);
+        EXPECT_EQ(navigator->findChild<LogoutDialog *>(), nullptr);
+    }
+    QTest::qWait(50);
+    for (const fixture::Request &request : server.requests())
+        EXPECT_NE(request.path, kLogout);
+    EXPECT_TRUE(isSignedIn());
+}
+
+} // namespace
