@@ -20,11 +20,25 @@ nlohmann::ordered_json siteSettings(bool maintenance) {
     data["color_secondary"] = "#F59E0B";
     data["color_accent"] = "#10B981";
     data["description"] = "Norvelanta is an online learning platform with university courses in Arabic and English.";
-    data["about_us"] = "<p>Norvelanta brings university courses to every student, wherever they study.</p>"
-                       "<p>Our instructors record short, focused lectures, each followed by a quiz, so that you always "
-                       "know where you stand.</p>"
-                       "<p>Learn at your own pace, download lectures to watch offline, and ask questions in each "
-                       "course's discussion.</p>";
+    data["about_us"] =
+        "<h2>About Norvelanta</h2>"
+        "<p>Norvelanta brings university courses to every student, <strong>wherever they study</strong>.</p>"
+        "<p>Our instructors record short, focused lectures, each followed by a quiz, so that you always "
+        "know where you stand.</p>"
+        "<h3>What you get</h3>"
+        "<ul>"
+        "<li>Courses arranged by university, college and study stage</li>"
+        "<li>Video lectures you can <em>download and watch offline</em></li>"
+        "<li>Timed quizzes with a review of every answer</li>"
+        "<li>Live sessions and a discussion for each course</li>"
+        "</ul>"
+        "<h3>How it works</h3>"
+        "<ol>"
+        "<li>Find a course in your college.</li>"
+        "<li>Enrol or pay, by card or by bank transfer.</li>"
+        "<li>Learn at your own pace and ask questions in the course's discussion.</li>"
+        "</ol>"
+        "<p>Questions? Write to support@norvelanta.example or message us on WhatsApp.</p>";
     data["shipping_returns"] =
         "Norvelanta sells digital courses only; nothing is shipped and nothing needs to be returned.";
     data["privacy_policy"] =
