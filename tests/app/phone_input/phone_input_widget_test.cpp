@@ -173,6 +173,7 @@ TEST_F(PhoneInputTest, TheDialCodeStaysLeftInArabicWhileTheNumberFollowsTheLangu
     const QPoint numberAt = input->numberField()->mapTo(input, QPoint(0, 0));
     EXPECT_LT(buttonAt.x(), numberAt.x());
     EXPECT_EQ(input->numberField()->layoutDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(input->numberField()->alignment() & Qt::AlignRight);
     EXPECT_EQ(input->numberField()->placeholderText(), u"رقم الهاتف"_s);
 }
 

@@ -214,5 +214,9 @@ void PhoneInput::retranslate() { m_number->setPlaceholderText(PhoneInputTexts::o
 
 void PhoneInput::followLanguage() {
     // The box is left to right; the number reads in the surrounding language.
-    m_number->setLayoutDirection(locale().textDirection());
+    const Qt::LayoutDirection direction = locale().textDirection();
+    m_number->setLayoutDirection(direction);
+    // A line edit aligns by the text's own direction, and digits have none.
+    m_number->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                           (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
 }
