@@ -32,7 +32,7 @@ const QColor kHandleGrey(0xBD, 0xBD, 0xBD);
 
 QString languageCodeOf(const QWidget *widget) { return QLocale::languageToCode(widget->locale().language()); }
 
-// Flutter's ease-in-out: cubic-bezier(0.42, 0, 0.58, 1).
+// The usual ease-in-out curve: cubic-bezier(0.42, 0, 0.58, 1).
 QEasingCurve easeInOut() {
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
