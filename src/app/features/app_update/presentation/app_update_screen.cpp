@@ -9,6 +9,7 @@
 #include "core/utils/logger.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_image.h"
+#include "core/widgets/app_text.h"
 #include "features/app_update/presentation/app_store_redirect.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
@@ -16,18 +17,7 @@
 namespace {
 
 QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setFont(style.font());
-    if (!colour.isValid()) colour = style.color;
-    if (colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
-    return label;
+    return appText(style, parent, {.colour = colour, .alignment = Qt::AlignCenter});
 }
 
 // The request's outcome is not looked at; only logged.

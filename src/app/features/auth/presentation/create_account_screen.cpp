@@ -20,6 +20,7 @@
 #include "core/widgets/app_image.h"
 #include "core/widgets/app_password_form_field.h"
 #include "core/widgets/app_text_form_field.h"
+#include "core/widgets/app_text.h"
 #include "features/auth/presentation/otp_args.h"
 #include "features/auth/presentation/register_notifier.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input.h"
@@ -35,15 +36,7 @@ const Country &egypt() {
 }
 
 QLabel *styledLabel(const TextStyle &style, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font());
-    if (style.color.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, style.color);
-        label->setPalette(palette);
-    }
-    return label;
+    return appText(style, parent, {.wordWrap = false});
 }
 
 } // namespace

@@ -9,22 +9,15 @@
 #include "core/routes/app_router.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_image.h"
+#include "core/widgets/app_text.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
 namespace {
 
 QLabel *centredLabel(const TextStyle &style, const QString &text, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setFont(style.font());
-    if (style.color.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, style.color);
-        label->setPalette(palette);
-    }
+    QLabel *label = appText(style, parent, {.alignment = Qt::AlignCenter});
+    label->setText(text);
     return label;
 }
 

@@ -15,6 +15,7 @@
 #include "core/widgets/app_image.h"
 #include "core/widgets/app_password_form_field.h"
 #include "core/widgets/form_field_validation.h"
+#include "core/widgets/app_text.h"
 #include "features/auth/presentation/reset_password_notifier.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
@@ -22,18 +23,7 @@
 namespace {
 
 QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(style.font());
-    if (!colour.isValid()) colour = style.color;
-    if (colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
-    return label;
+    return appText(style, parent, {.colour = colour, .alignment = Qt::AlignCenter});
 }
 
 } // namespace

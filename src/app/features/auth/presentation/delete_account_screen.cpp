@@ -16,6 +16,7 @@
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_password_form_field.h"
+#include "core/widgets/app_text.h"
 #include "features/auth/presentation/delete_account_notifier.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "generated/l10n/app_localizations.h"
@@ -26,17 +27,7 @@ namespace {
 const QColor kRed(0xFF, 0x00, 0x00);
 
 QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(style.font());
-    if (!colour.isValid()) colour = style.color;
-    if (colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
-    return label;
+    return appText(style, parent, {.colour = colour});
 }
 
 // The red-bordered box around the warning.

@@ -15,6 +15,7 @@
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_image.h"
 #include "core/widgets/app_text_form_field.h"
+#include "core/widgets/app_text.h"
 #include "features/auth/presentation/forget_password_notifier.h"
 #include "features/auth/presentation/otp_args.h"
 #include "generated/l10n/app_localizations.h"
@@ -23,18 +24,7 @@
 namespace {
 
 QLabel *textLabel(const TextStyle &style, QColor colour, Qt::Alignment alignment, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(alignment);
-    label->setFont(style.font());
-    if (!colour.isValid()) colour = style.color;
-    if (colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
-    return label;
+    return appText(style, parent, {.colour = colour, .alignment = alignment});
 }
 
 } // namespace

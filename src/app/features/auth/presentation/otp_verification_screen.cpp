@@ -14,6 +14,7 @@
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/countdown_timer.h"
 #include "core/widgets/pin_form_field.h"
+#include "core/widgets/app_text.h"
 #include "features/auth/presentation/otp_verification_notifier.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
@@ -21,16 +22,7 @@
 namespace {
 
 QLabel *textLabel(const TextStyle &style, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(style.font());
-    if (style.color.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, style.color);
-        label->setPalette(palette);
-    }
-    return label;
+    return appText(style, parent, {});
 }
 
 } // namespace

@@ -9,23 +9,14 @@
 #include "core/routes/app_router.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_image.h"
+#include "core/widgets/app_text.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
 namespace {
 
 QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(style.font());
-    if (colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
-    return label;
+    return appText(style, parent, {.colour = colour, .alignment = Qt::AlignCenter});
 }
 
 } // namespace

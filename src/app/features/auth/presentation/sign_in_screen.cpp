@@ -23,6 +23,7 @@
 #include "core/widgets/app_password_form_field.h"
 #include "core/widgets/app_text_form_field.h"
 #include "core/widgets/form_field_validation.h"
+#include "core/widgets/app_text.h"
 #include "features/auth/presentation/login_notifier.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "generated/l10n/app_localizations.h"
@@ -44,16 +45,7 @@ const AppLocalizations &texts() {
 }
 
 QLabel *styledLabel(const TextStyle &style, QColor colour, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font());
-    if (!colour.isValid()) colour = style.color;
-    if (colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
-    return label;
+    return appText(style, parent, {.colour = colour, .wordWrap = false});
 }
 
 } // namespace

@@ -13,22 +13,14 @@
 #include "core/design_system/app_theme.h"
 #include "core/routes/navigator.h"
 #include "core/widgets/app_icon.h"
+#include "core/widgets/app_text.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
 namespace {
 
 QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(style.font());
-    if (!colour.isValid()) colour = style.color;
-    if (colour.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
+    QLabel *label = appText(style, parent, {.colour = colour});
     // Clicks reach the row under the text.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;

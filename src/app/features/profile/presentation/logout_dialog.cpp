@@ -11,6 +11,7 @@
 #include "core/design_system/app_theme.h"
 #include "core/routes/navigator.h"
 #include "core/widgets/app_buttons.h"
+#include "core/widgets/app_text.h"
 #include "generated/l10n/app_localizations.h"
 
 namespace {
@@ -19,14 +20,7 @@ constexpr int kWidth = 320;
 constexpr qreal kRadius = 16;
 
 QLabel *textLabel(const TextStyle &style, const QColor &colour, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
+    return appText(style, parent, {.colour = colour});
 }
 
 } // namespace

@@ -12,16 +12,12 @@
 #include "core/design_system/app_theme.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/soft_shadow_container.h"
+#include "core/widgets/app_text.h"
 
 namespace {
 
 QLabel *textLabel(const TextStyle &style, const QColor &colour, QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    QLabel *label = appText(style, parent, {.colour = colour, .wordWrap = false});
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }

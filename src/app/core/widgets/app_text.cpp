@@ -1,0 +1,16 @@
+#include "core/widgets/app_text.h"
+
+QLabel *appText(const TextStyle &style, QWidget *parent, AppTextOptions options) {
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(options.wordWrap);
+    if (options.alignment) label->setAlignment(options.alignment);
+    label->setFont(style.font());
+    const QColor colour = options.colour.isValid() ? options.colour : style.color;
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    }
+    return label;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+#include "core/design_system/app_text_style.h"
+
+struct AppTextOptions {
+    // Absent: the style's own colour.
+    QColor colour{};
+    bool wordWrap = true;
+    Qt::Alignment alignment{};
+};
+
+// A label for plain text (never rich text) in one of the theme's styles.
+QLabel *appText(const TextStyle &style, QWidget *parent, AppTextOptions options = {});
