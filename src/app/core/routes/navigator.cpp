@@ -253,6 +253,14 @@ QWidget *Navigator::pageAt(int index) const {
     return index >= 0 && index < pageCount() ? m_stack[std::size_t(index)].widget.data() : nullptr;
 }
 
+bool Navigator::hasPageBelow(const QWidget *widget) const {
+    for (int i = pageCount() - 1; i >= 0; --i) {
+        const QWidget *page = pageAt(i);
+        if (page != nullptr && (page == widget || page->isAncestorOf(widget))) return i > 0;
+    }
+    return false;
+}
+
 void Navigator::finishTransitions() {
     for (QPropertyAnimation *animation : findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly))
         if (animation->state() == QAbstractAnimation::Running) animation->setCurrentTime(animation->totalDuration());

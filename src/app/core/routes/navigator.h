@@ -77,6 +77,9 @@ public:
     // The route name of the top page; empty for an overlay.
     QString currentName() const;
     QWidget *pageAt(int index) const;
+    // Whether the page holding `widget` has a page below it on the stack.
+    // A screen knows this only once it is on the stack, not while it is built.
+    bool hasPageBelow(const QWidget *widget) const;
 
     // Brings every running fade to its end at once (its cleanup included).
     void finishTransitions();

@@ -13,8 +13,8 @@ AppBackIcon::AppBackIcon(state::Container &container, QWidget *parent) : QToolBu
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    m_icon = AppIcon::asset(QStringLiteral("assets/icons/back_outline.svg"), 24, QColor::fromRgba(0xFF000000), 24, 24,
-                            this);
+    m_icon =
+        AppIcon::asset(QStringLiteral("assets/icons/back_outline.svg"), 24, QColor::fromRgba(0xFF000000), 24, 24, this);
     m_icon->setMirroredInRightToLeft(true);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QHBoxLayout(this);
@@ -62,7 +62,8 @@ AppAppBar::AppAppBar(state::Container &container, QWidget *title, bool showBackB
     } else {
         layout->addStretch(1);
     }
-    for (QWidget *action : actions) layout->addWidget(action);
+    for (QWidget *action : actions)
+        layout->addWidget(action);
 }
 
 void AppAppBar::setBackShown(bool shown) {
@@ -71,12 +72,7 @@ void AppAppBar::setBackShown(bool shown) {
 }
 
 bool AppAppBar::pageBelowExists() const {
-    if (Navigator *navigator = Navigator::of(this)) {
-        for (int i = navigator->pageCount() - 1; i >= 0; --i) {
-            QWidget *page = navigator->pageAt(i);
-            if (page != nullptr && (page == this || page->isAncestorOf(this))) return i > 0;
-        }
-    }
+    if (const Navigator *navigator = Navigator::of(this)) return navigator->hasPageBelow(this);
     return m_container->read(appRouterProvider)->canPop();
 }
 
@@ -85,7 +81,9 @@ void AppAppBar::showEvent(QShowEvent *event) {
     if (!m_alwaysBack) setBackShown(pageBelowExists());
 }
 
-QSize AppAppBar::sizeHint() const { return {QWidget::sizeHint().width(), AppTheme::current().appBar.height}; }
+QSize AppAppBar::sizeHint() const {
+    return {QWidget::sizeHint().width(), AppTheme::current().appBar.height};
+}
 
 void AppAppBar::paintEvent(QPaintEvent *) {
     QPainter painter(this);

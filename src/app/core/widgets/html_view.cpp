@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <QAbstractTextDocumentLayout>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -12,6 +11,8 @@
 #include <QTextOption>
 
 #include "core/design_system/app_theme.h"
+#include "core/services/url_launcher_service.h"
+#include "core/utils/logger.h"
 #include "core/widgets/image_cache.h"
 
 HtmlView::HtmlView(ImageCache *cache, const QString &data, QWidget *parent) : QTextBrowser(parent), m_cache(cache) {
@@ -42,11 +43,20 @@ HtmlView::HtmlView(ImageCache *cache, const QString &data, QWidget *parent) : QT
     setData(data);
 }
 
-bool HtmlView::openable(const QUrl &url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+namespace {
+
+// The launcher decides what may open (web pages only) and logs the rest.
+QCoro::Task<> launchLink(QString url) {
+    try {
+        // A named task: GCC 12 destroys temporaries of a co_await expression twice.
+        QCoro::Task<void> launch = UrlLauncherService::launch(std::move(url));
+        co_await std::move(launch);
+    } catch (const std::exception &failure) {
+        Logger::e(QStringLiteral("Link not opened: ") + QString::fromUtf8(failure.what()));
+    }
 }
+
+} // namespace
 
 bool HtmlView::fetchableImage(const QUrl &url) {
     return url.isValid() && !url.host().isEmpty() && url.scheme().toLower() == QLatin1String("https");
@@ -62,7 +72,7 @@ void HtmlView::setData(const QString &data) {
 
 void HtmlView::openLink(const QUrl &url) {
     // QTextBrowser would navigate to the link itself; it must never do that.
-    if (openable(url)) QDesktopServices::openUrl(url);
+    (void)launchLink(url.toString(QUrl::FullyEncoded));
 }
 
 QVariant HtmlView::loadResource(int type, const QUrl &name) {

@@ -23,8 +23,6 @@ public:
     void setData(const QString &data);
     QString data() const { return m_data; }
 
-    // What a tap on a link may open.
-    static bool openable(const QUrl &url);
     // What may be fetched as an image.
     static bool fetchableImage(const QUrl &url);
 

@@ -245,11 +245,7 @@ void SignInScreen::signedIn(const AuthResponse &response) {
 
 bool SignInScreen::hasPageBelow() const {
     const Navigator *navigator = Navigator::of(this);
-    if (navigator == nullptr) return false;
-    for (int i = 0; i < navigator->pageCount(); ++i) {
-        if (navigator->pageAt(i) == this) return i > 0;
-    }
-    return false;
+    return navigator != nullptr && navigator->hasPageBelow(this);
 }
 
 void SignInScreen::updateAppBar() {

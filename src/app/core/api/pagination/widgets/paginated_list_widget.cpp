@@ -9,7 +9,6 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include "core/api/pagination/widgets/custom_search_bar_widget.h"
 #include "core/api/widgets/app_error_widget.h"
@@ -17,45 +16,31 @@
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_icon.h"
+#include "core/widgets/spinners.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/clock_provider.h"
 
 namespace {
 
-// The spinning arc shown at the top while a refresh runs (stroke 2.5).
+// The spinning ring shown at the top while a refresh runs, on a white disc.
 class RefreshIndicator final : public QWidget {
 public:
-    explicit RefreshIndicator(QWidget *parent) : QWidget(parent), m_turn(new QVariantAnimation(this)) {
+    explicit RefreshIndicator(QWidget *parent) : QWidget(parent) {
         setFixedSize(40, 40);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_turn->setStartValue(0.0);
-        m_turn->setEndValue(360.0);
-        m_turn->setDuration(1000);
-        m_turn->setLoopCount(-1);
-        connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-            m_angle = v.toReal();
-            update();
-        });
+        auto *ring = new RingSpinner(22, AppTheme::primary(), 2.5, 1000, this);
+        ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ring->move((width() - 22) / 2, (height() - 22) / 2);
     }
 
 protected:
-    void showEvent(QShowEvent *) override { m_turn->start(); }
-    void hideEvent(QHideEvent *) override { m_turn->stop(); }
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppTheme::colors().white());
         painter.drawEllipse(rect().adjusted(2, 2, -2, -2));
-        QPen pen(AppTheme::primary(), 2.5);
-        pen.setCapStyle(Qt::RoundCap);
-        painter.setPen(pen);
-        painter.drawArc(QRectF(rect()).adjusted(11, 11, -11, -11), static_cast<int>(-m_angle * 16), 270 * 16);
     }
-
-private:
-    QVariantAnimation *m_turn;
-    qreal m_angle = 0;
 };
 
 } // namespace
