@@ -13,6 +13,7 @@ target_sources(app_ui PRIVATE
   core/widgets/app_image.h core/widgets/app_image.cpp
   core/widgets/app_buttons.h core/widgets/app_buttons.cpp
   core/widgets/app_app_bar.h core/widgets/app_app_bar.cpp
+  core/widgets/screen_frame.h core/widgets/screen_frame.cpp
   core/widgets/dashed_divider.h core/widgets/dashed_divider.cpp
   core/widgets/soft_shadow_container.h core/widgets/soft_shadow_container.cpp
   core/components/favorite_button_component.h core/components/favorite_button_component.cpp
