@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
 #include "core/routes/navigator.h"
@@ -142,12 +143,14 @@ TEST_F(ScreenFrameTest, AClickOutsideAFieldTakesTheFocusAway) {
         ScreenFrame frame;
         auto *title = new QLabel("Title");
         frame.setAppBar(new AppAppBar(container, title, true));
-        QVBoxLayout *column = frame.setBodyColumn({}, scrolling);
-        auto *field = new QLineEdit(column->parentWidget());
-        auto *label = new QLabel("Some text", column->parentWidget());
+        auto *body = new QWidget;
+        QVBoxLayout *column = ScreenFrame::columnLayout(body);
+        auto *field = new QLineEdit(body);
+        auto *label = new QLabel("Some text", body);
         column->addWidget(field);
         column->addWidget(label);
         column->addStretch(1);
+        frame.setBody(body, {}, scrolling);
         auto *note = new QLabel("Below");
         frame.setBottomArea(note);
         frame.resize(320, 480);
@@ -162,8 +165,8 @@ TEST_F(ScreenFrameTest, AClickOutsideAFieldTakesTheFocusAway) {
             QPoint at;
         };
         for (const Target &t : {Target{"a label of the body", label, label->rect().center()},
-                                Target{"the body's margin", column->parentWidget()->parentWidget(), QPoint(4, 4)},
-                                Target{"the body's free room", column->parentWidget(), QPoint(150, 300)},
+                                Target{"the body's margin", body->parentWidget(), QPoint(4, 4)},
+                                Target{"the body's free room", body, QPoint(150, 300)},
                                 Target{"the bar's title", title, title->rect().center()},
                                 Target{"the bottom area", note, note->rect().center()}}) {
             field->setFocus();

@@ -9,9 +9,8 @@ namespace {
 
 QWidget *withMargins(QWidget *part, ScreenMargins margins) {
     auto *holder = new QWidget;
-    auto *layout = new QVBoxLayout(holder);
+    QVBoxLayout *layout = ScreenFrame::columnLayout(holder);
     layout->setContentsMargins(margins.side, margins.top, margins.side, margins.bottom);
-    layout->setSpacing(0);
     layout->addWidget(part);
     return holder;
 }
@@ -52,12 +51,10 @@ void ScreenFrame::setBody(QWidget *body, ScreenMargins margins, Scrolling scroll
     m_layout->insertWidget(m_appBar != nullptr ? 1 : 0, slot, 1);
 }
 
-QVBoxLayout *ScreenFrame::setBodyColumn(ScreenMargins margins, Scrolling scrolling) {
-    auto *body = new QWidget;
+QVBoxLayout *ScreenFrame::columnLayout(QWidget *body) {
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    setBody(body, margins, scrolling);
     return column;
 }
 

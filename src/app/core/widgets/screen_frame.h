@@ -20,8 +20,9 @@ struct ScreenMargins {
 // and only when it is taller than the room; never sideways. A click on the
 // frame outside a field takes the keyboard focus away from the field.
 //
-// A screen derives from it, builds its parts and hands them over, each once;
-// the frame takes them over as its children.
+// A screen derives from it, builds its parts and hands each over once it is
+// filled (a scroll area sizes its content when it is handed the widget); the
+// frame takes them over as its children.
 class ScreenFrame : public QWidget {
     Q_OBJECT
 
@@ -30,11 +31,12 @@ public:
 
     explicit ScreenFrame(QWidget *parent = nullptr);
 
+    // Lays `body` out as a column with no margins or spacing of its own: the
+    // frame's margins go around it.
+    static QVBoxLayout *columnLayout(QWidget *body);
+
     void setAppBar(AppAppBar *bar);
     void setBody(QWidget *body, ScreenMargins margins = {}, Scrolling scrolling = Scrolling::Vertical);
-    // A body of widgets one under the other, for the screen to fill: the
-    // column's widget (its parentWidget()) is body().
-    QVBoxLayout *setBodyColumn(ScreenMargins margins = {}, Scrolling scrolling = Scrolling::Vertical);
     void setBottomArea(QWidget *area, ScreenMargins margins = {.side = 16, .top = 8, .bottom = 16});
 
     // Null for a part that was not set.

@@ -33,8 +33,8 @@ QCoro::Task<> sendRedirect(std::shared_ptr<AppStoreRedirect> redirect) {
 
 AppUpdateScreen::AppUpdateScreen(state::Container &container, bool force, QWidget *parent)
     : ScreenFrame(parent), m_container(container), m_force(force) {
-    QVBoxLayout *layout = setBodyColumn({.side = 24, .top = 24, .bottom = 0}, Scrolling::None);
-    QWidget *content = layout->parentWidget();
+    auto *content = new QWidget;
+    QVBoxLayout *layout = columnLayout(content);
     layout->addStretch();
     layout->addWidget(
         AppImage::asset(QStringLiteral("assets/images/update.png"), Qt::KeepAspectRatio, 302, 180, content), 0,
@@ -48,6 +48,7 @@ AppUpdateScreen::AppUpdateScreen(state::Container &container, bool force, QWidge
     m_instruction->setObjectName(QStringLiteral("instruction"));
     layout->addWidget(m_instruction);
     layout->addStretch();
+    setBody(content, {.side = 24, .top = 24, .bottom = 0}, Scrolling::None);
 
     auto *actions = new QWidget;
     auto *buttons = new QVBoxLayout(actions);

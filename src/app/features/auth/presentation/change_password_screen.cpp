@@ -35,8 +35,8 @@ ChangePasswordScreen::ChangePasswordScreen(state::Container &container, QWidget 
     m_title->setTextFormat(Qt::PlainText);
     setAppBar(new AppAppBar(container, m_title, true));
 
-    QVBoxLayout *body = setBodyColumn();
-    QWidget *content = body->parentWidget();
+    auto *content = new QWidget;
+    QVBoxLayout *body = columnLayout(content);
 
     // Hints are set once: a change of language rebuilds every page from the splash.
     const AppLocalizations &texts = AppLocalizations::current();
@@ -69,6 +69,7 @@ ChangePasswordScreen::ChangePasswordScreen(state::Container &container, QWidget 
     m_confirmation->setObjectName(QStringLiteral("confirmation"));
     group(m_confirmationCaption, m_confirmation);
     body->addStretch(1);
+    setBody(content);
 
     m_save = new AppFilledButton(QString(), [this] { save(); });
     m_save->setObjectName(QStringLiteral("saveChanges"));

@@ -44,8 +44,8 @@ CreateAccountScreen::CreateAccountScreen(state::Container &container, QWidget *p
     const AppLocalizations &texts = AppLocalizations::current();
     const AppColor &colors = AppTheme::colors();
 
-    QVBoxLayout *column = setBodyColumn({.side = 24, .top = 24, .bottom = 24});
-    QWidget *content = column->parentWidget();
+    auto *content = new QWidget;
+    QVBoxLayout *column = columnLayout(content);
     content->setObjectName(QStringLiteral("createAccountContent"));
     // Anchored at the bottom: the lower fields and the button stay in view
     // when the window is short, the free room goes above the logo.
@@ -150,6 +150,7 @@ CreateAccountScreen::CreateAccountScreen(state::Container &container, QWidget *p
     loginRow->addWidget(m_login);
     loginRow->addStretch(1);
     column->addLayout(loginRow);
+    setBody(content, {.side = 24, .top = 24, .bottom = 24});
 
     // Scrolled as from the bottom edge: a short window opens at the button,
     // and messages appearing above keep the part in view where it was.

@@ -27,8 +27,8 @@ CreateAccountSuccessScreen::CreateAccountSuccessScreen(state::Container &contain
     const AppLocalizations &texts = AppLocalizations::current();
     const AppColor &colors = AppTheme::colors();
 
-    QVBoxLayout *column = setBodyColumn({.side = 24, .top = 24, .bottom = 24});
-    QWidget *content = column->parentWidget();
+    auto *content = new QWidget;
+    QVBoxLayout *column = columnLayout(content);
     column->addStretch(1);
     column->addWidget(
         AppImage::asset(QStringLiteral("assets/images/success_star.png"), Qt::KeepAspectRatio, 200, 200, content), 0,
@@ -51,4 +51,5 @@ CreateAccountSuccessScreen::CreateAccountSuccessScreen(state::Container &contain
     m_backToLogin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_backToLogin);
     column->addStretch(1);
+    setBody(content, {.side = 24, .top = 24, .bottom = 24});
 }

@@ -33,8 +33,8 @@ CreateNewPasswordScreen::CreateNewPasswordScreen(state::Container &container, co
     m_title->setTextFormat(Qt::PlainText);
     setAppBar(new AppAppBar(container, m_title, true));
 
-    QVBoxLayout *body = setBodyColumn({.top = 32});
-    QWidget *content = body->parentWidget();
+    auto *content = new QWidget;
+    QVBoxLayout *body = columnLayout(content);
     body->addWidget(AppImage::asset(QStringLiteral("assets/images/new_password_illustration.png"), Qt::KeepAspectRatio,
                                     115, 115, content),
                     0, Qt::AlignHCenter);
@@ -73,6 +73,7 @@ CreateNewPasswordScreen::CreateNewPasswordScreen(state::Container &container, co
     m_reset->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     body->addWidget(m_reset);
     body->addStretch(1);
+    setBody(content, {.top = 32});
 
     m_listener = ScreenRefExtension::norvListen(
         this, container, resetPasswordNotifierProvider,

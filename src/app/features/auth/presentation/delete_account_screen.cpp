@@ -52,8 +52,8 @@ DeleteAccountScreen::DeleteAccountScreen(state::Container &container, QWidget *p
     m_title->setTextFormat(Qt::PlainText);
     setAppBar(new AppAppBar(container, m_title, true));
 
-    QVBoxLayout *body = setBodyColumn();
-    QWidget *content = body->parentWidget();
+    auto *content = new QWidget;
+    QVBoxLayout *body = columnLayout(content);
 
     auto *box = new WarningBox(content);
     auto *boxLayout = new QVBoxLayout(box);
@@ -91,6 +91,7 @@ DeleteAccountScreen::DeleteAccountScreen(state::Container &container, QWidget *p
     m_password->setObjectName(QStringLiteral("password"));
     body->addWidget(m_password);
     body->addStretch(1);
+    setBody(content);
 
     m_delete = AppFilledButton::withIcon(QString(),
                                          AppIcon::asset(QStringLiteral("assets/icons/delete_forever.svg"), 24,

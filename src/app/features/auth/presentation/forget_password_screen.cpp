@@ -34,8 +34,8 @@ ForgetPasswordScreen::ForgetPasswordScreen(state::Container &container, QWidget 
     m_title->setTextFormat(Qt::PlainText);
     setAppBar(new AppAppBar(container, m_title, true));
 
-    QVBoxLayout *body = setBodyColumn({.top = 32});
-    QWidget *content = body->parentWidget();
+    auto *content = new QWidget;
+    QVBoxLayout *body = columnLayout(content);
     body->addWidget(
         AppImage::asset(QStringLiteral("assets/images/password_reset.png"), Qt::KeepAspectRatio, 90, 90, content), 0,
         Qt::AlignHCenter);
@@ -85,6 +85,7 @@ ForgetPasswordScreen::ForgetPasswordScreen(state::Container &container, QWidget 
     row->addStretch(1);
     body->addLayout(row);
     body->addStretch(1);
+    setBody(content, {.top = 32});
 
     m_listener = ScreenRefExtension::norvListen(
         this, container, forgetPasswordNotifierProvider,

@@ -33,8 +33,8 @@ OtpVerificationScreen::OtpVerificationScreen(state::Container &container, const 
     m_title->setTextFormat(Qt::PlainText);
     setAppBar(new AppAppBar(container, m_title, true));
 
-    QVBoxLayout *body = setBodyColumn({}, Scrolling::None);
-    QWidget *content = body->parentWidget();
+    auto *content = new QWidget;
+    QVBoxLayout *body = columnLayout(content);
 
     m_message = textLabel(AppTextStyle::workSans16pxSemibold(), content);
     m_message->setObjectName(QStringLiteral("message"));
@@ -66,6 +66,7 @@ OtpVerificationScreen::OtpVerificationScreen(state::Container &container, const 
     m_verify->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     body->addWidget(m_verify);
     body->addStretch(1);
+    setBody(content, {}, Scrolling::None);
 
     // One listener per field: a resend never runs the check's reaction, nor
     // the reverse.

@@ -23,8 +23,8 @@ QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
 
 PasswordUpdatedSuccessfullyScreen::PasswordUpdatedSuccessfullyScreen(state::Container &container, QWidget *parent)
     : ScreenFrame(parent), m_container(container) {
-    QVBoxLayout *layout = setBodyColumn({}, Scrolling::None);
-    QWidget *content = layout->parentWidget();
+    auto *content = new QWidget;
+    QVBoxLayout *layout = columnLayout(content);
     layout->addStretch(1);
     layout->addWidget(
         AppImage::asset(QStringLiteral("assets/images/success_star.png"), Qt::KeepAspectRatio, 200, 200, content), 0,
@@ -44,6 +44,7 @@ PasswordUpdatedSuccessfullyScreen::PasswordUpdatedSuccessfullyScreen(state::Cont
     m_backToLogin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(m_backToLogin);
     layout->addStretch(1);
+    setBody(content, {}, Scrolling::None);
     retranslate();
 }
 

@@ -42,11 +42,13 @@ AboutUsScreen::~AboutUsScreen() {
 
 QWidget *AboutUsScreen::buildText(const GlobalConfigResponse &config) {
     auto *frame = new ScreenFrame;
-    QVBoxLayout *column = frame->setBodyColumn({.top = 16});
-    auto *text = new HtmlView(m_images.get(), config.data.aboutUs, column->parentWidget());
+    auto *content = new QWidget;
+    QVBoxLayout *column = columnLayout(content);
+    auto *text = new HtmlView(m_images.get(), config.data.aboutUs, content);
     text->setObjectName(QStringLiteral("aboutText"));
     column->addWidget(text);
     column->addStretch(1);
+    frame->setBody(content, {.top = 16});
     return frame;
 }
 

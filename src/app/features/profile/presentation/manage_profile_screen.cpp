@@ -137,17 +137,8 @@ ManageProfileScreen::ManageProfileScreen(state::Container &container, QWidget *p
     m_title->setTextFormat(Qt::PlainText);
     setAppBar(new AppAppBar(container, m_title, true));
 
-    QVBoxLayout *body = setBodyColumn();
-    QWidget *content = body->parentWidget();
-    // Anchored at the bottom edge: the save button stays in view while the
-    // content is taller than the window, unless the user scrolls up.
-    auto anchored = std::make_shared<bool>(true);
-    QScrollBar *bar = scrollArea()->verticalScrollBar();
-    connect(bar, &QScrollBar::rangeChanged, this, [bar, anchored](int, int max) {
-        if (*anchored) bar->setValue(max);
-    });
-    connect(bar, &QScrollBar::valueChanged, this, [bar, anchored](int value) { *anchored = value == bar->maximum(); });
-
+    auto *content = new QWidget;
+    QVBoxLayout *body = columnLayout(content);
     body->addStretch(1);
 
     m_avatar = new ProfileAvatar(container, m_user.image, content);
@@ -200,6 +191,15 @@ ManageProfileScreen::ManageProfileScreen(state::Container &container, QWidget *p
     m_save->setObjectName(QStringLiteral("saveChanges"));
     m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     body->addWidget(m_save);
+    setBody(content);
+    // Anchored at the bottom edge: the save button stays in view while the
+    // content is taller than the window, unless the user scrolls up.
+    auto anchored = std::make_shared<bool>(true);
+    QScrollBar *bar = scrollArea()->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [bar, anchored](int, int max) {
+        if (*anchored) bar->setValue(max);
+    });
+    connect(bar, &QScrollBar::valueChanged, this, [bar, anchored](int value) { *anchored = value == bar->maximum(); });
 
     m_listener = ScreenRefExtension::norvListen(this, container, manageProfileNotifierProvider,
                                                 NorvListenOptions<std::optional<UpdateProfileResponse>>{

@@ -109,8 +109,8 @@ ProfileScreen::ProfileScreen(state::Container &container, QWidget *parent)
     m_title->setTextFormat(Qt::PlainText);
     setAppBar(new AppAppBar(container, m_title, false));
 
-    QVBoxLayout *body = setBodyColumn({.top = 16});
-    QWidget *content = body->parentWidget();
+    auto *content = new QWidget;
+    QVBoxLayout *body = columnLayout(content);
 
     m_banner = new ExternalPlatformInfoBanner(container, content);
     m_banner->setObjectName(QStringLiteral("externalPlatformBanner"));
@@ -172,6 +172,7 @@ ProfileScreen::ProfileScreen(state::Container &container, QWidget *parent)
     m_contactSlot->setObjectName(QStringLiteral("contactSlot"));
     body->addWidget(m_contactSlot);
     body->addStretch(1);
+    setBody(content, {.top = 16});
 
     retranslate();
 
