@@ -32,43 +32,46 @@ QCoro::Task<> sendRedirect(std::shared_ptr<AppStoreRedirect> redirect) {
 } // namespace
 
 AppUpdateScreen::AppUpdateScreen(state::Container &container, bool force, QWidget *parent)
-    : QWidget(parent), m_container(container), m_force(force) {
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(0);
-
+    : ScreenFrame(parent), m_container(container), m_force(force) {
+    auto *content = new QWidget;
+    QVBoxLayout *layout = columnLayout(content);
     layout->addStretch();
-    layout->addWidget(AppImage::asset(QStringLiteral("assets/images/update.png"), Qt::KeepAspectRatio, 302, 180, this),
-                      0, Qt::AlignHCenter);
+    layout->addWidget(
+        AppImage::asset(QStringLiteral("assets/images/update.png"), Qt::KeepAspectRatio, 302, 180, content), 0,
+        Qt::AlignHCenter);
     layout->addSpacing(32);
-    m_title = textLabel(AppTextStyle::workSans20pxSemibold(), QColor(), this);
+    m_title = textLabel(AppTextStyle::workSans20pxSemibold(), QColor(), content);
     m_title->setObjectName(QStringLiteral("title"));
     layout->addWidget(m_title);
     layout->addSpacing(12);
-    m_instruction = textLabel(AppTextStyle::workSans16pxRegular(), QColor::fromRgba(0xFF767575), this);
+    m_instruction = textLabel(AppTextStyle::workSans16pxRegular(), QColor::fromRgba(0xFF767575), content);
     m_instruction->setObjectName(QStringLiteral("instruction"));
     layout->addWidget(m_instruction);
     layout->addStretch();
+    setBody(content, {.side = 24, .top = 24, .bottom = 0}, Scrolling::None);
 
+    auto *actions = new QWidget;
+    auto *buttons = new QVBoxLayout(actions);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(12);
     m_updateNow = new AppFilledButton(
-        QString(), [this] { updateNow(); }, this);
+        QString(), [this] { updateNow(); }, actions);
     m_updateNow->setObjectName(QStringLiteral("updateNow"));
     m_updateNow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    layout->addWidget(m_updateNow);
+    buttons->addWidget(m_updateNow);
     if (!m_force) {
-        layout->addSpacing(12);
         m_remindLater = new AppOutlinedButton(
-            QString(), [this] { remindMeLater(); }, nullptr, this);
+            QString(), [this] { remindMeLater(); }, nullptr, actions);
         m_remindLater->setObjectName(QStringLiteral("remindMeLater"));
         m_remindLater->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        layout->addWidget(m_remindLater);
+        buttons->addWidget(m_remindLater);
     }
+    setBottomArea(actions, {.side = 24, .top = 0, .bottom = 24});
     retranslate();
 }
 
 void AppUpdateScreen::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
+    ScreenFrame::changeEvent(event);
     if (event->type() == QEvent::LocaleChange) retranslate();
 }
 

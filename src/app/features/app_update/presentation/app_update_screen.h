@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "core/widgets/screen_frame.h"
 
 namespace state {
 class Container;
@@ -12,7 +12,7 @@ class QLabel;
 // Asks for a newer version. "Update Now" sends the store redirect without
 // waiting for it; "Remind me later" (only when the update is not forced)
 // goes on through "/landing". A forced update has no way forward.
-class AppUpdateScreen : public QWidget {
+class AppUpdateScreen : public ScreenFrame {
     Q_OBJECT
 
 public:

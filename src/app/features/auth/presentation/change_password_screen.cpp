@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
@@ -31,29 +30,13 @@ QLabel *caption(QWidget *parent) {
 } // namespace
 
 ChangePasswordScreen::ChangePasswordScreen(state::Container &container, QWidget *parent)
-    : QWidget(parent), m_container(container) {
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_title = new QLabel(this);
+    : ScreenFrame(parent), m_container(container) {
+    m_title = new QLabel;
     m_title->setTextFormat(Qt::PlainText);
-    layout->addWidget(new AppAppBar(container, m_title, true, {}, std::nullopt, this));
+    setAppBar(new AppAppBar(container, m_title, true));
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(scroll, 1);
     auto *content = new QWidget;
-    content->setAutoFillBackground(true);
-    // A click outside the fields takes the focus away from them.
-    content->setFocusPolicy(Qt::ClickFocus);
-    scroll->setWidget(content);
-
-    auto *body = new QVBoxLayout(content);
-    body->setContentsMargins(16, 24, 16, 24);
-    body->setSpacing(0);
+    QVBoxLayout *body = columnLayout(content);
 
     // Hints are set once: a change of language rebuilds every page from the splash.
     const AppLocalizations &texts = AppLocalizations::current();
@@ -86,16 +69,12 @@ ChangePasswordScreen::ChangePasswordScreen(state::Container &container, QWidget 
     m_confirmation->setObjectName(QStringLiteral("confirmation"));
     group(m_confirmationCaption, m_confirmation);
     body->addStretch(1);
+    setBody(content);
 
-    auto *bottomBar = new QWidget(this);
-    auto *bottom = new QVBoxLayout(bottomBar);
-    bottom->setContentsMargins(16, 8, 16, 16);
-    m_save = new AppFilledButton(
-        QString(), [this] { save(); }, bottomBar);
+    m_save = new AppFilledButton(QString(), [this] { save(); });
     m_save->setObjectName(QStringLiteral("saveChanges"));
     m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    bottom->addWidget(m_save);
-    layout->addWidget(bottomBar);
+    setBottomArea(m_save);
 
     m_listener = ScreenRefExtension::norvListen(
         this, container, changePasswordNotifierProvider,
@@ -104,7 +83,7 @@ ChangePasswordScreen::ChangePasswordScreen(state::Container &container, QWidget 
 }
 
 void ChangePasswordScreen::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
+    ScreenFrame::changeEvent(event);
     if (event->type() == QEvent::LocaleChange) retranslate();
 }
 

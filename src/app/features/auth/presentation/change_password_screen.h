@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QWidget>
-
+#include "core/widgets/screen_frame.h"
 #include "state/subscription.h"
 
 namespace state {
@@ -13,7 +12,7 @@ class QLabel;
 
 // "/change_password": the signed-in user sets a new password; on success
 // the session ends and the password-updated page is all that is left.
-class ChangePasswordScreen : public QWidget {
+class ChangePasswordScreen : public ScreenFrame {
     Q_OBJECT
 
 public:

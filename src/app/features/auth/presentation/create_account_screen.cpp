@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -42,24 +40,13 @@ QLabel *styledLabel(const TextStyle &style, QWidget *parent) {
 } // namespace
 
 CreateAccountScreen::CreateAccountScreen(state::Container &container, QWidget *parent)
-    : QWidget(parent), m_container(container), m_country(egypt()) {
-    setAutoFillBackground(true);
+    : ScreenFrame(parent), m_container(container), m_country(egypt()) {
     const AppLocalizations &texts = AppLocalizations::current();
     const AppColor &colors = AppTheme::colors();
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(m_scroll);
-
     auto *content = new QWidget;
+    QVBoxLayout *column = columnLayout(content);
     content->setObjectName(QStringLiteral("createAccountContent"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(0);
     // Anchored at the bottom: the lower fields and the button stay in view
     // when the window is short, the free room goes above the logo.
     column->addStretch(1);
@@ -163,13 +150,11 @@ CreateAccountScreen::CreateAccountScreen(state::Container &container, QWidget *p
     loginRow->addWidget(m_login);
     loginRow->addStretch(1);
     column->addLayout(loginRow);
-
-    m_scroll->setWidget(content);
-    content->installEventFilter(this);
+    setBody(content, {.side = 24, .top = 24, .bottom = 24});
 
     // Scrolled as from the bottom edge: a short window opens at the button,
     // and messages appearing above keep the part in view where it was.
-    QScrollBar *bar = m_scroll->verticalScrollBar();
+    QScrollBar *bar = scrollArea()->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { m_fromBottom = bar->maximum() - value; });
     connect(bar, &QScrollBar::rangeChanged, this,
             [this, bar](int, int max) { bar->setValue(std::max(0, max - m_fromBottom)); });
@@ -182,15 +167,6 @@ CreateAccountScreen::CreateAccountScreen(state::Container &container, QWidget *p
 }
 
 CreateAccountScreen::~CreateAccountScreen() = default;
-
-bool CreateAccountScreen::eventFilter(QObject *watched, QEvent *event) {
-    // A click beside the fields takes the keyboard focus away.
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (QWidget *focused = QApplication::focusWidget(); focused != nullptr && isAncestorOf(focused))
-            focused->clearFocus();
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 void CreateAccountScreen::create() {
     if (!validateAll({m_name, m_email, m_phone, m_password, m_confirmation})) return;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QWidget>
-
+#include "core/widgets/screen_frame.h"
 #include "features/auth/models/country.h"
 #include "state/subscription.h"
 
@@ -13,14 +12,13 @@ class AppPasswordFormField;
 class AppTextButton;
 class AppTextFormField;
 class PhoneInput;
-class QScrollArea;
 
 // The registration form of "/register": name, e-mail, phone with the
 // country's dialling code, password and its confirmation. A valid form is
 // sent through RegisterNotifier; its answer opens the one-time-code screen
 // for the e-mail address. The form keeps what was typed while the screen
 // lives, under that screen and after a failure alike.
-class CreateAccountScreen : public QWidget {
+class CreateAccountScreen : public ScreenFrame {
     Q_OBJECT
 
 public:
@@ -39,15 +37,11 @@ public:
     // What "Create" does: validate, then send when every field is valid.
     void create();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void onRegistered(const QString &message);
 
     state::Container &m_container;
     Country m_country;
-    QScrollArea *m_scroll;
     int m_fromBottom = 0; // the scroll offset, counted from the bottom edge
     AppTextFormField *m_name;
     AppTextFormField *m_email;

@@ -1,7 +1,6 @@
 #include "features/auth/presentation/create_account_success_screen.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
@@ -24,23 +23,12 @@ QLabel *centredLabel(const TextStyle &style, const QString &text, QWidget *paren
 } // namespace
 
 CreateAccountSuccessScreen::CreateAccountSuccessScreen(state::Container &container, QWidget *parent)
-    : QWidget(parent), m_container(container) {
-    setAutoFillBackground(true);
+    : ScreenFrame(parent), m_container(container) {
     const AppLocalizations &texts = AppLocalizations::current();
     const AppColor &colors = AppTheme::colors();
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(0);
+    QVBoxLayout *column = columnLayout(content);
     column->addStretch(1);
     column->addWidget(
         AppImage::asset(QStringLiteral("assets/images/success_star.png"), Qt::KeepAspectRatio, 200, 200, content), 0,
@@ -63,5 +51,5 @@ CreateAccountSuccessScreen::CreateAccountSuccessScreen(state::Container &contain
     m_backToLogin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_backToLogin);
     column->addStretch(1);
-    scroll->setWidget(content);
+    setBody(content, {.side = 24, .top = 24, .bottom = 24});
 }

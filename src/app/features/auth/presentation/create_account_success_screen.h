@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "core/widgets/screen_frame.h"
 
 namespace state {
 class Container;
@@ -9,7 +9,7 @@ class AppFilledButton;
 
 // "/account_created_successfully": the end of a registration, whose only
 // way on is to the sign-in screen, with nothing left to go back to.
-class CreateAccountSuccessScreen : public QWidget {
+class CreateAccountSuccessScreen : public ScreenFrame {
     Q_OBJECT
 
 public:

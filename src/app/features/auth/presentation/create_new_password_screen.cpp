@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
@@ -29,29 +28,13 @@ QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
 } // namespace
 
 CreateNewPasswordScreen::CreateNewPasswordScreen(state::Container &container, const QString &email, QWidget *parent)
-    : QWidget(parent), m_container(container), m_email(email) {
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_title = new QLabel(this);
+    : ScreenFrame(parent), m_container(container), m_email(email) {
+    m_title = new QLabel;
     m_title->setTextFormat(Qt::PlainText);
-    layout->addWidget(new AppAppBar(container, m_title, true, {}, std::nullopt, this));
+    setAppBar(new AppAppBar(container, m_title, true));
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(scroll, 1);
     auto *content = new QWidget;
-    content->setAutoFillBackground(true);
-    // A click outside the fields takes the focus away from them.
-    content->setFocusPolicy(Qt::ClickFocus);
-    scroll->setWidget(content);
-
-    auto *body = new QVBoxLayout(content);
-    body->setContentsMargins(16, 32, 16, 24);
-    body->setSpacing(0);
+    QVBoxLayout *body = columnLayout(content);
     body->addWidget(AppImage::asset(QStringLiteral("assets/images/new_password_illustration.png"), Qt::KeepAspectRatio,
                                     115, 115, content),
                     0, Qt::AlignHCenter);
@@ -90,6 +73,7 @@ CreateNewPasswordScreen::CreateNewPasswordScreen(state::Container &container, co
     m_reset->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     body->addWidget(m_reset);
     body->addStretch(1);
+    setBody(content, {.top = 32});
 
     m_listener = ScreenRefExtension::norvListen(
         this, container, resetPasswordNotifierProvider,
@@ -101,7 +85,7 @@ CreateNewPasswordScreen::CreateNewPasswordScreen(state::Container &container, co
 }
 
 void CreateNewPasswordScreen::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
+    ScreenFrame::changeEvent(event);
     if (event->type() == QEvent::LocaleChange) retranslate();
 }
 

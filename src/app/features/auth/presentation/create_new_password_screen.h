@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
+#include "core/widgets/screen_frame.h"
 #include "state/subscription.h"
 
 namespace state {
@@ -14,7 +14,7 @@ class QLabel;
 
 // "/create_new_password": sets a new password for the address whose code
 // was just checked.
-class CreateNewPasswordScreen : public QWidget {
+class CreateNewPasswordScreen : public ScreenFrame {
     Q_OBJECT
 
 public:

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
@@ -48,29 +47,13 @@ protected:
 } // namespace
 
 DeleteAccountScreen::DeleteAccountScreen(state::Container &container, QWidget *parent)
-    : QWidget(parent), m_container(container) {
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_title = new QLabel(this);
+    : ScreenFrame(parent), m_container(container) {
+    m_title = new QLabel;
     m_title->setTextFormat(Qt::PlainText);
-    layout->addWidget(new AppAppBar(container, m_title, true, {}, std::nullopt, this));
+    setAppBar(new AppAppBar(container, m_title, true));
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(scroll, 1);
     auto *content = new QWidget;
-    content->setAutoFillBackground(true);
-    // A click outside the field takes the focus away from it.
-    content->setFocusPolicy(Qt::ClickFocus);
-    scroll->setWidget(content);
-
-    auto *body = new QVBoxLayout(content);
-    body->setContentsMargins(16, 24, 16, 24);
-    body->setSpacing(0);
+    QVBoxLayout *body = columnLayout(content);
 
     auto *box = new WarningBox(content);
     auto *boxLayout = new QVBoxLayout(box);
@@ -108,20 +91,16 @@ DeleteAccountScreen::DeleteAccountScreen(state::Container &container, QWidget *p
     m_password->setObjectName(QStringLiteral("password"));
     body->addWidget(m_password);
     body->addStretch(1);
+    setBody(content);
 
-    auto *bottomBar = new QWidget(this);
-    auto *bottom = new QVBoxLayout(bottomBar);
-    bottom->setContentsMargins(16, 8, 16, 16);
-    m_delete = AppFilledButton::withIcon(
-        QString(),
-        AppIcon::asset(QStringLiteral("assets/icons/delete_forever.svg"), 24, QColor(Qt::white), std::nullopt,
-                       std::nullopt),
-        [this] { deleteAccount(); }, bottomBar);
+    m_delete = AppFilledButton::withIcon(QString(),
+                                         AppIcon::asset(QStringLiteral("assets/icons/delete_forever.svg"), 24,
+                                                        QColor(Qt::white), std::nullopt, std::nullopt),
+                                         [this] { deleteAccount(); });
     m_delete->setObjectName(QStringLiteral("deleteAccount"));
     m_delete->setBackgroundColor(kRed);
     m_delete->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    bottom->addWidget(m_delete);
-    layout->addWidget(bottomBar);
+    setBottomArea(m_delete);
 
     m_listener = ScreenRefExtension::norvListen(
         this, container, deleteAccountNotifierProvider,
@@ -132,7 +111,7 @@ DeleteAccountScreen::DeleteAccountScreen(state::Container &container, QWidget *p
 }
 
 void DeleteAccountScreen::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
+    ScreenFrame::changeEvent(event);
     if (event->type() == QEvent::LocaleChange) retranslate();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QWidget>
-
+#include "core/widgets/screen_frame.h"
 #include "state/subscription.h"
 
 namespace state {
@@ -14,7 +13,7 @@ class QLabel;
 // "/delete_account": the signed-in user confirms with the password that the
 // account goes for good; on success the session is cleared here (no logout
 // request) and the sign-in is all that is left.
-class DeleteAccountScreen : public QWidget {
+class DeleteAccountScreen : public ScreenFrame {
     Q_OBJECT
 
 public:

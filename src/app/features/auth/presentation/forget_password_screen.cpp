@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
@@ -30,29 +29,13 @@ QLabel *textLabel(const TextStyle &style, QColor colour, Qt::Alignment alignment
 } // namespace
 
 ForgetPasswordScreen::ForgetPasswordScreen(state::Container &container, QWidget *parent)
-    : QWidget(parent), m_container(container) {
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_title = new QLabel(this);
+    : ScreenFrame(parent), m_container(container) {
+    m_title = new QLabel;
     m_title->setTextFormat(Qt::PlainText);
-    layout->addWidget(new AppAppBar(container, m_title, true, {}, std::nullopt, this));
+    setAppBar(new AppAppBar(container, m_title, true));
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(scroll, 1);
     auto *content = new QWidget;
-    content->setAutoFillBackground(true);
-    // A click outside the field takes the focus away from it.
-    content->setFocusPolicy(Qt::ClickFocus);
-    scroll->setWidget(content);
-
-    auto *body = new QVBoxLayout(content);
-    body->setContentsMargins(16, 32, 16, 24);
-    body->setSpacing(0);
+    QVBoxLayout *body = columnLayout(content);
     body->addWidget(
         AppImage::asset(QStringLiteral("assets/images/password_reset.png"), Qt::KeepAspectRatio, 90, 90, content), 0,
         Qt::AlignHCenter);
@@ -102,6 +85,7 @@ ForgetPasswordScreen::ForgetPasswordScreen(state::Container &container, QWidget 
     row->addStretch(1);
     body->addLayout(row);
     body->addStretch(1);
+    setBody(content, {.top = 32});
 
     m_listener = ScreenRefExtension::norvListen(
         this, container, forgetPasswordNotifierProvider,
@@ -112,7 +96,7 @@ ForgetPasswordScreen::ForgetPasswordScreen(state::Container &container, QWidget 
 }
 
 void ForgetPasswordScreen::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
+    ScreenFrame::changeEvent(event);
     if (event->type() == QEvent::LocaleChange) retranslate();
 }
 

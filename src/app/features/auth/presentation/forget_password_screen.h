@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
+#include "core/widgets/screen_frame.h"
 #include "state/subscription.h"
 
 namespace state {
@@ -15,7 +15,7 @@ class QLabel;
 
 // "/forget_password": asks for a reset code for the typed address, then
 // opens the code screen for it.
-class ForgetPasswordScreen : public QWidget {
+class ForgetPasswordScreen : public ScreenFrame {
     Q_OBJECT
 
 public:

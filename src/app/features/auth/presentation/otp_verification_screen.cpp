@@ -28,24 +28,15 @@ QLabel *textLabel(const TextStyle &style, QWidget *parent) {
 } // namespace
 
 OtpVerificationScreen::OtpVerificationScreen(state::Container &container, const OtpArgs &args, QWidget *parent)
-    : QWidget(parent), m_container(container), m_args(args) {
-    setAutoFillBackground(true);
-    // A click outside the code field takes the focus away from it.
-    setFocusPolicy(Qt::ClickFocus);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_title = new QLabel(this);
+    : ScreenFrame(parent), m_container(container), m_args(args) {
+    m_title = new QLabel;
     m_title->setTextFormat(Qt::PlainText);
-    layout->addWidget(new AppAppBar(container, m_title, true, {}, std::nullopt, this));
+    setAppBar(new AppAppBar(container, m_title, true));
 
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(16, 24, 16, 24);
-    body->setSpacing(0);
-    layout->addLayout(body, 1);
+    auto *content = new QWidget;
+    QVBoxLayout *body = columnLayout(content);
 
-    m_message = textLabel(AppTextStyle::workSans16pxSemibold(), this);
+    m_message = textLabel(AppTextStyle::workSans16pxSemibold(), content);
     m_message->setObjectName(QStringLiteral("message"));
     m_message->setText(m_args.message);
     body->addWidget(m_message);
@@ -59,22 +50,23 @@ OtpVerificationScreen::OtpVerificationScreen(state::Container &container, const 
                                   texts.inputValidatorsInvalidOTPErrorMessage());
     };
     pin.onChanged = [this](const QString &code) { m_code = code; };
-    m_pin = new PinFormField(std::move(pin), this);
+    m_pin = new PinFormField(std::move(pin), content);
     body->addWidget(m_pin);
     body->addSpacing(24);
 
     m_countdown = new CountdownTimer(
         container, kResendSeconds, [this] { resend(); },
-        AppTextStyle::workSans14pxRegular().withColor(AppTheme::colors().gray700()), this);
+        AppTextStyle::workSans14pxRegular().withColor(AppTheme::colors().gray700()), content);
     body->addWidget(m_countdown);
     body->addSpacing(32);
 
     m_verify = new AppFilledButton(
-        QString(), [this] { verify(); }, this);
+        QString(), [this] { verify(); }, content);
     m_verify->setObjectName(QStringLiteral("verify"));
     m_verify->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     body->addWidget(m_verify);
     body->addStretch(1);
+    setBody(content, {}, Scrolling::None);
 
     // One listener per field: a resend never runs the check's reaction, nor
     // the reverse.
@@ -92,7 +84,7 @@ OtpVerificationScreen::OtpVerificationScreen(state::Container &container, const 
 }
 
 void OtpVerificationScreen::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
+    ScreenFrame::changeEvent(event);
     if (event->type() == QEvent::LocaleChange) retranslate();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
+#include "core/widgets/screen_frame.h"
 #include "features/auth/presentation/otp_args.h"
 #include "state/subscription.h"
 
@@ -16,7 +16,7 @@ class QLabel;
 
 // "/otp": takes the four-digit code sent to args.email, offers a new code
 // after the countdown, and after a successful check goes on by args.type.
-class OtpVerificationScreen : public QWidget {
+class OtpVerificationScreen : public ScreenFrame {
     Q_OBJECT
 
 public:

@@ -22,34 +22,34 @@ QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
 } // namespace
 
 PasswordUpdatedSuccessfullyScreen::PasswordUpdatedSuccessfullyScreen(state::Container &container, QWidget *parent)
-    : QWidget(parent), m_container(container) {
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 24, 16, 24);
-    layout->setSpacing(0);
+    : ScreenFrame(parent), m_container(container) {
+    auto *content = new QWidget;
+    QVBoxLayout *layout = columnLayout(content);
     layout->addStretch(1);
     layout->addWidget(
-        AppImage::asset(QStringLiteral("assets/images/success_star.png"), Qt::KeepAspectRatio, 200, 200, this), 0,
+        AppImage::asset(QStringLiteral("assets/images/success_star.png"), Qt::KeepAspectRatio, 200, 200, content), 0,
         Qt::AlignHCenter);
     layout->addSpacing(24);
-    m_heading = textLabel(AppTextStyle::workSans20pxSemibold(), AppTheme::colors().green(), this);
+    m_heading = textLabel(AppTextStyle::workSans20pxSemibold(), AppTheme::colors().green(), content);
     m_heading->setObjectName(QStringLiteral("heading"));
     layout->addWidget(m_heading);
     layout->addSpacing(8);
-    m_instruction = textLabel(AppTextStyle::workSans16pxSemibold(), AppTextStyle::workSans16pxSemibold().color, this);
+    m_instruction =
+        textLabel(AppTextStyle::workSans16pxSemibold(), AppTextStyle::workSans16pxSemibold().color, content);
     layout->addWidget(m_instruction);
     layout->addSpacing(40);
     m_backToLogin = new AppFilledButton(
-        QString(), [this] { m_container.read(appRouterProvider)->go(QStringLiteral("/sign_in")); }, this);
+        QString(), [this] { m_container.read(appRouterProvider)->go(QStringLiteral("/sign_in")); }, content);
     m_backToLogin->setObjectName(QStringLiteral("backToLogin"));
     m_backToLogin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(m_backToLogin);
     layout->addStretch(1);
+    setBody(content, {}, Scrolling::None);
     retranslate();
 }
 
 void PasswordUpdatedSuccessfullyScreen::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
+    ScreenFrame::changeEvent(event);
     if (event->type() == QEvent::LocaleChange) retranslate();
 }
 

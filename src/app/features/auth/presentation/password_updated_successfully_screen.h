@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "core/widgets/screen_frame.h"
 
 namespace state {
 class Container;
@@ -10,7 +10,7 @@ class QLabel;
 
 // "/password_updated_successfully": the end of a reset or change of
 // password; its one way on is back to the sign-in.
-class PasswordUpdatedSuccessfullyScreen : public QWidget {
+class PasswordUpdatedSuccessfullyScreen : public ScreenFrame {
     Q_OBJECT
 
 public:

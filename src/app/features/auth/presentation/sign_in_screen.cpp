@@ -50,44 +50,22 @@ QLabel *styledLabel(const TextStyle &style, QColor colour, QWidget *parent) {
 
 } // namespace
 
-SignInScreen::SignInScreen(state::Container &container, QWidget *parent) : QWidget(parent), m_container(container) {
+SignInScreen::SignInScreen(state::Container &container, QWidget *parent) : ScreenFrame(parent), m_container(container) {
     const AppLocalizations &l10n = texts();
     const AppColor &colors = AppTheme::colors();
-    setAutoFillBackground(true);
 
-    auto *screenLayout = new QVBoxLayout(this);
-    screenLayout->setContentsMargins(0, 0, 0, 0);
-    screenLayout->setSpacing(0);
-    m_appBar = new AppAppBar(container, nullptr, true, {}, QColor(Qt::transparent), this);
-    m_appBar->setObjectName(QStringLiteral("appBar"));
+    auto *appBar = new AppAppBar(container, nullptr, true, {}, QColor(Qt::transparent));
+    appBar->setObjectName(QStringLiteral("appBar"));
     // Shown once the screen is on the stack and a page lies below it.
-    m_appBar->hide();
-    screenLayout->addWidget(m_appBar);
+    appBar->hide();
+    setAppBar(appBar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    // A slim bar over the page's own background: the form scrolls only when
-    // the window is short.
-    scroll->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { width: 6px; margin: 2px 0; background: transparent; border: none; }"
-                       "QScrollBar::handle:vertical { background: #CCC8C8; border-radius: 3px; min-height: 32px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
-    screenLayout->addWidget(scroll, 1);
-
-    m_content = new QWidget;
-    m_content->setAutoFillBackground(false);
-    m_content->installEventFilter(this);
-    scroll->setWidget(m_content);
-    auto *centring = new QHBoxLayout(m_content);
-    centring->setContentsMargins(24, 16, 24, 24);
-    auto *column = new QWidget(m_content);
+    auto *centring = new QWidget;
+    auto *centringLayout = new QHBoxLayout(centring);
+    centringLayout->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QWidget(centring);
     column->setMaximumWidth(kFormMaxWidth);
-    column->installEventFilter(this);
-    centring->addWidget(column);
+    centringLayout->addWidget(column);
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -181,6 +159,15 @@ SignInScreen::SignInScreen(state::Container &container, QWidget *parent) : QWidg
     layout->addLayout(accountRow);
     layout->addStretch(1);
 
+    setBody(centring, {.side = 24, .top = 16, .bottom = 24});
+    // A slim bar over the page's own background: the form scrolls only when
+    // the window is short.
+    scrollArea()->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: 6px; margin: 2px 0; background: transparent; border: none; }"
+                       "QScrollBar::handle:vertical { background: #CCC8C8; border-radius: 3px; min-height: 32px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+
     m_loginListener = ScreenRefExtension::norvListen(
         this, m_container, loginNotifierProvider,
         NorvListenOptions<std::optional<AuthResponse>>{.whenData = [this](const std::optional<AuthResponse> &answer) {
@@ -249,11 +236,11 @@ bool SignInScreen::hasPageBelow() const {
 }
 
 void SignInScreen::updateAppBar() {
-    m_appBar->setVisible(hasPageBelow());
+    appBar()->setVisible(hasPageBelow());
 }
 
 void SignInScreen::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
+    ScreenFrame::showEvent(event);
     updateAppBar();
 }
 
@@ -262,18 +249,12 @@ void SignInScreen::clearFieldFocus() {
     if (focused != nullptr && isAncestorOf(focused)) focused->clearFocus();
 }
 
-void SignInScreen::mousePressEvent(QMouseEvent *event) {
-    clearFieldFocus();
-    QWidget::mousePressEvent(event);
-}
-
 bool SignInScreen::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        clearFieldFocus();
-    } else if (watched == m_externalLabel && event->type() == QEvent::MouseButtonRelease) {
+    // The label ticks the box too.
+    if (watched == m_externalLabel && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && m_externalLabel->rect().contains(mouse->position().toPoint()))
             m_externalBox->click();
     }
-    return QWidget::eventFilter(watched, event);
+    return ScreenFrame::eventFilter(watched, event);
 }

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
 
+#include "core/widgets/screen_frame.h"
 #include "state/subscription.h"
 
 namespace state {
 class Container;
 }
 struct AuthResponse;
-class AppAppBar;
 class AppCheckboxButton;
 class AppFilledButton;
 class AppPasswordFormField;
@@ -21,14 +20,13 @@ class QVBoxLayout;
 // Sign-in with e-mail and password, optionally through an external
 // platform's code. Pushed (by the sign-in guard) it pops true once signed
 // in; as the only page it goes to "/main".
-class SignInScreen : public QWidget {
+class SignInScreen : public ScreenFrame {
     Q_OBJECT
 
 public:
     explicit SignInScreen(state::Container &container, QWidget *parent = nullptr);
     ~SignInScreen() override;
 
-    AppAppBar *appBar() const { return m_appBar; }
     AppTextFormField *emailField() const { return m_email; }
     AppPasswordFormField *passwordField() const { return m_password; }
     AppTextButton *forgotPasswordButton() const { return m_forgotPassword; }
@@ -40,7 +38,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -55,8 +52,6 @@ private:
     state::Container &m_container;
     state::Subscription m_loginListener;
 
-    AppAppBar *m_appBar = nullptr;
-    QWidget *m_content = nullptr;
     QLabel *m_welcome = nullptr;
     AppTextFormField *m_email = nullptr;
     AppPasswordFormField *m_password = nullptr;

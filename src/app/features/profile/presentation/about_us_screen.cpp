@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/api/widgets/async_state_widget.h"
@@ -14,23 +13,20 @@
 #include "state/container.h"
 
 AboutUsScreen::AboutUsScreen(state::Container &container, QWidget *parent)
-    : QWidget(parent), m_container(container), m_images(container.read(imageCacheProvider)), m_title(new QLabel(this)) {
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    : ScreenFrame(parent), m_container(container), m_images(container.read(imageCacheProvider)), m_title(new QLabel) {
     m_title->setTextFormat(Qt::PlainText);
     m_title->setText(AppLocalizations::of(locale()).profileScreenSectionAboutUsLabel());
-    layout->addWidget(new AppAppBar(container, m_title, true, {}, std::nullopt, this));
+    setAppBar(new AppAppBar(container, m_title, true));
 
     state::Container *c = &container;
     m_body = new AsyncStateWidget<GlobalConfigResponse>(
         state::AsyncValue<GlobalConfigResponse>::loading(),
         [this](const GlobalConfigResponse &config) { return buildText(config); },
         // Fetched again for the whole app, the profile's contact row too.
-        [c] { c->invalidate(globalConfigNotifierProvider); }, nullptr, nullptr, this);
+        [c] { c->invalidate(globalConfigNotifierProvider); }, nullptr, nullptr);
     m_body->setObjectName(QStringLiteral("aboutBody"));
-    layout->addWidget(m_body, 1);
+    // Only the text scrolls, inside its own frame; loading and error fill the room.
+    setBody(m_body, {.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
 
     m_config = container.listen(
         globalConfigNotifierProvider,
@@ -45,21 +41,15 @@ AboutUsScreen::~AboutUsScreen() {
 }
 
 QWidget *AboutUsScreen::buildText(const GlobalConfigResponse &config) {
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *frame = new ScreenFrame;
     auto *content = new QWidget;
-    content->setAutoFillBackground(true);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(0);
+    QVBoxLayout *column = columnLayout(content);
     auto *text = new HtmlView(m_images.get(), config.data.aboutUs, content);
     text->setObjectName(QStringLiteral("aboutText"));
     column->addWidget(text);
     column->addStretch(1);
-    scroll->setWidget(content);
-    return scroll;
+    frame->setBody(content, {.top = 16});
+    return frame;
 }
 
 HtmlView *AboutUsScreen::htmlView() const {
@@ -69,7 +59,7 @@ HtmlView *AboutUsScreen::htmlView() const {
 }
 
 void AboutUsScreen::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
+    ScreenFrame::changeEvent(event);
     if (event->type() == QEvent::LocaleChange)
         m_title->setText(AppLocalizations::of(locale()).profileScreenSectionAboutUsLabel());
 }

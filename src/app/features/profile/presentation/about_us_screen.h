@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include <QWidget>
-
+#include "core/widgets/screen_frame.h"
 #include "features/global_config/models/global_config_data.h"
 #include "state/subscription.h"
 
@@ -18,7 +17,7 @@ class QLabel;
 // The platform's about text from the site settings, as HTML. It follows the
 // settings' state: loading, the error with a retry that fetches them again
 // for the whole app, or the text.
-class AboutUsScreen final : public QWidget {
+class AboutUsScreen final : public ScreenFrame {
     Q_OBJECT
 
 public:

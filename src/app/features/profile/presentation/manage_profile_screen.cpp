@@ -128,41 +128,17 @@ void ProfileAvatar::paintEvent(QPaintEvent *) {
 }
 
 ManageProfileScreen::ManageProfileScreen(state::Container &container, QWidget *parent)
-    : QWidget(parent), m_container(container) {
+    : ScreenFrame(parent), m_container(container) {
     // The user it opened with; a session that ends meanwhile leaves it.
     if (const auto &auth = container.read(sessionNotifierProvider).authData) m_user = auth->user;
     m_name = m_user.name;
 
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_title = new QLabel(this);
+    m_title = new QLabel;
     m_title->setTextFormat(Qt::PlainText);
-    layout->addWidget(new AppAppBar(container, m_title, true, {}, std::nullopt, this));
+    setAppBar(new AppAppBar(container, m_title, true));
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(scroll, 1);
     auto *content = new QWidget;
-    content->setAutoFillBackground(true);
-    // A click outside the fields takes the focus away from them.
-    content->setFocusPolicy(Qt::ClickFocus);
-    scroll->setWidget(content);
-    // Anchored at the bottom edge: the save button stays in view while the
-    // content is taller than the window, unless the user scrolls up.
-    auto anchored = std::make_shared<bool>(true);
-    QScrollBar *bar = scroll->verticalScrollBar();
-    connect(bar, &QScrollBar::rangeChanged, this, [bar, anchored](int, int max) {
-        if (*anchored) bar->setValue(max);
-    });
-    connect(bar, &QScrollBar::valueChanged, this, [bar, anchored](int value) { *anchored = value == bar->maximum(); });
-
-    auto *body = new QVBoxLayout(content);
-    body->setContentsMargins(16, 24, 16, 24);
-    body->setSpacing(0);
+    QVBoxLayout *body = columnLayout(content);
     body->addStretch(1);
 
     m_avatar = new ProfileAvatar(container, m_user.image, content);
@@ -215,6 +191,15 @@ ManageProfileScreen::ManageProfileScreen(state::Container &container, QWidget *p
     m_save->setObjectName(QStringLiteral("saveChanges"));
     m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     body->addWidget(m_save);
+    setBody(content);
+    // Anchored at the bottom edge: the save button stays in view while the
+    // content is taller than the window, unless the user scrolls up.
+    auto anchored = std::make_shared<bool>(true);
+    QScrollBar *bar = scrollArea()->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [bar, anchored](int, int max) {
+        if (*anchored) bar->setValue(max);
+    });
+    connect(bar, &QScrollBar::valueChanged, this, [bar, anchored](int value) { *anchored = value == bar->maximum(); });
 
     m_listener = ScreenRefExtension::norvListen(this, container, manageProfileNotifierProvider,
                                                 NorvListenOptions<std::optional<UpdateProfileResponse>>{
@@ -225,7 +210,7 @@ ManageProfileScreen::ManageProfileScreen(state::Container &container, QWidget *p
 }
 
 void ManageProfileScreen::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
+    ScreenFrame::changeEvent(event);
     if (event->type() == QEvent::LocaleChange) retranslate();
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/widgets/screen_frame.h"
 #include "features/auth/models/user.h"
 #include "state/subscription.h"
 
@@ -49,7 +50,7 @@ private:
 
 // "/manage_profile": changes the photo and the name of the signed-in user.
 // It keeps the user it opened with, even if the session ends meanwhile.
-class ManageProfileScreen : public QWidget {
+class ManageProfileScreen : public ScreenFrame {
     Q_OBJECT
 
 public:

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/api/widgets/async_state_widget.h"
@@ -105,27 +104,13 @@ private:
 } // namespace
 
 ProfileScreen::ProfileScreen(state::Container &container, QWidget *parent)
-    : QWidget(parent), m_container(container), m_images(container.read(imageCacheProvider)) {
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_title = new QLabel(this);
+    : ScreenFrame(parent), m_container(container), m_images(container.read(imageCacheProvider)) {
+    m_title = new QLabel;
     m_title->setTextFormat(Qt::PlainText);
-    layout->addWidget(new AppAppBar(container, m_title, false, {}, std::nullopt, this));
+    setAppBar(new AppAppBar(container, m_title, false));
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(scroll, 1);
     auto *content = new QWidget;
-    content->setAutoFillBackground(true);
-    scroll->setWidget(content);
-
-    auto *body = new QVBoxLayout(content);
-    body->setContentsMargins(16, 16, 16, 24);
-    body->setSpacing(0);
+    QVBoxLayout *body = columnLayout(content);
 
     m_banner = new ExternalPlatformInfoBanner(container, content);
     m_banner->setObjectName(QStringLiteral("externalPlatformBanner"));
@@ -187,6 +172,7 @@ ProfileScreen::ProfileScreen(state::Container &container, QWidget *parent)
     m_contactSlot->setObjectName(QStringLiteral("contactSlot"));
     body->addWidget(m_contactSlot);
     body->addStretch(1);
+    setBody(content, {.top = 16});
 
     retranslate();
 
@@ -254,7 +240,7 @@ void ProfileScreen::retranslate() {
 }
 
 void ProfileScreen::changeEvent(QEvent *event) {
-    QWidget::changeEvent(event);
+    ScreenFrame::changeEvent(event);
     if (event->type() == QEvent::LocaleChange) retranslate();
 }
 

@@ -5,8 +5,8 @@
 
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 
+#include "core/widgets/screen_frame.h"
 #include "features/auth/models/auth_data.h"
 #include "features/global_config/models/global_config_data.h"
 #include "features/profile/presentation/profile_menu_option_item.h"
@@ -29,7 +29,7 @@ class QLabel;
 // is confirmed in a dialog; its progress is followed by a listener that
 // outlives this tab, because the main screen deletes the tab as soon as the
 // session ends, possibly before the listener has reacted.
-class ProfileScreen final : public QWidget {
+class ProfileScreen final : public ScreenFrame {
     Q_OBJECT
 
 public:

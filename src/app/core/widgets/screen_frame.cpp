@@ -1,0 +1,65 @@
+#include "core/widgets/screen_frame.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/widgets/app_app_bar.h"
+
+namespace {
+
+QWidget *withMargins(QWidget *part, ScreenMargins margins) {
+    auto *holder = new QWidget;
+    QVBoxLayout *layout = ScreenFrame::columnLayout(holder);
+    layout->setContentsMargins(margins.side, margins.top, margins.side, margins.bottom);
+    layout->addWidget(part);
+    return holder;
+}
+
+} // namespace
+
+ScreenFrame::ScreenFrame(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
+    setAutoFillBackground(true);
+    // A click that lands on nothing focusable inside the frame (a label, a
+    // margin, the bar) gives the focus to the frame, away from a field.
+    setFocusPolicy(Qt::ClickFocus);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+}
+
+void ScreenFrame::setAppBar(AppAppBar *bar) {
+    Q_ASSERT(m_appBar == nullptr);
+    m_appBar = bar;
+    m_layout->insertWidget(0, bar);
+}
+
+void ScreenFrame::setBody(QWidget *body, ScreenMargins margins, Scrolling scrolling) {
+    Q_ASSERT(m_body == nullptr);
+    m_body = body;
+    QWidget *content = withMargins(body, margins);
+    QWidget *slot = content;
+    if (scrolling == Scrolling::Vertical) {
+        m_scroll = new QScrollArea;
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The frame's own background shows through, scrolled or not.
+        m_scroll->viewport()->setAutoFillBackground(false);
+        m_scroll->setWidget(content);
+        slot = m_scroll;
+    }
+    // Under the bar, above the bottom area.
+    m_layout->insertWidget(m_appBar != nullptr ? 1 : 0, slot, 1);
+}
+
+QVBoxLayout *ScreenFrame::columnLayout(QWidget *body) {
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+void ScreenFrame::setBottomArea(QWidget *area, ScreenMargins margins) {
+    Q_ASSERT(m_bottom == nullptr);
+    m_bottom = area;
+    m_layout->addWidget(withMargins(area, margins));
+}
