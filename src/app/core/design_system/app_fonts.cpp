@@ -14,10 +14,15 @@ const QString emojiFamilyName = QStringLiteral("Noto Color Emoji");
 bool AppFonts::load() {
     static const bool loaded = [] {
         bool ok = true;
+        // Noto Sans Arabic and Noto Color Emoji come from the system's font
+        // configuration (Debian's fonts-noto-core and fonts-noto-color-emoji):
+        // a compiled-in copy of the emoji font alone cost 11 MB of the image,
+        // twice that in memory and tens of milliseconds at start.
         const char *files[] = {
-            "WorkSans_400Regular.ttf", "WorkSans_500Medium.ttf", "WorkSans_600SemiBold.ttf",
-            "WorkSans_700Bold.ttf",    "NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf",
-            "NotoColorEmoji.ttf",
+            "WorkSans_400Regular.ttf",
+            "WorkSans_500Medium.ttf",
+            "WorkSans_600SemiBold.ttf",
+            "WorkSans_700Bold.ttf",
         };
         for (const char *file : files) {
             const QString path = QStringLiteral(":/assets/fonts/") + QLatin1String(file);

@@ -2,8 +2,9 @@
 
 #include <QStringList>
 
-// The font files compiled into the app (":/assets/fonts"). load() registers
-// them once; it is called by AppTheme::apply and is safe to call again.
+// The Work Sans files compiled into the app (":/assets/fonts"); the Arabic and
+// emoji families are the system's. load() registers the files once; it is
+// called by AppTheme::apply and is safe to call again.
 class AppFonts {
 public:
     AppFonts() = delete;
