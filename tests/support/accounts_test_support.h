@@ -10,33 +10,18 @@
 
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
-#include "core/routes/app_router.h"
 #include "core/services/in_memory_secure_store.h"
 #include "core/services/preferences_store.h"
 #include "features/auth/data/auth_local.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "state/state.h"
+#include "support/recording_router.h"
 #include "support/run_task.h"
 
 namespace accounts_test {
 
 using Json = nlohmann::ordered_json;
-
-// Records navigations instead of showing pages.
-class FakeRouter final : public AppRouter {
-public:
-    QCoro::Task<std::any> push(QString name, std::any) override {
-        pushed.push_back(name);
-        co_return std::any{};
-    }
-    void pushReplacement(QString name, std::any) override { replaced.push_back(name); }
-    void go(QString name, std::any) override { went.push_back(name); }
-    void pop(std::any) override {}
-    bool canPop() const override { return false; }
-
-    std::vector<QString> pushed, replaced, went;
-};
 
 inline Json userJson(qint64 id = 7, const std::string &name = "Salma") {
     return Json{{"id", id},
@@ -94,7 +79,7 @@ struct Harness {
     QString path = dir.filePath(QStringLiteral("preferences.json"));
     std::shared_ptr<PreferencesStore> preferences = PreferencesStore::open(path);
     std::shared_ptr<InMemorySecureStore> secure = std::make_shared<InMemorySecureStore>();
-    std::shared_ptr<FakeRouter> router = std::make_shared<FakeRouter>();
+    std::shared_ptr<norvelanta::test::RecordingRouter> router = std::make_shared<norvelanta::test::RecordingRouter>();
     state::Container container;
 };
 

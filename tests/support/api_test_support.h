@@ -7,30 +7,14 @@
 
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
-#include "core/routes/app_router.h"
 #include "core/services/in_memory_secure_store.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "features/localization/presentation/localization_notifier.h"
 #include "state/state.h"
 #include "support/fixture_server.h"
+#include "support/recording_router.h"
 
 namespace api_test {
-
-// Records navigations instead of showing pages.
-class FakeRouter final : public AppRouter {
-public:
-    QCoro::Task<std::any> push(QString name, std::any) override
-    {
-        pushed.push_back(name);
-        co_return std::any{};
-    }
-    void pushReplacement(QString name, std::any) override { replaced.push_back(name); }
-    void go(QString name, std::any) override { went.push_back(name); }
-    void pop(std::any) override {}
-    bool canPop() const override { return false; }
-
-    std::vector<QString> pushed, replaced, went;
-};
 
 // A session that starts signed out and is set by the test; ending it goes
 // through the real notifier's clearSessionData.
@@ -52,8 +36,8 @@ public:
     void set(const QString &code) { setState(code); }
 };
 
-// A container whose consumer talks to `server` with short time-outs, a fake
-// router and in-memory stores.
+// A container whose consumer talks to `server` with short time-outs, a
+// recording router and in-memory stores.
 struct Harness {
     explicit Harness(const norvelanta::fixture::Server &server, HttpClientSettings settings = quick())
         : container(overrides(server, std::move(settings)))
@@ -94,7 +78,7 @@ struct Harness {
     }
 
     QTemporaryDir dir;
-    std::shared_ptr<FakeRouter> router = std::make_shared<FakeRouter>();
+    std::shared_ptr<norvelanta::test::RecordingRouter> router = std::make_shared<norvelanta::test::RecordingRouter>();
     state::Container container;
     // Held as an API provider would hold it.
     state::Subscription consumerWatch =

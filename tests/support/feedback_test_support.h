@@ -10,9 +10,9 @@
 #include "core/routes/snack_bar_host.h"
 #include "core/widgets/snack_bar_content.h"
 #include "generated/l10n/app_localizations.h"
-#include "navigation_test_support.h"
 #include "state/clock.h"
 #include "state/container.h"
+#include "support/navigation_test_support.h"
 
 // A window as the root widget builds it: the navigator filling it and the
 // snack-bar host above it, timed by a fake clock.

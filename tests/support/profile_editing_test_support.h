@@ -23,14 +23,15 @@
 #include "core/services/image_picker_service.h"
 #include "core/services/in_memory_secure_store.h"
 #include "core/services/preferences_store.h"
+#include "core/widgets/app_text_form_field.h"
 #include "core/widgets/snack_bar_content.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "generated/l10n/app_localizations.h"
-#include "navigation_test_support.h"
 #include "state/clock_provider.h"
 #include "state/state.h"
 #include "support/fixture_server.h"
+#include "support/navigation_test_support.h"
 #include "support/run_task.h"
 
 namespace profile_editing_test {
@@ -49,6 +50,15 @@ inline Json userJson(const std::string &name, const std::string &image) {
                 {"image", image},
                 {"student_instructor_code", nullptr},
                 {"instructor_info", nullptr}};
+}
+
+// The body of a request as JSON.
+inline Json bodyOf(const norvelanta::fixture::Request &request) {
+    return Json::parse(request.body);
+}
+
+inline void type(AppTextFormField *field, const QString &text) {
+    field->setText(text);
 }
 
 inline bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {

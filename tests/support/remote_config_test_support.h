@@ -8,6 +8,7 @@
 
 #include "core/config/remote_config_settings.h"
 #include "core/services/remote_config_client.h"
+#include "core/services/remote_config_service.h"
 #include "state/clock.h"
 #include "support/fixture_server.h"
 
@@ -45,5 +46,10 @@ struct Harness {
         return reply;
     }
 };
+
+// The update check over a client of `h` for the app at version `installed`.
+inline std::shared_ptr<RemoteConfigService> service(const Harness &h, const QString &installed) {
+    return std::make_shared<RemoteConfigService>(h.client(installed), installed);
+}
 
 } // namespace rc_test

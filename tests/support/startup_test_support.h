@@ -16,9 +16,9 @@
 #include "core/services/in_memory_secure_store.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "generated/l10n/app_localizations.h"
-#include "navigation_test_support.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
+#include "support/navigation_test_support.h"
 
 namespace startup_test {
 

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client.h"
 #include "demo_backend.h"
+#include "support/client.h"
 #include "support/fixture_server.h"
 #include "support/qt_fixture.h"
 #include "support/run_task.h"

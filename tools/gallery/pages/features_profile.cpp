@@ -1,5 +1,5 @@
-// The profile tab signed in as a learner and as a user of an external
-// platform, its logout dialog, and the about page.
+// What features/profile shows: the profile tab, its logout dialog, the about
+// page, and editing the profile.
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -8,18 +8,25 @@
 #include "core/providers/storage_providers.h"
 #include "core/routes/navigator.h"
 #include "core/services/in_memory_secure_store.h"
+#include "core/widgets/app_buttons.h"
 #include "core/widgets/image_cache.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "features/global_config/presentation/providers/global_config_notifier.h"
 #include "features/localization/presentation/localization_notifier.h"
 #include "features/profile/presentation/about_us_screen.h"
+#include "features/profile/presentation/manage_profile_screen.h"
 #include "features/profile/presentation/profile_screen.h"
 #include "gallery.h"
 #include "sample_images.h"
+#include "signed_in_host.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
 
 namespace {
+
+// The profile tab signed in as a learner and as a user of an external
+// platform, its logout dialog, and the about page.
+namespace profile_tab {
 
 constexpr int kPageHeight = 780;
 
@@ -156,5 +163,35 @@ const gallery::Registrar externalPage{
      [](state::Container &c, const QString &code) { return profile(c, code, true); }}};
 const gallery::Registrar logoutPage{{QStringLiteral("profile_tab_3_logout_dialog"), &logoutDialog}};
 const gallery::Registrar aboutPage{{QStringLiteral("profile_tab_4_about_us"), &aboutUs}};
+
+} // namespace profile_tab
+
+// Editing the profile, as opened and with the photo source sheet up.
+namespace manage_profile {
+
+gallery::SignedInHost *host(state::Container &c, const QString &code) {
+    std::vector<AppRoute> routes{
+        {QStringLiteral("/manage_profile"), QStringLiteral("/manage_profile"),
+         [](state::Container &c, const RouteRequest &) -> QWidget * { return new ManageProfileScreen(c); }},
+    };
+    return new gallery::SignedInHost(c, code, std::move(routes), QStringLiteral("/manage_profile"));
+}
+
+QWidget *manageProfile(state::Container &c, const QString &code) {
+    return host(c, code);
+}
+
+QWidget *photoSheet(state::Container &c, const QString &code) {
+    auto *page = host(c, code);
+    if (auto *screen = qobject_cast<ManageProfileScreen *>(page->navigator->currentPage()))
+        screen->changePhotoButton()->click();
+    page->navigator->finishTransitions();
+    return page;
+}
+
+const gallery::Registrar managePage{{QStringLiteral("profile_editing_1_manage_profile"), &manageProfile}};
+const gallery::Registrar sheetPage{{QStringLiteral("profile_editing_2_photo_sheet"), &photoSheet}};
+
+} // namespace manage_profile
 
 } // namespace

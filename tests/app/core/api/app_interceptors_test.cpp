@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "api_test_support.h"
 #include "core/api/error_handler.h"
 #include "core/api/http_exception.h"
+#include "support/api_test_support.h"
 #include "support/qt_fixture.h"
 #include "support/run_task.h"
 
@@ -11,6 +11,8 @@ using norvelanta::fixture::Reply;
 using norvelanta::fixture::Server;
 using norvelanta::test::runTask;
 using norvelanta::test::untilRequests;
+
+using Call = norvelanta::test::RecordingRouter::Call;
 
 namespace {
 
@@ -49,8 +51,8 @@ TEST_F(SessionExpiryTest, With401ToTheCurrentTokenTheSessionEndsOnceAndSignInBec
     EXPECT_EQ(failure, (Failure{401, "Unauthenticated."}));
     EXPECT_FALSE(h.token());
     EXPECT_EQ(signOuts, 1);
-    EXPECT_EQ(h.router->went, std::vector<QString>{QStringLiteral("/sign_in")});
-    EXPECT_TRUE(h.router->pushed.empty());
+    EXPECT_EQ(h.router->targets(Call::Go), std::vector<QString>{QStringLiteral("/sign_in")});
+    EXPECT_TRUE(h.router->targets(Call::Push).empty());
 }
 
 TEST_F(SessionExpiryTest, Without401OrWithoutTokenNothingChanges)
@@ -60,12 +62,12 @@ TEST_F(SessionExpiryTest, Without401OrWithoutTokenNothingChanges)
 
     // Wrong credentials at sign-in: no session to end.
     EXPECT_EQ(failureOf(h.consumer()->post(QStringLiteral("/api/v1/login"))).code, 401);
-    EXPECT_TRUE(h.router->went.empty());
+    EXPECT_TRUE(h.router->targets(Call::Go).empty());
 
     h.session().signIn(QStringLiteral("tok-1"));
     EXPECT_EQ(failureOf(h.consumer()->get(QStringLiteral("/api/v1/forbidden"))).code, 403);
     EXPECT_EQ(h.token(), QStringLiteral("tok-1"));
-    EXPECT_TRUE(h.router->went.empty());
+    EXPECT_TRUE(h.router->targets(Call::Go).empty());
 }
 
 TEST_F(SessionExpiryTest, Late401ToAnOlderTokenLeavesTheNewerSessionAlone)
@@ -83,7 +85,7 @@ TEST_F(SessionExpiryTest, Late401ToAnOlderTokenLeavesTheNewerSessionAlone)
     EXPECT_EQ(failureOf(std::move(pending)).code, 401);
     EXPECT_EQ(h.token(), QStringLiteral("new"));
     EXPECT_EQ(signOuts, 0);
-    EXPECT_TRUE(h.router->went.empty());
+    EXPECT_TRUE(h.router->targets(Call::Go).empty());
 }
 
 TEST_F(SessionExpiryTest, TwoSimultaneous401sEndTheSessionAndNavigateOnce)
@@ -103,7 +105,7 @@ TEST_F(SessionExpiryTest, TwoSimultaneous401sEndTheSessionAndNavigateOnce)
     EXPECT_EQ(failureOf(std::move(second)).code, 401);
     EXPECT_FALSE(h.token());
     EXPECT_EQ(signOuts, 1);
-    EXPECT_EQ(h.router->went.size(), 1u);
+    EXPECT_EQ(h.router->targets(Call::Go).size(), 1u);
 }
 
 TEST_F(SessionExpiryTest, ConsumerHeldPastItsProvidersStillEndsTheSession)
@@ -125,7 +127,7 @@ TEST_F(SessionExpiryTest, ConsumerHeldPastItsProvidersStillEndsTheSession)
 
     EXPECT_EQ(failureOf(std::move(pending)).code, 401);
     EXPECT_FALSE(h.token());
-    EXPECT_EQ(h.router->went.size(), 1u);
+    EXPECT_EQ(h.router->targets(Call::Go).size(), 1u);
 
     // Once settled, the interceptor's provider is let go as well; a further
     // request through the orphaned consumer is refused, never sent bare.

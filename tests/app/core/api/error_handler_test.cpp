@@ -134,15 +134,4 @@ TEST(ErrorHandler, PrintableFormsHoldNoTokenOrBody)
     EXPECT_EQ(std::string(handled.what()).find("body-text"), std::string::npos);
 }
 
-TEST(MessageModels, ReadARequiredTextMessage)
-{
-    EXPECT_EQ(Message::fromJson(json{{"message", "Added"}}).message, QStringLiteral("Added"));
-    EXPECT_EQ(MessageResponse::fromJson(json{{"message", "تم"}, {"extra", 1}}).message, QStringLiteral("تم"));
-    for (const char *body : {R"({})", R"({"message":null})", R"({"message":1})", R"([])", R"("message")"}) {
-        SCOPED_TRACE(body);
-        EXPECT_THROW(Message::fromJson(json::parse(body)), JsonReadError);
-        EXPECT_THROW(MessageResponse::fromJson(json::parse(body)), JsonReadError);
-    }
-}
-
 } // namespace

@@ -7,8 +7,8 @@
 #include "core/routes/overlay_page.h"
 #include "core/utils/state_dialogs.h"
 #include "core/widgets/spinners.h"
-#include "feedback_test_support.h"
 #include "state/providers.h"
+#include "support/feedback_test_support.h"
 
 using state::AsyncValue;
 

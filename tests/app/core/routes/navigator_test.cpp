@@ -11,8 +11,8 @@
 #include "core/routes/app_router.h"
 #include "core/routes/navigator.h"
 #include "core/routes/overlay_page.h"
-#include "navigation_test_support.h"
 #include "state/container.h"
+#include "support/navigation_test_support.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "core/routes/stand_in_screen.h"
 #include "core/services/in_memory_secure_store.h"
 #include "features/app_update/presentation/app_update_screen.h"
-#include "generated/l10n/app_localizations.h"
 #include "features/auth/presentation/otp_args.h"
 #include "features/checkout/models/manual_payment_args.h"
 #include "features/checkout/models/payment_success_args.h"
@@ -29,8 +28,9 @@
 #include "features/courses/models/quiz_result_args.h"
 #include "features/universities/models/colleges_screen_args.h"
 #include "features/universities/models/education_stages_args.h"
-#include "navigation_test_support.h"
+#include "generated/l10n/app_localizations.h"
 #include "state/container.h"
+#include "support/navigation_test_support.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 
 #include "core/services/app_navigation_handler.h"
 #include "services_test_support.h"
+#include "support/recording_router.h"
+
+using norvelanta::test::RecordingRouter;
 
 namespace {
 
@@ -25,14 +28,14 @@ TEST_P(NavigationDataTest, PushesTheRouteOfTheData) {
     auto router = std::make_shared<RecordingRouter>();
     AppNavigationHandler(router).handleNavigationData(nlohmann::ordered_json::parse(c.data));
     if (QString::fromUtf8(c.route).isEmpty()) {
-        EXPECT_TRUE(router->pushes.empty());
+        EXPECT_TRUE(router->pushes().empty());
     } else {
         const auto push = router->onlyPush();
-        ASSERT_TRUE(push.has_value()) << router->pushes.size() << " pushes";
+        ASSERT_TRUE(push.has_value()) << router->pushes().size() << " pushes";
         EXPECT_EQ(push->first, QString::fromUtf8(c.route));
         EXPECT_EQ(push->second, QString::fromUtf8(c.slug));
     }
-    EXPECT_EQ(router->others, 0) << "nothing is replaced";
+    EXPECT_EQ(router->navigations().size(), router->pushes().size()) << "nothing is replaced";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,7 +10,10 @@
 #include "services_test_support.h"
 #include "state/container.h"
 #include "support/log_capture.h"
+#include "support/recording_router.h"
 #include "support/run_task.h"
+
+using norvelanta::test::RecordingRouter;
 
 namespace {
 
@@ -56,7 +59,7 @@ TEST_F(FCMServiceTest, OnTheDesktopTheStartEndsAtThePermissionRequest) {
 
     EXPECT_EQ(runTask(service->getToken()), std::nullopt);
     service->handlePendingMessage();
-    EXPECT_TRUE(router->pushes.empty());
+    EXPECT_TRUE(router->pushes().empty());
 }
 
 TEST_F(FCMServiceTest, SetsUpOnceAndHandlesTheLaunchMessageOnce) {
@@ -76,7 +79,7 @@ TEST_F(FCMServiceTest, SetsUpOnceAndHandlesTheLaunchMessageOnce) {
     EXPECT_EQ(runTask(service->getToken()), QStringLiteral("tok-1"));
 
     // Held until the main screen asks.
-    EXPECT_TRUE(router->pushes.empty());
+    EXPECT_TRUE(router->pushes().empty());
     service->handlePendingMessage();
     service->handlePendingMessage();
     EXPECT_EQ(router->onlyPush(), std::pair(QStringLiteral("/course_details"), QStringLiteral("intro")));
@@ -89,7 +92,7 @@ TEST_F(FCMServiceTest, OpenedMessagesNavigateUnlessTheirDataIsEmpty) {
     runTask(service->initialize());
 
     platform->deliverOpened(pushMessage({}));
-    EXPECT_TRUE(router->pushes.empty());
+    EXPECT_TRUE(router->pushes().empty());
     platform->deliverOpened(pushMessage({{"type", "payment"}}));
     EXPECT_EQ(router->onlyPush(), std::pair(QStringLiteral("/notifications"), QString()));
 }
@@ -107,7 +110,7 @@ TEST_F(FCMServiceTest, OnlyAForegroundMessageWithAndroidOptionsAsksForAToast) {
 
     platform->deliverForeground(pushMessage({{"type", "course"}}, PushMessage::Notification{"T", "B", true}));
     EXPECT_EQ(logged(log, QStringLiteral("Failed to show notification")), 1);
-    EXPECT_TRUE(router->pushes.empty());
+    EXPECT_TRUE(router->pushes().empty());
 }
 
 struct PayloadCase {
@@ -115,6 +118,7 @@ struct PayloadCase {
     const char *payload;
     bool parseFailure;
     const char *route; // empty: no navigation
+    const char *slug;  // the text the route is pushed with, "" for none
 };
 
 void PrintTo(const PayloadCase &c, std::ostream *os) {
@@ -133,20 +137,23 @@ TEST_P(NotificationPayloadTest, ATapNavigatesForAnObjectOnly) {
     notifications->_onNotificationResponse(QString::fromUtf8(p.payload));
     EXPECT_EQ(logged(log, QStringLiteral("Failed to parse notification payload: ")), p.parseFailure ? 1 : 0);
     if (QString::fromUtf8(p.route).isEmpty()) {
-        EXPECT_TRUE(router->pushes.empty());
+        EXPECT_TRUE(router->pushes().empty());
     } else {
-        ASSERT_EQ(router->pushes.size(), 1u);
-        EXPECT_EQ(router->pushes.front().name, QString::fromUtf8(p.route));
+        ASSERT_EQ(router->pushes().size(), 1u);
+        const RecordingRouter::Navigation push = router->pushes().front();
+        EXPECT_EQ(push.target, QString::fromUtf8(p.route));
+        const QString *slug = push.valueAs<QString>();
+        EXPECT_EQ(slug != nullptr ? *slug : QString(), QString::fromUtf8(p.slug));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Payloads, NotificationPayloadTest,
-    ::testing::Values(PayloadCase{"Course", R"({"type":"course","slug":"a"})", false, "/course_details"},
-                      PayloadCase{"Discussion", R"({"type":"discussion"})", false, "/notifications"},
-                      PayloadCase{"EmptyObject", "{}", false, ""}, PayloadCase{"Empty", "", false, ""},
-                      PayloadCase{"Array", R"([{"type":"course"}])", true, ""},
-                      PayloadCase{"NotJson", "type=course", true, ""}),
+    ::testing::Values(PayloadCase{"Course", R"({"type":"course","slug":"a"})", false, "/course_details", "a"},
+                      PayloadCase{"Discussion", R"({"type":"discussion"})", false, "/notifications", ""},
+                      PayloadCase{"EmptyObject", "{}", false, "", ""}, PayloadCase{"Empty", "", false, "", ""},
+                      PayloadCase{"Array", R"([{"type":"course"}])", true, "", ""},
+                      PayloadCase{"NotJson", "type=course", true, "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,7 +14,10 @@
 #include "services_test_support.h"
 #include "state/container.h"
 #include "support/log_capture.h"
+#include "support/recording_router.h"
 #include "support/run_task.h"
+
+using norvelanta::test::RecordingRouter;
 
 namespace {
 
@@ -114,10 +117,10 @@ TEST_F(NotificationsTest, ShowsPlainTextWithTheDefaultActionAndAClickOpensTheCou
     EXPECT_EQ(n.actions.front(), QStringLiteral("default"));
     EXPECT_EQ(n.hints.value(QStringLiteral("desktop-entry")).toString(), DeviceServicesConfig::appId());
     EXPECT_EQ(n.timeout, -1);
-    EXPECT_TRUE(router->pushes.empty());
+    EXPECT_TRUE(router->pushes().empty());
 
     emitSignal(peer, QStringLiteral("ActionInvoked"), {id, QStringLiteral("default")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !router->pushes.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !router->pushes().empty(); }, 5000));
     EXPECT_EQ(router->onlyPush(), std::pair(QStringLiteral("/course_details"), QStringLiteral("intro")));
 
     emitSignal(peer, QStringLiteral("NotificationClosed"), {id, 2u});
@@ -139,9 +142,9 @@ TEST_F(NotificationsTest, OnlyTheDefaultActionOfOurIdFromTheServerCounts) {
     emitSignal(foreign, QStringLiteral("NotificationClosed"), {id, 2u});
     // The server's own click comes after the others and is the only one taken.
     emitSignal(peer, QStringLiteral("ActionInvoked"), {id, QStringLiteral("default")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !router->pushes.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !router->pushes().empty(); }, 5000));
     QCoreApplication::processEvents();
-    EXPECT_EQ(router->pushes.size(), 1u);
+    EXPECT_EQ(router->pushes().size(), 1u);
     EXPECT_EQ(notifications->openNotificationCount(), 1u);
 }
 

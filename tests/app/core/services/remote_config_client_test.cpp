@@ -5,9 +5,9 @@
 #include <QFile>
 
 #include "core/services/remote_config_cache.h"
-#include "remote_config_test_support.h"
 #include "support/log_capture.h"
 #include "support/qt_fixture.h"
+#include "support/remote_config_test_support.h"
 #include "support/run_task.h"
 
 using namespace std::chrono_literals;

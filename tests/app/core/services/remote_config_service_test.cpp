@@ -1,27 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "core/config/app_config.h"
-#include "core/config/app_version.h"
-#include "core/providers/api_providers.h"
 #include "core/services/remote_config_cache.h"
 #include "core/services/remote_config_service.h"
-#include "remote_config_test_support.h"
-#include "seed/remote_config.h"
-#include "state/clock_provider.h"
-#include "state/container.h"
+#include "support/remote_config_test_support.h"
 #include "support/run_task.h"
 
 using namespace std::chrono_literals;
 using norvelanta::test::runTask;
 using rc_test::Harness;
+using rc_test::service;
 namespace fixture = norvelanta::fixture;
 using json = nlohmann::ordered_json;
 
 namespace {
-
-std::shared_ptr<RemoteConfigService> service(const Harness &h, const QString &installed) {
-    return std::make_shared<RemoteConfigService>(h.client(installed), installed);
-}
 
 TEST(AppUpdateCheck, InstalledVersionAgainstTheRemoteRule) {
     struct Row {
@@ -98,51 +89,6 @@ TEST(AppUpdateCheck, ACheckDuringTheFirstInitialisationStartsASecondOne) {
     runTask(std::move(first));
     EXPECT_EQ(h.server.requestCount(), 2u);
     EXPECT_TRUE(s->initialized());
-}
-
-TEST(AppUpdateCheck, InstalledVersionIsTheProductVersionUpToThePlus) {
-    EXPECT_EQ(AppVersion::installedFrom(QStringLiteral("1.0.0+5")), QStringLiteral("1.0.0"));
-    EXPECT_EQ(AppVersion::installedFrom(QStringLiteral("2.1")), QStringLiteral("2.1"));
-    EXPECT_EQ(AppVersion::installed(), AppVersion::installedFrom(QStringLiteral(NORVELANTA_VERSION)));
-    EXPECT_FALSE(AppVersion::installed().contains(QLatin1Char('+')));
-}
-
-TEST(RemoteConfigBaseUrl, TheConsumerTakesTheRemoteValueOnlyWhenAcceptable) {
-    qunsetenv("NORVELANTA_BASE_URL");
-    for (const auto &[remote, expected] : std::vector<std::pair<std::string, std::string>>{
-             {"http://127.0.0.1:4321", "http://127.0.0.1:4321"}, {"http://evil.example", ""}, {"", ""}}) {
-        SCOPED_TRACE(remote);
-        Harness h;
-        h.server.reply("POST", rc_test::kFetchPath, Harness::entries({{"base_url", remote}}, "\"e\""));
-        state::Container container({remoteConfigSettingsProvider.overrideWithValue(h.settings()),
-                                    state::clockProvider.overrideWithValue(h.clock)});
-        const QString builtIn = container.read(baseUrlProvider); // before any fetch
-        EXPECT_EQ(builtIn, AppConfig::defaultBaseUrl());
-        runTask(container.read(remoteConfigServiceProvider)->initialize());
-        EXPECT_EQ(container.read(baseUrlProvider).toStdString(), expected.empty() ? builtIn.toStdString() : expected);
-    }
-}
-
-} // namespace
-
-namespace {
-
-TEST(DemoRemoteConfig, AsksForItsVersionAndAnswersAMatchingETagWith304) {
-    Harness h;
-    norvelanta::demo::registerRemoteConfigRoutes(h.server, {"99.0.0", true});
-    auto first = service(h, QStringLiteral("1.0.0"));
-    EXPECT_EQ(runTask(first->checkUpdateRequired()), AppUpdateStatus::forceUpdate);
-    EXPECT_EQ(first->remoteConfig().getString(QStringLiteral("base_url")).toStdString(), h.server.baseUrl());
-    const QString etag = first->remoteConfig().etag();
-    EXPECT_FALSE(etag.isEmpty());
-
-    h.clock->advance(2h);
-    auto later = service(h, QStringLiteral("99.0.0"));
-    EXPECT_EQ(runTask(later->checkUpdateRequired()), AppUpdateStatus::notRequired);
-    ASSERT_EQ(h.server.requestCount(), 2u);
-    EXPECT_EQ(h.server.lastRequest()->header("If-None-Match"), etag.toStdString());
-    EXPECT_EQ(later->remoteConfig().etag(), etag);
-    EXPECT_EQ(later->remoteConfig().getString(QStringLiteral("base_url")).toStdString(), h.server.baseUrl());
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -9,36 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "core/routes/app_router.h"
 #include "core/services/messaging_platform.h"
-
-// A router that records what was pushed.
-class RecordingRouter final : public AppRouter {
-public:
-    struct Push {
-        QString name;
-        std::any argument;
-    };
-
-    QCoro::Task<std::any> push(QString name, std::any argument = {}) override {
-        pushes.push_back({std::move(name), std::move(argument)});
-        co_return std::any{};
-    }
-    void pushReplacement(QString, std::any = {}) override { ++others; }
-    void go(QString, std::any = {}) override { ++others; }
-    void pop(std::any = {}) override { ++others; }
-    bool canPop() const override { return false; }
-
-    // The one push's route and text argument ("" when none was given).
-    std::optional<std::pair<QString, QString>> onlyPush() const {
-        if (pushes.size() != 1) return std::nullopt;
-        const auto *text = std::any_cast<QString>(&pushes.front().argument);
-        return std::pair{pushes.front().name, text != nullptr ? *text : QString()};
-    }
-
-    std::vector<Push> pushes;
-    int others = 0;
-};
 
 // A messaging platform the test drives: it records the handlers it is given
 // and delivers messages to them.

@@ -7,8 +7,8 @@
 #include "core/services/in_memory_secure_store.h"
 #include "core/utils/auth_guard.h"
 #include "features/auth/presentation/session_notifier.h"
-#include "navigation_test_support.h"
 #include "state/container.h"
+#include "support/navigation_test_support.h"
 
 namespace {
 

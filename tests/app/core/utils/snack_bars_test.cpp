@@ -2,7 +2,7 @@
 
 #include "core/design_system/app_theme.h"
 #include "core/utils/snack_bars.h"
-#include "feedback_test_support.h"
+#include "support/feedback_test_support.h"
 
 using namespace std::chrono_literals;
 

@@ -1,7 +1,7 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/app_checkbox_button.h"
-#include "form_fields_support.h"
+#include "form_fields_test_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <QLineEdit>
 
 #include "core/widgets/app_password_form_field.h"
-#include "form_fields_support.h"
+#include "form_fields_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/countdown_timer.h"
-#include "form_fields_support.h"
+#include "form_fields_test_support.h"
 #include "state/state.h"
 
 namespace {

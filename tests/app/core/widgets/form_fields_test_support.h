@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include "core/design_system/app_theme.h"
+#include "core/utils/form_validator.h"
+#include "core/widgets/form_field_validation.h"
 #include "generated/l10n/app_localizations.h"
 
 namespace form_fields_test {
@@ -28,6 +30,11 @@ inline void showActive(QWidget &widget, QSize size = QSize(360, 160)) {
     widget.show();
     widget.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
+}
+
+// A name that must be given.
+inline FieldValidator requiredRule() {
+    return [](const QString &value) { return FormValidator::required(value, QStringLiteral("Name is required")); };
 }
 
 inline QRgb pixelAt(QWidget &widget, QPoint point) {

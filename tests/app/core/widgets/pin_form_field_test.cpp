@@ -6,7 +6,7 @@
 
 #include "core/utils/form_validator.h"
 #include "core/widgets/pin_form_field.h"
-#include "form_fields_support.h"
+#include "form_fields_test_support.h"
 
 namespace {
 

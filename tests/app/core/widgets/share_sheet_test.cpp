@@ -11,8 +11,8 @@
 #include "core/widgets/share_sheet.h"
 #include "features/courses/models/course.h"
 #include "generated/l10n/app_localizations.h"
-#include "navigation_test_support.h"
 #include "state/container.h"
+#include "support/navigation_test_support.h"
 
 namespace {
 

@@ -26,6 +26,21 @@ inline Json userJson() {
                 {"instructor_info", nullptr}};
 }
 
+inline Json instructorJson() {
+    return Json{{"id", 3},
+                {"title", "Dr."},
+                {"email", "nour@example.com"},
+                {"name", "Nour"},
+                {"phone_key", "+966"},
+                {"phone", "500000000"},
+                {"full_phone", "+966500000000"},
+                {"image", "https://cdn.example.com/i/3.png"},
+                {"courses_count", 4},
+                {"enrollments_count", 120},
+                {"ratings", 4.5},
+                {"instructor_code", "NOUR-3"}};
+}
+
 inline User user(const QString &name = QStringLiteral("Salma")) {
     User u = User::fromJson(userJson());
     u.name = name;

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/api/api_test_support.h"
 #include "features/global_config/data/connectivity_source.h"
 #include "state/state.h"
+#include "support/api_test_support.h"
 #include "support/fixture_server.h"
 
 namespace gc_test {
@@ -26,7 +26,7 @@ public:
     }
 };
 
-// A container whose consumer talks to `server`, with a fake router and the
+// A container whose consumer talks to `server`, with a recording router and the
 // connectivity the test drives.
 struct Harness {
     explicit Harness(const norvelanta::fixture::Server &server) : container(overrides(server)) {}
@@ -46,7 +46,7 @@ struct Harness {
     }
 
     QTemporaryDir dir;
-    std::shared_ptr<api_test::FakeRouter> router = std::make_shared<api_test::FakeRouter>();
+    std::shared_ptr<norvelanta::test::RecordingRouter> router = std::make_shared<norvelanta::test::RecordingRouter>();
     std::shared_ptr<FakeConnectivity> connectivity = std::make_shared<FakeConnectivity>();
     state::Container container;
 };

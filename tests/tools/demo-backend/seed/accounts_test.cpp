@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "accounts_test_support.h"
 #include "core/api/error_handler.h"
 #include "core/api/http_exception.h"
 #include "demo_backend.h"
 #include "seed/accounts.h"
+#include "support/accounts_test_support.h"
 #include "support/fixture_server.h"
 #include "support/run_task.h"
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/api/pagination/paginated_list.h"
-#include "core/api/pagination/paginated_state.h"
 
 using json = nlohmann::ordered_json;
 
@@ -76,24 +75,6 @@ TEST(PaginatedListTest, CopyWithKeepsMetaAndEqualityCoversBoth)
     EXPECT_NE(copy, page);
     EXPECT_EQ(page.copyWith({1, 2}), page);
     EXPECT_NE(Ids({1, 2}, Meta::fallback()), page);
-}
-
-TEST(PaginatedStateTest, InitialStateHoldsEmptyLastPagesAndCopyWithKeepsOmittedFields)
-{
-    using State = PaginatedState<qint64>;
-    const State initial = State::initial();
-    ASSERT_TRUE(initial.data.isData());
-    ASSERT_TRUE(initial.more.isData());
-    EXPECT_TRUE(initial.data.value().isEmpty());
-    EXPECT_TRUE(initial.more.value().hasNoMore());
-    EXPECT_EQ(initial.more.value().meta(), Meta::fallback());
-    EXPECT_TRUE(initial.search.isEmpty());
-
-    const State searched = initial.copyWith(std::nullopt, std::nullopt, QStringLiteral("x"));
-    EXPECT_EQ(searched.data, initial.data);
-    EXPECT_EQ(searched.search, QStringLiteral("x"));
-    EXPECT_NE(searched, initial);
-    EXPECT_EQ(searched.copyWith(), searched);
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "api_test_support.h"
-#include "support/log_capture.h"
 #include "core/api/pagination/pagination_notifier.h"
+#include "support/api_test_support.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 using norvelanta::fixture::Reply;

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "async_state_widget_test_support.h"
 #include "core/api/error_handler.h"
 #include "core/api/widgets/app_error_widget.h"
 #include "core/api/widgets/async_state_widget.h"
@@ -14,20 +15,10 @@
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_image.h"
 #include "core/widgets/spinners.h"
-#include "generated/l10n/app_localizations.h"
 
-using state::AsyncValue;
-using Value = AsyncValue<int>;
+using Value = async_state_test::Value;
 
 namespace {
-
-class AsyncStateWidgetTest : public ::testing::Test {
-protected:
-    AsyncStateWidgetTest() { AppLocalizations::load(QStringLiteral("en")); }
-
-    static QWidget *label(int v) { return new QLabel(QString::number(v)); }
-    static Value failed() { return Value::error(QStringLiteral("boom")); }
-};
 
 QString shownLabel(QWidget *w) {
     auto *l = qobject_cast<QLabel *>(w);
@@ -125,68 +116,6 @@ TEST_F(AsyncStateWidgetTest, RetryOfTheDefaultErrorViewCallsOnRetry) {
     QTest::mouseClick(error->retryButton(), Qt::LeftButton);
     QTest::mouseClick(error->retryButton(), Qt::LeftButton);
     EXPECT_EQ(retries, 2);
-}
-
-TEST_F(AsyncStateWidgetTest, AppErrorWidgetLaysOutItsColumn) {
-    const auto failure = std::make_exception_ptr(QStringLiteral("لا يوجد اتصال بالانترنت"));
-    AppErrorWidget widget(failure, [] {});
-    widget.resize(400, 700);
-    widget.show();
-    EXPECT_EQ(widget.message(), errorMessage(failure));
-    EXPECT_EQ(widget.retryButton()->text(), "Retry");
-    EXPECT_TRUE(widget.retryButton()->isEnabled());
-    // The picture may be missing on disk; its box is there all the same.
-    const QRect image = widget.image()->geometry();
-    const QRect button = widget.retryButton()->geometry();
-    EXPECT_EQ(image.size(), QSize(150, 150));
-    EXPECT_EQ(button.width(), 200);
-    EXPECT_LT(image.bottom(), button.top());
-    // Centred in the room it has.
-    const QPoint imageCentre = widget.image()->mapTo(&widget, widget.image()->rect().center());
-    EXPECT_NEAR(imageCentre.x(), widget.width() / 2, 1);
-    EXPECT_GT(image.top() + widget.image()->parentWidget()->y(), 100);
-
-    AppErrorWidget noRetry(failure);
-    EXPECT_FALSE(noRetry.retryButton()->isEnabled());
-}
-
-TEST_F(AsyncStateWidgetTest, TheSliverIsAsTallAsItsViewInAScrollingList) {
-    QScrollArea area;
-    auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
-    auto *sliver = new SliverAsyncStateWidget<int>(failed(), label);
-    layout->addWidget(sliver);
-    layout->addWidget(new QLabel(QStringLiteral("below")));
-    layout->addStretch(1);
-    area.setWidget(column);
-    area.setWidgetResizable(true);
-    area.resize(400, 2000);
-    area.show();
-    auto *error = qobject_cast<AppErrorWidget *>(sliver->currentWidget());
-    ASSERT_NE(error, nullptr);
-    const int content = error->image()->height() + error->retryButton()->height();
-    // 2.5 times its content, and no more although the list has room.
-    EXPECT_EQ(sliver->height(), error->heightForWidth(sliver->width()));
-    EXPECT_GT(sliver->height(), 2 * content);
-    EXPECT_LT(sliver->height(), 1000);
-
-    sliver->setValue(Value::data(7));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    EXPECT_EQ(sliver->height(), sliver->currentWidget()->sizeHint().height());
-}
-
-TEST_F(AsyncStateWidgetTest, TheSpinnerRunsOnlyWhileVisible) {
-    QWidget window;
-    auto *loading = new LoadingWidget(&window);
-    FadingCircleSpinner *spinner = loading->spinner();
-    EXPECT_FALSE(spinner->isAnimating());
-    window.show();
-    EXPECT_TRUE(spinner->isAnimating());
-    EXPECT_EQ(spinner->size(), QSize(50, 50));
-    EXPECT_EQ(spinner->cycleMs(), 1200);
-    EXPECT_EQ(spinner->color(), AppTheme::primary());
-    window.hide();
-    EXPECT_FALSE(spinner->isAnimating());
 }
 
 } // namespace

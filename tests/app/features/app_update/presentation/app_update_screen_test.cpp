@@ -6,7 +6,7 @@
 #include "core/widgets/app_buttons.h"
 #include "features/app_update/presentation/app_store_redirect.h"
 #include "features/app_update/presentation/app_update_screen.h"
-#include "startup_test_support.h"
+#include "support/startup_test_support.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "accounts_test_support.h"
 #include "core/api/error_handler.h"
+#include "support/accounts_test_support.h"
 #include "support/fixture_server.h"
 #include "support/run_task.h"
 

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "auth_test_support.h"
+#include "app/features/auth/auth_test_support.h"
 #include "core/models/json_read.h"
 #include "features/auth/data/auth_local.h"
 #include "support/log_capture.h"

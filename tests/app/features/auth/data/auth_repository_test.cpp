@@ -3,8 +3,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "accounts_test_support.h"
 #include "core/api/error_handler.h"
+#include "support/accounts_test_support.h"
 #include "support/fixture_server.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"

@@ -1,36 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#include <QDebug>
 #include <functional>
 
-#include "auth_test_support.h"
+#include "app/features/auth/auth_test_support.h"
 #include "core/models/json_read.h"
-#include "features/auth/models/auth_data.h"
-#include "features/auth/models/auth_response.h"
-#include "features/auth/models/session_state.h"
 #include "features/auth/models/user.h"
 
 using auth_test::Json;
+using auth_test::instructorJson;
 using auth_test::userJson;
 
 namespace {
-
-Json instructorJson() {
-    return Json{{"id", 3},
-                {"title", "Dr."},
-                {"email", "nour@example.com"},
-                {"name", "Nour"},
-                {"phone_key", "+966"},
-                {"phone", "500000000"},
-                {"full_phone", "+966500000000"},
-                {"image", "https://cdn.example.com/i/3.png"},
-                {"courses_count", 4},
-                {"enrollments_count", 120},
-                {"ratings", 4.5},
-                {"instructor_code", "NOUR-3"}};
-}
 
 struct UserCase {
     const char *name;
@@ -143,75 +124,6 @@ TEST(RecordWriting, WritesEveryKeyInOrderWithNulls) {
         EXPECT_TRUE(infoJson[key].is_null()) << key;
     EXPECT_EQ(infoJson.begin().key(), "id");
     EXPECT_EQ((--infoJson.end()).key(), "instructor_code");
-}
-
-TEST(RecordWriting, ReadingWhatWasWrittenGivesTheSameRecord) {
-    Json json = userJson();
-    json["instructor_info"] = instructorJson();
-    json["student_instructor_code"] = "NOUR-3";
-    const User user = User::fromJson(json);
-    EXPECT_EQ(User::fromJson(user.toJson()), user);
-    EXPECT_EQ(user.toJson(), json);
-
-    const AuthResponse response{QStringLiteral("Welcome"), AuthData{QStringLiteral("tok"), user}};
-    EXPECT_EQ(AuthResponse::fromJson(response.toJson()), response);
-    EXPECT_EQ(response.toJson().dump(), Json({{"message", "Welcome"},
-                                              {"data", {{"token", "tok"}, {"user", user.toJson()}}}})
-                                            .dump());
-}
-
-TEST(SignInAnswer, FailsAsAWholeOnAnyMissingPart) {
-    const Json good{{"message", "ok"}, {"data", {{"token", "tok"}, {"user", userJson()}}}};
-    EXPECT_EQ(AuthResponse::fromJson(good).data.token, "tok");
-
-    std::vector<std::function<void(Json &)>> breakages = {
-        [](Json &j) { j.erase("data"); },
-        [](Json &j) { j.erase("message"); },
-        [](Json &j) { j["data"] = nullptr; },
-        [](Json &j) { j["data"].erase("token"); },
-        [](Json &j) { j["data"]["token"] = 42; },
-        [](Json &j) { j["data"].erase("user"); },
-        [](Json &j) { j["data"]["user"].erase("image"); },
-    };
-    for (std::size_t i = 0; i < breakages.size(); ++i) {
-        Json bad = good;
-        breakages[i](bad);
-        EXPECT_THROW(AuthResponse::fromJson(bad), JsonReadError) << "case " << i;
-    }
-}
-
-TEST(RecordEquality, ComparesEveryField) {
-    const User a = User::fromJson(userJson());
-    User b = a;
-    EXPECT_EQ(a, b);
-    b.instructorInfo = InstructorInfo::fromJson(instructorJson());
-    EXPECT_NE(a, b);
-    const AuthData data{QStringLiteral("t1"), a};
-    EXPECT_NE(data, (AuthData{QStringLiteral("t2"), a}));
-    EXPECT_EQ(data.copyWithUser(b).user, b);
-    EXPECT_EQ(data.copyWithUser(b).token, "t1");
-}
-
-TEST(RecordPrinting, NamesTypeAndFieldsButNeverTheToken) {
-    const QString token = QStringLiteral("tok-9f8e7d6c5b4a");
-    Json json = userJson();
-    json["instructor_info"] = instructorJson();
-    const AuthData data{token, User::fromJson(json)};
-    const AuthResponse response{QStringLiteral("Welcome"), data};
-    const SessionState session{data, state::AsyncValue<state::Unit>::loading()};
-
-    QString debugText;
-    QDebug(&debugText) << data << response << session << data.user;
-    const QStringList forms = {data.toString(), response.toString(), session.toString(), debugText};
-    for (const QString &form : forms) {
-        EXPECT_FALSE(form.contains(token)) << form.toStdString();
-        EXPECT_TRUE(form.contains(QStringLiteral("salma@example.com"))) << form.toStdString();
-    }
-    EXPECT_TRUE(data.toString().startsWith(QStringLiteral("AuthData(token: ")));
-    EXPECT_TRUE(response.toString().startsWith(QStringLiteral("AuthResponse(message: \"Welcome\"")));
-    EXPECT_TRUE(session.toString().contains(QStringLiteral("logoutState: loading")));
-    EXPECT_TRUE(data.user.toString().contains(QStringLiteral("instructorInfo: InstructorInfo(id: 3")));
-    EXPECT_TRUE(data.user.toString().contains(QStringLiteral("instructorCode: \"NOUR-3\"")));
 }
 
 TEST(RecordPrinting, FieldTextIsNotReinterpreted) {

@@ -8,7 +8,6 @@
 
 #include "core/design_system/app_theme.h"
 #include "core/extensions/screen_ref_extension.h"
-#include "features/auth/presentation/create_account_success_screen.h"
 #include "registration_test_support.h"
 #include "support/fixture_server.h"
 
@@ -207,31 +206,6 @@ TEST_F(CreateAccountScreenTest, AShortWindowKeepsTheButtonInView) {
     EXPECT_GT(bar->maximum(), before);
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_EQ(server.requestCount(), 0u);
-}
-
-TEST(CreateAccountSuccessScreenTest, BackToLoginLeavesSignInAlone) {
-    AppLocalizations::load(QStringLiteral("en"));
-    state::Container container;
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *navigator = new Navigator(
-        container,
-        {labelRoute(QStringLiteral("/sign_in")),
-         labelRoute(QStringLiteral("/register")),
-         {QStringLiteral("/account_created_successfully"), QStringLiteral("/account_created_successfully"),
-          [](state::Container &c, const RouteRequest &) -> QWidget * { return new CreateAccountSuccessScreen(c); }}},
-        QStringLiteral("/register"));
-    layout->addWidget(navigator);
-    window.show();
-    navigator->go(QStringLiteral("/account_created_successfully"));
-    navigator->finishTransitions();
-    auto *screen = qobject_cast<CreateAccountSuccessScreen *>(navigator->currentPage());
-    ASSERT_NE(screen, nullptr);
-    QTest::mouseClick(screen->backToLoginButton(), Qt::LeftButton);
-    navigator->finishTransitions();
-    EXPECT_EQ(navigator->currentName(), QStringLiteral("/sign_in"));
-    EXPECT_EQ(navigator->pageCount(), 1);
-    EXPECT_FALSE(navigator->canPop());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -21,12 +22,13 @@
 #include "core/routes/snack_bar_host.h"
 #include "core/services/in_memory_secure_store.h"
 #include "core/services/preferences_store.h"
+#include "core/widgets/app_text_form_field.h"
 #include "core/widgets/snack_bar_content.h"
 #include "generated/l10n/app_localizations.h"
-#include "navigation_test_support.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
 #include "support/fixture_server.h"
+#include "support/navigation_test_support.h"
 
 namespace otp_reset_test {
 
@@ -125,5 +127,16 @@ protected:
     Navigator *navigator = nullptr;
     SnackBarHost *host = nullptr;
 };
+
+// Types into `field` as a person does, after emptying it.
+inline void typeInto(AppTextFormField *field, const QString &text) {
+    field->lineEdit()->setFocus();
+    field->lineEdit()->selectAll();
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(field->lineEdit(), text);
+}
+
+// The password reset: the forgotten-password and new-password screens.
+class PasswordResetTest : public FlowWindowTest {};
 
 } // namespace otp_reset_test

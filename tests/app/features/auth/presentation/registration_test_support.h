@@ -23,11 +23,11 @@
 #include "core/design_system/app_theme.h"
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
-#include "core/services/in_memory_secure_store.h"
-#include "core/services/preferences_store.h"
 #include "core/routes/navigator.h"
 #include "core/routes/snack_bar_host.h"
 #include "core/services/device_info_service.h"
+#include "core/services/in_memory_secure_store.h"
+#include "core/services/preferences_store.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_password_form_field.h"
 #include "core/widgets/snack_bar_content.h"
@@ -38,9 +38,9 @@
 #include "features/auth/presentation/widgets/phone_input/phone_input.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input_localizations.h"
 #include "generated/l10n/app_localizations.h"
-#include "navigation_test_support.h"
 #include "state/clock.h"
 #include "state/container.h"
+#include "support/navigation_test_support.h"
 
 namespace registration_test {
 

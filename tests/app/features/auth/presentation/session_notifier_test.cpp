@@ -3,7 +3,7 @@
 #include <QCoroTimer>
 #include <stdexcept>
 
-#include "auth_test_support.h"
+#include "app/features/auth/auth_test_support.h"
 #include "core/api/error_handler.h"
 #include "core/providers/api_providers.h"
 #include "features/auth/data/auth_local.h"

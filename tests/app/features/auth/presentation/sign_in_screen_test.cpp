@@ -33,10 +33,10 @@
 #include "features/auth/presentation/session_notifier.h"
 #include "features/auth/presentation/sign_in_screen.h"
 #include "generated/l10n/app_localizations.h"
-#include "navigation_test_support.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
 #include "support/fixture_server.h"
+#include "support/navigation_test_support.h"
 
 namespace {
 

@@ -162,4 +162,4 @@ TEST(LanguageChoice, AFailedWriteKeepsTheLanguageForThisRunOnly) {
     EXPECT_EQ(next.read(localizationNotifierProvider), QStringLiteral("en"));
 }
 
-#include "language_choice_test.moc"
+#include "localization_notifier_test.moc"

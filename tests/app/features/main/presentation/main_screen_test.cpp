@@ -10,7 +10,7 @@
 #include "features/main/presentation/main_bottom_nav_bar.h"
 #include "features/main/presentation/main_screen.h"
 #include "features/main/presentation/main_tab_pages.h"
-#include "startup_test_support.h"
+#include "support/startup_test_support.h"
 
 namespace {
 

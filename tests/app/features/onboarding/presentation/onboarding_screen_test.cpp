@@ -7,12 +7,10 @@
 
 #include "core/services/preferences_service.h"
 #include "core/widgets/app_buttons.h"
-#include "features/landing/presentation/landing_screen.h"
 #include "features/onboarding/presentation/onboarding_page_view.h"
 #include "features/onboarding/presentation/onboarding_screen.h"
 #include "features/onboarding/presentation/page_indicator.h"
-#include "startup_test_support.h"
-#include "support/run_task.h"
+#include "support/startup_test_support.h"
 
 namespace {
 
@@ -125,40 +123,6 @@ TEST_F(OnboardingScreenTest, SkipStaysAtTheRightEndAndTitlesKeepTheirLanguage) {
         EXPECT_EQ(screen->nextButton()->text(), texts.onBoardingScreenNextButtonLabel());
         EXPECT_EQ(screen->pageView()->page(0)->findChild<QLabel *>(QStringLiteral("title"))->text(), firstTitle);
     }
-}
-
-class LandingScreenTest : public ::testing::Test, public StartupFixture {};
-
-TEST_F(LandingScreenTest, GoesOnAfterItsBuildToMainOrOnboarding) {
-    for (bool seenBefore : {true, false}) {
-        SCOPED_TRACE(seenBefore);
-        navigator.reset();
-        container.reset();
-        QFile::remove(dir.filePath(QStringLiteral("preferences.json")));
-        makeContainer(false);
-        if (seenBefore) {
-            ASSERT_TRUE(preferences->setBool(QStringLiteral("onboarding_seen"), true));
-        }
-        openNavigator(QStringLiteral("/landing"), {screenRoute<LandingScreen>(QStringLiteral("/landing"))});
-        // Not inside the navigation that built it.
-        EXPECT_EQ(navigator->currentName(), "/landing");
-        ASSERT_TRUE(waitUntil([&] { return navigator->currentName() != "/landing"; }));
-        EXPECT_EQ(navigator->currentName(), seenBefore ? "/main" : "/onboarding");
-        EXPECT_EQ(navigator->pageCount(), 1);
-    }
-}
-
-TEST(PreferencesServiceTest, TheFlagIsFalseUntilSetAndSurvivesAReopen) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("preferences.json"));
-    std::shared_ptr<PreferencesStore> store = PreferencesStore::open(path);
-    PreferencesServiceImpl service(store);
-    EXPECT_FALSE(service.isOnboardingSeen());
-    // Written by something else as another type: not seen, and repaired.
-    ASSERT_TRUE(store->setString(QStringLiteral("onboarding_seen"), QStringLiteral("yes")));
-    EXPECT_FALSE(service.isOnboardingSeen());
-    norvelanta::test::runTask(service.setOnboardingSeen());
-    EXPECT_TRUE(PreferencesServiceImpl(PreferencesStore::open(path)).isOnboardingSeen());
 }
 
 } // namespace

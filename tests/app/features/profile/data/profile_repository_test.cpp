@@ -14,25 +14,16 @@
 #include "features/profile/data/profile_repository.h"
 #include "state/state.h"
 #include "support/fixture_server.h"
+#include "support/profile_editing_test_support.h"
 #include "support/run_task.h"
 
 using norvelanta::fixture::Reply;
 using norvelanta::fixture::Server;
 using norvelanta::test::runTask;
 using Json = nlohmann::ordered_json;
+using profile_editing_test::userJson;
 
 namespace {
-
-Json userJson(const std::string &name, const std::string &image) {
-    return Json{{"id", 7},
-                {"email", "salma@example.com"},
-                {"name", name},
-                {"phone_key", "+20"},
-                {"phone", "1001234567"},
-                {"image", image},
-                {"student_instructor_code", nullptr},
-                {"instructor_info", nullptr}};
-}
 
 HttpClientSettings quick() {
     HttpClientSettings s;
@@ -155,19 +146,4 @@ TEST(ProfileForm, FailuresComeAsErrorHandler) {
         }
         EXPECT_EQ(server.requestCount(), c.reply ? 1u : 0u);
     }
-}
-
-TEST(ProfileForm, ResponseValueSemantics) {
-    const Json json{{"message", "ok"}, {"data", userJson("A", "https://x/a.png")}};
-    const UpdateProfileResponse a = UpdateProfileResponse::fromJson(json);
-    EXPECT_EQ(a.toJson(), json);
-    UpdateProfileResponse b = a;
-    EXPECT_EQ(qHash(a), qHash(b));
-    b.data.name = QStringLiteral("B");
-    EXPECT_NE(a, b);
-    EXPECT_TRUE(a.toString().startsWith(QStringLiteral("UpdateProfileResponse(message: ok, data: User(")));
-    const UpdateProfileParams withPhoto{QStringLiteral(" N "), QStringLiteral("/tmp/p.png")};
-    EXPECT_EQ(withPhoto.toJson().dump(), R"({"name":" N ","image":"/tmp/p.png"})");
-    const UpdateProfileParams noPhoto{QString(), std::nullopt};
-    EXPECT_EQ(noPhoto.toJson().dump(), R"({"name":""})");
 }

@@ -9,7 +9,7 @@
 #include "core/widgets/app_text_form_field.h"
 #include "features/profile/presentation/choose_image_source_bottom_sheet.h"
 #include "features/profile/presentation/manage_profile_screen.h"
-#include "profile_editing_test_support.h"
+#include "support/profile_editing_test_support.h"
 
 using namespace profile_editing_test;
 

@@ -6,10 +6,9 @@
 #include "core/config/remote_config_settings.h"
 #include "core/services/remote_config_client.h"
 #include "core/services/remote_config_service.h"
-#include "features/splash/presentation/splash_row.h"
 #include "features/splash/presentation/splash_screen.h"
-#include "startup_test_support.h"
 #include "support/fixture_server.h"
+#include "support/startup_test_support.h"
 
 namespace {
 
@@ -113,34 +112,6 @@ TEST_F(SplashScreenTest, AnAnswerAfterTheScreenHasGoneIsDropped) {
         QCoreApplication::processEvents();
     EXPECT_EQ(navigator->currentName(), "/main");
     EXPECT_EQ(navigator->pageCount(), 1);
-}
-
-TEST(SplashRowTest, KeepsTheLogoLeftOfTheNameInBothLanguages) {
-    QWidget host;
-    auto *row = new SplashRow(&host);
-    for (const char *code : {"en", "ar"}) {
-        SCOPED_TRACE(code);
-        const bool arabic = QString::fromLatin1(code) == QStringLiteral("ar");
-        host.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
-        host.setLocale(QLocale(arabic ? QLocale::Arabic : QLocale::English));
-        row->resize(row->sizeHint() + QSize(40, 0));
-        EXPECT_EQ(row->name(), AppLocalizations::of(QString::fromLatin1(code)).splashScreenAppNameLabel());
-        EXPECT_EQ(row->layoutDirection(), Qt::LeftToRight);
-        EXPECT_LT(row->logoRect().right(), row->nameRect().left());
-    }
-}
-
-TEST(SplashRowTest, AnimationsStartAndEndWhereTheyShould) {
-    EXPECT_DOUBLE_EQ(SplashRow::logoScale(0), 0.5);
-    EXPECT_DOUBLE_EQ(SplashRow::logoScale(1), 1.0);
-    EXPECT_DOUBLE_EQ(SplashRow::logoFade(0), 0.0);
-    EXPECT_DOUBLE_EQ(SplashRow::logoFade(0.6), 1.0);
-    // The name stays hidden until 0.4 and has slid home at the end.
-    EXPECT_DOUBLE_EQ(SplashRow::textFade(0.4), 0.0);
-    EXPECT_GT(SplashRow::textFade(0.7), 0.0);
-    EXPECT_DOUBLE_EQ(SplashRow::textFade(1), 1.0);
-    EXPECT_DOUBLE_EQ(SplashRow::textSlide(0), 0.8);
-    EXPECT_DOUBLE_EQ(SplashRow::textSlide(1), 0.0);
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "api_test_support.h"
 #include "core/api/pagination/pagination_notifier.h"
 #include "state/clock_provider.h"
+#include "support/api_test_support.h"
 #include "support/fixture_server.h"
 
 namespace paged_list_test {
@@ -126,7 +126,7 @@ struct Harness {
             };
         }
         QTemporaryDir dir;
-        std::shared_ptr<api_test::FakeRouter> router = std::make_shared<api_test::FakeRouter>();
+        std::shared_ptr<norvelanta::test::RecordingRouter> router = std::make_shared<norvelanta::test::RecordingRouter>();
     };
 
     Overrides api;

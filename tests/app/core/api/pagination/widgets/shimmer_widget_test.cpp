@@ -1,11 +1,7 @@
-#include <QAbstractButton>
 #include <QImage>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "core/api/pagination/widgets/async_paginated_widget.h"
-#include "core/api/pagination/widgets/pagination_loading_widget.h"
 #include "core/api/pagination/widgets/shimmer_widget.h"
 
 namespace {
@@ -39,46 +35,6 @@ TEST(ShimmerWidgetTest, ABoxOfItsSizeSweptByTheGreyBandWhileShown) {
     EXPECT_TRUE(box.animating());
     box.hide();
     EXPECT_FALSE(box.animating());
-}
-
-TEST(AsyncPaginatedWidgetTest, FollowsTheLatestPageRequest) {
-    using Value = state::AsyncValue<int>;
-    int retries = 0;
-    AsyncPaginatedWidget footer([&] { ++retries; });
-    footer.resize(300, 100);
-    footer.show();
-    struct Case {
-        const char *name;
-        Value value;
-        AsyncPaginatedWidget::Form form;
-        int height;
-    };
-    const std::vector<Case> cases = {
-        {"loading", Value::loading(), AsyncPaginatedWidget::Form::loading, 16 + 50 + 16},
-        {"failed", Value::error(std::runtime_error("x")), AsyncPaginatedWidget::Form::failed, -1},
-        {"page", Value::data(1), AsyncPaginatedWidget::Form::idle, 16},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        footer.setValue(c.value);
-        EXPECT_EQ(footer.form(), c.form);
-        if (c.height >= 0) {
-            EXPECT_EQ(footer.height(), c.height);
-        }
-        QAbstractButton *reload = nullptr;
-        for (auto *b : footer.findChildren<QAbstractButton *>())
-            if (b->isVisible() && b->text() == QStringLiteral("Reload")) reload = b;
-        EXPECT_EQ(reload != nullptr, c.form == AsyncPaginatedWidget::Form::failed);
-        if (reload) {
-            QTest::mouseClick(reload, Qt::LeftButton);
-            EXPECT_EQ(retries, 1);
-        }
-    }
-}
-
-TEST(PaginationLoadingWidgetTest, SpinnerWithSixteenAboveAndBelow) {
-    PaginationLoadingWidget spinner;
-    EXPECT_EQ(spinner.sizeHint().height(), 16 + 50 + 16);
 }
 
 } // namespace

@@ -1,115 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractAnimation>
-#include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QScrollBar>
 #include <QTest>
-#include <QVBoxLayout>
 
-#include "core/design_system/app_theme.h"
-#include "core/routes/navigator.h"
 #include "features/auth/models/country.h"
 #include "features/auth/presentation/widgets/phone_input/country_picker_bottom_sheet.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input.h"
-#include "features/auth/presentation/widgets/phone_input/phone_input_localizations.h"
-#include "navigation_test_support.h"
-#include "state/container.h"
+#include "phone_input_test_support.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const Country &countryWithCode(const QString &code) {
-    for (const Country &country : countries())
-        if (country.code == code) return country;
-    throw std::logic_error("no such country");
-}
-
-// A window with a navigator whose one page holds a phone input.
-class PhoneInputTest : public ::testing::Test {
-protected:
-    void open(const QString &language, const Country &initial, bool withDelegate = true) {
-        AppTheme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
-        const bool arabic = language == u"ar"_s;
-        window.setLocale(QLocale(arabic ? QLocale::Arabic : QLocale::English));
-        window.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
-        if (withDelegate) PhoneInputLocalizationsDelegate::install(&window);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        navigator = new Navigator(
-            container,
-            {{u"/form"_s, u"/form"_s,
-              [this, initial](state::Container &, const RouteRequest &) -> QWidget * {
-                  auto *page = new QWidget;
-                  auto *column = new QVBoxLayout(page);
-                  input = new PhoneInput({.initialCountry = initial,
-                                          .onCountryChanged = [this](const Country &c) { changes << c.code; },
-                                          .validator = [](const QString &v) -> std::optional<QString> {
-                                              if (v.isEmpty()) return u"Required"_s;
-                                              return std::nullopt;
-                                          }});
-                  column->addWidget(input);
-                  column->addStretch(1);
-                  return page;
-              }}},
-            u"/form"_s);
-        layout->addWidget(navigator);
-        window.resize(420, 800);
-        window.show();
-        navigator->finishTransitions();
-    }
-
-    CountryPickerBottomSheet *openPicker() {
-        input->openCountryPicker();
-        navigator->finishTransitions();
-        auto *sheet = navigator->currentPage()->findChild<CountryPickerBottomSheet *>();
-        if (sheet == nullptr) return nullptr;
-        // The first frame, then the scroll to the chosen country to its end.
-        QCoreApplication::processEvents();
-        for (auto *animation : sheet->findChildren<QAbstractAnimation *>())
-            animation->setCurrentTime(animation->totalDuration());
-        return sheet;
-    }
-
-    void clickRow(CountryPickerBottomSheet *sheet, const QString &code) {
-        QListView *list = sheet->listView();
-        const int row = int(std::find(sheet->filteredCountries().cbegin(), sheet->filteredCountries().cend(),
-                                      countryWithCode(code)) -
-                            sheet->filteredCountries().cbegin());
-        const QModelIndex index = list->model()->index(row, 0);
-        list->scrollTo(index);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-        navigator->finishTransitions();
-    }
-
-    state::Container container;
-    QWidget window;
-    Navigator *navigator = nullptr;
-    PhoneInput *input = nullptr;
-    QStringList changes;
-};
-
-TEST_F(PhoneInputTest, PickerOpensScrolledToTheChosenCountry) {
-    open(u"en"_s, countryWithCode(u"NR"_s));
-    CountryPickerBottomSheet *sheet = openPicker();
-    ASSERT_NE(sheet, nullptr);
-    QScrollBar *bar = sheet->listView()->verticalScrollBar();
-    EXPECT_GT(bar->maximum(), 0);
-    EXPECT_EQ(bar->value(), bar->maximum());  // Nauru is last: the list's end stops the scroll
-    EXPECT_EQ(sheet->height(), int(navigator->height() * 0.7));
-    EXPECT_EQ(sheet->filteredCountries().size(), 163);
-}
-
-TEST_F(PhoneInputTest, PickerWithTheFirstCountryDoesNotMove) {
-    open(u"en"_s, countryWithCode(u"EG"_s));
-    CountryPickerBottomSheet *sheet = openPicker();
-    ASSERT_NE(sheet, nullptr);
-    EXPECT_FALSE(sheet->isScrolling());
-    EXPECT_EQ(sheet->listView()->verticalScrollBar()->value(), 0);
-}
 
 TEST_F(PhoneInputTest, ChoosingACountryReportsItClosesTheSheetAndHighlightsByCode) {
     open(u"en"_s, countryWithCode(u"US"_s));
@@ -147,23 +48,6 @@ TEST_F(PhoneInputTest, DismissingTheSheetChangesNothing) {
     EXPECT_EQ(navigator->pageCount(), 1);
     EXPECT_TRUE(changes.isEmpty());
     EXPECT_EQ(input->selectedCountry().code, u"EG"_s);
-}
-
-TEST_F(PhoneInputTest, SearchFiltersInTheLanguageAndShowsTheEmptyText) {
-    open(u"ar"_s, countryWithCode(u"EG"_s));
-    CountryPickerBottomSheet *sheet = openPicker();
-    ASSERT_NE(sheet, nullptr);
-    sheet->searchField()->setText(u"eg"_s);
-    ASSERT_EQ(sheet->filteredCountries().size(), 1);
-    EXPECT_EQ(sheet->filteredCountries().first().code, u"EG"_s);
-    sheet->searchField()->setText(u"egypt"_s);
-    EXPECT_TRUE(sheet->filteredCountries().isEmpty());
-    EXPECT_TRUE(sheet->emptyLabel()->isVisible());
-    EXPECT_FALSE(sheet->listView()->isVisible());
-    EXPECT_EQ(sheet->emptyLabel()->text(), u"لم يتم العثور على دول"_s);
-    sheet->searchField()->clear();
-    EXPECT_EQ(sheet->filteredCountries().size(), 163);
-    EXPECT_TRUE(sheet->listView()->isVisible());
 }
 
 TEST_F(PhoneInputTest, TheDialCodeStaysLeftInArabicWhileTheNumberFollowsTheLanguage) {
