@@ -40,15 +40,16 @@ int hexValue(char c)
     return -1;
 }
 
-// Form decoding: "+" is a space, so a client that forgets to encode "+"
-// is caught by a test expecting a literal "+". A malformed escape stays as is.
-std::string decodeFormComponent(std::string_view s)
+// Percent-decoding; a malformed escape stays as is. In a form "+" is a
+// space, so a client that forgets to encode "+" is caught by a test expecting
+// a literal "+"; in a path it is itself.
+std::string percentDecoded(std::string_view s, bool plusIsSpace)
 {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (c == '+') {
+        if (c == '+' && plusIsSpace) {
             out += ' ';
         } else if (c == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0
                    && hexValue(s[i + 2]) >= 0) {
@@ -59,6 +60,11 @@ std::string decodeFormComponent(std::string_view s)
         }
     }
     return out;
+}
+
+std::string decodeFormComponent(std::string_view s)
+{
+    return percentDecoded(s, true);
 }
 
 std::vector<NameValue> parseQuery(std::string_view query)
@@ -222,6 +228,8 @@ struct Server::Impl {
 
     std::mutex routesMutex;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<InternalHandler>> routes;
+    // By method and prefix.
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<SegmentHandler>> prefixRoutes;
     std::shared_ptr<Handler> fallback;
 
     // Handlers run one at a time, so that the demo backend's in-memory state
@@ -290,8 +298,19 @@ Reply Server::Impl::answerFor(const Request &request)
         auto it = routes.find({method, request.path});
         if (it == routes.end())
             it = routes.find({method, request.decodedPath});
-        if (it != routes.end())
+        if (it != routes.end()) {
             handler = it->second;
+        } else if (const auto slash = request.path.rfind('/');
+                   slash != std::string::npos && slash + 1 < request.path.size()) {
+            // The prefix is everything up to the last "/", so at most one
+            // prefix route can take a path.
+            const auto prefixed = prefixRoutes.find({method, request.path.substr(0, slash + 1)});
+            if (prefixed != prefixRoutes.end())
+                handler = std::make_shared<InternalHandler>(
+                    [segmentHandler = prefixed->second,
+                     segment = percentDecoded(std::string_view(request.path).substr(slash + 1), false)](
+                        const Request &r) -> std::optional<Reply> { return (*segmentHandler)(r, segment); });
+        }
         fallbackHandler = fallback;
     }
 
@@ -525,6 +544,15 @@ void Server::replyQueue(std::string method, std::string path, std::vector<Reply>
     });
     std::lock_guard lock(d->routesMutex);
     d->routes[{std::move(method), std::move(path)}] = std::move(internal);
+}
+
+void Server::onPrefix(std::string method, std::string prefix, SegmentHandler handler)
+{
+    if (prefix.empty() || prefix.back() != '/')
+        throw std::invalid_argument("fixture server: a route prefix ends in \"/\": " + prefix);
+    auto shared = std::make_shared<SegmentHandler>(std::move(handler));
+    std::lock_guard lock(d->routesMutex);
+    d->prefixRoutes[{std::move(method), std::move(prefix)}] = std::move(shared);
 }
 
 void Server::setFallback(Handler handler)

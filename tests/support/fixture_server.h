@@ -112,6 +112,15 @@ public:
     // Answers requests no route takes; by default 404 with a JSON message.
     void setFallback(Handler handler);
 
+    // A prefix route: `prefix`, which ends in "/", followed by exactly one
+    // non-empty path segment, as sent: "/api/v1/courses/show/" takes
+    // ".../show/intro%20course" (handing over "intro course", percent-decoded,
+    // "+" kept) but neither ".../show/" nor ".../show/intro/more". Routes of
+    // an exact path are tried first. A later registration for the same
+    // method and prefix replaces the earlier one.
+    using SegmentHandler = std::function<Reply(const Request &, const std::string &segment)>;
+    void onPrefix(std::string method, std::string prefix, SegmentHandler handler);
+
     // Every request in arrival order; recorded before it is answered, so
     // delayed and stalled requests are here too.
     std::vector<Request> requests() const;

@@ -10,7 +10,7 @@
 
 #include <qcoro/qcorotimer.h>
 
-#include "client.h"
+#include "support/client.h"
 #include "support/fixture_server.h"
 #include "support/qt_fixture.h"
 #include "support/run_task.h"
@@ -222,6 +222,57 @@ TEST_F(FixtureServerTest, ClientFollowsRedirects)
         }
         EXPECT_EQ(atNew, 1u) << from;
     }
+}
+
+TEST_F(FixtureServerTest, PrefixRouteHandsOverItsOneSegmentDecoded)
+{
+    server.onPrefix("GET", "/api/v1/courses/show/",
+                    [](const norvelanta::fixture::Request &, const std::string &segment) { return Reply::text(segment); });
+    const std::pair<const char *, std::string> rows[] = {
+        {"/api/v1/courses/show/intro", "intro"},
+        {"/api/v1/courses/show/intro%20to%20c%2B%2B", "intro to c++"},
+        {"/api/v1/courses/show/a+b", "a+b"},
+        {"/api/v1/courses/show/a%2Fb", "a/b"},
+        {"/api/v1/courses/show/%D9%85%D9%82%D8%AF%D9%85%D8%A9", "مقدمة"},
+        {"/api/v1/courses/show/intro?tab=reviews", "intro"},
+        {"/api/v1/courses/show/50%", "50%"},
+    };
+    for (const auto &[path, segment] : rows) {
+        SCOPED_TRACE(path);
+        const Answer answer = get(path);
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.body.toStdString(), segment);
+    }
+}
+
+TEST_F(FixtureServerTest, PrefixRouteTakesOnlyOneNonEmptySegmentAfterItsPrefix)
+{
+    server.onPrefix("GET", "/api/v1/courses/show/",
+                    [](const norvelanta::fixture::Request &, const std::string &) { return Reply::json("{}"); });
+    for (const char *path : {"/api/v1/courses/show/", "/api/v1/courses/show", "/api/v1/courses/show/intro/reviews",
+                             "/api/v1/courses/show/intro/", "/api/v1/courses/showintro",
+                             "/api/v1/courses/show//intro", "/api/v1/courses/intro"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(get(path).status, 404);
+    }
+    // Another method has routes of its own.
+    EXPECT_EQ(runTask(finish(nam.post(request("/api/v1/courses/show/intro"), QByteArray("{}")))).status, 404);
+    EXPECT_EQ(get("/api/v1/courses/show/intro").status, 200);
+}
+
+TEST_F(FixtureServerTest, ExactRoutesComeBeforePrefixRoutesAndALaterPrefixRouteReplaces)
+{
+    server.onPrefix("GET", "/api/v1/courses/show/",
+                    [](const norvelanta::fixture::Request &, const std::string &) { return Reply::text("first"); });
+    server.onPrefix("GET", "/api/v1/courses/show/",
+                    [](const norvelanta::fixture::Request &, const std::string &) { return Reply::text("prefix"); });
+    server.reply("GET", "/api/v1/courses/show/featured", Reply::text("exact"));
+
+    EXPECT_EQ(get("/api/v1/courses/show/featured").body, "exact");
+    EXPECT_EQ(get("/api/v1/courses/show/other").body, "prefix");
+    EXPECT_THROW(server.onPrefix("GET", "/api/v1/courses/show",
+                                 [](const norvelanta::fixture::Request &, const std::string &) { return Reply{}; }),
+                 std::invalid_argument);
 }
 
 TEST(FixtureServerTls, AnswersWhenTheCertificateIsTrusted)

@@ -205,7 +205,7 @@ def outputs():
         files["src/app/generated/intl/messages_%s.cpp" % lang] = catalogue_source(lang, messages)
     files["src/app/generated/l10n/app_localizations.h"] = accessor_header(messages)
     files["src/app/generated/l10n/app_localizations_messages.cpp"] = accessor_source(messages)
-    files["tests/app/localization/accessor_calls.inc"] = accessor_calls(messages)
+    files["tests/app/generated/l10n/accessor_calls.inc"] = accessor_calls(messages)
     return files
 
 

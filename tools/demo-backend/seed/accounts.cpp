@@ -280,19 +280,22 @@ class Routes {
 public:
     Routes(fixture::Server &server, std::shared_ptr<State> state) : server_(server), state_(std::move(state)) {}
 
-    // Called with the accounts locked.
-    void servePhoto(const std::string &path, Photo photo) {
-        state_->photos[path] = std::move(photo);
+    // One route per folder of photos, which are named by the path they are
+    // served at.
+    void servePhotosUnder(const std::string &folder) {
         auto state = state_;
-        server_.on("GET", path, [state, path](const Request &) {
+        server_.onPrefix("GET", folder, [state, folder](const Request &, const std::string &name) {
             std::lock_guard lock(state->mutex);
-            const auto it = state->photos.find(path);
+            const auto it = state->photos.find(folder + name);
             if (it == state->photos.end()) return message("Not found.", 404);
             Reply reply = Reply::text(it->second.bytes);
             reply.contentType = it->second.contentType;
             return reply;
         });
     }
+
+    // Called with the accounts locked.
+    void servePhoto(const std::string &path, Photo photo) { state_->photos[path] = std::move(photo); }
 
     // Handlers run with the accounts locked.
     void on(const char *method, const char *path, std::function<Reply(State &, const Request &)> handler) {
@@ -327,7 +330,7 @@ void seed(State &state, Routes &routes) {
     learner.phone = "1001234567";
     learner.password = PasswordHash::of(DemoAccounts::learnerPassword);
     learner.verified = true;
-    learner.photoPath = "/storage/users/1/photo.svg";
+    learner.photoPath = "/storage/users/1-photo.svg";
     routes.servePhoto(learner.photoPath, {"image/svg+xml", svgAvatar("SH", "#1E3A8A")});
     state.accounts.push_back(std::move(learner));
 
@@ -348,6 +351,8 @@ void seed(State &state, Routes &routes) {
 void registerAccountRoutes(fixture::Server &server) {
     auto state = std::make_shared<State>();
     auto routes = std::make_shared<Routes>(server, state);
+    routes->servePhotosUnder("/storage/users/");
+    routes->servePhotosUnder("/storage/instructors/");
     {
         std::lock_guard lock(state->mutex);
         seed(*state, *routes);
@@ -509,7 +514,7 @@ void registerAccountRoutes(fixture::Server &server) {
 
                            account->name = name->content;
                            if (image) {
-                               const std::string path = "/storage/users/" + std::to_string(account->id) + "/photo-" +
+                               const std::string path = "/storage/users/" + std::to_string(account->id) + "-photo-" +
                                                         std::to_string(++state.photoVersion) + type->second;
                                routes->servePhoto(path, {type->first, image->content});
                                account->photoPath = path;

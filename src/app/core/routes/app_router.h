@@ -22,6 +22,9 @@ public:
     virtual void pushReplacement(QString name, std::any argument = {}) = 0;
     // Replaces the whole stack.
     virtual void go(QString name, std::any argument = {}) = 0;
+    // Replaces the whole stack by the route of a location: its path and
+    // query ("/course?slug=x").
+    virtual void goLocation(const QString &location) = 0;
     virtual void pop(std::any result = {}) = 0;
     virtual bool canPop() const = 0;
 };

@@ -64,7 +64,7 @@ public:
 
     // Replaces the stack by the route of a location: its path and query
     // ("/course?slug=x"); unknown paths show the error page.
-    void goLocation(const QString &location);
+    void goLocation(const QString &location) override;
 
     // Opens `content` (ownership passes) as an overlay page; completes with
     // the value it is popped with.

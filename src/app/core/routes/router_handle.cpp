@@ -30,6 +30,10 @@ void RouterHandle::go(QString name, std::any argument) {
     if (AppRouter *router = target(QStringLiteral("go ") + name)) router->go(std::move(name), std::move(argument));
 }
 
+void RouterHandle::goLocation(const QString &location) {
+    if (AppRouter *router = target(QStringLiteral("go ") + location)) router->goLocation(location);
+}
+
 void RouterHandle::pop(std::any result) {
     if (AppRouter *router = target(QStringLiteral("pop"))) router->pop(std::move(result));
 }

@@ -20,6 +20,7 @@ public:
     QCoro::Task<std::any> push(QString name, std::any argument = {}) override;
     void pushReplacement(QString name, std::any argument = {}) override;
     void go(QString name, std::any argument = {}) override;
+    void goLocation(const QString &location) override;
     void pop(std::any result = {}) override;
     bool canPop() const override;
 

@@ -1,0 +1,461 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/api/end_points.h"
+#include "core/api/error_handler.h"
+#include "core/api/http_exception.h"
+#include "demo_backend.h"
+#include "support/api_test_support.h"
+#include "support/log_capture.h"
+#include "support/qt_fixture.h"
+#include "support/run_task.h"
+
+using namespace std::chrono_literals;
+using norvelanta::fixture::Reply;
+using norvelanta::fixture::Scheme;
+using norvelanta::fixture::Server;
+using norvelanta::test::runTask;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+class HttpConsumerTest : public ::testing::Test {
+protected:
+    HttpResponse get(const QString &path, QueryParameters query = {})
+    {
+        return runTask(h.consumer()->get(path, std::move(query)));
+    }
+
+    Server server;
+    api_test::Harness h{server};
+};
+
+TEST_F(HttpConsumerTest, WithoutSessionSendsJsonAndLanguageHeadersButNoAuthorization)
+{
+    server.reply("GET", "/api/v1/courses", Reply::json(R"({"data":[]})"));
+
+    const HttpResponse response = get(QStringLiteral("/api/v1/courses"));
+
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(response.data, json::parse(R"({"data":[]})"));
+    const auto sent = *server.lastRequest();
+    EXPECT_EQ(sent.method, "GET");
+    EXPECT_EQ(sent.header("content-type"), "application/json");
+    EXPECT_EQ(sent.header("accept"), "application/json");
+    EXPECT_EQ(sent.header("lang"), "en");
+    EXPECT_FALSE(sent.header("authorization"));
+}
+
+TEST_F(HttpConsumerTest, SessionTokenAndLanguageAreReadAtEachRequest)
+{
+    server.reply("GET", "/api/v1/my-courses", Reply::json("{}"));
+
+    h.session().signIn(QStringLiteral("tok-1"));
+    get(QStringLiteral("/api/v1/my-courses"));
+    EXPECT_EQ(server.lastRequest()->header("authorization"), "Bearer tok-1");
+    EXPECT_EQ(server.lastRequest()->header("lang"), "en");
+
+    h.language().set(QStringLiteral("ar"));
+    get(QStringLiteral("/api/v1/my-courses"));
+    EXPECT_EQ(server.lastRequest()->header("lang"), "ar");
+
+    h.session().signIn(QStringLiteral("tok-2"));
+    get(QStringLiteral("/api/v1/my-courses"));
+    EXPECT_EQ(server.lastRequest()->header("authorization"), "Bearer tok-2");
+}
+
+TEST_F(HttpConsumerTest, MultipartFormCarriesItsOwnContentTypeAndParts)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("avatar.png");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\x01", 10);
+    file.write(png);
+    file.close();
+    server.reply("PUT", "/api/v1/profile/update", Reply::json(R"({"message":"ok"})"));
+    server.reply("POST", "/api/v1/payment/checkout", Reply::json(R"({"message":"ok"})"));
+
+    MultipartForm form;
+    form.addField(QStringLiteral("name"), QStringLiteral("عائشة"))
+        .addFile(QStringLiteral("image"), path, {}, QStringLiteral("image/png"));
+    runTask(h.consumer()->put(QStringLiteral("/api/v1/profile/update"), form));
+    runTask(h.consumer()->post(QStringLiteral("/api/v1/payment/checkout"), form));
+
+    for (const auto &sent : server.requests()) {
+        SCOPED_TRACE(sent.method);
+        const std::string type = sent.header("content-type").value_or("");
+        EXPECT_EQ(type.rfind("multipart/form-data; boundary=", 0), 0u) << type;
+        EXPECT_EQ(sent.headerValues("content-type").size(), 1u);
+        ASSERT_EQ(sent.parts.size(), 2u);
+        EXPECT_EQ(sent.parts[0].name, "name");
+        EXPECT_EQ(sent.parts[0].content, "عائشة");
+        EXPECT_EQ(sent.parts[1].name, "image");
+        EXPECT_EQ(sent.parts[1].filename, "avatar.png");
+        EXPECT_EQ(sent.parts[1].contentType, "image/png");
+        EXPECT_EQ(sent.parts[1].content, png.toStdString());
+        EXPECT_EQ(sent.header("lang"), "en");
+    }
+}
+
+TEST_F(HttpConsumerTest, JsonBodiesKeepKeyOrderAndDeleteCarriesItsBody)
+{
+    server.reply("POST", "/api/v1/login", Reply::json("{}"));
+    server.reply("DELETE", "/api/v1/profile/delete-account", Reply::json(R"({"message":"bye"})"));
+
+    json body;
+    body["zeta"] = "ç";
+    body["alpha"] = 1;
+    body["list"] = json::array({true, nullptr});
+    runTask(h.consumer()->post(QStringLiteral("/api/v1/login"), body));
+    EXPECT_EQ(server.lastRequest()->body, R"({"zeta":"ç","alpha":1,"list":[true,null]})");
+
+    const HttpResponse deleted =
+        runTask(h.consumer()->del(QStringLiteral("/api/v1/profile/delete-account"), json{{"password", "x"}}));
+    const auto sent = *server.lastRequest();
+    EXPECT_EQ(sent.method, "DELETE");
+    EXPECT_EQ(sent.body, R"({"password":"x"})");
+    EXPECT_EQ(sent.header("content-type"), "application/json");
+    EXPECT_EQ(deleted.data.at("message"), "bye");
+}
+
+TEST_F(HttpConsumerTest, QueryParametersEncodeBareKeysIndexedListsAndReservedCharacters)
+{
+    server.reply("GET", "/api/v1/courses", Reply::json("{}"));
+
+    json query;
+    query["page"] = 2;
+    query["search"] = "a+b c&d=é";
+    query["has_discount"] = nullptr;
+    query["universities"] = json::array({3, 4});
+    query["colleges"] = json::array();
+    query["price"] = 9.5;
+    query["free"] = false;
+    get(QStringLiteral("/api/v1/courses"), query);
+
+    const auto sent = *server.lastRequest();
+    EXPECT_EQ(sent.query,
+              "page=2&search=a%2Bb%20c%26d%3D%C3%A9&has_discount&universities[0]=3&universities[1]=4&price=9.5&free=false");
+    EXPECT_EQ(sent.queryValue("search"), "a+b c&d=é");
+}
+
+TEST_F(HttpConsumerTest, PathWithItsOwnQueryIsSentAsBuilt)
+{
+    server.reply("GET", "/api/v1/payment/checkout/payment-methods", Reply::json("{}"));
+
+    get(EndPoints::paymentMethods(QStringLiteral("fawaterak")));
+    EXPECT_EQ(server.lastRequest()->query, "payment_slug=fawaterak");
+
+    get(EndPoints::paymentMethods(QStringLiteral("x&admin=1")));
+    EXPECT_EQ(server.lastRequest()->query, "payment_slug=x%26admin%3D1");
+    EXPECT_EQ(server.lastRequest()->queryItems.size(), 1u);
+}
+
+TEST_F(HttpConsumerTest, SlugsReachTheServerAsOnePathSegment)
+{
+    // One route for every slug, answering with the segment it was handed.
+    server.onPrefix("GET", "/api/v1/courses/show/", [](const norvelanta::fixture::Request &, const std::string &slug) {
+        return Reply::json(json{{"slug", slug}}.dump());
+    });
+
+    EXPECT_EQ(get(EndPoints::courseShow(QStringLiteral("مقدمة في البرمجة"))).data.at("slug"), "مقدمة في البرمجة");
+    EXPECT_EQ(server.lastRequest()->decodedPath, "/api/v1/courses/show/مقدمة في البرمجة");
+
+    // The slashes stay inside the segment: the server sees no traversal.
+    EXPECT_EQ(get(EndPoints::courseShow(QStringLiteral("a/../../../admin"))).data.at("slug"), "a/../../../admin");
+    EXPECT_EQ(server.lastRequest()->path, "/api/v1/courses/show/a%2F..%2F..%2F..%2Fadmin");
+}
+
+TEST_F(HttpConsumerTest, OnlyStatusesFrom200To299Succeed)
+{
+    struct Case {
+        int status;
+        bool success;
+    };
+    for (const Case c : {Case{200, true}, Case{201, true}, Case{204, true}, Case{299, true}, Case{300, false},
+                         Case{400, false}, Case{404, false}, Case{422, false}, Case{500, false},
+                         Case{503, false}}) {
+        SCOPED_TRACE(c.status);
+        server.reply("GET", "/api/v1/status", Reply::json(c.status == 204 ? "" : R"({"message":"m"})", c.status));
+        if (c.success) {
+            EXPECT_EQ(get(QStringLiteral("/api/v1/status")).statusCode, c.status);
+            continue;
+        }
+        try {
+            get(QStringLiteral("/api/v1/status"));
+            ADD_FAILURE() << "no failure";
+        } catch (const HttpException &e) {
+            EXPECT_EQ(e.kind(), HttpErrorKind::BadResponse);
+            ASSERT_TRUE(e.response());
+            EXPECT_EQ(e.response()->statusCode, c.status);
+            EXPECT_EQ(e.response()->data, json::parse(R"({"message":"m"})"));
+        }
+    }
+}
+
+TEST_F(HttpConsumerTest, RedirectIsNotFollowed)
+{
+    server.reply("GET", "/api/v1/old", Reply::redirect(server.url("/api/v1/new"), 302));
+    server.reply("GET", "/api/v1/new", Reply::json("{}"));
+
+    try {
+        get(QStringLiteral("/api/v1/old"));
+        ADD_FAILURE() << "the redirect was followed";
+    } catch (const HttpException &e) {
+        EXPECT_EQ(e.kind(), HttpErrorKind::BadResponse);
+        ASSERT_TRUE(e.response());
+        EXPECT_EQ(e.response()->statusCode, 302);
+    }
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(HttpConsumerTest, BodiesDecodeByContentType)
+{
+    server.reply("GET", "/api/v1/json", Reply::json(R"([1,"two"])"));
+    server.reply("GET", "/api/v1/text", Reply::text("plain words"));
+    server.reply("GET", "/api/v1/broken-json", Reply::json("{not json"));
+    server.reply("GET", "/api/v1/empty", Reply::json("", 200));
+
+    EXPECT_EQ(get(QStringLiteral("/api/v1/json")).data, json::parse(R"([1,"two"])"));
+    EXPECT_EQ(get(QStringLiteral("/api/v1/text")).data, "plain words");
+    EXPECT_EQ(get(QStringLiteral("/api/v1/broken-json")).data, "{not json");
+    EXPECT_TRUE(get(QStringLiteral("/api/v1/empty")).data.is_null());
+}
+
+TEST_F(HttpConsumerTest, ConsoleLinesNameMethodStatusAndPathOnly)
+{
+    server.reply("GET", "/api/v1/ok", Reply::json(R"({"secret":"body-text"})"));
+    server.reply("POST", "/api/v1/missing", Reply::json(R"({"message":"nope"})", 404));
+    h.session().signIn(QStringLiteral("very-secret-token"));
+
+    LogCapture capture;
+    get(QStringLiteral("/api/v1/ok"), json{{"q", "query-text"}});
+    EXPECT_THROW(runTask(h.consumer()->post(QStringLiteral("/api/v1/missing"), json{{"password", "pw-text"}})),
+                 HttpException);
+
+    std::vector<QString> lines;
+    for (const auto &m : capture.messages()) {
+        for (const char *leak : {"very-secret-token", "body-text", "pw-text", "query-text", "nope"})
+            EXPECT_FALSE(m.text.contains(QLatin1String(leak))) << m.text.toStdString();
+        if (m.category == QStringLiteral("norvelanta.http"))
+            lines.push_back(m.text);
+    }
+    const std::vector<QString> expected{
+        QStringLiteral("REQUEST[GET] => PATH: /api/v1/ok"),
+        QStringLiteral("RESPONSE[200] => PATH: /api/v1/ok"),
+        QStringLiteral("REQUEST[POST] => PATH: /api/v1/missing"),
+        QStringLiteral("ERROR[404] => PATH: /api/v1/missing"),
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(HttpConsumerTest, DemoBackendSiteSettingsLoadThroughTheConsumer)
+{
+    Server demo;
+    norvelanta::demo::registerAllRoutes(demo);
+    api_test::Harness app(demo);
+
+    const HttpResponse response = runTask(app.consumer()->get(QStringLiteral("/api/v1/site-setting")));
+    ASSERT_TRUE(response.data.is_object());
+    const json &data = response.data.at("data");
+    EXPECT_EQ(data.at("name"), "Norvelanta");
+    EXPECT_EQ(data.begin().key(), "name");
+    EXPECT_EQ(data.at("maintenance_mode"), false);
+}
+
+TEST_F(HttpConsumerTest, ConsumerProviderBuildsANewClientWithTheBaseUrlOfThatMoment)
+{
+    auto first = h.consumer();
+    EXPECT_EQ(std::static_pointer_cast<HttpConsumer>(first)->baseUrl(), QString::fromStdString(server.baseUrl()));
+    EXPECT_EQ(h.consumer(), first);
+    h.container.invalidate(interceptorProvider);
+    EXPECT_NE(h.consumer(), first);
+}
+
+} // namespace
+
+// Failures of the transport: time-outs, refused and broken connections,
+// certificates.
+namespace {
+
+// A loopback port that listens but never accepts, with its accept queue
+// filled: the kernel drops further SYNs, so a connect there never completes.
+class FullBacklog {
+public:
+    FullBacklog()
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(listener_, 0) != 0
+            || ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        for (int i = 0; i < 8; ++i)
+            fillers_.push_back(connectNonBlocking());
+    }
+    ~FullBacklog()
+    {
+        for (int fd : fillers_)
+            ::close(fd);
+        ::close(listener_);
+    }
+
+    int port() const { return port_; }
+
+    // True when a further connect indeed hangs, so a test relying on it is
+    // honest.
+    bool connectHangs() const
+    {
+        const int fd = connectNonBlocking();
+        pollfd p{fd, POLLOUT, 0};
+        const int ready = ::poll(&p, 1, 300);
+        ::close(fd);
+        return ready == 0;
+    }
+
+private:
+    int connectNonBlocking() const
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port_);
+        ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        return fd;
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_;
+};
+
+HttpException failureOf(QCoro::Task<HttpResponse> task)
+{
+    try {
+        runTask(std::move(task), 10s);
+    } catch (const HttpException &e) {
+        return e;
+    }
+    throw std::logic_error("the request did not fail");
+}
+
+HttpClientSettings timeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive)
+{
+    HttpClientSettings s;
+    s.connectTimeout = connect;
+    s.receiveTimeout = receive;
+    return s;
+}
+
+TEST(HttpFailures, StalledAnswerIsAReceiveTimeoutPrintedWithNullStatus)
+{
+    Server server;
+    server.reply("GET", "/api/v1/slow", Reply::stalled());
+    api_test::Harness h(server, timeouts(5s, 400ms));
+
+    LogCapture capture;
+    QElapsedTimer clock;
+    clock.start();
+    const HttpException e = failureOf(h.consumer()->get(QStringLiteral("/api/v1/slow")));
+    EXPECT_EQ(e.kind(), HttpErrorKind::ReceiveTimeout);
+    EXPECT_FALSE(e.response());
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(capture.count(QtInfoMsg, QStringLiteral("norvelanta.http")), 2);
+    EXPECT_EQ(capture.messages().back().text.toStdString(), "ERROR[null] => PATH: /api/v1/slow");
+    EXPECT_EQ(ErrorHandler::handle(std::make_exception_ptr(e)).failure(), (Failure{-3, "انتهى وقت الاستلام"}));
+}
+
+TEST(HttpFailures, ConnectThatNeverCompletesIsAConnectTimeout)
+{
+    FullBacklog backlog;
+    ASSERT_NE(backlog.port(), 0);
+    if (!backlog.connectHangs())
+        GTEST_SKIP() << "this kernel completes connects beyond a full accept queue";
+
+    Server unused;  // only for the harness; the base URL points at the backlog
+    api_test::Harness h(unused, timeouts(400ms, 5s));
+    auto consumer = std::make_shared<HttpConsumer>(
+        std::make_unique<QNetworkAccessManager>(), std::vector<std::shared_ptr<Interceptor>>{h.container.read(interceptorProvider)},
+        QStringLiteral("http://127.0.0.1:%1").arg(backlog.port()), timeouts(400ms, 5s));
+
+    QElapsedTimer clock;
+    clock.start();
+    const HttpException e = failureOf(consumer->get(QStringLiteral("/api/v1/site-setting")));
+    EXPECT_EQ(e.kind(), HttpErrorKind::ConnectTimeout);
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(ErrorHandler::handle(std::make_exception_ptr(e)).failure(), (Failure{-1, "انتهى وقت الاتصال"}));
+}
+
+TEST(HttpFailures, SlowAnswerAfterTheRequestIsOutIsNoConnectTimeout)
+{
+    Server server;
+    Reply late = Reply::json(R"({"ok":true})");
+    late.delay = 700ms;
+    server.reply("GET", "/api/v1/late", late);
+    api_test::Harness h(server, timeouts(200ms, 3s));
+
+    const HttpResponse response = runTask(h.consumer()->get(QStringLiteral("/api/v1/late")), 10s);
+    EXPECT_EQ(response.data.at("ok"), true);
+}
+
+TEST(HttpFailures, TransportFailuresAreConnectionErrors)
+{
+    Server server;
+    server.reply("GET", "/api/v1/dropped", Reply::dropped());
+    api_test::Harness h(server);
+
+    // A body cut short is never a success.
+    EXPECT_EQ(failureOf(h.consumer()->get(QStringLiteral("/api/v1/dropped"))).kind(), HttpErrorKind::ConnectionError);
+
+    auto consumer = h.consumer();
+    server.stop();  // nothing listens on the port any more
+    const HttpException refused = failureOf(consumer->get(QStringLiteral("/api/v1/anything")));
+    EXPECT_EQ(refused.kind(), HttpErrorKind::ConnectionError);
+    EXPECT_EQ(ErrorHandler::handle(std::make_exception_ptr(refused)).failure(),
+              (Failure{-6, "لا يوجد اتصال بالانترنت"}));
+}
+
+TEST(HttpFailures, UntrustedCertificateIsABadCertificateAndTrustedOneSucceeds)
+{
+    Server server(Scheme::Https);
+    server.reply("GET", "/api/v1/site-setting", Reply::json(R"({"data":{}})"));
+
+    api_test::Harness untrusted(server);
+    const HttpException e = failureOf(untrusted.consumer()->get(QStringLiteral("/api/v1/site-setting")));
+    EXPECT_EQ(e.kind(), HttpErrorKind::BadCertificate);
+    EXPECT_EQ(ErrorHandler::handle(std::make_exception_ptr(e)).failure(), (Failure{-8, "خطأ غير معروف"}));
+
+    HttpClientSettings trusting = api_test::Harness::quick();
+    trusting.sslConfiguration = norvelanta::test::sslConfigurationTrusting(server);
+    api_test::Harness trusted(server, trusting);
+    EXPECT_EQ(runTask(trusted.consumer()->get(QStringLiteral("/api/v1/site-setting"))).statusCode, 200);
+}
+
+TEST(HttpFailures, UnreadableUploadFileFailsBeforeAnythingIsSent)
+{
+    Server server;
+    api_test::Harness h(server);
+    MultipartForm form;
+    form.addFile(QStringLiteral("receipt"), QStringLiteral("/nonexistent/receipt.png"));
+
+    const HttpException e = failureOf(h.consumer()->post(QStringLiteral("/api/v1/payment/checkout"), form));
+    EXPECT_EQ(e.kind(), HttpErrorKind::Unknown);
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "async_state_widget_test_support.h"
+#include "core/api/error_handler.h"
+#include "core/api/widgets/app_error_widget.h"
+#include "core/api/widgets/async_state_widget.h"
+#include "core/api/widgets/loading_widget.h"
+#include "core/api/widgets/sliver_async_state_widget.h"
+#include "core/design_system/app_theme.h"
+#include "core/widgets/app_buttons.h"
+#include "core/widgets/app_image.h"
+#include "core/widgets/spinners.h"
+
+using Value = async_state_test::Value;
+
+namespace {
+
+QString shownLabel(QWidget *w) {
+    auto *l = qobject_cast<QLabel *>(w);
+    return l != nullptr ? l->text() : QString();
+}
+
+TEST_F(AsyncStateWidgetTest, DecisionTable) {
+    struct Row {
+        const char *name;
+        Value value;
+        AsyncView view;
+        QString data; // the data shown, for the data view
+    };
+    const Value one = Value::data(1);
+    const std::vector<Row> rows = {
+        {"loading", Value::loading(), AsyncView::Loading, {}},
+        {"data", one, AsyncView::Data, "1"},
+        {"refresh holding data", Value::loading().copyWithPrevious(one, true), AsyncView::Data, "1"},
+        {"refresh after an error", Value::loading().copyWithPrevious(failed(), true), AsyncView::Loading, {}},
+        {"reload holding data", Value::loading().copyWithPrevious(one, false), AsyncView::Loading, {}},
+        {"error", failed(), AsyncView::Error, {}},
+        {"error after data", failed().copyWithPrevious(one), AsyncView::Error, {}},
+    };
+    enum class Form { Plain, CustomViews, Sliver };
+    for (const Row &row : rows) {
+        for (Form form : {Form::Plain, Form::CustomViews, Form::Sliver}) {
+            SCOPED_TRACE(std::string(row.name) + " / form " + std::to_string(int(form)));
+            QWidget *customLoading = nullptr;
+            QWidget *emptyError = nullptr;
+            std::unique_ptr<AsyncStateView> widget;
+            if (form == Form::Sliver) {
+                widget = std::make_unique<SliverAsyncStateWidget<int>>(row.value, label);
+            } else {
+                if (form == Form::CustomViews) {
+                    customLoading = new QLabel(QStringLiteral("wait"));
+                    emptyError = new QWidget;
+                }
+                widget = std::make_unique<AsyncStateWidget<int>>(
+                    row.value, label, [] {}, customLoading, emptyError);
+            }
+            widget->resize(400, 600);
+            widget->show();
+            ASSERT_EQ(widget->currentView(), row.view);
+            QWidget *shown = widget->currentWidget();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_TRUE(shown->isVisible());
+            switch (row.view) {
+            case AsyncView::Data:
+                EXPECT_EQ(shownLabel(shown), row.data);
+                break;
+            case AsyncView::Loading:
+                if (customLoading != nullptr)
+                    EXPECT_EQ(shown, customLoading);
+                else
+                    EXPECT_NE(shown->findChild<LoadingWidget *>(), nullptr);
+                break;
+            case AsyncView::Error:
+                if (emptyError != nullptr) {
+                    EXPECT_EQ(shown, emptyError);
+                    EXPECT_EQ(widget->findChild<AppErrorWidget *>(), nullptr);
+                } else {
+                    auto *error = qobject_cast<AppErrorWidget *>(shown);
+                    ASSERT_NE(error, nullptr);
+                    EXPECT_EQ(error->message(), "boom");
+                }
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(AsyncStateWidgetTest, TheDataViewIsBuiltAgainOnlyForNewData) {
+    QList<int> built;
+    AsyncStateWidget<int> widget(Value::loading(), [&built](int v) {
+        built << v;
+        return label(v);
+    });
+    widget.setValue(Value::data(1));
+    QWidget *first = widget.dataWidget();
+    widget.setValue(Value::loading().copyWithPrevious(Value::data(1)));
+    widget.setValue(Value::data(1));
+    EXPECT_EQ(widget.dataWidget(), first);
+    widget.setValue(Value::data(2));
+    EXPECT_EQ(built, (QList<int>{1, 2}));
+    EXPECT_EQ(shownLabel(widget.currentWidget()), "2");
+}
+
+TEST_F(AsyncStateWidgetTest, RetryOfTheDefaultErrorViewCallsOnRetry) {
+    int retries = 0;
+    AsyncStateWidget<int> widget(failed(), label, [&retries] { ++retries; });
+    widget.resize(400, 600);
+    widget.show();
+    auto *error = qobject_cast<AppErrorWidget *>(widget.currentWidget());
+    ASSERT_NE(error, nullptr);
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    EXPECT_EQ(retries, 2);
+}
+
+} // namespace

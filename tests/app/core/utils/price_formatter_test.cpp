@@ -1,0 +1,65 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "core/utils/price_formatter.h"
+#include "features/localization/presentation/localization_notifier.h"
+#include "state/state.h"
+
+namespace {
+
+TEST(PriceFormatter, WholeAmountsHaveNoDecimalsOthersTwo)
+{
+    struct Row {
+        double price;
+        const char *en;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Row rows[] = {
+        {1250.0, "EGP\t1,250"},
+        {99.5, "EGP\t99.50"},
+        {100.0, "EGP\t100"},
+        {100.25, "EGP\t100.25"},
+        {0.0, "EGP\t0"},
+        {999.0, "EGP\t999"},
+        {1000.0, "EGP\t1,000"},
+        {1234567.891, "EGP\t1,234,567.89"},
+        {0.005, "EGP\t0.01"},
+        {99.999, "EGP\t100.00"},
+        {-1500.5, "-EGP\t1,500.50"},
+        {-0.001, "EGP\t0.00"},
+        {1e20, "EGP\t100,000,000,000,000,000,000"},
+        {std::nan(""), "NaN"},
+        {inf, "∞"},
+        {-inf, "-∞"},
+    };
+    const PriceFormatter en(QStringLiteral("en"));
+    for (const Row &row : rows)
+        EXPECT_EQ(en.formatPrice(row.price).toStdString(), row.en) << row.price;
+}
+
+TEST(PriceFormatter, ArabicUsesItsSymbolWithWesternDigits)
+{
+    const PriceFormatter ar(QStringLiteral("ar"));
+    EXPECT_EQ(ar.formatPrice(1250.0), QStringLiteral("ج.م\t1,250"));
+    EXPECT_EQ(ar.formatPrice(99.5), QStringLiteral("ج.م\t99.50"));
+}
+
+class TestLanguage final : public LocalizationNotifier {
+public:
+    QString build() override { return QStringLiteral("en"); }
+    void set(const QString &code) { setState(code); }
+};
+
+TEST(PriceFormatter, ProviderFollowsTheLanguage)
+{
+    state::Container container(
+        {localizationNotifierProvider.overrideWith([] { return std::make_unique<TestLanguage>(); })});
+    auto watch = container.listen(priceFormatterProvider, [](const PriceFormatter *, const PriceFormatter &) {});
+    EXPECT_EQ(container.read(priceFormatterProvider).formatPrice(5), QStringLiteral("EGP\t5"));
+    static_cast<TestLanguage &>(container.notifier(localizationNotifierProvider)).set(QStringLiteral("ar"));
+    EXPECT_EQ(container.read(priceFormatterProvider).formatPrice(5), QStringLiteral("ج.م\t5"));
+}
+
+} // namespace

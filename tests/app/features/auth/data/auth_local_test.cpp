@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "app/features/auth/auth_test_support.h"
+#include "core/models/json_read.h"
+#include "features/auth/data/auth_local.h"
+#include "support/log_capture.h"
+#include "support/run_task.h"
+
+using auth_test::Json;
+using auth_test::Stores;
+using norvelanta::test::runTask;
+
+namespace {
+
+const QString kToken = QStringLiteral("tok-5e1f0c2a9b");
+
+QString fileText(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+Json storedRecord(const PreferencesStore &preferences) {
+    const auto text = preferences.getString(QStringLiteral("session"));
+    return text ? Json::parse(text->toStdString()) : Json();
+}
+
+bool anyMessageContains(const LogCapture &log, const QString &needle) {
+    for (const auto &m : log.messages())
+        if (m.text.contains(needle)) return true;
+    return false;
+}
+
+class AuthLocalTest : public ::testing::Test {
+protected:
+    std::shared_ptr<AuthLocal> local() { return container->read(authLocalProvider); }
+
+    // A new run over what the last one left on disk and in the secure store.
+    void restart() {
+        stores.preferences = stores.reopened();
+        container = stores.container();
+    }
+
+    Stores stores;
+    std::unique_ptr<state::Container> container = stores.container();
+};
+
+TEST_F(AuthLocalTest, SessionSurvivesARestartWithTheTokenOnlyInTheSecureStore) {
+    EXPECT_EQ(runTask(local()->loadSession()), std::nullopt);
+    EXPECT_EQ(local()->getSession(), std::nullopt);
+
+    const AuthData session{kToken, auth_test::user()};
+    runTask(local()->saveSession(session));
+    EXPECT_EQ(local()->getSession(), session);
+    EXPECT_EQ(storedRecord(*stores.preferences), Json({{"user", session.user.toJson()}}));
+    EXPECT_EQ(stores.secure->entries().value(QStringLiteral("session_token")), kToken);
+    EXPECT_FALSE(fileText(stores.path).contains(kToken));
+
+    restart();
+    EXPECT_EQ(local()->getSession(), std::nullopt) << "nothing is known before the start-up load";
+    EXPECT_EQ(runTask(local()->loadSession()), session);
+
+    // The provider is auto-disposed; the token copy outlives it.
+    container->flushDisposals();
+    EXPECT_EQ(local()->getSession(), session);
+
+    const User renamed = auth_test::user(QStringLiteral("Salma A."));
+    runTask(local()->updateCurrentUser(renamed));
+    EXPECT_EQ(local()->getSession(), (AuthData{kToken, renamed}));
+    restart();
+    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kToken, renamed}));
+
+    runTask(local()->clearSession());
+    EXPECT_EQ(local()->getSession(), std::nullopt);
+    EXPECT_FALSE(stores.preferences->containsKey(QStringLiteral("session")));
+    EXPECT_TRUE(stores.secure->entries().isEmpty());
+    restart();
+    EXPECT_EQ(runTask(local()->loadSession()), std::nullopt);
+}
+
+TEST_F(AuthLocalTest, UpdatingTheUserWhileSignedOutWritesNothing) {
+    runTask(local()->updateCurrentUser(auth_test::user()));
+    EXPECT_FALSE(stores.preferences->containsKey(QStringLiteral("session")));
+    EXPECT_TRUE(stores.secure->entries().isEmpty());
+}
+
+TEST_F(AuthLocalTest, RecordWithoutStoredTokenIsSignedOutAndKept) {
+    stores.preferences->setString(QStringLiteral("session"),
+                                  QString::fromStdString(Json({{"user", auth_test::userJson()}}).dump()));
+    EXPECT_EQ(runTask(local()->loadSession()), std::nullopt);
+    EXPECT_TRUE(stores.preferences->containsKey(QStringLiteral("session")));
+}
+
+TEST_F(AuthLocalTest, UnreadableSecureStoreStartsSignedOutAndKeepsTheRecord) {
+    runTask(local()->saveSession({kToken, auth_test::user()}));
+    restart();
+    stores.secure->failNext();
+    EXPECT_EQ(runTask(local()->loadSession()), std::nullopt);
+    EXPECT_TRUE(stores.preferences->containsKey(QStringLiteral("session")));
+    EXPECT_EQ(stores.secure->entries().value(QStringLiteral("session_token")), kToken);
+
+    // Next start, with the store readable again, is signed in.
+    restart();
+    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kToken, auth_test::user()}));
+}
+
+TEST_F(AuthLocalTest, OldRecordHoldingTheTokenIsMovedToTheSecureStore) {
+    const Json old{{"token", kToken.toStdString()}, {"user", auth_test::userJson()}};
+    stores.preferences->setString(QStringLiteral("session"), QString::fromStdString(old.dump()));
+    restart();
+
+    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kToken, auth_test::user()}));
+    EXPECT_EQ(storedRecord(*stores.preferences), Json({{"user", auth_test::userJson()}}));
+    EXPECT_EQ(stores.secure->entries().value(QStringLiteral("session_token")), kToken);
+    EXPECT_FALSE(fileText(stores.path).contains(kToken));
+
+    restart();
+    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kToken, auth_test::user()}));
+}
+
+TEST_F(AuthLocalTest, OldRecordWhoseMoveFailsIsUsedAndKeptForTheNextStart) {
+    const Json old{{"token", kToken.toStdString()}, {"user", auth_test::userJson()}};
+    stores.preferences->setString(QStringLiteral("session"), QString::fromStdString(old.dump()));
+    restart();
+    stores.secure->failNext();
+
+    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kToken, auth_test::user()}));
+    EXPECT_EQ(storedRecord(*stores.preferences), old);
+    EXPECT_TRUE(stores.secure->entries().isEmpty());
+
+    restart();
+    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kToken, auth_test::user()}));
+    EXPECT_FALSE(storedRecord(*stores.preferences).contains("token"));
+}
+
+TEST_F(AuthLocalTest, FailedSecureWriteOnSaveStoresNothing) {
+    stores.secure->failNext();
+    EXPECT_THROW(runTask(local()->saveSession({kToken, auth_test::user()})), SecureStoreError);
+    EXPECT_EQ(local()->getSession(), std::nullopt);
+    EXPECT_FALSE(stores.preferences->containsKey(QStringLiteral("session")));
+}
+
+TEST_F(AuthLocalTest, ClearingRemovesEverythingEvenWhenTheSecureStoreFails) {
+    runTask(local()->saveSession({kToken, auth_test::user()}));
+    stores.secure->failNext();
+    EXPECT_THROW(runTask(local()->clearSession()), SecureStoreError);
+    EXPECT_EQ(local()->getSession(), std::nullopt);
+    EXPECT_FALSE(stores.preferences->containsKey(QStringLiteral("session")));
+}
+
+struct CorruptCase {
+    const char *name;
+    std::function<void(PreferencesStore &)> store;
+};
+
+void PrintTo(const CorruptCase &c, std::ostream *os) { *os << c.name; }
+
+class CorruptRecord : public ::testing::TestWithParam<CorruptCase> {};
+
+TEST_P(CorruptRecord, CountsAsSignedOutAndIsRemoved) {
+    Stores stores;
+    GetParam().store(*stores.preferences);
+    runTask(stores.secure->write(QStringLiteral("session_token"), kToken));
+    auto container = stores.container();
+    auto local = container->read(authLocalProvider);
+
+    LogCapture log;
+    EXPECT_EQ(runTask(local->loadSession()), std::nullopt);
+    EXPECT_EQ(local->getSession(), std::nullopt);
+    EXPECT_FALSE(stores.preferences->containsKey(QStringLiteral("session")));
+    EXPECT_FALSE(stores.reopened()->containsKey(QStringLiteral("session")));
+    EXPECT_TRUE(stores.secure->entries().isEmpty());
+    EXPECT_GE(log.count(QtCriticalMsg, QStringLiteral("norvelanta")), 1);
+    EXPECT_FALSE(anyMessageContains(log, kToken));
+}
+
+void setText(PreferencesStore &p, const std::string &text) {
+    p.setString(QStringLiteral("session"), QString::fromStdString(text));
+}
+
+Json withToken(Json user) { return Json{{"token", kToken.toStdString()}, {"user", std::move(user)}}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CorruptRecord,
+    ::testing::Values(
+        CorruptCase{"NotJson", [](PreferencesStore &p) { setText(p, "{\"token\": \"" + kToken.toStdString()); }},
+        CorruptCase{"NotAnObject", [](PreferencesStore &p) { setText(p, "[1, 2]"); }},
+        CorruptCase{"WithoutUser", [](PreferencesStore &p) { setText(p, "{}"); }},
+        CorruptCase{"UserMissingImage",
+                    [](PreferencesStore &p) {
+                        Json user = auth_test::userJson();
+                        user.erase("image");
+                        setText(p, withToken(user).dump());
+                    }},
+        CorruptCase{"UserWithTextId",
+                    [](PreferencesStore &p) {
+                        Json user = auth_test::userJson();
+                        user["id"] = "7";
+                        setText(p, Json({{"user", user}}).dump());
+                    }},
+        CorruptCase{"TokenNotText",
+                    [](PreferencesStore &p) {
+                        setText(p, Json({{"token", 5}, {"user", auth_test::userJson()}}).dump());
+                    }},
+        CorruptCase{"NotAPreferenceText", [](PreferencesStore &p) { p.setInt(QStringLiteral("session"), 3); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AuthLocalLogging, NoTokenInAnyLogLine) {
+    Stores stores;
+    LogCapture log;
+    {
+        auto container = stores.container();
+        auto local = container->read(authLocalProvider);
+        runTask(local->saveSession({kToken, auth_test::user()}));
+        stores.secure->failNext(2);
+        EXPECT_THROW(runTask(local->saveSession({kToken, auth_test::user()})), SecureStoreError);
+        EXPECT_THROW(runTask(local->clearSession()), SecureStoreError);
+    }
+    // An old record whose move fails, then one that cannot be read.
+    stores.preferences->setString(QStringLiteral("session"),
+                                  QString::fromStdString(withToken(auth_test::userJson()).dump()));
+    stores.secure->failNext();
+    {
+        auto container = stores.container();
+        runTask(container->read(authLocalProvider)->loadSession());
+    }
+    Json bad = withToken(auth_test::userJson());
+    bad["user"].erase("email");
+    stores.preferences->setString(QStringLiteral("session"), QString::fromStdString(bad.dump()));
+    {
+        auto container = stores.container();
+        runTask(container->read(authLocalProvider)->loadSession());
+    }
+    EXPECT_GE(log.count(QtCriticalMsg, QStringLiteral("norvelanta")), 2) << "the failures are logged";
+    EXPECT_FALSE(anyMessageContains(log, kToken));
+}
+
+} // namespace

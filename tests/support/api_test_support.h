@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QTemporaryDir>
+
+#include "core/providers/api_providers.h"
+#include "core/providers/storage_providers.h"
+#include "core/services/in_memory_secure_store.h"
+#include "features/auth/presentation/session_notifier.h"
+#include "features/localization/presentation/localization_notifier.h"
+#include "state/state.h"
+#include "support/fixture_server.h"
+#include "support/recording_router.h"
+
+namespace api_test {
+
+// A session that starts signed out and is set by the test; ending it goes
+// through the real notifier's clearSessionData.
+class TestSession final : public SessionNotifier {
+public:
+    SessionState build() override { return SessionState{}; }
+    void signIn(const QString &token)
+    {
+        User user;
+        user.id = 1;
+        user.name = QStringLiteral("Ada");
+        setState(SessionState{AuthData{token, user}});
+    }
+};
+
+class TestLanguage final : public LocalizationNotifier {
+public:
+    QString build() override { return QStringLiteral("en"); }
+    void set(const QString &code) { setState(code); }
+};
+
+// A container whose consumer talks to `server` with short time-outs, a
+// recording router and in-memory stores.
+struct Harness {
+    explicit Harness(const norvelanta::fixture::Server &server, HttpClientSettings settings = quick())
+        : container(overrides(server, std::move(settings)))
+    {
+    }
+
+    static HttpClientSettings quick()
+    {
+        HttpClientSettings s;
+        s.connectTimeout = std::chrono::milliseconds(1500);
+        s.receiveTimeout = std::chrono::milliseconds(1500);
+        return s;
+    }
+
+    std::vector<state::Override> overrides(const norvelanta::fixture::Server &server, HttpClientSettings settings)
+    {
+        std::shared_ptr<PreferencesStore> prefs = PreferencesStore::open(dir.filePath("prefs.json"));
+        return {
+            baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
+            httpClientSettingsProvider.overrideWithValue(std::move(settings)),
+            appRouterProvider.overrideWithValue(router),
+            sessionNotifierProvider.overrideWith([] { return std::make_unique<TestSession>(); }),
+            localizationNotifierProvider.overrideWith([] { return std::make_unique<TestLanguage>(); }),
+            preferencesStoreProvider.overrideWithValue(prefs),
+            secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+        };
+    }
+
+    TestSession &session() { return static_cast<TestSession &>(container.notifier(sessionNotifierProvider)); }
+    TestLanguage &language()
+    {
+        return static_cast<TestLanguage &>(container.notifier(localizationNotifierProvider));
+    }
+    std::optional<QString> token() const
+    {
+        auto s = const_cast<state::Container &>(container).read(sessionNotifierProvider);
+        return s.authData ? std::optional(s.authData->token) : std::nullopt;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<norvelanta::test::RecordingRouter> router = std::make_shared<norvelanta::test::RecordingRouter>();
+    state::Container container;
+    // Held as an API provider would hold it.
+    state::Subscription consumerWatch =
+        container.listen(consumerProvider, [](const std::shared_ptr<BaseConsumer> *, const std::shared_ptr<BaseConsumer> &) {});
+    std::shared_ptr<BaseConsumer> consumer() { return container.read(consumerProvider); }
+};
+
+} // namespace api_test

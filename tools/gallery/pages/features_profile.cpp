@@ -1,0 +1,197 @@
+// What features/profile shows: the profile tab, its logout dialog, the about
+// page, and editing the profile.
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include "core/providers/storage_providers.h"
+#include "core/routes/navigator.h"
+#include "core/services/in_memory_secure_store.h"
+#include "core/widgets/app_buttons.h"
+#include "core/widgets/image_cache.h"
+#include "features/auth/presentation/session_notifier.h"
+#include "features/global_config/presentation/providers/global_config_notifier.h"
+#include "features/localization/presentation/localization_notifier.h"
+#include "features/profile/presentation/about_us_screen.h"
+#include "features/profile/presentation/manage_profile_screen.h"
+#include "features/profile/presentation/profile_screen.h"
+#include "gallery.h"
+#include "sample_images.h"
+#include "signed_in_host.h"
+#include "state/clock_provider.h"
+#include "state/container.h"
+
+namespace {
+
+// The profile tab signed in as a learner and as a user of an external
+// platform, its logout dialog, and the about page.
+namespace profile_tab {
+
+constexpr int kPageHeight = 780;
+
+class GallerySession final : public SessionNotifier {
+public:
+    explicit GallerySession(AuthData authData) : m_authData(std::move(authData)) {}
+    SessionState build() override { return SessionState{m_authData}; }
+
+private:
+    AuthData m_authData;
+};
+
+class GalleryLanguage final : public LocalizationNotifier {
+public:
+    explicit GalleryLanguage(QString code) : m_code(std::move(code)) {}
+    QString build() override { return m_code; }
+
+private:
+    QString m_code;
+};
+
+// Site settings as loaded, never fetched.
+class GallerySettings final : public GlobalConfigNotifier {
+public:
+    explicit GallerySettings(QString aboutUs) : m_aboutUs(std::move(aboutUs)) {}
+    state::AsyncValue<GlobalConfigResponse> build() override {
+        GlobalConfigResponse response;
+        response.data.phone = QStringLiteral("+201000000000");
+        response.data.aboutUs = m_aboutUs;
+        return state::AsyncValue<GlobalConfigResponse>::data(response);
+    }
+
+protected:
+    void didBuild() override {}
+
+private:
+    QString m_aboutUs;
+};
+
+AuthData sampleUser(const QString &code, bool external) {
+    User user;
+    user.id = 7;
+    const bool ar = code == QLatin1String("ar");
+    user.name = ar ? QStringLiteral("منى عادل") : QStringLiteral("Mona Adel");
+    user.email = QStringLiteral("mona.adel@example.com");
+    user.image = gallery::sampleImageUrl(QStringLiteral("avatar_2.png"));
+    if (external) {
+        InstructorInfo info;
+        info.id = 3;
+        info.name = ar ? QStringLiteral("أكاديمية الأفق") : QStringLiteral("Horizon Academy");
+        info.instructorCode = QStringLiteral("HZN-204");
+        user.instructorInfo = info;
+        user.studentInstructorCode = info.instructorCode;
+    }
+    return AuthData{QStringLiteral("gallery"), user};
+}
+
+QString sampleAbout(const QString &code) {
+    if (code == QLatin1String("ar"))
+        return QStringLiteral("<h3>من نحن</h3><p>تقدم نورفيلانتا المقررات الجامعية لكل طالب، أينما يدرس.</p>"
+                              "<h3>ما نقدمه</h3><ul><li>محاضرات <b>قصيرة ومركزة</b></li><li>اختبار بعد كل محاضرة</li>"
+                              "<li>تنزيل المحاضرات للمشاهدة دون اتصال</li></ul>"
+                              "<p><em>تعلّم بالسرعة التي تناسبك.</em></p>");
+    return QStringLiteral(
+        "<h3>Who we are</h3><p>Norvelanta brings university courses to every student, wherever they study.</p>"
+        "<h3>What we offer</h3><ul><li><b>Short, focused</b> lectures</li><li>A quiz after every lecture</li>"
+        "<li>Lectures you can download and watch offline</li></ul>"
+        "<p><em>Learn at your own pace.</em></p>");
+}
+
+// One navigator on a container of its own: the session and site settings
+// given, in-memory stores, the gallery's image cache.
+class ProfileHost final : public QWidget {
+public:
+    ProfileHost(state::Container &gallery, const QString &code, bool external, const QString &initial) {
+        const QString dir = m_dir.path();
+        m_container = std::make_unique<state::Container>(std::vector<state::Override>{
+            preferencesStoreProvider.overrideWithValue(std::shared_ptr<PreferencesStore>(
+                PreferencesStore::open(QDir(dir).filePath(QStringLiteral("preferences.json"))))),
+            secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+            state::clockProvider.overrideWithValue(std::make_shared<state::FakeClock>()),
+            imageCacheProvider.overrideWithValue(gallery.read(imageCacheProvider)),
+            sessionNotifierProvider.overrideWith(
+                [user = sampleUser(code, external)] { return std::make_unique<GallerySession>(user); }),
+            localizationNotifierProvider.overrideWith([code] { return std::make_unique<GalleryLanguage>(code); }),
+            globalConfigNotifierProvider.overrideWith(
+                [about = sampleAbout(code)] { return std::make_unique<GallerySettings>(about); }),
+        });
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        std::vector<AppRoute> routes{
+            {QStringLiteral("/profile"), QStringLiteral("/profile"),
+             [](state::Container &c, const RouteRequest &) -> QWidget * { return new ProfileScreen(c); }},
+            {QStringLiteral("/about_us"), QStringLiteral("/about_us"),
+             [](state::Container &c, const RouteRequest &) -> QWidget * { return new AboutUsScreen(c); }},
+        };
+        navigator = new Navigator(*m_container, std::move(routes), initial, this);
+        layout->addWidget(navigator);
+        setMinimumHeight(kPageHeight);
+    }
+    ~ProfileHost() override {
+        // The pages go before the container they read.
+        delete navigator;
+    }
+
+    Navigator *navigator = nullptr;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<state::Container> m_container;
+};
+
+QWidget *profile(state::Container &c, const QString &code, bool external) {
+    return new ProfileHost(c, code, external, QStringLiteral("/profile"));
+}
+
+QWidget *logoutDialog(state::Container &c, const QString &code) {
+    auto *host = new ProfileHost(c, code, false, QStringLiteral("/profile"));
+    if (auto *screen = qobject_cast<ProfileScreen *>(host->navigator->currentPage()))
+        screen->showLogoutConfirmationDialog();
+    host->navigator->finishTransitions();
+    return host;
+}
+
+QWidget *aboutUs(state::Container &c, const QString &code) {
+    return new ProfileHost(c, code, false, QStringLiteral("/about_us"));
+}
+
+const gallery::Registrar learnerPage{
+    {QStringLiteral("profile_tab_1_learner"),
+     [](state::Container &c, const QString &code) { return profile(c, code, false); }}};
+const gallery::Registrar externalPage{
+    {QStringLiteral("profile_tab_2_external_platform"),
+     [](state::Container &c, const QString &code) { return profile(c, code, true); }}};
+const gallery::Registrar logoutPage{{QStringLiteral("profile_tab_3_logout_dialog"), &logoutDialog}};
+const gallery::Registrar aboutPage{{QStringLiteral("profile_tab_4_about_us"), &aboutUs}};
+
+} // namespace profile_tab
+
+// Editing the profile, as opened and with the photo source sheet up.
+namespace manage_profile {
+
+gallery::SignedInHost *host(state::Container &c, const QString &code) {
+    std::vector<AppRoute> routes{
+        {QStringLiteral("/manage_profile"), QStringLiteral("/manage_profile"),
+         [](state::Container &c, const RouteRequest &) -> QWidget * { return new ManageProfileScreen(c); }},
+    };
+    return new gallery::SignedInHost(c, code, std::move(routes), QStringLiteral("/manage_profile"));
+}
+
+QWidget *manageProfile(state::Container &c, const QString &code) {
+    return host(c, code);
+}
+
+QWidget *photoSheet(state::Container &c, const QString &code) {
+    auto *page = host(c, code);
+    if (auto *screen = qobject_cast<ManageProfileScreen *>(page->navigator->currentPage()))
+        screen->changePhotoButton()->click();
+    page->navigator->finishTransitions();
+    return page;
+}
+
+const gallery::Registrar managePage{{QStringLiteral("profile_editing_1_manage_profile"), &manageProfile}};
+const gallery::Registrar sheetPage{{QStringLiteral("profile_editing_2_photo_sheet"), &photoSheet}};
+
+} // namespace manage_profile
+
+} // namespace

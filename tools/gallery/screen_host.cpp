@@ -1,0 +1,68 @@
+#include "screen_host.h"
+
+#include <QDir>
+#include <QVBoxLayout>
+
+#include "core/providers/storage_providers.h"
+#include "core/services/deep_link_handler.h"
+#include "core/services/fcm_service.h"
+#include "core/services/in_memory_secure_store.h"
+#include "core/services/remote_config_client.h"
+#include "core/services/remote_config_service.h"
+#include "features/auth/presentation/session_notifier.h"
+#include "state/clock_provider.h"
+
+namespace gallery {
+
+namespace {
+
+constexpr int kPageHeight = 780;
+
+class GallerySession : public SessionNotifier {
+public:
+    explicit GallerySession(bool signedIn) : m_signedIn(signedIn) {}
+    SessionState build() override {
+        SessionState state;
+        if (m_signedIn) state.authData = AuthData{QStringLiteral("gallery"), User{}};
+        return state;
+    }
+
+private:
+    bool m_signedIn;
+};
+
+} // namespace
+
+ScreenHost::ScreenHost(bool signedIn, const std::function<QWidget *(state::Container &)> &make) {
+    const QString dir = m_dir.path();
+    RemoteConfigSettings settings;
+    settings.endpoint = QStringLiteral("http://127.0.0.1:9");
+    settings.projectId = QStringLiteral("gallery");
+    settings.appId = QStringLiteral("gallery");
+    settings.cachePath = QDir(dir).filePath(QStringLiteral("remote_config.json"));
+    auto client = std::make_shared<RemoteConfigClient>(settings, QStringLiteral("1.0.0"), clock);
+    auto remote = std::make_shared<RemoteConfigService>(client, QStringLiteral("1.0.0"));
+    m_container = std::make_unique<state::Container>(std::vector<state::Override>{
+        preferencesStoreProvider.overrideWithValue(std::shared_ptr<PreferencesStore>(
+            PreferencesStore::open(QDir(dir).filePath(QStringLiteral("preferences.json"))))),
+        secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+        state::clockProvider.overrideWithValue(clock),
+        remoteConfigServiceProvider.overrideWithValue(remote),
+        sessionNotifierProvider.overrideWith([signedIn] { return std::make_unique<GallerySession>(signedIn); }),
+        fcmServiceProvider.overrideWith(
+            [this](state::Ref) { return std::make_shared<FCMService>(*m_container, nullptr, nullptr); }),
+        deepLinkHandlerProvider.overrideWith([](state::Ref) { return std::make_shared<DeepLinkHandler>(nullptr); }),
+    });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    screen = make(*m_container);
+    layout->addWidget(screen);
+    setMinimumHeight(kPageHeight);
+}
+
+ScreenHost::~ScreenHost() {
+    // The screen goes before the container it reads.
+    delete screen;
+}
+
+} // namespace gallery

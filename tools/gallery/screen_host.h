@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "state/clock.h"
+#include "state/container.h"
+
+namespace gallery {
+
+// A screen with a container of its own: temporary stores, a clock that only
+// moves by hand, no push or link service, and a remote configuration that
+// can only ask a closed loopback port, so that nothing leaves the machine.
+class ScreenHost : public QWidget {
+public:
+    ScreenHost(bool signedIn, const std::function<QWidget *(state::Container &)> &make);
+    ~ScreenHost() override;
+
+    std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
+    QWidget *screen = nullptr;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<state::Container> m_container;
+};
+
+} // namespace gallery
