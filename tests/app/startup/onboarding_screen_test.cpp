@@ -137,7 +137,7 @@ TEST_F(LandingScreenTest, GoesOnAfterItsBuildToMainOrOnboarding) {
         QFile::remove(dir.filePath(QStringLiteral("preferences.json")));
         makeContainer(false);
         if (seenBefore) {
-            ASSERT_TRUE(preferences->setBool(QStringLiteral("onboarding_seen"), true));
+            ASSERT_TRUE(norvelanta::test::runTask(preferences->setBool(QStringLiteral("onboarding_seen"), true)));
         }
         openNavigator(QStringLiteral("/landing"), {screenRoute<LandingScreen>(QStringLiteral("/landing"))});
         // Not inside the navigation that built it.
@@ -155,7 +155,7 @@ TEST(PreferencesServiceTest, TheFlagIsFalseUntilSetAndSurvivesAReopen) {
     PreferencesServiceImpl service(store);
     EXPECT_FALSE(service.isOnboardingSeen());
     // Written by something else as another type: not seen, and repaired.
-    ASSERT_TRUE(store->setString(QStringLiteral("onboarding_seen"), QStringLiteral("yes")));
+    ASSERT_TRUE(norvelanta::test::runTask(store->setString(QStringLiteral("onboarding_seen"), QStringLiteral("yes"))));
     EXPECT_FALSE(service.isOnboardingSeen());
     norvelanta::test::runTask(service.setOnboardingSeen());
     EXPECT_TRUE(PreferencesServiceImpl(PreferencesStore::open(path)).isOnboardingSeen());
