@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 #include "core/services/fcm_service.h"
 #include "core/services/in_memory_secure_store.h"
 #include "core/services/local_notifications_service.h"
+#include "core/services/serial_file_writer.h"
 #include "features/auth/data/auth_local.h"
 #include "generated/l10n/app_localizations.h"
 #include "features/auth/presentation/session_notifier.h"
@@ -65,6 +68,24 @@ TEST_F(NorvelantaTest, StartsOnTheSplashInsideBothWrappers) {
     ASSERT_NE(maintenance, nullptr);
     EXPECT_EQ(maintenance->parentWidget(), &root);
     EXPECT_EQ(root.windowTitle(), "Norvelanta");
+}
+
+TEST_F(NorvelantaTest, ThePreferenceStoreWritesThroughTheContainersWriter) {
+    start();
+    state::Container &c = *root.container();
+    const std::shared_ptr<SerialFileWriter> writer = c.read(serialFileWriterProvider);
+    // The writer's thread is held: a write through it waits, memory does not.
+    std::promise<void> open;
+    (void)writer->submit([opened = open.get_future().share()] {
+        opened.wait();
+        return FileWriteResult::success();
+    });
+    auto saving = c.read(preferencesStoreProvider)->setBool(QStringLiteral("held"), true);
+    EXPECT_EQ(c.read(preferencesStoreProvider)->getBool(QStringLiteral("held")), true);
+    EXPECT_FALSE(PreferencesStore::open(preferencesPath())->containsKey(QStringLiteral("held")));
+    open.set_value();
+    EXPECT_TRUE(norvelanta::test::runTask(std::move(saving)));
+    EXPECT_EQ(PreferencesStore::open(preferencesPath())->getBool(QStringLiteral("held")), true);
 }
 
 TEST_F(NorvelantaTest, RestoresTheStoredSessionBeforeTheFirstPage) {
