@@ -2,12 +2,14 @@
 
 #include <future>
 
+#include <QFuture>
 #include <QLabel>
+#include <QPromise>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <qcoro/qcorotimer.h>
+#include <qcoro/qcorofuture.h>
 
 #include "core/providers/storage_providers.h"
 #include "core/routes/navigator.h"
@@ -154,13 +156,16 @@ TEST_F(NorvelantaTest, SnackBarsShowAboveEveryPageAtTheBottom) {
     EXPECT_FALSE(host->isVisible());
 }
 
-// A secure store whose reads answer later, so the entry sequence waits.
+// A secure store whose reads answer only once `answer` is finished, so the
+// entry sequence waits.
 class SlowStore final : public SecureStore {
 public:
-    explicit SlowStore(std::shared_ptr<bool> answered) : m_answered(std::move(answered)) {}
+    SlowStore(std::shared_ptr<bool> answered, QFuture<void> answer)
+        : m_answered(std::move(answered)), m_answer(std::move(answer)) {}
     QCoro::Task<std::optional<QString>> read(QString) override {
         auto answered = m_answered;
-        co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+        QFuture<void> answer = m_answer;
+        co_await answer;
         *answered = true;
         co_return std::nullopt;
     }
@@ -169,6 +174,7 @@ public:
 
 private:
     std::shared_ptr<bool> m_answered;
+    QFuture<void> m_answer;
 };
 
 TEST(NorvelantaLifetime, ARootGoneBeforeStartUpEndsIsNotTouched) {
@@ -181,14 +187,15 @@ TEST(NorvelantaLifetime, ARootGoneBeforeStartUpEndsIsNotTouched) {
         norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), User{}}));
     }
     auto answered = std::make_shared<bool>(false);
+    QPromise<void> answer;
+    answer.start();
     auto *root = new Norvelanta();
-    root->start(EntryOptions{path, std::make_shared<SlowStore>(answered)});
+    root->start(EntryOptions{path, std::make_shared<SlowStore>(answered, answer.future())});
     EXPECT_FALSE(root->isRunning());
     delete root;
     // The sequence resumes after the root is gone and ends quietly.
-    QTRY_VERIFY_WITH_TIMEOUT(*answered, 2000);
-    QTest::qWait(10);
-    EXPECT_TRUE(*answered);
+    answer.finish();
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 5000);
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "core/widgets/app_password_form_field.h"
 #include "core/widgets/pin_form_field.h"
 #include "features/auth/presentation/create_new_password_screen.h"
+#include "features/auth/presentation/forget_password_notifier.h"
 #include "features/auth/presentation/forget_password_screen.h"
 #include "features/auth/presentation/otp_verification_screen.h"
 #include "features/auth/presentation/password_updated_successfully_screen.h"
+#include "features/auth/presentation/reset_password_notifier.h"
 #include "otp_reset_test_support.h"
 
 using namespace otp_reset_test;
@@ -89,7 +91,9 @@ TEST_F(PasswordResetTest, ABadAddressShowsItsTextAndSendsNothing) {
         SCOPED_TRACE(c.typed.toStdString());
         typeInto(forget->emailField(), c.typed);
         click(forget->sendCodeButton());
-        QTest::qWait(50);
+        // A request would have begun at the click: its loading state at once.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(container->read(forgetPasswordNotifierProvider).isLoading());
         EXPECT_EQ(forget->emailField()->errorText(), c.error);
         EXPECT_EQ(navigator->pageCount(), 1);
     }
@@ -117,7 +121,8 @@ TEST_F(PasswordResetTest, BadNewPasswordsShowTheirTextsAndSendNothing) {
         typeInto(create->passwordField(), QString::fromLatin1(c.password));
         typeInto(create->confirmationField(), QString::fromLatin1(c.confirmation));
         click(create->resetButton());
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(container->read(resetPasswordNotifierProvider).isLoading());
         EXPECT_EQ(create->passwordField()->errorText(),
                   c.passwordError ? QString::fromLatin1(c.passwordError) : QString());
         EXPECT_EQ(create->confirmationField()->errorText(), QString::fromLatin1(c.confirmationError));
