@@ -8,6 +8,7 @@
 
 #include "host/app_image.h"
 #include "host/engine_project.h"
+#include "host/first_frame_marker.h"
 #include "host/main_window.h"
 #include "host/single_instance.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char **argv) {
         });
     // Qt paints a widget only once its window is exposed, so the window is
     // shown at once; its first frame follows in the first turn of the loop.
+    host::reportFirstFrame(&window);
     window.show();
     if (window.windowHandle() == nullptr || !window.isVisible())
         return fail(QStringLiteral("cannot create the main window"));

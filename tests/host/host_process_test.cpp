@@ -74,6 +74,43 @@ TEST(HostWindowTest, ShowsItsWindowAndExitsWithZeroWhenTheWindowManagerClosesIt)
     EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
 }
 
+// The cold-start benchmark's marker: one line on the first painted frame,
+// only when asked for.
+TEST(HostWindowTest, ReportsItsFirstFrameOnlyWhenAsked) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            FAIL() << "DISPLAY is not set; run the display tests under xvfb-run";
+        GTEST_SKIP() << "DISPLAY is not set";
+    }
+    const X11Client x11;
+    ASSERT_TRUE(x11.isOpen());
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked);
+        QProcessEnvironment environment = environmentFor(QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("NORVELANTA_REPORT_FIRST_FRAME"));
+        if (asked) environment.insert(QStringLiteral("NORVELANTA_REPORT_FIRST_FRAME"), QStringLiteral("1"));
+        QProcess host;
+        host.setProcessEnvironment(environment);
+        host.start(QStringLiteral(NORVELANTA_BINARY), {});
+        ASSERT_TRUE(host.waitForStarted());
+
+        QByteArray out;
+        unsigned long window = 0;
+        const QDeadlineTimer deadline(10s);
+        while ((window == 0 || (asked && !out.contains("first-frame\n"))) && host.state() == QProcess::Running &&
+               !deadline.hasExpired()) {
+            host.waitForReadyRead(50);
+            out += host.readAllStandardOutput();
+            if (window == 0) window = x11.findMappedWindow(QStringLiteral("Norvelanta"), host.processId());
+        }
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(x11.sendDeleteWindow(window));
+        ASSERT_TRUE(host.waitForFinished(5000));
+        out += host.readAllStandardOutput();
+        EXPECT_EQ(out.count("first-frame\n"), asked ? 1 : 0) << out.toStdString();
+    }
+}
+
 struct BrokenData {
     const char *name;
     const char *image; // empty: no data folder at all

@@ -2,38 +2,74 @@
 // left) to <out>/<page>_<code>.png. Exits non-zero when any page fails.
 //   gallery [--out DIR] [--page NAME]...
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 #include "core/design_system/app_theme.h"
+#include "core/widgets/image_cache.h"
 #include "gallery.h"
 #include "generated/l10n/app_localizations.h"
 #include "sample_images.h"
+#include "state/clock_animation_driver.h"
+#include "state/clock_provider.h"
 #include "state/container.h"
 
 namespace {
 
-constexpr int pageWidth = 390;
+using namespace std::chrono_literals;
 
-// Lets queued work (layouts, loopback image replies) finish.
-void settle(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
+constexpr int pageWidth = 390;
+// A page is pictured as it stands this long after it was shown: past the
+// navigator's fades and the short animations, as a person would see it.
+constexpr std::chrono::milliseconds shownFor = 400ms;
+constexpr std::chrono::milliseconds afterRefit = 50ms;
+// Only a guard against a picture server that never answers.
+constexpr std::chrono::seconds imageLimit = 20s;
+
+constexpr std::chrono::milliseconds frame = 16ms;
+
+// Waits for every picture the page asked for, on the event loop and not on
+// the clock.
+bool imagesArrived(ImageCache &images) {
+    const QDeadlineTimer deadline(imageLimit);
+    while (images.loading()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+// Time stands still for the page: its timers, fades and animations move only
+// as far as the gallery advances its clock, a frame at a time with the event
+// loop's turns in between as on a screen, so that what a frame starts (a
+// dialog opened after a layout, its fade) runs in the next. A picture thus
+// never depends on how busy the machine is.
+bool advance(state::FakeClock &clock, ImageCache &images, std::chrono::milliseconds by) {
+    state::ClockAnimationDriver::takeInStartedAnimations();
+    if (!imagesArrived(images)) return false;
+    for (std::chrono::milliseconds done{0}; done < by; done += frame) {
+        clock.advance(std::min(frame, by - done));
+        state::ClockAnimationDriver::takeInStartedAnimations();
+    }
+    return imagesArrived(images);
 }
 
 QImage render(const gallery::Page &page, const QString &code) {
     AppLocalizations::load(code);
-    state::Container container;
+    auto clock = std::make_shared<state::FakeClock>();
+    const state::ClockAnimationDriver animations(clock);
+    state::Container container({state::clockProvider.overrideWithValue(std::shared_ptr<state::Clock>(clock))});
+    const std::shared_ptr<ImageCache> images = container.read(imageCacheProvider);
     std::unique_ptr<QWidget> widget(page.build(container, code));
     if (!widget) return {};
     widget->setAttribute(Qt::WA_DontShowOnScreen);
@@ -46,9 +82,9 @@ QImage render(const gallery::Page &page, const QString &code) {
     };
     fit();
     widget->show();
-    settle(400);
+    if (!advance(*clock, *images, shownFor)) return {};
     fit();
-    settle(50);
+    if (!advance(*clock, *images, afterRefit)) return {};
     return widget->grab().toImage();
 }
 

@@ -3,13 +3,17 @@
 #include "core/providers/storage_providers.h"
 #include "core/services/link_client.h"
 #include "core/services/local_notifications_service.h"
+#include "core/services/serial_file_writer.h"
 #include "features/auth/data/auth_local.h"
 
 QCoro::Task<std::unique_ptr<state::Container>> runEntrySequence(EntryOptions options) {
     const QString path = options.preferencesPath.isEmpty() ? PreferencesStore::defaultPath() : options.preferencesPath;
-    std::shared_ptr<PreferencesStore> preferences = PreferencesStore::open(path);
+    // One writer thread for every file the run keeps, owned by the container.
+    auto writer = std::make_shared<SerialFileWriter>();
+    std::shared_ptr<PreferencesStore> preferences = PreferencesStore::open(path, writer);
 
-    std::vector<state::Override> overrides{preferencesStoreProvider.overrideWithValue(preferences)};
+    std::vector<state::Override> overrides{preferencesStoreProvider.overrideWithValue(preferences),
+                                           serialFileWriterProvider.overrideWithValue(writer)};
     if (options.secureStore) overrides.push_back(secureStoreProvider.overrideWithValue(options.secureStore));
     overrides.push_back(launchArgumentsProvider.overrideWithValue(options.arguments));
     auto container = std::make_unique<state::Container>(std::move(overrides));

@@ -18,7 +18,8 @@ struct EntryOptions {
 };
 
 // The asynchronous start-up before the root widget runs, in order: open the
-// preference store and make the container with it as the override, wait for
+// preference store over the run's file writer and make the container with
+// both as overrides, wait for
 // the toast service, wait for the stored session to load. The container is
 // made before the toast service starts because the service lives in it; only
 // the order of what is awaited matters to the rest of the app. A failing step

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
+#include <QFuture>
 #include <QLabel>
+#include <QPromise>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <qcoro/qcorotimer.h>
+#include <qcoro/qcorofuture.h>
 
 #include "core/providers/storage_providers.h"
 #include "core/routes/navigator.h"
@@ -14,6 +18,7 @@
 #include "core/services/fcm_service.h"
 #include "core/services/in_memory_secure_store.h"
 #include "core/services/local_notifications_service.h"
+#include "core/services/serial_file_writer.h"
 #include "features/auth/data/auth_local.h"
 #include "generated/l10n/app_localizations.h"
 #include "features/auth/presentation/session_notifier.h"
@@ -65,6 +70,24 @@ TEST_F(NorvelantaTest, StartsOnTheSplashInsideBothWrappers) {
     ASSERT_NE(maintenance, nullptr);
     EXPECT_EQ(maintenance->parentWidget(), &root);
     EXPECT_EQ(root.windowTitle(), "Norvelanta");
+}
+
+TEST_F(NorvelantaTest, ThePreferenceStoreWritesThroughTheContainersWriter) {
+    start();
+    state::Container &c = *root.container();
+    const std::shared_ptr<SerialFileWriter> writer = c.read(serialFileWriterProvider);
+    // The writer's thread is held: a write through it waits, memory does not.
+    std::promise<void> open;
+    (void)writer->submit([opened = open.get_future().share()] {
+        opened.wait();
+        return FileWriteResult::success();
+    });
+    auto saving = c.read(preferencesStoreProvider)->setBool(QStringLiteral("held"), true);
+    EXPECT_EQ(c.read(preferencesStoreProvider)->getBool(QStringLiteral("held")), true);
+    EXPECT_FALSE(PreferencesStore::open(preferencesPath())->containsKey(QStringLiteral("held")));
+    open.set_value();
+    EXPECT_TRUE(norvelanta::test::runTask(std::move(saving)));
+    EXPECT_EQ(PreferencesStore::open(preferencesPath())->getBool(QStringLiteral("held")), true);
 }
 
 TEST_F(NorvelantaTest, RestoresTheStoredSessionBeforeTheFirstPage) {
@@ -133,13 +156,16 @@ TEST_F(NorvelantaTest, SnackBarsShowAboveEveryPageAtTheBottom) {
     EXPECT_FALSE(host->isVisible());
 }
 
-// A secure store whose reads answer later, so the entry sequence waits.
+// A secure store whose reads answer only once `answer` is finished, so the
+// entry sequence waits.
 class SlowStore final : public SecureStore {
 public:
-    explicit SlowStore(std::shared_ptr<bool> answered) : m_answered(std::move(answered)) {}
+    SlowStore(std::shared_ptr<bool> answered, QFuture<void> answer)
+        : m_answered(std::move(answered)), m_answer(std::move(answer)) {}
     QCoro::Task<std::optional<QString>> read(QString) override {
         auto answered = m_answered;
-        co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+        QFuture<void> answer = m_answer;
+        co_await answer;
         *answered = true;
         co_return std::nullopt;
     }
@@ -148,6 +174,7 @@ public:
 
 private:
     std::shared_ptr<bool> m_answered;
+    QFuture<void> m_answer;
 };
 
 TEST(NorvelantaLifetime, ARootGoneBeforeStartUpEndsIsNotTouched) {
@@ -160,14 +187,15 @@ TEST(NorvelantaLifetime, ARootGoneBeforeStartUpEndsIsNotTouched) {
         norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), User{}}));
     }
     auto answered = std::make_shared<bool>(false);
+    QPromise<void> answer;
+    answer.start();
     auto *root = new Norvelanta();
-    root->start(EntryOptions{path, std::make_shared<SlowStore>(answered)});
+    root->start(EntryOptions{path, std::make_shared<SlowStore>(answered, answer.future())});
     EXPECT_FALSE(root->isRunning());
     delete root;
     // The sequence resumes after the root is gone and ends quietly.
-    QTRY_VERIFY_WITH_TIMEOUT(*answered, 2000);
-    QTest::qWait(10);
-    EXPECT_TRUE(*answered);
+    answer.finish();
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 5000);
 }
 
 } // namespace

@@ -256,7 +256,8 @@ QWidget *buildPhoneInput(state::Container &container, const QString &, bool open
                                     QStringLiteral("/form"), page);
     layout->addWidget(navigator);
     if (openPicker) {
-        QTimer::singleShot(50, navigator, [navigator] {
+        // Once the form has been shown and laid out: the loop's next turn.
+        QTimer::singleShot(0, navigator, [navigator] {
             if (auto *input = navigator->findChild<PhoneInput *>(QStringLiteral("phoneInput"))) input->openCountryPicker();
         });
     }

@@ -19,9 +19,9 @@ bool PreferencesServiceImpl::isOnboardingSeen() const {
 }
 
 QCoro::Task<void> PreferencesServiceImpl::setOnboardingSeen() {
-    if (!m_store->setBool(QString::fromLatin1(kOnboardingSeenKey), true))
-        throw std::runtime_error("the onboarding flag could not be saved");
-    co_return;
+    const std::shared_ptr<PreferencesStore> store = m_store;
+    QCoro::Task<bool> saving = store->setBool(QString::fromLatin1(kOnboardingSeenKey), true);
+    if (!co_await std::move(saving)) throw std::runtime_error("the onboarding flag could not be saved");
 }
 
 const state::Provider<std::shared_ptr<PreferencesService>> preferencesServiceProvider(

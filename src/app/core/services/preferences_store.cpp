@@ -1,11 +1,9 @@
 #include "core/services/preferences_store.h"
 
+#include "core/services/serial_file_writer.h"
 #include "core/utils/logger.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <nlohmann/json.hpp>
@@ -31,19 +29,10 @@ QString typeName(PreferenceType type)
     return QStringLiteral("another JSON value");
 }
 
-// Creates the missing folders of `dir` as 0700; existing ones are left alone.
-bool ensureFolder(const QString &dir)
+// A write that needs no disk: its result at once.
+QCoro::Task<bool> done(bool result)
 {
-    const QFileInfo info(dir);
-    if (info.isDir())
-        return true;
-    if (info.exists())
-        return false;
-    const QString parent = info.absolutePath();
-    if (parent == info.absoluteFilePath() || !ensureFolder(parent))
-        return false;
-    return QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-        || QFileInfo(dir).isDir();
+    co_return result;
 }
 
 } // namespace
@@ -140,7 +129,7 @@ QString PreferencesStore::defaultPath()
         + QStringLiteral("/preferences.json");
 }
 
-std::unique_ptr<PreferencesStore> PreferencesStore::open(const QString &path)
+std::unique_ptr<PreferencesStore> PreferencesStore::open(const QString &path, std::shared_ptr<SerialFileWriter> writer)
 {
     Entries entries;
     QFile file(path);
@@ -162,14 +151,22 @@ std::unique_ptr<PreferencesStore> PreferencesStore::open(const QString &path)
             }
         }
     }
-    return std::unique_ptr<PreferencesStore>(new PreferencesStore(path, std::move(entries)));
+    if (!writer)
+        writer = std::make_shared<SerialFileWriter>();
+    return std::unique_ptr<PreferencesStore>(new PreferencesStore(path, std::move(entries), std::move(writer)));
 }
 
-PreferencesStore::PreferencesStore(QString path, Entries entries)
+PreferencesStore::PreferencesStore(QString path, Entries entries, std::shared_ptr<SerialFileWriter> writer)
     : m_path(std::move(path))
-    , m_entries(std::move(entries))
+    , m_book(std::make_shared<Book>())
+    , m_onDisk(std::make_shared<Entries>(entries))
+    , m_writer(std::move(writer))
 {
+    m_book->confirmed = entries;
+    m_book->entries = std::move(entries);
 }
+
+PreferencesStore::~PreferencesStore() = default;
 
 PreferenceType PreferencesStore::typeOf(const Value &value)
 {
@@ -180,8 +177,8 @@ PreferenceType PreferencesStore::typeOf(const Value &value)
 template<typename T>
 std::optional<T> PreferencesStore::get(const QString &key) const
 {
-    const auto it = m_entries.find(key);
-    if (it == m_entries.end())
+    const auto it = m_book->entries.find(key);
+    if (it == m_book->entries.end())
         return std::nullopt;
     if (const T *value = std::get_if<T>(&it->second))
         return *value;
@@ -215,91 +212,121 @@ std::optional<QStringList> PreferencesStore::getStringList(const QString &key) c
 
 bool PreferencesStore::containsKey(const QString &key) const
 {
-    return m_entries.contains(key);
+    return m_book->entries.contains(key);
 }
 
 QStringList PreferencesStore::keys() const
 {
     QStringList keys;
-    keys.reserve(qsizetype(m_entries.size()));
-    for (const auto &entry : m_entries)
+    keys.reserve(qsizetype(m_book->entries.size()));
+    for (const auto &entry : m_book->entries)
         keys.append(entry.first);
     return keys;
 }
 
-bool PreferencesStore::setString(const QString &key, const QString &value)
+QCoro::Task<bool> PreferencesStore::setString(const QString &key, const QString &value)
 {
     return set(key, Value(std::in_place_type<QString>, value));
 }
 
-bool PreferencesStore::setBool(const QString &key, bool value)
+QCoro::Task<bool> PreferencesStore::setBool(const QString &key, bool value)
 {
     return set(key, Value(std::in_place_type<bool>, value));
 }
 
-bool PreferencesStore::setInt(const QString &key, qint64 value)
+QCoro::Task<bool> PreferencesStore::setInt(const QString &key, qint64 value)
 {
     return set(key, Value(std::in_place_type<qint64>, value));
 }
 
-bool PreferencesStore::setDouble(const QString &key, double value)
+QCoro::Task<bool> PreferencesStore::setDouble(const QString &key, double value)
 {
     if (!std::isfinite(value)) {
         Logger::e(QStringLiteral("preferences: \"%1\" not written: not a finite number").arg(key));
-        return false;
+        return done(false);
     }
     return set(key, Value(std::in_place_type<double>, value));
 }
 
-bool PreferencesStore::setStringList(const QString &key, const QStringList &value)
+QCoro::Task<bool> PreferencesStore::setStringList(const QString &key, const QStringList &value)
 {
     return set(key, Value(std::in_place_type<QStringList>, value));
 }
 
-bool PreferencesStore::remove(const QString &key)
+QCoro::Task<bool> PreferencesStore::remove(const QString &key)
 {
-    if (!m_entries.contains(key))
-        return true;
-    Entries entries = m_entries;
-    entries.erase(key);
-    return commit(std::move(entries));
+    if (!m_book->entries.contains(key))
+        return done(true);
+    return commit(Change{key, std::nullopt});
 }
 
-bool PreferencesStore::clear()
+QCoro::Task<bool> PreferencesStore::clear()
 {
-    return commit({});
+    return commit(Change{std::nullopt, std::nullopt});
 }
 
-bool PreferencesStore::set(const QString &key, Value value)
+QCoro::Task<bool> PreferencesStore::set(const QString &key, Value value)
 {
-    Entries entries = m_entries;
-    entries.insert_or_assign(key, std::move(value));
-    return commit(std::move(entries));
+    return commit(Change{key, std::move(value)});
 }
 
-// Memory changes only after the file has been saved, so the two always agree.
-bool PreferencesStore::commit(Entries entries)
+void PreferencesStore::Change::applyTo(Entries &entries) const
 {
-    const std::optional<QByteArray> bytes = Format::dump(entries);
-    if (!bytes) {
-        Logger::e(QStringLiteral("preferences: cannot encode %1").arg(m_path));
-        return false;
+    if (!key)
+        entries.clear();
+    else if (value)
+        entries.insert_or_assign(*key, *value);
+    else
+        entries.erase(*key);
+}
+
+// Results are taken in the order the writes were made, so `confirmed` follows
+// the file exactly as the writer's thread changed it.
+void PreferencesStore::Book::settle(quint64 id, bool saved)
+{
+    for (InFlight &write : inFlight) {
+        if (write.id == id)
+            write.saved = saved;
     }
-    const QString folder = QFileInfo(m_path).absolutePath();
-    if (!ensureFolder(folder)) {
-        Logger::e(QStringLiteral("preferences: cannot create the folder %1").arg(folder));
-        return false;
+    while (!inFlight.empty() && inFlight.front().saved) {
+        if (*inFlight.front().saved)
+            inFlight.front().change.applyTo(confirmed);
+        inFlight.pop_front();
     }
-    QSaveFile file(m_path);
-    const bool saved = file.open(QIODevice::WriteOnly)
-        && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
-        && file.write(*bytes) == bytes->size()
-        && file.commit();
-    if (!saved) {
-        Logger::e(QStringLiteral("preferences: cannot write %1 (%2)").arg(m_path, file.errorString()));
-        file.cancelWriting();
-        return false;
+    if (saved)
+        return;
+    // The failed change leaves memory; the writes after it stay.
+    entries = confirmed;
+    for (const InFlight &write : inFlight) {
+        if (write.saved != false)
+            write.change.applyTo(entries);
     }
-    m_entries = std::move(entries);
-    return true;
+}
+
+QCoro::Task<bool> PreferencesStore::commit(Change change)
+{
+    // Nothing of `this` is touched after the write: the store may be gone.
+    const std::shared_ptr<Book> book = m_book;
+    const QString path = m_path;
+    const quint64 id = book->nextId++;
+    change.applyTo(book->entries);
+    book->inFlight.push_back(Book::InFlight{id, change, std::nullopt});
+
+    SerialFileWriter::Job job = [onDisk = m_onDisk, path, change]() -> FileWriteResult {
+        Entries next = *onDisk;
+        change.applyTo(next);
+        const std::optional<QByteArray> bytes = Format::dump(next);
+        if (!bytes)
+            return FileWriteResult::failure(QStringLiteral("cannot encode %1").arg(path));
+        FileWriteResult result = saveFileAtomically(path, *bytes);
+        if (result.ok)
+            *onDisk = std::move(next);
+        return result;
+    };
+    QCoro::Task<FileWriteResult> writing = m_writer->submit(std::move(job));
+    const FileWriteResult result = co_await std::move(writing);
+    book->settle(id, result.ok);
+    if (!result.ok)
+        Logger::e(QStringLiteral("preferences: %1").arg(result.error));
+    co_return result.ok;
 }

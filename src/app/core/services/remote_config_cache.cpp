@@ -1,27 +1,15 @@
 #include "core/services/remote_config_cache.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <nlohmann/json.hpp>
 
+#include "core/services/serial_file_writer.h"
 #include "core/utils/logger.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
-
-// Creates the missing folders of `dir` as 0700.
-bool ensureFolder(const QString &dir) {
-    const QFileInfo info(dir);
-    if (info.isDir()) return true;
-    if (info.exists()) return false;
-    const QString parent = info.absolutePath();
-    if (parent == info.absoluteFilePath() || !ensureFolder(parent)) return false;
-    return QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(dir).isDir();
-}
 
 QString text(const json &value) {
     return QString::fromStdString(value.get<std::string>());
@@ -71,7 +59,7 @@ std::optional<RemoteConfigSnapshot> load(const QString &path) {
     return snapshot;
 }
 
-bool save(const QString &path, const RemoteConfigSnapshot &snapshot) {
+QCoro::Task<bool> save(SerialFileWriter &writer, const QString &path, const RemoteConfigSnapshot &snapshot) {
     json values = json::object();
     for (const auto &[key, value] : snapshot.values)
         values[key.toStdString()] = value.toStdString();
@@ -82,21 +70,12 @@ bool save(const QString &path, const RemoteConfigSnapshot &snapshot) {
                                           : json(nullptr)},
         {"app_instance_id", snapshot.appInstanceId.toStdString()},
     };
-    const QByteArray bytes = QByteArray::fromStdString(root.dump(2, ' ', false, json::error_handler_t::replace));
+    QByteArray bytes = QByteArray::fromStdString(root.dump(2, ' ', false, json::error_handler_t::replace));
 
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!ensureFolder(folder)) {
-        Logger::e(QStringLiteral("remote config: cannot create the folder %1").arg(folder));
-        return false;
-    }
-    QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
-                       file.write(bytes) == bytes.size() && file.commit();
-    if (!saved) {
-        Logger::e(QStringLiteral("remote config: cannot write %1 (%2)").arg(path, file.errorString()));
-        file.cancelWriting();
-    }
-    return saved;
+    QCoro::Task<FileWriteResult> writing = writer.write(path, std::move(bytes));
+    const FileWriteResult result = co_await std::move(writing);
+    if (!result.ok) Logger::e(QStringLiteral("remote config: %1").arg(result.error));
+    co_return result.ok;
 }
 
 } // namespace RemoteConfigCache

@@ -3,8 +3,11 @@
 #include <map>
 #include <optional>
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QString>
+
+class SerialFileWriter;
 
 // What the remote configuration keeps between runs: the activated values,
 // the ETag they came with, the time of the last successful fetch and the
@@ -25,7 +28,8 @@ namespace RemoteConfigCache {
 // well-formed snapshot is logged and counts as absent.
 std::optional<RemoteConfigSnapshot> load(const QString &path);
 
-// False (logged) when the file could not be written; the old one then stays.
-bool save(const QString &path, const RemoteConfigSnapshot &snapshot);
+// Writes the snapshot on the writer's thread. False (logged) when the file
+// could not be written; the old one then stays.
+QCoro::Task<bool> save(SerialFileWriter &writer, const QString &path, const RemoteConfigSnapshot &snapshot);
 
 } // namespace RemoteConfigCache

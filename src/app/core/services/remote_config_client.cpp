@@ -11,6 +11,7 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include "core/config/app_config.h"
+#include "core/services/serial_file_writer.h"
 #include "core/utils/logger.h"
 
 namespace {
@@ -46,8 +47,9 @@ std::map<QString, QString> readEntries(const json &body) {
 } // namespace
 
 RemoteConfigClient::RemoteConfigClient(RemoteConfigSettings settings, QString appVersion,
-                                       std::shared_ptr<state::Clock> clock)
+                                       std::shared_ptr<state::Clock> clock, std::shared_ptr<SerialFileWriter> writer)
     : settings_(std::move(settings)), appVersion_(std::move(appVersion)), clock_(std::move(clock)),
+      writer_(writer ? std::move(writer) : std::make_shared<SerialFileWriter>()),
       network_(std::make_unique<QNetworkAccessManager>()) {
     network_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     if (auto stored = RemoteConfigCache::load(settings_.cachePath)) {
@@ -75,11 +77,14 @@ QCoro::Task<void> RemoteConfigClient::fetchAndActivate() {
     co_await fetch();
 }
 
-void RemoteConfigClient::commit(RemoteConfigSnapshot next) {
+QCoro::Task<void> RemoteConfigClient::commit(RemoteConfigSnapshot next) {
+    const auto self = shared_from_this();
     // Kept in memory even when the file cannot be written: this run still
     // sees the values.
     snapshot_ = std::move(next);
-    instanceIdStored_ = RemoteConfigCache::save(settings_.cachePath, snapshot_) || instanceIdStored_;
+    QCoro::Task<bool> saving = RemoteConfigCache::save(*writer_, settings_.cachePath, snapshot_);
+    const bool saved = co_await std::move(saving);
+    instanceIdStored_ = saved || instanceIdStored_;
 }
 
 QCoro::Task<void> RemoteConfigClient::fetch() {
@@ -89,7 +94,7 @@ QCoro::Task<void> RemoteConfigClient::fetch() {
     if (settings_.projectId.isEmpty() || settings_.appId.isEmpty() || settings_.apiKey.isEmpty())
         throw RemoteConfigError("the remote config project, app id or API key is not set");
     // The id is kept from the first fetch on, whatever its outcome.
-    if (!instanceIdStored_) commit(snapshot_);
+    if (!instanceIdStored_) co_await commit(snapshot_);
 
     QNetworkRequest request(fetchUrl(settings_));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -125,7 +130,7 @@ QCoro::Task<void> RemoteConfigClient::fetch() {
     next.fetchedAt = fetchedAt;
 
     if (status == 304) {
-        commit(std::move(next));
+        co_await commit(std::move(next));
         co_return;
     }
     if (status != 200) throw RemoteConfigError("the fetch was answered with HTTP " + std::to_string(status));
@@ -141,15 +146,15 @@ QCoro::Task<void> RemoteConfigClient::fetch() {
     const QString etag = QString::fromUtf8(reply->rawHeader("ETag"));
 
     if (state == "NO_CHANGE") {
-        commit(std::move(next));
+        co_await commit(std::move(next));
     } else if (state == "NO_TEMPLATE" || state == "EMPTY_CONFIG") {
         next.values.clear();
         next.etag = etag;
-        commit(std::move(next));
+        co_await commit(std::move(next));
     } else if (state == "UPDATE") {
         next.values = readEntries(answer);
         next.etag = etag;
-        commit(std::move(next));
+        co_await commit(std::move(next));
     } else {
         throw RemoteConfigError("the answer's state \"" + state.substr(0, 40) + "\" is not one this client knows");
     }

@@ -15,6 +15,7 @@
 #include "state/clock.h"
 
 class QNetworkAccessManager;
+class SerialFileWriter;
 
 // A fetch that failed: transport, time-out, an unexpected status or a
 // misshapen answer. The text never holds the request's address (the API key
@@ -36,11 +37,13 @@ struct RemoteConfigFetchSettings {
 // The remote configuration: a client of the REST fetch protocol of the
 // project's Remote Config, with built-in defaults and the activated values.
 // The activated values, their ETag and the fetch time are kept in a file of
-// their own, so a later run sees them before it fetches. Make it with
-// std::make_shared: a fetch in flight keeps its client alive.
+// their own, written through `writer` (without one, through one of its own),
+// so a later run sees them before it fetches. Make it with std::make_shared:
+// a fetch in flight keeps its client alive.
 class RemoteConfigClient : public std::enable_shared_from_this<RemoteConfigClient> {
 public:
-    RemoteConfigClient(RemoteConfigSettings settings, QString appVersion, std::shared_ptr<state::Clock> clock);
+    RemoteConfigClient(RemoteConfigSettings settings, QString appVersion, std::shared_ptr<state::Clock> clock,
+                       std::shared_ptr<SerialFileWriter> writer = {});
     ~RemoteConfigClient();
 
     void setConfigSettings(RemoteConfigFetchSettings settings) { fetchSettings_ = settings; }
@@ -61,11 +64,14 @@ public:
 
 private:
     QCoro::Task<void> fetch();
-    void commit(RemoteConfigSnapshot next);
+    // Activates `next` at once and completes once the cache file has been
+    // written or has failed to be.
+    QCoro::Task<void> commit(RemoteConfigSnapshot next);
 
     RemoteConfigSettings settings_;
     QString appVersion_;
     std::shared_ptr<state::Clock> clock_;
+    std::shared_ptr<SerialFileWriter> writer_;
     std::unique_ptr<QNetworkAccessManager> network_;
     RemoteConfigFetchSettings fetchSettings_;
     std::map<QString, QString> defaults_;

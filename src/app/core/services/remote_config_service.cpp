@@ -7,6 +7,7 @@
 #include "core/config/app_config.h"
 #include "core/config/app_version.h"
 #include "core/models/json_read.h"
+#include "core/services/serial_file_writer.h"
 #include "core/utils/app_update_config.h"
 #include "core/utils/logger.h"
 #include "state/clock_provider.h"
@@ -110,7 +111,8 @@ const state::Provider<std::shared_ptr<RemoteConfigService>> remoteConfigServiceP
     [](state::Ref ref) {
         const QString version = ref.read(installedAppVersionProvider);
         auto client = std::make_shared<RemoteConfigClient>(ref.read(remoteConfigSettingsProvider), version,
-                                                           ref.read(state::clockProvider));
+                                                           ref.read(state::clockProvider),
+                                                           ref.read(serialFileWriterProvider));
         return std::make_shared<RemoteConfigService>(std::move(client), version);
     },
     state::Disposal::KeepAlive);

@@ -162,9 +162,13 @@ void FloatingWatermark::choosePosition(bool glide) {
 void FloatingWatermark::stepGlide() {
     const qreal elapsed = qreal(m_glideStart.msecsTo(m_clock->now()));
     const qreal t = std::clamp(elapsed / qreal(glideDuration.count()), 0.0, 1.0);
-    const qreal eased = m_curve.valueForProgress(t);
-    moveMark(m_glideFrom + (m_target - m_glideFrom) * eased);
-    if (t >= 1.0) m_glideTimer.cancel();
+    if (t >= 1.0) {
+        // Exactly where it was headed: from + (to - from) * 1 can miss by a rounding.
+        moveMark(m_target);
+        m_glideTimer.cancel();
+        return;
+    }
+    moveMark(m_glideFrom + (m_target - m_glideFrom) * m_curve.valueForProgress(t));
 }
 
 void FloatingWatermark::moveMark(const QPointF &topLeft) {

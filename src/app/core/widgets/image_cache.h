@@ -30,6 +30,8 @@ public:
     // One request per URL is in flight however many widgets ask.
     void fetch(const QUrl &url, QObject *context, std::function<void(const QByteArray &)> done);
     bool contains(const QUrl &url) const { return m_cache.contains(url); }
+    // True while some fetch has not been answered yet.
+    bool loading() const { return !m_waiting.isEmpty(); }
     void clear() { m_cache.clear(); }
 
     static bool fetchable(const QUrl &url);

@@ -11,6 +11,7 @@
 #include "core/routes/app_router.h"
 #include "core/routes/navigator.h"
 #include "core/routes/overlay_page.h"
+#include "state/clock_animation_driver.h"
 #include "state/container.h"
 #include "support/navigation_test_support.h"
 
@@ -75,11 +76,17 @@ TEST_F(NavigatorTest, PushFadesInAndCompletesWithThePoppedValue) {
     EXPECT_TRUE(popped.isNull());
 }
 
-TEST_F(NavigatorTest, TheFadeRunsOnItsOwn) {
+TEST_F(NavigatorTest, TheFadeRunsOnItsOwnForItsDuration) {
+    auto clock = std::make_shared<state::FakeClock>();
+    state::ClockAnimationDriver animations(clock);
     (void)navigator.push(QStringLiteral("/b"));
     QWidget *page = navigator.currentPage();
     ASSERT_NE(page->graphicsEffect(), nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(page->graphicsEffect(), nullptr, 2000);
+    state::ClockAnimationDriver::takeInStartedAnimations();
+    clock->advance(std::chrono::milliseconds(190));
+    EXPECT_NE(page->graphicsEffect(), nullptr) << "still fading";
+    clock->advance(std::chrono::milliseconds(20));
+    EXPECT_EQ(page->graphicsEffect(), nullptr);
 }
 
 TEST_F(NavigatorTest, GoReplacesTheStackAndEndsWaitingPushesEmpty) {

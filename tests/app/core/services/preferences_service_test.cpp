@@ -15,7 +15,7 @@ TEST(PreferencesServiceTest, TheFlagIsFalseUntilSetAndSurvivesAReopen) {
     PreferencesServiceImpl service(store);
     EXPECT_FALSE(service.isOnboardingSeen());
     // Written by something else as another type: not seen, and repaired.
-    ASSERT_TRUE(store->setString(QStringLiteral("onboarding_seen"), QStringLiteral("yes")));
+    ASSERT_TRUE(norvelanta::test::runTask(store->setString(QStringLiteral("onboarding_seen"), QStringLiteral("yes"))));
     EXPECT_FALSE(service.isOnboardingSeen());
     norvelanta::test::runTask(service.setOnboardingSeen());
     EXPECT_TRUE(PreferencesServiceImpl(PreferencesStore::open(path)).isOnboardingSeen());

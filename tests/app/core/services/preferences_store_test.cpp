@@ -1,9 +1,12 @@
 #include "core/services/preferences_store.h"
 
+#include "core/services/serial_file_writer.h"
 #include "support/log_capture.h"
+#include "support/run_task.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,9 +15,13 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <future>
+#include <vector>
 #include <limits>
 
 namespace {
+
+using norvelanta::test::runTask;
 
 QByteArray readFile(const QString &path)
 {
@@ -69,21 +76,21 @@ TEST_F(PreferencesStoreTest, EveryTypeRoundTripsAcrossAReopen)
             EXPECT_TRUE(capture.messages().empty()) << "a first run is not an error";
         }
         ASSERT_TRUE(store->keys().isEmpty());
-        ASSERT_TRUE(store->setString(QStringLiteral("locale"), QStringLiteral("ar")));
-        ASSERT_TRUE(store->setString(QStringLiteral("greeting"), QStringLiteral("مرحبا \"بك\"\n😀")));
-        ASSERT_TRUE(store->setString(QStringLiteral("empty"), QString()));
-        ASSERT_TRUE(store->setBool(QStringLiteral("onboarding_seen"), true));
-        ASSERT_TRUE(store->setBool(QStringLiteral("off"), false));
-        ASSERT_TRUE(store->setInt(QStringLiteral("pending_watch_time_دورة-1"), beyondDoublePrecision));
-        ASSERT_TRUE(store->setInt(QStringLiteral("max"), std::numeric_limits<qint64>::max()));
-        ASSERT_TRUE(store->setInt(QStringLiteral("min"), std::numeric_limits<qint64>::min()));
-        ASSERT_TRUE(store->setInt(QStringLiteral("zero"), 0));
-        ASSERT_TRUE(store->setDouble(QStringLiteral("tenth"), 0.1));
-        ASSERT_TRUE(store->setDouble(QStringLiteral("whole"), 3.0));
-        ASSERT_TRUE(store->setDouble(QStringLiteral("tiny"), -2.5e-300));
-        ASSERT_TRUE(store->setStringList(QStringLiteral("downloaded_courses_42"),
-                                         {QStringLiteral("intro"), QStringLiteral("فيزياء"), QString()}));
-        ASSERT_TRUE(store->setStringList(QStringLiteral("none"), {}));
+        ASSERT_TRUE(runTask(store->setString(QStringLiteral("locale"), QStringLiteral("ar"))));
+        ASSERT_TRUE(runTask(store->setString(QStringLiteral("greeting"), QStringLiteral("مرحبا \"بك\"\n😀"))));
+        ASSERT_TRUE(runTask(store->setString(QStringLiteral("empty"), QString())));
+        ASSERT_TRUE(runTask(store->setBool(QStringLiteral("onboarding_seen"), true)));
+        ASSERT_TRUE(runTask(store->setBool(QStringLiteral("off"), false)));
+        ASSERT_TRUE(runTask(store->setInt(QStringLiteral("pending_watch_time_دورة-1"), beyondDoublePrecision)));
+        ASSERT_TRUE(runTask(store->setInt(QStringLiteral("max"), std::numeric_limits<qint64>::max())));
+        ASSERT_TRUE(runTask(store->setInt(QStringLiteral("min"), std::numeric_limits<qint64>::min())));
+        ASSERT_TRUE(runTask(store->setInt(QStringLiteral("zero"), 0)));
+        ASSERT_TRUE(runTask(store->setDouble(QStringLiteral("tenth"), 0.1)));
+        ASSERT_TRUE(runTask(store->setDouble(QStringLiteral("whole"), 3.0)));
+        ASSERT_TRUE(runTask(store->setDouble(QStringLiteral("tiny"), -2.5e-300)));
+        ASSERT_TRUE(runTask(store->setStringList(QStringLiteral("downloaded_courses_42"),
+                                         {QStringLiteral("intro"), QStringLiteral("فيزياء"), QString()})));
+        ASSERT_TRUE(runTask(store->setStringList(QStringLiteral("none"), {})));
     }
 
     const auto store = PreferencesStore::open(path());
@@ -117,16 +124,16 @@ TEST_F(PreferencesStoreTest, EveryTypeRoundTripsAcrossAReopen)
 TEST_F(PreferencesStoreTest, RemoveAndClearReachTheFile)
 {
     auto store = PreferencesStore::open(path());
-    ASSERT_TRUE(store->setString(QStringLiteral("locale"), QStringLiteral("en")));
-    ASSERT_TRUE(store->setBool(QStringLiteral("onboarding_seen"), true));
-    ASSERT_TRUE(store->setInt(QStringLiteral("pending_watch_time_a"), 5));
+    ASSERT_TRUE(runTask(store->setString(QStringLiteral("locale"), QStringLiteral("en"))));
+    ASSERT_TRUE(runTask(store->setBool(QStringLiteral("onboarding_seen"), true)));
+    ASSERT_TRUE(runTask(store->setInt(QStringLiteral("pending_watch_time_a"), 5)));
 
-    EXPECT_TRUE(store->remove(QStringLiteral("locale")));
-    EXPECT_TRUE(store->remove(QStringLiteral("never-set")));
+    EXPECT_TRUE(runTask(store->remove(QStringLiteral("locale"))));
+    EXPECT_TRUE(runTask(store->remove(QStringLiteral("never-set"))));
     EXPECT_EQ(PreferencesStore::open(path())->keys(),
               QStringList({QStringLiteral("onboarding_seen"), QStringLiteral("pending_watch_time_a")}));
 
-    EXPECT_TRUE(store->clear());
+    EXPECT_TRUE(runTask(store->clear()));
     EXPECT_TRUE(store->keys().isEmpty());
     EXPECT_TRUE(PreferencesStore::open(path())->keys().isEmpty());
 }
@@ -193,7 +200,7 @@ TEST_F(PreferencesStoreTest, EntriesNoSetterWritesSurviveAWriteUnchanged)
 {
     ASSERT_TRUE(QDir().mkpath(folder()));
     writeFile(path(), kEveryType);
-    ASSERT_TRUE(PreferencesStore::open(path())->setString(QStringLiteral("locale"), QStringLiteral("ar")));
+    ASSERT_TRUE(runTask(PreferencesStore::open(path())->setString(QStringLiteral("locale"), QStringLiteral("ar"))));
 
     const auto before = nlohmann::ordered_json::parse(kEveryType);
     const QByteArray bytes = readFile(path());
@@ -206,11 +213,11 @@ TEST_F(PreferencesStoreTest, EntriesNoSetterWritesSurviveAWriteUnchanged)
 TEST_F(PreferencesStoreTest, NonFiniteDoubleIsRefusedAndChangesNothing)
 {
     auto store = PreferencesStore::open(path());
-    ASSERT_TRUE(store->setDouble(QStringLiteral("ratio"), 0.25));
+    ASSERT_TRUE(runTask(store->setDouble(QStringLiteral("ratio"), 0.25)));
     for (double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                          -std::numeric_limits<double>::infinity()}) {
-        EXPECT_FALSE(store->setDouble(QStringLiteral("ratio"), value)) << value;
-        EXPECT_FALSE(store->setDouble(QStringLiteral("other"), value)) << value;
+        EXPECT_FALSE(runTask(store->setDouble(QStringLiteral("ratio"), value))) << value;
+        EXPECT_FALSE(runTask(store->setDouble(QStringLiteral("other"), value))) << value;
     }
     EXPECT_EQ(store->getDouble(QStringLiteral("ratio")), 0.25);
     EXPECT_FALSE(store->containsKey(QStringLiteral("other")));
@@ -245,24 +252,24 @@ const Breakage kBreakages[] = {
      }},
 };
 
-TEST_F(PreferencesStoreTest, FailedWriteReturnsFalseAndLeavesMemoryAndFileAsTheyWere)
+TEST_F(PreferencesStoreTest, FailedWriteCompletesFalseAndLeavesMemoryAndFileAsTheyWere)
 {
     for (const Breakage &breakage : kBreakages) {
         SCOPED_TRACE(breakage.name);
         auto store = PreferencesStore::open(path());
-        ASSERT_TRUE(store->clear());
-        ASSERT_TRUE(store->setString(QStringLiteral("locale"), QStringLiteral("en")));
-        ASSERT_TRUE(store->setBool(QStringLiteral("onboarding_seen"), true));
+        ASSERT_TRUE(runTask(store->clear()));
+        ASSERT_TRUE(runTask(store->setString(QStringLiteral("locale"), QStringLiteral("en"))));
+        ASSERT_TRUE(runTask(store->setBool(QStringLiteral("onboarding_seen"), true)));
         const QStringList keys = store->keys();
 
         ASSERT_NO_FATAL_FAILURE(breakage.breakIt(folder(), path()));
-        EXPECT_FALSE(store->setString(QStringLiteral("locale"), QStringLiteral("ar")));
-        EXPECT_FALSE(store->setBool(QStringLiteral("onboarding_seen"), false));
-        EXPECT_FALSE(store->setInt(QStringLiteral("pending_watch_time_x"), 1));
-        EXPECT_FALSE(store->setDouble(QStringLiteral("ratio"), 1.5));
-        EXPECT_FALSE(store->setStringList(QStringLiteral("downloaded_courses_1"), {QStringLiteral("c")}));
-        EXPECT_FALSE(store->remove(QStringLiteral("locale")));
-        EXPECT_FALSE(store->clear());
+        EXPECT_FALSE(runTask(store->setString(QStringLiteral("locale"), QStringLiteral("ar"))));
+        EXPECT_FALSE(runTask(store->setBool(QStringLiteral("onboarding_seen"), false)));
+        EXPECT_FALSE(runTask(store->setInt(QStringLiteral("pending_watch_time_x"), 1)));
+        EXPECT_FALSE(runTask(store->setDouble(QStringLiteral("ratio"), 1.5)));
+        EXPECT_FALSE(runTask(store->setStringList(QStringLiteral("downloaded_courses_1"), {QStringLiteral("c")})));
+        EXPECT_FALSE(runTask(store->remove(QStringLiteral("locale"))));
+        EXPECT_FALSE(runTask(store->clear()));
 
         EXPECT_EQ(store->keys(), keys);
         EXPECT_EQ(store->getString(QStringLiteral("locale")), QStringLiteral("en"));
@@ -274,7 +281,7 @@ TEST_F(PreferencesStoreTest, FailedWriteReturnsFalseAndLeavesMemoryAndFileAsThey
         EXPECT_EQ(reopened->getString(QStringLiteral("locale")), QStringLiteral("en"));
 
         // The same store recovers once the path is usable again.
-        EXPECT_TRUE(store->setString(QStringLiteral("locale"), QStringLiteral("ar")));
+        EXPECT_TRUE(runTask(store->setString(QStringLiteral("locale"), QStringLiteral("ar"))));
         EXPECT_EQ(PreferencesStore::open(path())->getString(QStringLiteral("locale")), QStringLiteral("ar"));
     }
 }
@@ -288,14 +295,14 @@ TEST_F(PreferencesStoreTest, FileIsOwnerOnlyAndTheFoldersItCreatesToo)
 
     auto store = PreferencesStore::open(file);
     EXPECT_FALSE(QFileInfo::exists(outer)) << "opening must not create anything";
-    ASSERT_TRUE(store->setBool(QStringLiteral("onboarding_seen"), true));
+    ASSERT_TRUE(runTask(store->setBool(QStringLiteral("onboarding_seen"), true)));
     EXPECT_EQ(modeOf(outer), 0700u);
     EXPECT_EQ(modeOf(inner), 0700u);
     EXPECT_EQ(modeOf(file), 0600u);
 
     // A file left readable by others is tightened on the next write.
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
-    ASSERT_TRUE(store->setString(QStringLiteral("locale"), QStringLiteral("en")));
+    ASSERT_TRUE(runTask(store->setString(QStringLiteral("locale"), QStringLiteral("en"))));
     EXPECT_EQ(modeOf(file), 0600u);
 }
 
@@ -320,10 +327,137 @@ TEST_F(PreferencesStoreTest, UnparsableFileOpensEmptyAndIsKeptUntilTheFirstWrite
         EXPECT_EQ(readFile(path()), corrupt);
 
         auto store = PreferencesStore::open(path());
-        ASSERT_TRUE(store->setString(QStringLiteral("locale"), QStringLiteral("ar")));
+        ASSERT_TRUE(runTask(store->setString(QStringLiteral("locale"), QStringLiteral("ar"))));
         const auto reopened = PreferencesStore::open(path());
         EXPECT_EQ(reopened->keys(), QStringList({QStringLiteral("locale")}));
         EXPECT_EQ(reopened->getString(QStringLiteral("locale")), QStringLiteral("ar"));
+    }
+}
+
+// Holds the writer's thread inside a job until released, so that the writes
+// queued behind it are still pending.
+class Gate {
+public:
+    explicit Gate(SerialFileWriter &writer)
+    {
+        (void)writer.submit([opened = m_opened] {
+            opened.wait();
+            return FileWriteResult::success();
+        });
+    }
+    ~Gate() { open(); }
+    void open()
+    {
+        if (!m_isOpen)
+            m_open.set_value();
+        m_isOpen = true;
+    }
+
+private:
+    std::promise<void> m_open;
+    std::shared_future<void> m_opened = m_open.get_future().share();
+    bool m_isOpen = false;
+};
+
+QCoro::Task<std::vector<bool>> allOf(std::vector<QCoro::Task<bool>> tasks)
+{
+    std::vector<bool> results;
+    for (auto &task : tasks)
+        results.push_back(co_await std::move(task));
+    co_return results;
+}
+
+TEST_F(PreferencesStoreTest, WritesLeaveTheCallerAtOnceAndReachTheFileInOrderOnTheWriterThread)
+{
+    auto writer = std::make_shared<SerialFileWriter>();
+    auto store = PreferencesStore::open(path(), writer);
+    std::vector<QCoro::Task<bool>> writes;
+    {
+        // With the writer's thread held, every call still comes back: the
+        // calling thread never writes the file itself.
+        Gate gate(*writer);
+        for (int i = 0; i < 100; ++i) {
+            writes.push_back(store->setInt(QStringLiteral("count"), i));
+            writes.push_back(store->setString(QStringLiteral("text"), QString::number(i)));
+            ASSERT_EQ(store->getInt(QStringLiteral("count")), i) << "reads see the newest value at once";
+            ASSERT_EQ(store->getString(QStringLiteral("text")), QString::number(i));
+        }
+        writes.push_back(store->remove(QStringLiteral("text")));
+        EXPECT_FALSE(store->containsKey(QStringLiteral("text")));
+        EXPECT_FALSE(QFileInfo::exists(path())) << "nothing is written while the writer is held";
+    }
+
+    const std::vector<bool> results = runTask(allOf(std::move(writes)));
+    EXPECT_EQ(results, std::vector<bool>(201, true));
+    const auto reopened = PreferencesStore::open(path());
+    EXPECT_EQ(reopened->getInt(QStringLiteral("count")), 99);
+    EXPECT_FALSE(reopened->containsKey(QStringLiteral("text")));
+}
+
+TEST_F(PreferencesStoreTest, AQueuedWriteThatFailsIsTakenBackAndNoLaterWriteSavesIt)
+{
+    auto writer = std::make_shared<SerialFileWriter>();
+    auto store = PreferencesStore::open(path(), writer);
+    ASSERT_TRUE(runTask(store->setString(QStringLiteral("locale"), QStringLiteral("en"))));
+
+    // The folder is broken and mended on the writer's thread, between the
+    // queued writes, so that exactly the middle one fails.
+    const QString folder = this->folder();
+    auto onWriter = [&](std::function<void()> step) {
+        (void)writer->submit([step] {
+            step();
+            return FileWriteResult::success();
+        });
+    };
+    std::vector<QCoro::Task<bool>> writes;
+    {
+        Gate gate(*writer);
+        writes.push_back(store->setString(QStringLiteral("locale"), QStringLiteral("ar")));
+        onWriter([folder] {
+            QDir().rename(folder, folder + ".moved");
+            QFile blocker(folder);
+            (void)blocker.open(QIODevice::WriteOnly);
+        });
+        writes.push_back(store->setBool(QStringLiteral("onboarding_seen"), true));
+        onWriter([folder] {
+            QFile::remove(folder);
+            QDir().rename(folder + ".moved", folder);
+        });
+        writes.push_back(store->setInt(QStringLiteral("count"), 5));
+        EXPECT_EQ(store->getBool(QStringLiteral("onboarding_seen")), true);
+    }
+
+    EXPECT_EQ(runTask(allOf(std::move(writes))), (std::vector<bool>{true, false, true}));
+    const auto reopened = PreferencesStore::open(path());
+    for (const PreferencesStore *seen : {store.get(), reopened.get()}) {
+        EXPECT_EQ(seen->getString(QStringLiteral("locale")), QStringLiteral("ar"));
+        EXPECT_FALSE(seen->containsKey(QStringLiteral("onboarding_seen")));
+        EXPECT_EQ(seen->getInt(QStringLiteral("count")), 5);
+    }
+}
+
+TEST_F(PreferencesStoreTest, PendingWritesAreFinishedWhenTheStoreGoes)
+{
+    {
+        SCOPED_TRACE("a writer of its own");
+        auto store = PreferencesStore::open(path());
+        for (int i = 0; i < 50; ++i)
+            (void)store->setInt(QStringLiteral("count"), i);
+        store.reset();
+        EXPECT_EQ(PreferencesStore::open(path())->getInt(QStringLiteral("count")), 49);
+    }
+    {
+        SCOPED_TRACE("a shared writer");
+        auto writer = std::make_shared<SerialFileWriter>();
+        auto store = PreferencesStore::open(path(), writer);
+        {
+            Gate gate(*writer);
+            for (int i = 0; i < 50; ++i)
+                (void)store->setInt(QStringLiteral("count"), 100 + i);
+            store.reset();
+        }
+        writer.reset();
+        EXPECT_EQ(PreferencesStore::open(path())->getInt(QStringLiteral("count")), 149);
     }
 }
 

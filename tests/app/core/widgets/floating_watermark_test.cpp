@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include <QApplication>
@@ -15,6 +16,16 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// Positions are computed in floating point: equal within a millionth of a pixel.
+constexpr qreal kTolerance = 1e-6;
+
+::testing::AssertionResult near(const QPointF &actual, const QPointF &expected) {
+    if (std::abs(actual.x() - expected.x()) <= kTolerance && std::abs(actual.y() - expected.y()) <= kTolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x() << ", " << actual.y() << ") is not (" << expected.x()
+                                         << ", " << expected.y() << ")";
+}
 
 class FloatingWatermarkTest : public ::testing::Test {
 protected:
@@ -68,7 +79,7 @@ TEST_F(FloatingWatermarkTest, EveryTickPicksAPlaceInsideTheRoomAndGlidesThere) {
         // The first place shows at once.
         ASSERT_TRUE(watermark.placed());
         EXPECT_FALSE(watermark.gliding());
-        EXPECT_EQ(watermark.currentPosition(), watermark.position());
+        EXPECT_TRUE(near(watermark.currentPosition(), watermark.position()));
         QPointF previous = watermark.position();
         int moves = 0;
         for (int tick = 0; tick < 150; ++tick) {
@@ -85,19 +96,20 @@ TEST_F(FloatingWatermarkTest, EveryTickPicksAPlaceInsideTheRoomAndGlidesThere) {
                 EXPECT_EQ(target.y(), 0);
             else
                 EXPECT_LT(target.y(), c.verticalRoom);
-            moves += target != previous;
-            if (target != previous && tick == 0) {
+            const bool moved = !near(target, previous);
+            moves += moved;
+            if (moved && tick == 0) {
                 // Part way through the glide it is neither here nor there.
                 ASSERT_TRUE(watermark.gliding());
                 clock->advance(1s);
-                EXPECT_NE(watermark.currentPosition(), previous);
-                EXPECT_NE(watermark.currentPosition(), target);
+                EXPECT_FALSE(near(watermark.currentPosition(), previous));
+                EXPECT_FALSE(near(watermark.currentPosition(), target));
                 clock->advance(1s);
             } else {
                 clock->advance(2s);
             }
             EXPECT_FALSE(watermark.gliding());
-            EXPECT_EQ(watermark.currentPosition(), target);
+            EXPECT_TRUE(near(watermark.currentPosition(), target));
             previous = target;
         }
         EXPECT_GT(moves, 140) << c.text.toStdString(); // a new place every tick
@@ -113,9 +125,9 @@ TEST_F(FloatingWatermarkTest, OnlyTicksMoveItAndItsTimerDiesWithIt) {
     watermark->resize(330, 190); // the parent laid it out again
     watermark->update();
     QCoreApplication::processEvents();
-    EXPECT_EQ(watermark->position(), first);
+    EXPECT_TRUE(near(watermark->position(), first));
     clock->advance(1s);
-    EXPECT_NE(watermark->position(), first);
+    EXPECT_FALSE(near(watermark->position(), first));
     EXPECT_GT(clock->activeTimers(), 0);
     watermark.reset();
     EXPECT_EQ(clock->activeTimers(), 0);

@@ -91,7 +91,8 @@ QCoro::Task<std::optional<AuthData>> AuthLocalImpl::loadSession() {
     if (unreadable) {
         // A record nobody can read would fail every start: drop it and its
         // token, and start signed out.
-        if (!preferences->remove(kSessionKey)) Logger::e(QStringLiteral("Could not remove the stored session"));
+        QCoro::Task<bool> removing = preferences->remove(kSessionKey);
+        if (!co_await std::move(removing)) Logger::e(QStringLiteral("Could not remove the stored session"));
         try {
             co_await secureStore->remove(kTokenKey);
         } catch (const std::exception &) {
@@ -108,7 +109,8 @@ QCoro::Task<std::optional<AuthData>> AuthLocalImpl::loadSession() {
         tokenCopy->token = nonEmpty(token);
         try {
             co_await secureStore->write(kTokenKey, token);
-            if (!preferences->setString(kSessionKey, encodeRecord(record["user"])))
+            QCoro::Task<bool> rewriting = preferences->setString(kSessionKey, encodeRecord(record["user"]));
+            if (!co_await std::move(rewriting))
                 Logger::e(QStringLiteral("Could not rewrite the stored session without its token"));
         } catch (const std::exception &) {
             Logger::e(QStringLiteral("Could not move the session token to the secure store"));
@@ -139,20 +141,23 @@ QCoro::Task<void> AuthLocalImpl::saveSession(AuthData authData) {
     auto tokenCopy = m_tokenCopy;
     co_await m_secureStore->write(kTokenKey, authData.token);
     tokenCopy->token = nonEmpty(authData.token);
-    if (!preferences->setString(kSessionKey, encodeRecord(authData.user.toJson())))
-        throw SessionStorageError("the session could not be stored");
+    QCoro::Task<bool> saving = preferences->setString(kSessionKey, encodeRecord(authData.user.toJson()));
+    if (!co_await std::move(saving)) throw SessionStorageError("the session could not be stored");
 }
 
 QCoro::Task<void> AuthLocalImpl::clearSession() {
+    auto preferences = m_preferences;
     auto secureStore = m_secureStore;
-    const bool removed = m_preferences->remove(kSessionKey);
+    // Gone from memory at once; the file follows while the token is removed.
+    QCoro::Task<bool> removing = preferences->remove(kSessionKey);
     m_tokenCopy->token.reset();
     co_await secureStore->remove(kTokenKey);
-    if (!removed) throw SessionStorageError("the stored session could not be removed");
+    if (!co_await std::move(removing)) throw SessionStorageError("the stored session could not be removed");
 }
 
 QCoro::Task<void> AuthLocalImpl::updateCurrentUser(User user) {
     if (!getSession()) co_return;
-    if (!m_preferences->setString(kSessionKey, encodeRecord(user.toJson())))
-        throw SessionStorageError("the session could not be stored");
+    auto preferences = m_preferences;
+    QCoro::Task<bool> saving = preferences->setString(kSessionKey, encodeRecord(user.toJson()));
+    if (!co_await std::move(saving)) throw SessionStorageError("the session could not be stored");
 }

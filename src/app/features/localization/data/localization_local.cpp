@@ -8,8 +8,9 @@ std::optional<QString> LocalizationLocalImpl::getLocale() const { return store_-
 
 QCoro::Task<void> LocalizationLocalImpl::setLocale(QString code) {
     // A write that did not reach the file must not complete as stored.
-    if (!store_->setString(key, code)) throw LocaleNotStoredError();
-    co_return;
+    const std::shared_ptr<PreferencesStore> store = store_;
+    QCoro::Task<bool> saving = store->setString(key, code);
+    if (!co_await std::move(saving)) throw LocaleNotStoredError();
 }
 
 const state::Provider<std::shared_ptr<LocalizationLocal>> localizationLocalProvider(

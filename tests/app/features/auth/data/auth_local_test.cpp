@@ -86,8 +86,8 @@ TEST_F(AuthLocalTest, UpdatingTheUserWhileSignedOutWritesNothing) {
 }
 
 TEST_F(AuthLocalTest, RecordWithoutStoredTokenIsSignedOutAndKept) {
-    stores.preferences->setString(QStringLiteral("session"),
-                                  QString::fromStdString(Json({{"user", auth_test::userJson()}}).dump()));
+    ASSERT_TRUE(runTask(stores.preferences->setString(QStringLiteral("session"),
+                                  QString::fromStdString(Json({{"user", auth_test::userJson()}}).dump()))));
     EXPECT_EQ(runTask(local()->loadSession()), std::nullopt);
     EXPECT_TRUE(stores.preferences->containsKey(QStringLiteral("session")));
 }
@@ -107,7 +107,7 @@ TEST_F(AuthLocalTest, UnreadableSecureStoreStartsSignedOutAndKeepsTheRecord) {
 
 TEST_F(AuthLocalTest, OldRecordHoldingTheTokenIsMovedToTheSecureStore) {
     const Json old{{"token", kToken.toStdString()}, {"user", auth_test::userJson()}};
-    stores.preferences->setString(QStringLiteral("session"), QString::fromStdString(old.dump()));
+    ASSERT_TRUE(runTask(stores.preferences->setString(QStringLiteral("session"), QString::fromStdString(old.dump()))));
     restart();
 
     EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kToken, auth_test::user()}));
@@ -121,7 +121,7 @@ TEST_F(AuthLocalTest, OldRecordHoldingTheTokenIsMovedToTheSecureStore) {
 
 TEST_F(AuthLocalTest, OldRecordWhoseMoveFailsIsUsedAndKeptForTheNextStart) {
     const Json old{{"token", kToken.toStdString()}, {"user", auth_test::userJson()}};
-    stores.preferences->setString(QStringLiteral("session"), QString::fromStdString(old.dump()));
+    ASSERT_TRUE(runTask(stores.preferences->setString(QStringLiteral("session"), QString::fromStdString(old.dump()))));
     restart();
     stores.secure->failNext();
 
@@ -176,7 +176,7 @@ TEST_P(CorruptRecord, CountsAsSignedOutAndIsRemoved) {
 }
 
 void setText(PreferencesStore &p, const std::string &text) {
-    p.setString(QStringLiteral("session"), QString::fromStdString(text));
+    EXPECT_TRUE(runTask(p.setString(QStringLiteral("session"), QString::fromStdString(text))));
 }
 
 Json withToken(Json user) { return Json{{"token", kToken.toStdString()}, {"user", std::move(user)}}; }
@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](PreferencesStore &p) {
                         setText(p, Json({{"token", 5}, {"user", auth_test::userJson()}}).dump());
                     }},
-        CorruptCase{"NotAPreferenceText", [](PreferencesStore &p) { p.setInt(QStringLiteral("session"), 3); }}),
+        CorruptCase{"NotAPreferenceText",
+                    [](PreferencesStore &p) { EXPECT_TRUE(runTask(p.setInt(QStringLiteral("session"), 3))); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(AuthLocalLogging, NoTokenInAnyLogLine) {
@@ -218,8 +219,8 @@ TEST(AuthLocalLogging, NoTokenInAnyLogLine) {
         EXPECT_THROW(runTask(local->clearSession()), SecureStoreError);
     }
     // An old record whose move fails, then one that cannot be read.
-    stores.preferences->setString(QStringLiteral("session"),
-                                  QString::fromStdString(withToken(auth_test::userJson()).dump()));
+    ASSERT_TRUE(runTask(stores.preferences->setString(QStringLiteral("session"),
+                                  QString::fromStdString(withToken(auth_test::userJson()).dump()))));
     stores.secure->failNext();
     {
         auto container = stores.container();
@@ -227,7 +228,7 @@ TEST(AuthLocalLogging, NoTokenInAnyLogLine) {
     }
     Json bad = withToken(auth_test::userJson());
     bad["user"].erase("email");
-    stores.preferences->setString(QStringLiteral("session"), QString::fromStdString(bad.dump()));
+    ASSERT_TRUE(runTask(stores.preferences->setString(QStringLiteral("session"), QString::fromStdString(bad.dump()))));
     {
         auto container = stores.container();
         runTask(container->read(authLocalProvider)->loadSession());

@@ -3,6 +3,7 @@
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_password_form_field.h"
 #include "features/auth/presentation/create_new_password_screen.h"
+#include "features/auth/presentation/reset_password_notifier.h"
 #include "otp_reset_test_support.h"
 
 using namespace otp_reset_test;
@@ -30,7 +31,8 @@ TEST_F(PasswordResetTest, BadNewPasswordsShowTheirTextsAndSendNothing) {
         typeInto(create->passwordField(), QString::fromLatin1(c.password));
         typeInto(create->confirmationField(), QString::fromLatin1(c.confirmation));
         click(create->resetButton());
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(container->read(resetPasswordNotifierProvider).isLoading());
         EXPECT_EQ(create->passwordField()->errorText(),
                   c.passwordError ? QString::fromLatin1(c.passwordError) : QString());
         EXPECT_EQ(create->confirmationField()->errorText(), QString::fromLatin1(c.confirmationError));

@@ -6,9 +6,11 @@
 #include "core/widgets/app_password_form_field.h"
 #include "core/widgets/pin_form_field.h"
 #include "features/auth/presentation/create_new_password_screen.h"
+#include "features/auth/presentation/forget_password_notifier.h"
 #include "features/auth/presentation/forget_password_screen.h"
 #include "features/auth/presentation/otp_verification_screen.h"
 #include "features/auth/presentation/password_updated_successfully_screen.h"
+#include "features/auth/presentation/reset_password_notifier.h"
 #include "otp_reset_test_support.h"
 
 using namespace otp_reset_test;
@@ -80,7 +82,9 @@ TEST_F(PasswordResetTest, ABadAddressShowsItsTextAndSendsNothing) {
         SCOPED_TRACE(c.typed.toStdString());
         typeInto(forget->emailField(), c.typed);
         click(forget->sendCodeButton());
-        QTest::qWait(50);
+        // A request would have begun at the click: its loading state at once.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(container->read(forgetPasswordNotifierProvider).isLoading());
         EXPECT_EQ(forget->emailField()->errorText(), c.error);
         EXPECT_EQ(navigator->pageCount(), 1);
     }

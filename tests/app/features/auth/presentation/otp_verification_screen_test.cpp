@@ -57,7 +57,9 @@ TEST_F(OtpScreenTest, AnIncompleteCodeShowsItsTextAndSendsNothing) {
         screen->pinField()->clear();
         type(c.typed);
         click(screen->verifyButton());
-        QTest::qWait(50);
+        // A check would have begun at the click: its loading state at once.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(container->read(oTPVerificationNotifierProvider).verificationResult.isLoading());
         EXPECT_EQ(screen->pinField()->errorText(), c.error);
         EXPECT_EQ(screen->code(), c.typed);
         EXPECT_EQ(navigator->pageCount(), 1); // no loading dialog either
@@ -164,6 +166,11 @@ TEST_F(OtpScreenTest, ACheckSucceedingWhileAResendFailsEachReactAlone) {
     type(QStringLiteral("1234"));
     pressResend();
     ASSERT_TRUE(waitUntil([&] { return server.requestCount() >= 1; }));
+    // Kept alive past its screen, so that the resend's failure is seen to arrive.
+    bool resendFailed = false;
+    const state::Subscription keep = container->listen(
+        oTPVerificationNotifierProvider,
+        [&](const OTPVerificationState *, const OTPVerificationState &next) { resendFailed = next.resendResult.isError(); });
     (void)container->notifier(oTPVerificationNotifierProvider).verifyOTP(kEmail, screen->code());
 
     ASSERT_TRUE(waitForPage(QStringLiteral("/account_created_successfully")));
@@ -171,7 +178,8 @@ TEST_F(OtpScreenTest, ACheckSucceedingWhileAResendFailsEachReactAlone) {
     EXPECT_EQ(shownSnackBar(), nullptr);
     // The late failure of the resend reaches no page.
     server.releaseStalled();
-    QTest::qWait(200);
+    ASSERT_TRUE(waitUntil([&] { return resendFailed; }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(shownSnackBar(), nullptr);
     EXPECT_EQ(navigator->pageCount(), 1);
     EXPECT_EQ(navigator->currentName(), QStringLiteral("/account_created_successfully"));

@@ -110,7 +110,7 @@ TEST_F(SessionNotifierTest, FirstStateIsTheStoredSession) {
 
 TEST_F(SessionNotifierTest, UnreadableRecordAtFirstReadStartsSignedOut) {
     runTask(container->read(authLocalProvider)->saveSession(session));
-    stores.preferences->setString(QStringLiteral("session"), QStringLiteral("{\"user\": 5}"));
+    ASSERT_TRUE(runTask(stores.preferences->setString(QStringLiteral("session"), QStringLiteral("{\"user\": 5}"))));
     LogCapture log;
     EXPECT_EQ(current().authData, std::nullopt);
     for (const auto &m : log.messages()) EXPECT_FALSE(m.text.contains(kToken));
@@ -239,7 +239,7 @@ TEST_F(SessionNotifierTest, RepositoryReportsStorageFailuresAsUnknownFailure) {
     }
 
     runTask(container->read(authLocalProvider)->saveSession(session));
-    stores.preferences->setString(QStringLiteral("session"), QStringLiteral("not json"));
+    ASSERT_TRUE(runTask(stores.preferences->setString(QStringLiteral("session"), QStringLiteral("not json"))));
     try {
         (void)repository->getSession();
         FAIL() << "expected the read failure";

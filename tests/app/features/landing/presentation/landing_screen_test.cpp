@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "features/landing/presentation/landing_screen.h"
+#include "support/run_task.h"
 #include "support/startup_test_support.h"
 
 namespace {
@@ -19,7 +20,7 @@ TEST_F(LandingScreenTest, GoesOnAfterItsBuildToMainOrOnboarding) {
         QFile::remove(dir.filePath(QStringLiteral("preferences.json")));
         makeContainer(false);
         if (seenBefore) {
-            ASSERT_TRUE(preferences->setBool(QStringLiteral("onboarding_seen"), true));
+            ASSERT_TRUE(norvelanta::test::runTask(preferences->setBool(QStringLiteral("onboarding_seen"), true)));
         }
         openNavigator(QStringLiteral("/landing"), {screenRoute<LandingScreen>(QStringLiteral("/landing"))});
         // Not inside the navigation that built it.

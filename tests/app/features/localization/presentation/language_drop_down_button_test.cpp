@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/run_task.h"
 #include "core/providers/storage_providers.h"
 #include "features/localization/presentation/language_drop_down_button.h"
 #include "features/localization/presentation/localization_notifier.h"
@@ -17,7 +18,9 @@ namespace {
 struct Fixture {
     explicit Fixture(std::optional<QString> stored = std::nullopt) {
         store = PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json")));
-        if (stored) store->setString(QStringLiteral("locale"), *stored);
+        if (stored) {
+            EXPECT_TRUE(norvelanta::test::runTask(store->setString(QStringLiteral("locale"), *stored)));
+        }
         container = std::make_unique<state::Container>(
             std::vector<state::Override>{preferencesStoreProvider.overrideWithValue(store)});
         button = new LanguageDropDownButton(

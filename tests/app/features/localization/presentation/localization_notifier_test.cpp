@@ -71,7 +71,7 @@ TEST(LanguageChoice, StartsWithTheStoredTextOrEnglish) {
         Preferences prefs;
         auto store = prefs.open();
         if (c.stored) {
-            ASSERT_TRUE(store->setString(QStringLiteral("locale"), *c.stored));
+            ASSERT_TRUE(runTask(store->setString(QStringLiteral("locale"), *c.stored)));
         }
         auto container = containerOver(store);
         EXPECT_EQ(container.read(localizationNotifierProvider), c.code);
@@ -82,7 +82,7 @@ TEST(LanguageChoice, StartsWithTheStoredTextOrEnglish) {
 TEST(LanguageChoice, AStoredValueThatIsNotTextGivesEnglish) {
     Preferences prefs;
     auto store = prefs.open();
-    ASSERT_TRUE(store->setInt(QStringLiteral("locale"), 3));
+    ASSERT_TRUE(runTask(store->setInt(QStringLiteral("locale"), 3)));
     auto container = containerOver(store);
 
     // The repository reports it as the unknown failure...

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
@@ -11,6 +13,7 @@
 #include "features/onboarding/presentation/onboarding_screen.h"
 #include "features/onboarding/presentation/page_indicator.h"
 #include "support/startup_test_support.h"
+#include "state/clock_animation_driver.h"
 
 namespace {
 
@@ -37,7 +40,21 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return seen(); }));
     }
 
+    // Ends the page view's move, which runs on the fixture's clock, and
+    // says whether it ended on `page`; half way it is still on its way.
+    ::testing::AssertionResult movesInTimeTo(double page) {
+        state::ClockAnimationDriver::takeInStartedAnimations();
+        const std::chrono::milliseconds half(OnboardingPageView::kPageChangeMs / 2);
+        clock->advance(half);
+        const double before = screen->pageView()->offset();
+        clock->advance(half + std::chrono::milliseconds(20));
+        const double after = screen->pageView()->offset();
+        if (std::abs(before - page) > 1e-3 && std::abs(after - page) < 1e-9) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "offset " << before << " then " << after << ", not " << page;
+    }
+
     QPointer<OnboardingScreen> screen;
+    state::ClockAnimationDriver animations{clock};
 };
 
 TEST_F(OnboardingScreenTest, NextMovesOnePageAndLeavesFromTheLast) {
@@ -75,7 +92,7 @@ TEST_F(OnboardingScreenTest, ADotGoesStraightToItsPage) {
     EXPECT_EQ(screen->pageView()->currentPage(), 2);
     ASSERT_EQ(changes.size(), 1);
     // The move takes its 300 ms, then the view rests on the page.
-    EXPECT_TRUE(waitUntil([&] { return screen->pageView()->offset() == 2.0; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(movesInTimeTo(2.0));
     QTest::mouseClick(dots, Qt::LeftButton, {}, dots->dotRect(0).center().toPoint());
     EXPECT_EQ(screen->pageView()->currentPage(), 0);
 }
@@ -97,8 +114,8 @@ TEST_F(OnboardingScreenTest, ADragTowardsTheStartShowsTheNextPageInEitherDirecti
         QTest::mouseMove(pages, to);
         QTest::mouseRelease(pages, Qt::LeftButton, {}, to);
         EXPECT_EQ(pages->currentPage(), 1);
+        EXPECT_TRUE(movesInTimeTo(1.0));
         // A short drag back the other way snaps to where it was.
-        EXPECT_TRUE(waitUntil([&] { return pages->offset() == 1.0; }, std::chrono::seconds(2)));
         const QPoint nudge = from - QPoint(sign * w / 20, 0);
         QTest::mousePress(pages, Qt::LeftButton, {}, from);
         QTest::mouseMove(pages, nudge);

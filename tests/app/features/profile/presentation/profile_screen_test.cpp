@@ -149,7 +149,9 @@ TEST_F(ProfileScreenTest, DismissingTheLogoutDialogChangesNothing) {
         EXPECT_EQ(navigator->pageCount(), 1);
         EXPECT_EQ(navigator->findChild<LogoutDialog *>(), nullptr);
     }
-    QTest::qWait(50);
+    // A logout would have begun at the click: its state turns loading at once.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(container->read(sessionNotifierProvider).logoutState.isLoading());
     for (const fixture::Request &request : server.requests())
         EXPECT_NE(request.path, kLogout);
     EXPECT_TRUE(isSignedIn());

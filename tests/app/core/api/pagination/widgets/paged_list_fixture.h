@@ -23,11 +23,16 @@ struct Row {
     bool operator==(const Row &) const = default;
 };
 
+// How many loads the lists of a container have begun; each is one request.
+inline const state::Provider<std::shared_ptr<std::size_t>> loadsBegunProvider(
+    [](state::Ref) { return std::make_shared<std::size_t>(0); }, state::Disposal::KeepAlive);
+
 // "/api/v1/rows" through the real consumer, sending the search text as
 // "name" when there is one.
 class RowsNotifier final : public PaginationNotifier<Row> {
 protected:
     QCoro::Task<Page> load(int page) override {
+        ++*ref().read(loadsBegunProvider);
         QueryParameters query = {{"page", page}};
         if (!state().search.isEmpty()) query["name"] = state().search.toStdString();
         const auto consumer = ref().read(consumerProvider);

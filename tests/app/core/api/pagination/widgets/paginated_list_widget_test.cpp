@@ -27,6 +27,15 @@ bool waitFor(const std::function<bool()> &condition, int ms = 5000) {
     return QTest::qWaitFor(condition, ms);
 }
 
+bool everyLoadArrived(state::Container &container, const norvelanta::fixture::Server &server) {
+    // Turns of the event loop, not time: a load the list starts by itself
+    // (after a layout, a scroll, a queued fill) has begun after these.
+    for (int turn = 0; turn < 10; ++turn)
+        QApplication::processEvents();
+    const std::size_t begun = *container.read(loadsBegunProvider);
+    return waitFor([&] { return server.requestCount() >= begun; });
+}
+
 QAbstractButton *buttonLabelled(QWidget *root, const QString &text) {
     if (!root) return nullptr;
     for (auto *button : root->findChildren<QAbstractButton *>())
@@ -53,9 +62,10 @@ protected:
     bool settled(const Widget &w) {
         return waitFor([&] { return w.body() != Body::loading && w.footer()->form() != Form::loading; });
     }
-    // Requests answered so far stay answered: a short wait shows nothing more
-    // was asked for.
-    void quiet() { QTest::qWait(150); }
+    // Lets the list do whatever it would do on its own, then waits until
+    // every load it began has reached the server: what the server saw is
+    // then all that was asked for.
+    void quiet() { ASSERT_TRUE(everyLoadArrived(h.container, rows.server)); }
 
     RowsServer rows;
     Harness h{rows.server};
@@ -122,7 +132,7 @@ TEST_F(PaginatedListWidgetTest, PagesAreLoadedUntilTheyFillATallView) {
         w.show();
         ASSERT_TRUE(
             waitFor([&] { return server.server.requestCount() >= c.pages && w.footer()->form() == Form::idle; }));
-        QTest::qWait(150);
+        ASSERT_TRUE(everyLoadArrived(harness.container, server.server));
         EXPECT_EQ(server.server.requestCount(), c.pages);
         EXPECT_EQ(w.shownItems().size(), static_cast<qsizetype>(c.pages * 10));
         if (c.pages < 5) {
