@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/wait_until.h"
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
 #include "core/routes/navigator.h"
@@ -61,15 +62,7 @@ inline void type(AppTextFormField *field, const QString &text) {
     field->setText(text);
 }
 
-inline bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeout.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using norvelanta::test::waitUntil;
 
 // A window as the app builds it (navigator, snack-bar host, fake clock) over
 // the real session, repository and stores, talking to a loopback server,

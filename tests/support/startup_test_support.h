@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include "support/wait_until.h"
 #include "core/providers/storage_providers.h"
 #include "core/routes/navigator.h"
 #include "core/services/in_memory_secure_store.h"
@@ -58,15 +59,7 @@ inline AppRoute recordingRoute(const QString &name) {
 }
 
 // Keeps the event loop turning until `done` holds or the time is up.
-inline bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeout.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using norvelanta::test::waitUntil;
 
 // A container on a temporary preference file, an in-memory secure store, a
 // fake clock and a session that starts as asked; more overrides may follow.

@@ -17,15 +17,6 @@ namespace {
 
 constexpr int kPageHeight = 780;
 
-class GallerySession final : public SessionNotifier {
-public:
-    explicit GallerySession(AuthData authData) : m_authData(std::move(authData)) {}
-    SessionState build() override { return SessionState{m_authData}; }
-
-private:
-    AuthData m_authData;
-};
-
 AuthData sampleUser(const QString &code) {
     User user;
     user.id = 7;
@@ -49,7 +40,7 @@ SignedInHost::SignedInHost(state::Container &gallery, const QString &code, std::
         state::clockProvider.overrideWithValue(std::make_shared<state::FakeClock>()),
         imageCacheProvider.overrideWithValue(gallery.read(imageCacheProvider)),
         sessionNotifierProvider.overrideWith(
-            [user = sampleUser(code)] { return std::make_unique<GallerySession>(user); }),
+            [user = sampleUser(code)] { return std::make_unique<FixedSession>(user); }),
     });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -30,15 +30,6 @@ namespace profile_tab {
 
 constexpr int kPageHeight = 780;
 
-class GallerySession final : public SessionNotifier {
-public:
-    explicit GallerySession(AuthData authData) : m_authData(std::move(authData)) {}
-    SessionState build() override { return SessionState{m_authData}; }
-
-private:
-    AuthData m_authData;
-};
-
 class GalleryLanguage final : public LocalizationNotifier {
 public:
     explicit GalleryLanguage(QString code) : m_code(std::move(code)) {}
@@ -110,7 +101,7 @@ public:
             state::clockProvider.overrideWithValue(std::make_shared<state::FakeClock>()),
             imageCacheProvider.overrideWithValue(gallery.read(imageCacheProvider)),
             sessionNotifierProvider.overrideWith(
-                [user = sampleUser(code, external)] { return std::make_unique<GallerySession>(user); }),
+                [user = sampleUser(code, external)] { return std::make_unique<gallery::FixedSession>(user); }),
             localizationNotifierProvider.overrideWith([code] { return std::make_unique<GalleryLanguage>(code); }),
             globalConfigNotifierProvider.overrideWith(
                 [about = sampleAbout(code)] { return std::make_unique<GallerySettings>(about); }),

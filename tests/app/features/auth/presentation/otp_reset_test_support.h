@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <nlohmann/json.hpp>
 
+#include "support/wait_until.h"
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
 #include "core/routes/navigator.h"
@@ -37,15 +38,7 @@ using norvelanta::fixture::Reply;
 using norvelanta::fixture::Server;
 
 // Keeps the event loop turning until `done` holds or the time is up.
-inline bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeout.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using norvelanta::test::waitUntil;
 
 // The body of the index-th request as JSON.
 inline Json bodyOf(const Server &server, std::size_t index) {

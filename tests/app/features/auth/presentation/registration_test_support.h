@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/wait_until.h"
 #include "core/design_system/app_theme.h"
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
@@ -59,15 +60,7 @@ inline const Country &countryWithCode(const QString &code) {
     throw std::logic_error("no such country");
 }
 
-inline bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeout.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using norvelanta::test::waitUntil;
 
 // What the form is filled with before "Create".
 struct FormInput {

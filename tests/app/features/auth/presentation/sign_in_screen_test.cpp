@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/wait_until.h"
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
 #include "core/routes/navigator.h"
@@ -73,15 +74,7 @@ std::string loginAnswer(const std::string &token) {
     return Json{{"message", "Welcome back"}, {"data", {{"token", token}, {"user", user}}}}.dump();
 }
 
-bool waitUntil(const std::function<bool()> &done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 5000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using norvelanta::test::waitUntil;
 
 // A window as the app builds it (navigator and snack-bar host) over the
 // real session, repository, account API and consumer, talking to `server`.

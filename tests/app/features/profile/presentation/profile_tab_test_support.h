@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include "support/wait_until.h"
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
 #include "core/routes/navigator.h"
@@ -58,15 +59,7 @@ inline AuthData signedIn(const QString &token, const QString &instructorCode = {
 }
 
 // Keeps the event loop turning until `done` holds or the time is up.
-inline bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeout.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using norvelanta::test::waitUntil;
 
 // A page that is only its name, for the routes the profile tab leads to.
 inline AppRoute labelRoute(const QString &name) {
