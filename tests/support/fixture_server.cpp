@@ -3,6 +3,7 @@
 #include "support/tls_certificate.h"
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -173,6 +174,10 @@ const Part *Request::part(std::string_view name) const
 }
 
 // ---- Reply ----------------------------------------------------------------
+
+Reply Reply::message(const std::string &text, int status) {
+    return json(nlohmann::json{{"message", text}}.dump(), status);
+}
 
 Reply Reply::json(std::string body, int status)
 {

@@ -67,6 +67,8 @@ struct Reply {
 
     static Reply json(std::string body, int status = 200);
     static Reply text(std::string body, int status = 200);
+    // {"message": text}, the backend's usual answer of one line.
+    static Reply message(const std::string &text, int status = 200);
     static Reply redirect(std::string location, int status = 302);
     static Reply stalled(std::string body = "{}", int status = 200);
     static Reply dropped();

@@ -38,6 +38,11 @@ inline AppRoute labelRoute(const QString &name) {
             }};
 }
 
+// A route whose page is a `Screen` built on the route's container.
+template <class Screen> AppRoute screenRoute(const QString &name) {
+    return {name, name, [](state::Container &c, const RouteRequest &) -> QWidget * { return new Screen(c); }};
+}
+
 // Runs the deleteLater calls made so far.
 inline void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

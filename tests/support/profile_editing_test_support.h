@@ -145,8 +145,4 @@ protected:
     std::map<QString, bool> signedInWhenBuilt;
 };
 
-template <class Screen> AppRoute screenRoute(const QString &name) {
-    return {name, name, [](state::Container &c, const RouteRequest &) -> QWidget * { return new Screen(c); }};
-}
-
 } // namespace profile_editing_test

@@ -110,8 +110,4 @@ public:
     std::unique_ptr<Navigator> navigator;
 };
 
-template <class Screen> AppRoute screenRoute(const QString &name) {
-    return {name, name, [](state::Container &c, const RouteRequest &) -> QWidget * { return new Screen(c); }};
-}
-
 } // namespace startup_test

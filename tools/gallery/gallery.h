@@ -11,6 +11,9 @@ class QWidget;
 
 namespace gallery {
 
+// A phone-sized page: the screens fill the window they are shown in.
+inline constexpr int kPhonePageHeight = 780;
+
 // One picture of the gallery. `build` makes the page's widget for a language
 // ("en" or "ar"); the gallery gives it the width, the direction and the theme.
 struct Page {

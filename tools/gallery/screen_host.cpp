@@ -1,5 +1,7 @@
 #include "screen_host.h"
 
+#include "gallery.h"
+
 #include <QDir>
 #include <QVBoxLayout>
 
@@ -15,8 +17,6 @@
 namespace gallery {
 
 namespace {
-
-constexpr int kPageHeight = 780;
 
 class GallerySession : public SessionNotifier {
 public:
@@ -57,7 +57,7 @@ ScreenHost::ScreenHost(bool signedIn, const std::function<QWidget *(state::Conta
     layout->setContentsMargins(0, 0, 0, 0);
     screen = make(*m_container);
     layout->addWidget(screen);
-    setMinimumHeight(kPageHeight);
+    setMinimumHeight(kPhonePageHeight);
 }
 
 ScreenHost::~ScreenHost() {

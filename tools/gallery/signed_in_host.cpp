@@ -1,5 +1,7 @@
 #include "signed_in_host.h"
 
+#include "gallery.h"
+
 #include <QDir>
 #include <QVBoxLayout>
 
@@ -14,8 +16,6 @@
 namespace gallery {
 
 namespace {
-
-constexpr int kPageHeight = 780;
 
 AuthData sampleUser(const QString &code) {
     User user;
@@ -46,7 +46,7 @@ SignedInHost::SignedInHost(state::Container &gallery, const QString &code, std::
     layout->setContentsMargins(0, 0, 0, 0);
     navigator = new Navigator(*m_container, std::move(routes), initial, this);
     layout->addWidget(navigator);
-    setMinimumHeight(kPageHeight);
+    setMinimumHeight(kPhonePageHeight);
 }
 
 SignedInHost::~SignedInHost() {

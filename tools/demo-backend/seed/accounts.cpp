@@ -152,10 +152,6 @@ struct State {
     }
 };
 
-Reply message(const std::string &text, int status = 200) {
-    return Reply::json(Json{{"message", text}}.dump(), status);
-}
-
 // 422 with "message" an object of lists, one per invalid field.
 Reply invalid(const std::vector<std::pair<std::string, std::string>> &fields) {
     Json errors = Json::object();
@@ -165,7 +161,7 @@ Reply invalid(const std::vector<std::pair<std::string, std::string>> &fields) {
 }
 
 Reply unauthenticated() {
-    return message("Unauthenticated.", 401);
+    return Reply::message("Unauthenticated.", 401);
 }
 
 Json body(const Request &request) {
@@ -287,7 +283,7 @@ public:
         server_.onPrefix("GET", folder, [state, folder](const Request &, const std::string &name) {
             std::lock_guard lock(state->mutex);
             const auto it = state->photos.find(folder + name);
-            if (it == state->photos.end()) return message("Not found.", 404);
+            if (it == state->photos.end()) return Reply::message("Not found.", 404);
             Reply reply = Reply::text(it->second.bytes);
             reply.contentType = it->second.contentType;
             return reply;
@@ -369,15 +365,15 @@ void registerAccountRoutes(fixture::Server &server) {
 
         const Account *account = state.account(email);
         if (!account || !account->password.matches(password))
-            return message("These credentials do not match our records.", 401);
-        if (!account->verified) return message("Please verify your e-mail address before signing in.", 403);
+            return Reply::message("These credentials do not match our records.", 401);
+        if (!account->verified) return Reply::message("Please verify your e-mail address before signing in.", 403);
 
         Session session{account->id, std::nullopt};
         if (b.contains("instructor_code") && !b["instructor_code"].is_null()) {
             const std::string code = trimmed(text(b, "instructor_code"));
             const auto it = std::find_if(state.instructors.begin(), state.instructors.end(),
                                          [&code](const Instructor &i) { return i.code == code; });
-            if (code.empty() || it == state.instructors.end()) return message("The platform code is invalid.", 422);
+            if (code.empty() || it == state.instructors.end()) return Reply::message("The platform code is invalid.", 422);
             session.instructor = std::size_t(it - state.instructors.begin());
         }
         const std::string token = hex(randomBytes(32));
@@ -418,7 +414,7 @@ void registerAccountRoutes(fixture::Server &server) {
         account.photoPath = "/storage/users/default.svg";
         state.accounts.push_back(std::move(account));
         const std::string code = issueCode(state, email);
-        return message("Your account has been created. Your verification code is " + code +
+        return Reply::message("Your account has been created. Your verification code is " + code +
                        " (the demo backend sends no e-mail).");
     });
 
@@ -427,7 +423,7 @@ void registerAccountRoutes(fixture::Server &server) {
         if (!state.account(email))
             return invalid({{"email", "We could not find an account with that e-mail address."}});
         const std::string code = issueCode(state, email);
-        return message("A verification code has been sent. Your code is " + code +
+        return Reply::message("A verification code has been sent. Your code is " + code +
                        " (the demo backend sends no e-mail).");
     });
 
@@ -437,11 +433,11 @@ void registerAccountRoutes(fixture::Server &server) {
         const auto it = state.codes.find(key);
         Account *account = state.account(key);
         if (it == state.codes.end() || !account || it->second != trimmed(text(b, "verification_code")))
-            return message("The verification code is invalid.", 422);
+            return Reply::message("The verification code is invalid.", 422);
         state.codes.erase(it);
         account->verified = true;
         state.resetAllowed.insert(key);
-        return message("The code has been verified.");
+        return Reply::message("The code has been verified.");
     });
 
     routes->on("POST", "/api/v1/reset/password", [](State &state, const Request &request) {
@@ -449,20 +445,20 @@ void registerAccountRoutes(fixture::Server &server) {
         const std::string key = emailKey(text(b, "email"));
         Account *account = state.account(key);
         if (!state.resetAllowed.contains(key) || !account)
-            return message("Please verify the code sent to this e-mail address first.", 422);
+            return Reply::message("Please verify the code sent to this e-mail address first.", 422);
         std::vector<std::pair<std::string, std::string>> errors;
         const std::string password = text(b, "password");
         passwordErrors(password, text(b, "password_confirmation"), "password", errors);
         if (!errors.empty()) return invalid(errors);
         account->password = PasswordHash::of(password);
         state.resetAllowed.erase(key);
-        return message("Your password has been reset.");
+        return Reply::message("Your password has been reset.");
     });
 
     routes->onSignedIn("POST", "/api/v1/profile/logout",
                        [](State &state, const Request &, const std::string &token, Session &) {
                            state.sessions.erase(token);
-                           return message("Logged out successfully.");
+                           return Reply::message("Logged out successfully.");
                        });
 
     routes->onSignedIn("PUT", "/api/v1/profile/update-password",
@@ -470,13 +466,13 @@ void registerAccountRoutes(fixture::Server &server) {
                            const Json b = body(request);
                            Account *account = state.account(session.accountId);
                            if (!account->password.matches(text(b, "old_password")))
-                               return message("The current password is incorrect.", 422);
+                               return Reply::message("The current password is incorrect.", 422);
                            std::vector<std::pair<std::string, std::string>> errors;
                            const std::string password = text(b, "new_password");
                            passwordErrors(password, text(b, "password_confirmation"), "new_password", errors);
                            if (!errors.empty()) return invalid(errors);
                            account->password = PasswordHash::of(password);
-                           return message("Your password has been updated.");
+                           return Reply::message("Your password has been updated.");
                        });
 
     routes->onSignedIn("DELETE", "/api/v1/profile/delete-account",
@@ -484,14 +480,14 @@ void registerAccountRoutes(fixture::Server &server) {
                            const int id = session.accountId;
                            Account *account = state.account(id);
                            if (!account->password.matches(text(body(request), "password")))
-                               return message("The password is incorrect.", 422);
+                               return Reply::message("The password is incorrect.", 422);
                            const std::string key = emailKey(account->email);
                            state.codes.erase(key);
                            state.resetAllowed.erase(key);
                            std::erase_if(state.accounts, [id](const Account &a) { return a.id == id; });
                            std::erase_if(state.sessions,
                                          [id](const auto &entry) { return entry.second.accountId == id; });
-                           return message("Your account has been deleted.");
+                           return Reply::message("Your account has been deleted.");
                        });
 
     routes->onSignedIn("PUT", "/api/v1/profile/update",

@@ -17,10 +17,6 @@ bool isFetchPath(const std::string &path) {
     return project.find('/') == std::string::npos;
 }
 
-fixture::Reply message(const std::string &text, int status) {
-    return fixture::Reply::json(nlohmann::ordered_json{{"message", text}}.dump(), status);
-}
-
 } // namespace
 
 nlohmann::ordered_json remoteConfigEntries(const fixture::Server &server, const RemoteConfigOptions &options) {
@@ -34,9 +30,9 @@ void registerRemoteConfigRoutes(fixture::Server &server, const RemoteConfigOptio
     const std::string etag = "\"" + std::to_string(std::hash<std::string>{}(entries.dump())) + "\"";
     server.setFallback([entries, etag](const fixture::Request &request) {
         if (request.method != "POST" || !isFetchPath(request.decodedPath))
-            return message("demo-backend: no route for " + request.method + " " + request.path, 404);
+            return fixture::Reply::message("demo-backend: no route for " + request.method + " " + request.path, 404);
         if (request.queryValue("key").value_or("").empty())
-            return message("demo-backend: the fetch needs an API key", 400);
+            return fixture::Reply::message("demo-backend: the fetch needs an API key", 400);
         if (request.header("If-None-Match") == etag) {
             fixture::Reply notModified;
             notModified.status = 304;

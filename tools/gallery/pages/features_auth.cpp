@@ -155,11 +155,8 @@ const gallery::Registrar success{{QStringLiteral("account_created_successfully")
 // it opens, and with the validator texts a wrong entry shows.
 namespace password_reset {
 
-// A phone-sized page: the screens fill the window they are shown in.
-constexpr int kPageHeight = 780;
-
 template <class Screen> Screen *sized(Screen *screen) {
-    screen->setMinimumHeight(kPageHeight);
+    screen->setMinimumHeight(gallery::kPhonePageHeight);
     return screen;
 }
 

@@ -28,8 +28,6 @@ namespace {
 // platform, its logout dialog, and the about page.
 namespace profile_tab {
 
-constexpr int kPageHeight = 780;
-
 class GalleryLanguage final : public LocalizationNotifier {
 public:
     explicit GalleryLanguage(QString code) : m_code(std::move(code)) {}
@@ -116,7 +114,7 @@ public:
         };
         navigator = new Navigator(*m_container, std::move(routes), initial, this);
         layout->addWidget(navigator);
-        setMinimumHeight(kPageHeight);
+        setMinimumHeight(gallery::kPhonePageHeight);
     }
     ~ProfileHost() override {
         // The pages go before the container they read.

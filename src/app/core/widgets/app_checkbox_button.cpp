@@ -10,7 +10,7 @@ namespace {
 constexpr int targetSize = 32;
 constexpr int boxSize = 18;
 constexpr qreal boxRadius = 4;
-constexpr qreal borderWidth = 2;
+constexpr qreal kBoxBorderWidth = 2;
 } // namespace
 
 AppCheckboxButton::AppCheckboxButton(bool value, std::function<void(bool)> onChanged, QWidget *parent)
@@ -72,9 +72,9 @@ void AppCheckboxButton::paintEvent(QPaintEvent *) {
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tick);
     } else {
-        const QRectF inner = box.adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
-        shape.addRoundedRect(inner, boxRadius - borderWidth / 2, boxRadius - borderWidth / 2);
-        painter.setPen(QPen(boxBorderColor(), borderWidth));
+        const QRectF inner = box.adjusted(kBoxBorderWidth / 2, kBoxBorderWidth / 2, -kBoxBorderWidth / 2, -kBoxBorderWidth / 2);
+        shape.addRoundedRect(inner, boxRadius - kBoxBorderWidth / 2, boxRadius - kBoxBorderWidth / 2);
+        painter.setPen(QPen(boxBorderColor(), kBoxBorderWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(shape);
     }

@@ -18,7 +18,7 @@ constexpr int borderWidth = 2;
 constexpr int minimumGap = 8;
 constexpr int errorSpace = 16;
 constexpr int cursorWidth = 2;
-constexpr int fadeMs = 300;
+constexpr int cellFadeMs = 300;
 // Material red A200: the boxes' colour while an error is shown.
 const QColor errorBorder = QColor::fromRgba(0xFFFF5252);
 
@@ -55,7 +55,7 @@ PinFormField::PinFormField(Options options, QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFont(m_options.textStyle->font());
 
-    m_fade->setDuration(fadeMs);
+    m_fade->setDuration(cellFadeMs);
     m_fade->setStartValue(0.0);
     m_fade->setEndValue(1.0);
     m_fade->setEasingCurve(QEasingCurve::InOutCubic);

@@ -1,4 +1,5 @@
 #include "core/services/preferences_store.h"
+#include "support/writer_test_support.h"
 
 #include "core/services/serial_file_writer.h"
 #include "support/log_capture.h"
@@ -23,11 +24,8 @@ namespace {
 
 using norvelanta::test::runTask;
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using norvelanta::test::readFile;
+using norvelanta::test::WriterGate;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -334,31 +332,6 @@ TEST_F(PreferencesStoreTest, UnparsableFileOpensEmptyAndIsKeptUntilTheFirstWrite
     }
 }
 
-// Holds the writer's thread inside a job until released, so that the writes
-// queued behind it are still pending.
-class Gate {
-public:
-    explicit Gate(SerialFileWriter &writer)
-    {
-        (void)writer.submit([opened = m_opened] {
-            opened.wait();
-            return FileWriteResult::success();
-        });
-    }
-    ~Gate() { open(); }
-    void open()
-    {
-        if (!m_isOpen)
-            m_open.set_value();
-        m_isOpen = true;
-    }
-
-private:
-    std::promise<void> m_open;
-    std::shared_future<void> m_opened = m_open.get_future().share();
-    bool m_isOpen = false;
-};
-
 QCoro::Task<std::vector<bool>> allOf(std::vector<QCoro::Task<bool>> tasks)
 {
     std::vector<bool> results;
@@ -375,7 +348,7 @@ TEST_F(PreferencesStoreTest, WritesLeaveTheCallerAtOnceAndReachTheFileInOrderOnT
     {
         // With the writer's thread held, every call still comes back: the
         // calling thread never writes the file itself.
-        Gate gate(*writer);
+        WriterGate gate(*writer);
         for (int i = 0; i < 100; ++i) {
             writes.push_back(store->setInt(QStringLiteral("count"), i));
             writes.push_back(store->setString(QStringLiteral("text"), QString::number(i)));
@@ -411,7 +384,7 @@ TEST_F(PreferencesStoreTest, AQueuedWriteThatFailsIsTakenBackAndNoLaterWriteSave
     };
     std::vector<QCoro::Task<bool>> writes;
     {
-        Gate gate(*writer);
+        WriterGate gate(*writer);
         writes.push_back(store->setString(QStringLiteral("locale"), QStringLiteral("ar")));
         onWriter([folder] {
             QDir().rename(folder, folder + ".moved");
@@ -451,7 +424,7 @@ TEST_F(PreferencesStoreTest, PendingWritesAreFinishedWhenTheStoreGoes)
         auto writer = std::make_shared<SerialFileWriter>();
         auto store = PreferencesStore::open(path(), writer);
         {
-            Gate gate(*writer);
+            WriterGate gate(*writer);
             for (int i = 0; i < 50; ++i)
                 (void)store->setInt(QStringLiteral("count"), 100 + i);
             store.reset();

@@ -1,4 +1,5 @@
 #include "core/services/serial_file_writer.h"
+#include "support/writer_test_support.h"
 
 #include "support/run_task.h"
 
@@ -18,35 +19,13 @@ namespace {
 
 using norvelanta::test::runTask;
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Holds the writer's thread inside a job until released, so that what is
-// queued behind it is still pending.
-class Gate {
-public:
-    SerialFileWriter::Job job()
-    {
-        return [opened = m_opened] {
-            opened.wait();
-            return FileWriteResult::success();
-        };
-    }
-    void open() { m_open.set_value(); }
-
-private:
-    std::promise<void> m_open;
-    std::shared_future<void> m_opened = m_open.get_future().share();
-};
+using norvelanta::test::readFile;
+using norvelanta::test::WriterGate;
 
 TEST(SerialFileWriterTest, RunsJobsOffTheCallingThreadInTheOrderQueuedAndResumesTheCallerOnItsThread)
 {
     SerialFileWriter writer;
-    Gate gate;
-    (void)writer.submit(gate.job());
+    WriterGate gate(writer);
 
     // Touched only by the jobs, one at a time.
     std::vector<int> ran;
@@ -125,8 +104,7 @@ TEST(SerialFileWriterTest, DestroyingItFinishesEveryQueuedWrite)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("cache.json"));
     auto writer = std::make_unique<SerialFileWriter>();
-    Gate gate;
-    (void)writer->submit(gate.job());
+    WriterGate gate(*writer);
     for (int i = 0; i < 50; ++i)
         (void)writer->write(path, QByteArray::number(i));
     EXPECT_FALSE(QFile::exists(path)) << "held behind the gate";

@@ -7,7 +7,7 @@
 
 namespace {
 
-const AppLocalizations &ar() { return AppLocalizations::of(QStringLiteral("ar")); }
+const AppLocalizations &arabic() { return AppLocalizations::of(QStringLiteral("ar")); }
 
 } // namespace
 
@@ -26,5 +26,5 @@ TEST(AppLocalizationDelegate, SupportsEnglishAndArabicOnly) {
     EXPECT_FALSE(delegate.shouldReload(AppLocalizationDelegate()));
 
     EXPECT_EQ(delegate.load(QLocale(QStringLiteral("ar_EG"))).commonFree(), QStringLiteral("مجاني"));
-    EXPECT_EQ(&AppLocalizations::current(), &ar());
+    EXPECT_EQ(&AppLocalizations::current(), &arabic());
 }

@@ -7,13 +7,12 @@
 
 using namespace std::chrono_literals;
 using norvelanta::test::runTask;
-using rc_test::Harness;
 using rc_test::service;
 
 namespace {
 
 TEST(DemoRemoteConfig, AsksForItsVersionAndAnswersAMatchingETagWith304) {
-    Harness h;
+    rc_test::Harness h;
     norvelanta::demo::registerRemoteConfigRoutes(h.server, {"99.0.0", true});
     auto first = service(h, QStringLiteral("1.0.0"));
     EXPECT_EQ(runTask(first->checkUpdateRequired()), AppUpdateStatus::forceUpdate);

@@ -19,14 +19,6 @@
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
-namespace {
-
-QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
-    return appText(style, parent, {.colour = colour, .alignment = Qt::AlignCenter});
-}
-
-} // namespace
-
 CreateNewPasswordScreen::CreateNewPasswordScreen(state::Container &container, const QString &email, QWidget *parent)
     : ScreenFrame(parent), m_container(container), m_email(email) {
     m_title = new QLabel;
@@ -39,10 +31,10 @@ CreateNewPasswordScreen::CreateNewPasswordScreen(state::Container &container, co
                                     115, 115, content),
                     0, Qt::AlignHCenter);
     body->addSpacing(24);
-    m_heading = textLabel(AppTextStyle::workSans20pxSemibold(), QColor(), content);
+    m_heading = appText(AppTextStyle::workSans20pxSemibold(), content, {.alignment = Qt::AlignCenter});
     body->addWidget(m_heading);
     body->addSpacing(8);
-    m_instruction = textLabel(AppTextStyle::workSans14pxRegular(), AppTheme::colors().gray700(), content);
+    m_instruction = appText(AppTextStyle::workSans14pxRegular(), content, {.colour = AppTheme::colors().gray700(), .alignment = Qt::AlignCenter});
     body->addWidget(m_instruction);
     body->addSpacing(32);
 

@@ -25,10 +25,6 @@ namespace {
 
 const QColor kRed(0xFF, 0x00, 0x00);
 
-QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
-    return appText(style, parent, {.colour = colour});
-}
-
 // The red-bordered box around the warning.
 class WarningBox final : public QWidget {
 public:
@@ -63,26 +59,26 @@ DeleteAccountScreen::DeleteAccountScreen(state::Container &container, QWidget *p
     heading->setSpacing(8);
     heading->addWidget(
         AppIcon::asset(QStringLiteral("assets/icons/warning.svg"), 32, kRed, std::nullopt, std::nullopt, box));
-    m_warning = textLabel(AppTextStyle::workSans20pxSemibold(), kRed, box);
+    m_warning = appText(AppTextStyle::workSans20pxSemibold(), box, {.colour = kRed});
     heading->addWidget(m_warning, 1);
     boxLayout->addLayout(heading);
-    m_instruction = textLabel(AppTextStyle::workSans14pxRegular(), AppTheme::colors().gray700(), box);
+    m_instruction = appText(AppTextStyle::workSans14pxRegular(), box, {.colour = AppTheme::colors().gray700()});
     boxLayout->addWidget(m_instruction);
     auto *lose = new QHBoxLayout;
     lose->setSpacing(8);
     lose->addWidget(
         AppIcon::asset(QStringLiteral("assets/icons/entypo_cross.svg"), 20, kRed, std::nullopt, std::nullopt, box), 0,
         Qt::AlignTop);
-    m_loseCourses = textLabel(AppTextStyle::workSans14pxRegular(), QColor(), box);
+    m_loseCourses = appText(AppTextStyle::workSans14pxRegular(), box, {});
     lose->addWidget(m_loseCourses, 1);
     boxLayout->addLayout(lose);
     body->addWidget(box);
     body->addSpacing(24);
 
-    m_finalWarning = textLabel(AppTextStyle::workSans14pxMedium(), QColor(), content);
+    m_finalWarning = appText(AppTextStyle::workSans14pxMedium(), content, {});
     body->addWidget(m_finalWarning);
     body->addSpacing(16);
-    m_passwordCaption = textLabel(AppTextStyle::workSans14pxRegular(), QColor(), content);
+    m_passwordCaption = appText(AppTextStyle::workSans14pxRegular(), content, {});
     m_passwordCaption->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     body->addWidget(m_passwordCaption);
     body->addSpacing(8);

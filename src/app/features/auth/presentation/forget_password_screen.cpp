@@ -20,14 +20,6 @@
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
-namespace {
-
-QLabel *textLabel(const TextStyle &style, QColor colour, Qt::Alignment alignment, QWidget *parent) {
-    return appText(style, parent, {.colour = colour, .alignment = alignment});
-}
-
-} // namespace
-
 ForgetPasswordScreen::ForgetPasswordScreen(state::Container &container, QWidget *parent)
     : ScreenFrame(parent), m_container(container) {
     m_title = new QLabel;
@@ -40,11 +32,11 @@ ForgetPasswordScreen::ForgetPasswordScreen(state::Container &container, QWidget 
         AppImage::asset(QStringLiteral("assets/images/password_reset.png"), Qt::KeepAspectRatio, 90, 90, content), 0,
         Qt::AlignHCenter);
     body->addSpacing(24);
-    m_heading = textLabel(AppTextStyle::workSans20pxSemibold(), QColor(), Qt::AlignCenter, content);
+    m_heading = appText(AppTextStyle::workSans20pxSemibold(), content, {.alignment = Qt::AlignCenter});
     body->addWidget(m_heading);
     body->addSpacing(8);
     m_instruction =
-        textLabel(AppTextStyle::workSans14pxRegular(), AppTheme::colors().gray700(), Qt::AlignCenter, content);
+        appText(AppTextStyle::workSans14pxRegular(), content, {.colour = AppTheme::colors().gray700(), .alignment = Qt::AlignCenter});
     body->addWidget(m_instruction);
     body->addSpacing(32);
 
@@ -74,7 +66,7 @@ ForgetPasswordScreen::ForgetPasswordScreen(state::Container &container, QWidget 
     auto *row = new QHBoxLayout;
     row->setSpacing(4);
     row->addStretch(1);
-    m_remember = textLabel(AppTextStyle::workSans14pxRegular(), QColor(), Qt::AlignCenter, content);
+    m_remember = appText(AppTextStyle::workSans14pxRegular(), content, {.alignment = Qt::AlignCenter});
     m_remember->setWordWrap(false);
     row->addWidget(m_remember);
     m_backToLogin = new AppTextButton(

@@ -19,14 +19,6 @@
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
-namespace {
-
-QLabel *textLabel(const TextStyle &style, QWidget *parent) {
-    return appText(style, parent, {});
-}
-
-} // namespace
-
 OtpVerificationScreen::OtpVerificationScreen(state::Container &container, const OtpArgs &args, QWidget *parent)
     : ScreenFrame(parent), m_container(container), m_args(args) {
     m_title = new QLabel;
@@ -36,7 +28,7 @@ OtpVerificationScreen::OtpVerificationScreen(state::Container &container, const 
     auto *content = new QWidget;
     QVBoxLayout *body = columnLayout(content);
 
-    m_message = textLabel(AppTextStyle::workSans16pxSemibold(), content);
+    m_message = appText(AppTextStyle::workSans16pxSemibold(), content);
     m_message->setObjectName(QStringLiteral("message"));
     m_message->setText(m_args.message);
     body->addWidget(m_message);

@@ -13,14 +13,6 @@
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
-namespace {
-
-QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
-    return appText(style, parent, {.colour = colour, .alignment = Qt::AlignCenter});
-}
-
-} // namespace
-
 PasswordUpdatedSuccessfullyScreen::PasswordUpdatedSuccessfullyScreen(state::Container &container, QWidget *parent)
     : ScreenFrame(parent), m_container(container) {
     auto *content = new QWidget;
@@ -30,12 +22,12 @@ PasswordUpdatedSuccessfullyScreen::PasswordUpdatedSuccessfullyScreen(state::Cont
         AppImage::asset(QStringLiteral("assets/images/success_star.png"), Qt::KeepAspectRatio, 200, 200, content), 0,
         Qt::AlignHCenter);
     layout->addSpacing(24);
-    m_heading = textLabel(AppTextStyle::workSans20pxSemibold(), AppTheme::colors().green(), content);
+    m_heading = appText(AppTextStyle::workSans20pxSemibold(), content, {.colour = AppTheme::colors().green(), .alignment = Qt::AlignCenter});
     m_heading->setObjectName(QStringLiteral("heading"));
     layout->addWidget(m_heading);
     layout->addSpacing(8);
     m_instruction =
-        textLabel(AppTextStyle::workSans16pxSemibold(), AppTextStyle::workSans16pxSemibold().color, content);
+        appText(AppTextStyle::workSans16pxSemibold(), content, {.colour = AppTextStyle::workSans16pxSemibold().color, .alignment = Qt::AlignCenter});
     layout->addWidget(m_instruction);
     layout->addSpacing(40);
     m_backToLogin = new AppFilledButton(

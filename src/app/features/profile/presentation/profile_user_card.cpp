@@ -16,7 +16,7 @@
 
 namespace {
 
-QLabel *textLabel(const TextStyle &style, const QColor &colour, QWidget *parent) {
+QLabel *singleLineText(const TextStyle &style, const QColor &colour, QWidget *parent) {
     QLabel *label = appText(style, parent, {.colour = colour, .wordWrap = false});
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
@@ -75,9 +75,9 @@ ProfileUserCard::ProfileUserCard(ImageCache *cache, QWidget *parent) : QWidget(p
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
-    m_name = textLabel(AppTextStyle::workSans16pxSemibold(), AppTheme::colors().gray800(), content);
+    m_name = singleLineText(AppTextStyle::workSans16pxSemibold(), AppTheme::colors().gray800(), content);
     m_name->setObjectName(QStringLiteral("name"));
-    m_email = textLabel(AppTextStyle::workSans12pxRegular(), AppTheme::colors().gray700(), content);
+    m_email = singleLineText(AppTextStyle::workSans12pxRegular(), AppTheme::colors().gray700(), content);
     m_email->setObjectName(QStringLiteral("email"));
     texts->addStretch(1);
     texts->addWidget(m_name);

@@ -15,7 +15,7 @@ using norvelanta::test::runTask;
 
 namespace {
 
-const QString kToken = QStringLiteral("tok-api-1");
+const QString kApiToken = QStringLiteral("tok-api-1");
 
 using Call = std::function<QCoro::Task<void>(AuthRepository &)>;
 
@@ -38,7 +38,7 @@ int failureCode(const std::function<void()> &run) {
 
 class AuthAPITest : public ::testing::Test {
 protected:
-    void SetUp() override { h.session().startSession(AuthData{kToken, User::fromJson(accounts_test::userJson())}); }
+    void SetUp() override { h.session().startSession(AuthData{kApiToken, User::fromJson(accounts_test::userJson())}); }
 
     Server server;
     Harness h{server.baseUrl()};

@@ -14,7 +14,7 @@ using norvelanta::test::runTask;
 
 namespace {
 
-const QString kToken = QStringLiteral("tok-5e1f0c2a9b");
+const QString kStoredToken = QStringLiteral("tok-5e1f0c2a9b");
 
 QString fileText(const QString &path) {
     QFile file(path);
@@ -50,12 +50,12 @@ TEST_F(AuthLocalTest, SessionSurvivesARestartWithTheTokenOnlyInTheSecureStore) {
     EXPECT_EQ(runTask(local()->loadSession()), std::nullopt);
     EXPECT_EQ(local()->getSession(), std::nullopt);
 
-    const AuthData session{kToken, auth_test::user()};
+    const AuthData session{kStoredToken, auth_test::user()};
     runTask(local()->saveSession(session));
     EXPECT_EQ(local()->getSession(), session);
     EXPECT_EQ(storedRecord(*stores.preferences), Json({{"user", session.user.toJson()}}));
-    EXPECT_EQ(stores.secure->entries().value(QStringLiteral("session_token")), kToken);
-    EXPECT_FALSE(fileText(stores.path).contains(kToken));
+    EXPECT_EQ(stores.secure->entries().value(QStringLiteral("session_token")), kStoredToken);
+    EXPECT_FALSE(fileText(stores.path).contains(kStoredToken));
 
     restart();
     EXPECT_EQ(local()->getSession(), std::nullopt) << "nothing is known before the start-up load";
@@ -67,9 +67,9 @@ TEST_F(AuthLocalTest, SessionSurvivesARestartWithTheTokenOnlyInTheSecureStore) {
 
     const User renamed = auth_test::user(QStringLiteral("Salma A."));
     runTask(local()->updateCurrentUser(renamed));
-    EXPECT_EQ(local()->getSession(), (AuthData{kToken, renamed}));
+    EXPECT_EQ(local()->getSession(), (AuthData{kStoredToken, renamed}));
     restart();
-    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kToken, renamed}));
+    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kStoredToken, renamed}));
 
     runTask(local()->clearSession());
     EXPECT_EQ(local()->getSession(), std::nullopt);
@@ -93,56 +93,56 @@ TEST_F(AuthLocalTest, RecordWithoutStoredTokenIsSignedOutAndKept) {
 }
 
 TEST_F(AuthLocalTest, UnreadableSecureStoreStartsSignedOutAndKeepsTheRecord) {
-    runTask(local()->saveSession({kToken, auth_test::user()}));
+    runTask(local()->saveSession({kStoredToken, auth_test::user()}));
     restart();
     stores.secure->failNext();
     EXPECT_EQ(runTask(local()->loadSession()), std::nullopt);
     EXPECT_TRUE(stores.preferences->containsKey(QStringLiteral("session")));
-    EXPECT_EQ(stores.secure->entries().value(QStringLiteral("session_token")), kToken);
+    EXPECT_EQ(stores.secure->entries().value(QStringLiteral("session_token")), kStoredToken);
 
     // Next start, with the store readable again, is signed in.
     restart();
-    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kToken, auth_test::user()}));
+    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kStoredToken, auth_test::user()}));
 }
 
 TEST_F(AuthLocalTest, OldRecordHoldingTheTokenIsMovedToTheSecureStore) {
-    const Json old{{"token", kToken.toStdString()}, {"user", auth_test::userJson()}};
+    const Json old{{"token", kStoredToken.toStdString()}, {"user", auth_test::userJson()}};
     ASSERT_TRUE(runTask(stores.preferences->setString(QStringLiteral("session"), QString::fromStdString(old.dump()))));
     restart();
 
-    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kToken, auth_test::user()}));
+    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kStoredToken, auth_test::user()}));
     EXPECT_EQ(storedRecord(*stores.preferences), Json({{"user", auth_test::userJson()}}));
-    EXPECT_EQ(stores.secure->entries().value(QStringLiteral("session_token")), kToken);
-    EXPECT_FALSE(fileText(stores.path).contains(kToken));
+    EXPECT_EQ(stores.secure->entries().value(QStringLiteral("session_token")), kStoredToken);
+    EXPECT_FALSE(fileText(stores.path).contains(kStoredToken));
 
     restart();
-    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kToken, auth_test::user()}));
+    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kStoredToken, auth_test::user()}));
 }
 
 TEST_F(AuthLocalTest, OldRecordWhoseMoveFailsIsUsedAndKeptForTheNextStart) {
-    const Json old{{"token", kToken.toStdString()}, {"user", auth_test::userJson()}};
+    const Json old{{"token", kStoredToken.toStdString()}, {"user", auth_test::userJson()}};
     ASSERT_TRUE(runTask(stores.preferences->setString(QStringLiteral("session"), QString::fromStdString(old.dump()))));
     restart();
     stores.secure->failNext();
 
-    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kToken, auth_test::user()}));
+    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kStoredToken, auth_test::user()}));
     EXPECT_EQ(storedRecord(*stores.preferences), old);
     EXPECT_TRUE(stores.secure->entries().isEmpty());
 
     restart();
-    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kToken, auth_test::user()}));
+    EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kStoredToken, auth_test::user()}));
     EXPECT_FALSE(storedRecord(*stores.preferences).contains("token"));
 }
 
 TEST_F(AuthLocalTest, FailedSecureWriteOnSaveStoresNothing) {
     stores.secure->failNext();
-    EXPECT_THROW(runTask(local()->saveSession({kToken, auth_test::user()})), SecureStoreError);
+    EXPECT_THROW(runTask(local()->saveSession({kStoredToken, auth_test::user()})), SecureStoreError);
     EXPECT_EQ(local()->getSession(), std::nullopt);
     EXPECT_FALSE(stores.preferences->containsKey(QStringLiteral("session")));
 }
 
 TEST_F(AuthLocalTest, ClearingRemovesEverythingEvenWhenTheSecureStoreFails) {
-    runTask(local()->saveSession({kToken, auth_test::user()}));
+    runTask(local()->saveSession({kStoredToken, auth_test::user()}));
     stores.secure->failNext();
     EXPECT_THROW(runTask(local()->clearSession()), SecureStoreError);
     EXPECT_EQ(local()->getSession(), std::nullopt);
@@ -161,7 +161,7 @@ class CorruptRecord : public ::testing::TestWithParam<CorruptCase> {};
 TEST_P(CorruptRecord, CountsAsSignedOutAndIsRemoved) {
     Stores stores;
     GetParam().store(*stores.preferences);
-    runTask(stores.secure->write(QStringLiteral("session_token"), kToken));
+    runTask(stores.secure->write(QStringLiteral("session_token"), kStoredToken));
     auto container = stores.container();
     auto local = container->read(authLocalProvider);
 
@@ -172,19 +172,19 @@ TEST_P(CorruptRecord, CountsAsSignedOutAndIsRemoved) {
     EXPECT_FALSE(stores.reopened()->containsKey(QStringLiteral("session")));
     EXPECT_TRUE(stores.secure->entries().isEmpty());
     EXPECT_GE(log.count(QtCriticalMsg, QStringLiteral("norvelanta")), 1);
-    EXPECT_FALSE(anyMessageContains(log, kToken));
+    EXPECT_FALSE(anyMessageContains(log, kStoredToken));
 }
 
 void setText(PreferencesStore &p, const std::string &text) {
     EXPECT_TRUE(runTask(p.setString(QStringLiteral("session"), QString::fromStdString(text))));
 }
 
-Json withToken(Json user) { return Json{{"token", kToken.toStdString()}, {"user", std::move(user)}}; }
+Json withToken(Json user) { return Json{{"token", kStoredToken.toStdString()}, {"user", std::move(user)}}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CorruptRecord,
     ::testing::Values(
-        CorruptCase{"NotJson", [](PreferencesStore &p) { setText(p, "{\"token\": \"" + kToken.toStdString()); }},
+        CorruptCase{"NotJson", [](PreferencesStore &p) { setText(p, "{\"token\": \"" + kStoredToken.toStdString()); }},
         CorruptCase{"NotAnObject", [](PreferencesStore &p) { setText(p, "[1, 2]"); }},
         CorruptCase{"WithoutUser", [](PreferencesStore &p) { setText(p, "{}"); }},
         CorruptCase{"UserMissingImage",
@@ -213,9 +213,9 @@ TEST(AuthLocalLogging, NoTokenInAnyLogLine) {
     {
         auto container = stores.container();
         auto local = container->read(authLocalProvider);
-        runTask(local->saveSession({kToken, auth_test::user()}));
+        runTask(local->saveSession({kStoredToken, auth_test::user()}));
         stores.secure->failNext(2);
-        EXPECT_THROW(runTask(local->saveSession({kToken, auth_test::user()})), SecureStoreError);
+        EXPECT_THROW(runTask(local->saveSession({kStoredToken, auth_test::user()})), SecureStoreError);
         EXPECT_THROW(runTask(local->clearSession()), SecureStoreError);
     }
     // An old record whose move fails, then one that cannot be read.
@@ -234,7 +234,7 @@ TEST(AuthLocalLogging, NoTokenInAnyLogLine) {
         runTask(container->read(authLocalProvider)->loadSession());
     }
     EXPECT_GE(log.count(QtCriticalMsg, QStringLiteral("norvelanta")), 2) << "the failures are logged";
-    EXPECT_FALSE(anyMessageContains(log, kToken));
+    EXPECT_FALSE(anyMessageContains(log, kStoredToken));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kToken = QStringLiteral("tok-77aa55cc");
+const QString kSessionToken = QStringLiteral("tok-77aa55cc");
 
 // A secure store that suspends before each operation, as the real one does,
 // so that what happens before the first await can be seen.
@@ -94,7 +94,7 @@ protected:
     norvelanta::fixture::Server server;
     Stores stores;
     std::unique_ptr<state::Container> container;
-    const AuthData session{kToken, auth_test::user()};
+    const AuthData session{kSessionToken, auth_test::user()};
 };
 
 TEST_F(SessionNotifierTest, FirstStateIsTheStoredSession) {
@@ -113,7 +113,7 @@ TEST_F(SessionNotifierTest, UnreadableRecordAtFirstReadStartsSignedOut) {
     ASSERT_TRUE(runTask(stores.preferences->setString(QStringLiteral("session"), QStringLiteral("{\"user\": 5}"))));
     LogCapture log;
     EXPECT_EQ(current().authData, std::nullopt);
-    for (const auto &m : log.messages()) EXPECT_FALSE(m.text.contains(kToken));
+    for (const auto &m : log.messages()) EXPECT_FALSE(m.text.contains(kSessionToken));
 }
 
 TEST_F(SessionNotifierTest, ClearSessionDataSignsOutBeforeAnythingIsAwaited) {
@@ -138,9 +138,9 @@ TEST_F(SessionNotifierTest, UpdateCurrentUserReplacesTheUserAtOnceAndInStorage) 
     signIn();
     const User renamed = auth_test::user(QStringLiteral("Salma A."));
     auto task = notifier().updateCurrentUser(renamed);
-    EXPECT_EQ(current().authData, (AuthData{kToken, renamed}));
+    EXPECT_EQ(current().authData, (AuthData{kSessionToken, renamed}));
     runTask(std::move(task));
-    EXPECT_EQ(container->read(authLocalProvider)->getSession(), (AuthData{kToken, renamed}));
+    EXPECT_EQ(container->read(authLocalProvider)->getSession(), (AuthData{kSessionToken, renamed}));
 }
 
 TEST_F(SessionNotifierTest, UpdateCurrentUserWhileSignedOutWritesNothing) {
@@ -217,7 +217,7 @@ TEST_F(SessionWithScriptedRepository, UpdateFailureReachesTheCallerAndTheMemoryC
     repository->updateError = std::make_exception_ptr(std::runtime_error("disk full"));
     const User renamed = auth_test::user(QStringLiteral("Salma A."));
     EXPECT_THROW(runTask(notifier().updateCurrentUser(renamed)), std::runtime_error);
-    EXPECT_EQ(current().authData, (AuthData{kToken, renamed}));
+    EXPECT_EQ(current().authData, (AuthData{kSessionToken, renamed}));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include "support/navigation_test_support.h"
 #include "support/wait_until.h"
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
@@ -60,15 +61,6 @@ inline AuthData signedIn(const QString &token, const QString &instructorCode = {
 
 // Keeps the event loop turning until `done` holds or the time is up.
 using norvelanta::test::waitUntil;
-
-// A page that is only its name, for the routes the profile tab leads to.
-inline AppRoute labelRoute(const QString &name) {
-    return {name, name, [name](state::Container &, const RouteRequest &) -> QWidget * {
-                auto *label = new QLabel(name);
-                label->setObjectName(name);
-                return label;
-            }};
-}
 
 // A window as the root widget builds it (the navigator and the snack-bar
 // host), on a container whose backend is the loopback `server`: the real
@@ -153,9 +145,5 @@ protected:
     std::unique_ptr<Navigator> navigator;
     SnackBarHost *host = nullptr;
 };
-
-template <class Screen> AppRoute screenRoute(const QString &name) {
-    return {name, name, [](state::Container &c, const RouteRequest &) -> QWidget * { return new Screen(c); }};
-}
 
 } // namespace profile_test
