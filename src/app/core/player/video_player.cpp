@@ -128,6 +128,8 @@ VideoPlayer::VideoPlayer(VideoPlayerOptions options, QObject *parent)
         {"keep-open", "yes"},
         {"pause", "yes"},
         {"vo", toSurface ? "libmpv" : "null"},
+        // Decoding is in software: no probing for hardware interop.
+        {"gpu-hwdec-interop", "no"},
         {"ao", m_options.audio ? nullptr : "null"},
     };
     bool configured = true;
@@ -501,11 +503,9 @@ bool VideoPlayer::attachRenderer(GlProcAddress procAddress, void *context, std::
     m_frameReady = std::move(frameReady);
     m_frames = new Relay(this, &VideoPlayer::frameReadyOnUiThread);
     mpv_render_context_set_update_callback(m_render, &Relay::wake, m_frames);
-    if (m_open && !m_open->sent)
-        sendOpen();
-    else if (m_loaded)
-        // The video of the loaded file went with the previous renderer.
-        sendCommand(nextToken(), {{"name", "video-reload"}});
+    // A file loaded under an earlier renderer lost its video with it; the
+    // next open shows video again.
+    if (m_open && !m_open->sent) sendOpen();
     return true;
 }
 

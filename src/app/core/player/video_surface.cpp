@@ -22,6 +22,8 @@ VideoSurface::VideoSurface(VideoPlayer *player, QWidget *parent) : QOpenGLWidget
 
 VideoSurface::~VideoSurface() {
     detach();
+    // The context goes in the base class's destructor: no call back here.
+    if (context() != nullptr) disconnect(context(), nullptr, this, nullptr);
 }
 
 bool VideoSurface::attached() const {

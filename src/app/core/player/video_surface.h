@@ -7,8 +7,11 @@
 
 // Draws a VideoPlayer's frames: the video contained in the widget, centred
 // on black. It attaches the player's renderer once its GL context exists
-// (the player loads files only from then on) and frees it, with that context
-// current, before the context, the widget or the player goes.
+// (the player loads files only from then on, so the surface must be shown
+// for an open to complete) and frees it, with that context current, before
+// the context, the widget or the player goes. Moved to another top-level
+// window it gets a new context: the file playing then loses its video, and
+// the next open has it again.
 class VideoSurface final : public QOpenGLWidget {
     Q_OBJECT
 
