@@ -95,7 +95,8 @@ SettingRow::SettingRow(const QString &iconPath, const QString &name, const QStri
     row->setContentsMargins(16, 0, 12, 0);
     row->setSpacing(16);
     row->addWidget(icon);
-    row->addWidget(m_name, 1);
+    row->addWidget(m_name);
+    row->addStretch(1);
     auto *end = new QHBoxLayout;
     end->setSpacing(4);
     end->addWidget(m_value);
@@ -124,7 +125,8 @@ SelectableRow::SelectableRow(const QString &label, bool marked, const QColor &pr
     m_label = sheetLabel(label, style, marked ? primary : AppTheme::colors().white(), this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(24, 0, 16, 0);
-    row->addWidget(m_label, 1);
+    row->addWidget(m_label);
+    row->addStretch(1);
     if (marked) {
         m_check = AppIcon::asset(QStringLiteral("assets/icons/check_circle.svg"), 22, primary, std::nullopt,
                                  std::nullopt, this);
