@@ -20,6 +20,7 @@
 #include "core/player/settings_chip.h"
 #include "core/player/settings_sheet.h"
 #include "core/routes/navigator.h"
+#include "core/widgets/app_text.h"
 #include "state/clock_provider.h"
 
 namespace {
@@ -46,11 +47,8 @@ public:
 };
 
 QLabel *timeLabel(QWidget *parent) {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(AppTextStyle::workSans12pxRegular().font());
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().white().name()));
-    return label;
+    return appText(AppTextStyle::workSans12pxRegular(), parent,
+                   {.colour = AppTheme::colors().white(), .wordWrap = false});
 }
 
 } // namespace

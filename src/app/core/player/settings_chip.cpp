@@ -7,6 +7,7 @@
 #include "core/design_system/app_theme.h"
 #include "core/player/playback_speed.h"
 #include "core/widgets/app_icon.h"
+#include "core/widgets/app_text.h"
 
 SettingsChip::SettingsChip(QWidget *parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
@@ -16,10 +17,7 @@ SettingsChip::SettingsChip(QWidget *parent) : QAbstractButton(parent) {
                                 std::nullopt, this);
     gear->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_label = new QLabel(this);
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setFont(AppTextStyle::workSans12pxRegular().font());
-    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(colors.white().name()));
+    m_label = appText(AppTextStyle::workSans12pxRegular(), this, {.colour = colors.white(), .wordWrap = false});
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_badge = new QLabel(this);

@@ -8,17 +8,16 @@
 #include "core/design_system/app_theme.h"
 #include "core/player/overlay_icon_button.h"
 #include "core/widgets/app_icon.h"
+#include "core/widgets/app_text.h"
 
 namespace {
 
 constexpr int kCardRadius = 16;
 constexpr int kRowHeight = 48;
 
-QLabel *sheetLabel(const QString &text, TextStyle style, const QColor &color, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(style.font());
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+QLabel *sheetLabel(const QString &text, const TextStyle &style, const QColor &color, QWidget *parent) {
+    QLabel *label = appText(style, parent, {.colour = color, .wordWrap = false});
+    label->setText(text);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }

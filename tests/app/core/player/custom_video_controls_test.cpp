@@ -91,6 +91,21 @@ protected:
         return sheet->currentPanel()->findChild<SettingRow *>(QString::fromLatin1(name));
     }
 
+    // Whether some pixel of `label`'s text, drawn over the sheet's card, is
+    // `colour`.
+    static bool drawnIn(SettingsSheet *sheet, QLabel *label, const QColor &colour) {
+        const QImage picture = sheet->card()->grab().toImage();
+        const QRect area(label->mapTo(sheet->card(), QPoint(0, 0)), label->size());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                if (std::abs(pixel.red() - colour.red()) < 16 && std::abs(pixel.green() - colour.green()) < 16 &&
+                    std::abs(pixel.blue() - colour.blue()) < 16)
+                    return true;
+            }
+        return false;
+    }
+
     static QList<SelectableRow *> choices(SettingsSheet *sheet) {
         return sheet->currentPanel()->findChildren<SelectableRow *>();
     }
@@ -350,6 +365,12 @@ TEST_F(CustomVideoControlsTest, TheChipAndTheSpeedRowShowTheRateAndAPickReturnsH
     EXPECT_TRUE(choice(sheet, "Normal (1x)")->marked());
     EXPECT_EQ(choice(sheet, "Normal (1x)")->labelWidget()->font().weight(), QFont::DemiBold);
     EXPECT_EQ(choice(sheet, "2.0x")->labelWidget()->font().weight(), QFont::Normal);
+    // Drawn in those colours on the dark card, not in a button's black.
+    EXPECT_TRUE(drawnIn(sheet, choice(sheet, "Normal (1x)")->labelWidget(), AppTheme::primary()));
+    EXPECT_TRUE(drawnIn(sheet, choice(sheet, "2.0x")->labelWidget(), Qt::white));
+    EXPECT_FALSE(drawnIn(sheet, choice(sheet, "2.0x")->labelWidget(), Qt::black));
+    EXPECT_NE(choice(sheet, "Normal (1x)")->check(), nullptr);
+    EXPECT_EQ(choice(sheet, "2.0x")->check(), nullptr);
 
     const struct {
         const char *choice;

@@ -13,6 +13,7 @@
 
 #include "core/player/video_player.h"
 #include "player_test_media.h"
+#include "request_outcome.h"
 #include "support/fixture_server.h"
 #include "support/qt_fixture.h"
 #include "support/run_task.h"
@@ -46,22 +47,6 @@ Reply videoReply(const std::string &bytes) {
 }
 
 // What a request completed with, filled in when it does.
-struct Outcome {
-    bool done = false;
-    bool value = false;
-};
-
-QCoro::Task<> capture(QCoro::Task<bool> task, std::shared_ptr<Outcome> outcome) {
-    outcome->value = co_await task;
-    outcome->done = true;
-}
-
-std::shared_ptr<Outcome> track(QCoro::Task<bool> task) {
-    auto outcome = std::make_shared<Outcome>();
-    capture(std::move(task), outcome);
-    return outcome;
-}
-
 class VideoPlayerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -259,8 +244,8 @@ TEST_F(VideoPlayerTest, AnOpenIsSettledOnlyByItsOwnFile) {
     server.reply("GET", "/slow.mp4", slow);
     auto player = makePlayer();
 
-    auto first = track(player->open(media->wide));
-    auto second = track(player->open(QString::fromStdString(server.url("/slow.mp4"))));
+    auto first = trackRequest(player->open(media->wide));
+    auto second = trackRequest(player->open(QString::fromStdString(server.url("/slow.mp4"))));
     ASSERT_TRUE(runTask(norvelanta::test::untilRequests(server, 1, kBound), kBound + 1s));
     // The first file has ended (or loaded) by now; its events must not
     // settle the second open.
@@ -279,7 +264,7 @@ TEST_F(VideoPlayerTest, DestroyingThePlayerDuringAnOpenFailsTheOpenAndWindsTheCo
     Server server;
     server.reply("GET", "/stalled.mp4", Reply::stalled());
     auto player = makePlayer();
-    auto outcome = track(player->open(QString::fromStdString(server.url("/stalled.mp4"))));
+    auto outcome = trackRequest(player->open(QString::fromStdString(server.url("/stalled.mp4"))));
     ASSERT_TRUE(runTask(norvelanta::test::untilRequests(server, 1, kBound), kBound + 1s));
 
     player.reset();

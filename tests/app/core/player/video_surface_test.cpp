@@ -12,6 +12,7 @@
 #include "core/player/video_player.h"
 #include "core/player/video_surface.h"
 #include "player_test_media.h"
+#include "request_outcome.h"
 #include "support/wait_until.h"
 
 namespace {
@@ -32,16 +33,6 @@ bool near(QRgb actual, QColor expected, int tolerance = 24) {
 
 std::string describe(QRgb pixel) {
     return QColor(pixel).name().toStdString();
-}
-
-struct Outcome {
-    bool done = false;
-    bool value = false;
-};
-
-QCoro::Task<> capture(QCoro::Task<bool> task, std::shared_ptr<Outcome> outcome) {
-    outcome->value = co_await task;
-    outcome->done = true;
 }
 
 class VideoSurfaceTest : public ::testing::Test {
@@ -82,8 +73,7 @@ protected:
 TEST_F(VideoSurfaceTest, DrawsTheVideoContainedOnBlackOnceItsContextExists) {
     // Opened before any surface exists: the file must wait for one, or its
     // video would have nowhere to go.
-    auto opened = std::make_shared<Outcome>();
-    capture(player->open(video), opened);
+    auto opened = trackRequest(player->open(video));
 
     // Taller than 16:9: bands of black above and below.
     VideoSurface surface(player.get());
@@ -109,8 +99,7 @@ TEST_F(VideoSurfaceTest, ANewWindowGivesANewContextThatTheNextOpenDrawsIn) {
     first.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
     ASSERT_TRUE(waitUntil([&] { return surface->attached(); }, kBound));
-    auto opened = std::make_shared<Outcome>();
-    capture(player->open(video), opened);
+    auto opened = trackRequest(player->open(video));
     ASSERT_TRUE(waitUntil([&] { return opened->done; }, kBound));
     ASSERT_TRUE(opened->value);
     QImage picture;
@@ -124,8 +113,7 @@ TEST_F(VideoSurfaceTest, ANewWindowGivesANewContextThatTheNextOpenDrawsIn) {
     second.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
     ASSERT_TRUE(waitUntil([&] { return surface->attached(); }, kBound));
-    auto reopened = std::make_shared<Outcome>();
-    capture(player->open(video), reopened);
+    auto reopened = trackRequest(player->open(video));
     ASSERT_TRUE(waitUntil([&] { return reopened->done; }, kBound));
     ASSERT_TRUE(reopened->value);
     EXPECT_TRUE(showsTheVideo(*surface, picture)) << describe(picture.pixel(160, 50));
