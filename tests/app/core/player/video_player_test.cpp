@@ -46,7 +46,6 @@ Reply videoReply(const std::string &bytes) {
     return reply;
 }
 
-// What a request completed with, filled in when it does.
 class VideoPlayerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -63,7 +62,7 @@ protected:
     }
 
     void SetUp() override {
-        if (media == nullptr || !QFile::exists(media->small)) GTEST_SKIP() << "no test media";
+        ASSERT_TRUE(media != nullptr && QFile::exists(media->small)) << "ffmpeg made no test media";
     }
 
     static std::unique_ptr<VideoPlayer> makePlayer() {
@@ -102,7 +101,8 @@ TEST_F(VideoPlayerTest, OpensPausedAndReportsEachFilesLengthAndSizeOnTheUiThread
     QSignalSpy sizes(player.get(), &VideoPlayer::videoSizeChanged);
     ASSERT_TRUE(open(*player, media->small));
     ASSERT_TRUE(waitUntil([&] { return player->videoSize() == QSize(160, 120); }, kBound));
-    EXPECT_NEAR(double(player->length().count()), 2000, 100);
+    EXPECT_TRUE(waitUntil([&] { return std::abs(player->length().count() - 2000) <= 100; }, kBound))
+        << player->length().count();
     ASSERT_FALSE(sizes.isEmpty());
     EXPECT_EQ(sizes.constLast().at(0).toSize(), QSize(160, 120));
 
@@ -119,9 +119,9 @@ TEST_F(VideoPlayerTest, OpensPausedAndReportsEachFilesLengthAndSizeOnTheUiThread
 TEST_F(VideoPlayerTest, OpensAtAGivenPosition) {
     auto player = makePlayer();
     ASSERT_TRUE(open(*player, media->wide, 1500ms));
-    // Paused: the position is where the file was opened, not a moving one.
-    ASSERT_TRUE(waitUntil([&] { return player->position() > 0ms; }, kBound));
-    EXPECT_NEAR(double(player->position().count()), 1500, 60);
+    // Paused: the position settles where the file was opened, and stays.
+    EXPECT_TRUE(waitUntil([&] { return std::abs(player->position().count() - 1500) <= 60; }, kBound))
+        << player->position().count();
 }
 
 TEST_F(VideoPlayerTest, ASeekCompletesAtItsPositionAndNeedsAFile) {
@@ -154,11 +154,13 @@ TEST_F(VideoPlayerTest, ReportsCompletionAtTheEndAndPlaysAgainFromTheStart) {
     player->play();
     ASSERT_TRUE(waitUntil([&] { return player->playing(); }, kBound));
     EXPECT_FALSE(player->completed());
-    ASSERT_TRUE(waitUntil([&] { return !positions.isEmpty(); }, kBound));
-    bool restarted = false;
-    for (const QList<QVariant> &position : positions)
-        restarted = restarted || position.at(0).value<std::chrono::milliseconds>() < 500ms;
-    EXPECT_TRUE(restarted);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (const QList<QVariant> &position : positions)
+                if (position.at(0).value<std::chrono::milliseconds>() < 500ms) return true;
+            return false;
+        },
+        kBound));
 }
 
 TEST_F(VideoPlayerTest, TheRateIsSetAndEveryOpenStartsAtRateOne) {
