@@ -37,10 +37,11 @@ public:
 };
 
 // A container whose consumer talks to `server` with short time-outs, a
-// recording router and in-memory stores.
+// recording router and in-memory stores, and whatever `more` overrides.
 struct Harness {
-    explicit Harness(const norvelanta::fixture::Server &server, HttpClientSettings settings = quick())
-        : container(overrides(server, std::move(settings)))
+    explicit Harness(const norvelanta::fixture::Server &server, HttpClientSettings settings = quick(),
+                     std::vector<state::Override> more = {})
+        : container(overrides(server, std::move(settings), std::move(more)))
     {
     }
 
@@ -52,10 +53,12 @@ struct Harness {
         return s;
     }
 
-    std::vector<state::Override> overrides(const norvelanta::fixture::Server &server, HttpClientSettings settings)
+    std::vector<state::Override> overrides(const norvelanta::fixture::Server &server, HttpClientSettings settings,
+                                           std::vector<state::Override> more)
     {
         std::shared_ptr<PreferencesStore> prefs = PreferencesStore::open(dir.filePath("prefs.json"));
-        return {
+        std::vector<state::Override> all = std::move(more);
+        all.insert(all.end(), {
             baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
             httpClientSettingsProvider.overrideWithValue(std::move(settings)),
             appRouterProvider.overrideWithValue(router),
@@ -63,7 +66,8 @@ struct Harness {
             localizationNotifierProvider.overrideWith([] { return std::make_unique<TestLanguage>(); }),
             preferencesStoreProvider.overrideWithValue(prefs),
             secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
-        };
+        });
+        return all;
     }
 
     TestSession &session() { return static_cast<TestSession &>(container.notifier(sessionNotifierProvider)); }
