@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "seed/notifications.h"
 #include "seed/accounts.h"
+#include "seed/catalogue.h"
+#include "seed/notifications.h"
 #include "seed/site_settings.h"
 #include "support/fixture_server.h"
 
@@ -20,6 +21,7 @@ void registerAllRoutes(fixture::Server &server)
     registerSiteSettingRoutes(server);
     registerAccountRoutes(server);
     registerNotificationRoutes(server);
+    registerCatalogueRoutes(server);
 }
 
 }  // namespace norvelanta::demo
