@@ -5,6 +5,9 @@
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
+#include "core/api/error_handler.h"
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
 #include "core/services/in_memory_secure_store.h"
@@ -13,6 +16,7 @@
 #include "state/state.h"
 #include "support/fixture_server.h"
 #include "support/recording_router.h"
+#include "support/run_task.h"
 
 namespace api_test {
 
@@ -89,5 +93,21 @@ struct Harness {
         container.listen(consumerProvider, [](const std::shared_ptr<BaseConsumer> *, const std::shared_ptr<BaseConsumer> &) {});
     std::shared_ptr<BaseConsumer> consumer() { return container.read(consumerProvider); }
 };
+
+// The failure a repository's task ends in; a test failure (and an empty
+// Failure) when it ends in anything else.
+template <class T> Failure failureOf(QCoro::Task<T> task)
+{
+    try {
+        norvelanta::test::runTask(std::move(task));
+    } catch (const ErrorHandler &error) {
+        return error.failure();
+    } catch (...) {
+        ADD_FAILURE() << "ended in something other than an ErrorHandler";
+        return {};
+    }
+    ADD_FAILURE() << "expected a failure";
+    return {};
+}
 
 } // namespace api_test

@@ -20,6 +20,7 @@
 using norvelanta::demo::DemoAccounts;
 using norvelanta::demo::DemoCatalogue;
 using norvelanta::fixture::Server;
+using api_test::failureOf;
 using norvelanta::test::runTask;
 
 namespace {
@@ -62,15 +63,6 @@ protected:
     }
     QList<std::shared_ptr<const CourseSection>> tree(const char *slug) {
         return runTask(courses()->getCourseSections({QString::fromLatin1(slug), 1, 1000}));
-    }
-    template <class T> static Failure failureOf(QCoro::Task<T> task) {
-        try {
-            runTask(std::move(task));
-        } catch (const ErrorHandler &error) {
-            return error.failure();
-        }
-        ADD_FAILURE() << "expected a failure";
-        return {};
     }
 
     Server server;

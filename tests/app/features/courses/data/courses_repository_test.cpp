@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 
 #include "core/api/error_handler.h"
 #include "features/courses/data/courses_repository.h"
@@ -13,7 +12,7 @@
 using course_test::json;
 using norvelanta::fixture::Reply;
 using norvelanta::fixture::Server;
-using norvelanta::test::runTask;
+using api_test::failureOf;
 
 namespace {
 
@@ -22,18 +21,6 @@ using RepositoryCall = std::function<QCoro::Task<void>(std::shared_ptr<CoursesRe
 template <class T> QCoro::Task<void> drop(QCoro::Task<T> task)
 {
     co_await std::move(task);
-}
-
-std::optional<Failure> failureOf(QCoro::Task<void> task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const ErrorHandler &error) {
-        return error.failure();
-    } catch (...) {
-        ADD_FAILURE() << "not an ErrorHandler";
-    }
-    return std::nullopt;
 }
 
 const RepositoryCall callDetails = [](auto r) { return drop(r->getCourseDetails(QStringLiteral("intro-c"))); };
@@ -111,12 +98,10 @@ TEST(CoursesRepository, BadAnswersFailAsAWholeWithTheirCode)
 
 TEST(CoursesRepository, ARefusedConnectionIsMinusSix)
 {
-    std::optional<Server> closed(std::in_place);
-    api_test::Harness h(*closed);
-    closed->stop();
-    const std::optional<Failure> failure = failureOf(callDetails(h.container.read(coursesRepositoryProvider)));
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->code, -6);
+    Server closed;
+    api_test::Harness h(closed);
+    closed.stop();
+    EXPECT_EQ(failureOf(callDetails(h.container.read(coursesRepositoryProvider))).code, -6);
 }
 
 } // namespace
