@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/routes/snack_bar_host.h"
 #include "core/widgets/app_app_bar.h"
 
 ScreenFrame::ScreenFrame(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
@@ -51,6 +52,7 @@ void ScreenFrame::setBottomArea(QWidget *area, ScreenMargins margins) {
     Q_ASSERT(m_bottom == nullptr);
     m_bottom = area;
     m_layout->addWidget(framed(area, margins));
+    SnackBarHost::keepClear(area);
 }
 
 QWidget *ScreenFrame::framed(QWidget *part, ScreenMargins margins) {
@@ -77,6 +79,7 @@ void ScreenFrame::setContentWidth(ContentWidth width) {
 
 void ScreenFrame::setMainButton(QAbstractButton *button) {
     m_mainButton = button;
+    SnackBarHost::keepClear(button);
 }
 
 void ScreenFrame::pressMainButton() {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/routes/snack_bar_host.h"
 #include "core/widgets/app_icon.h"
 #include "generated/l10n/app_localizations.h"
 
@@ -158,6 +159,7 @@ MainBottomNavBar::MainBottomNavBar(QWidget *parent) : QWidget(parent) {
         m_tabs.append(tab);
     }
     setCurrentIndex(0);
+    SnackBarHost::keepClear(this);
 }
 
 void MainBottomNavBar::setCurrentIndex(int index) {

@@ -6,6 +6,9 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/routes/snack_bar_host.h"
+#include "core/utils/snack_bars.h"
+#include "state/clock.h"
 #include "features/main/presentation/main_bottom_nav_bar.h"
 #include "support/widgets_test_support.h"
 
@@ -88,6 +91,26 @@ TEST_F(MainBottomNavBarTest, OnlyFocusTheKeyboardMovedShowsARing) {
     // Focus put there by the program, not by a key, shows none either.
     bar->tab(2)->setFocus(Qt::OtherFocusReason);
     EXPECT_FALSE(bar->tab(2)->focusRingShown());
+}
+
+TEST_F(MainBottomNavBarTest, ASnackBarStandsAboveTheBar) {
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    auto *bar = new MainBottomNavBar(&window);
+    column->addWidget(bar);
+    window.resize(390, 700);
+    auto *host = new SnackBarHost(&window, std::make_shared<state::FakeClock>());
+    window.show();
+    QCoreApplication::processEvents();
+
+    SnackBars::showSuccessSnackBar(&window, QStringLiteral("Saved"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(host->isVisible());
+    EXPECT_LT(host->geometry().bottom(), bar->geometry().top());
+    // Every tab still takes its click.
+    EXPECT_EQ(window.childAt(bar->tab(2)->geometry().center() + bar->pos()), bar->tab(2));
 }
 
 } // namespace
