@@ -177,15 +177,18 @@ private:
     QFuture<void> m_answer;
 };
 
+// A session stored at `path` by an earlier run, so that loading it at
+// start-up reads the secure store.
+void storeSession(const QString &path) {
+    AuthLocalImpl local(PreferencesStore::open(path), std::make_shared<InMemorySecureStore>(),
+                        std::make_shared<SessionTokenCopy>());
+    norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), User{}}));
+}
+
 TEST(NorvelantaLifetime, ARootGoneBeforeStartUpEndsIsNotTouched) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("p.json"));
-    {
-        // A stored session, so that loading it reads the secure store.
-        AuthLocalImpl local(PreferencesStore::open(path), std::make_shared<InMemorySecureStore>(),
-                            std::make_shared<SessionTokenCopy>());
-        norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), User{}}));
-    }
+    storeSession(path);
     auto answered = std::make_shared<bool>(false);
     QPromise<void> answer;
     answer.start();
@@ -214,12 +217,7 @@ public:
 TEST(NorvelantaStartUp, AFailedStepShowsTheFailureScreenInsteadOfTheApp) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("p.json"));
-    {
-        // A stored session, so that loading it reads the secure store.
-        AuthLocalImpl local(PreferencesStore::open(path), std::make_shared<InMemorySecureStore>(),
-                            std::make_shared<SessionTokenCopy>());
-        norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), User{}}));
-    }
+    storeSession(path);
     Norvelanta root;
     QSignalSpy failed(&root, &Norvelanta::startFailed);
     QSignalSpy started(&root, &Norvelanta::started);

@@ -48,46 +48,45 @@ protected:
     }
 
     QTemporaryDir dir;
-    state::Container container{
-        {preferencesStoreProvider.overrideWithValue(
-             std::shared_ptr<PreferencesStore>(PreferencesStore::open(dir.filePath(QStringLiteral("p.json"))))),
-         secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>())}};
+    state::Container container{{preferencesStoreProvider.overrideWithValue(std::shared_ptr<PreferencesStore>(
+                                    PreferencesStore::open(dir.filePath(QStringLiteral("p.json"))))),
+                                secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>())}};
     QWidget window;
     Navigator *navigator = nullptr;
 };
 
 TEST_F(StandInScreenTest, EscapeAndTheBackArrowFollowTheBackRule) {
-    enum class Way { Escape, Arrow };
-    for (Way way : {Way::Escape, Way::Arrow}) {
-        SCOPED_TRACE(way == Way::Escape ? "Esc" : "arrow");
-        const auto back = [&] {
-            if (way == Way::Escape) {
-                pressEscape();
-            } else {
-                QTest::mouseClick(standIn()->appBar()->backIcon(), Qt::LeftButton);
-                settle();
-            }
-        };
-        // Pushed: back pops to the page below.
-        (void)navigator->push(QStringLiteral("/downloads"));
+    struct Row {
+        const char *name;
+        bool escape; // else the arrow
+        bool pushed; // else the only page, as a link opens it
+        const char *after;
+    };
+    const Row rows[] = {
+        {"Esc, pushed: pops", true, true, "/home"},
+        {"Esc, only page: main", true, false, "/main"},
+        {"arrow, pushed: pops", false, true, "/home"},
+        {"arrow, only page: main", false, false, "/main"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        navigator->go(QStringLiteral("/home"));
+        if (row.pushed)
+            (void)navigator->push(QStringLiteral("/downloads"));
+        else
+            navigator->go(QStringLiteral("/downloads"));
         settle();
         ASSERT_NE(standIn(), nullptr);
         ASSERT_NE(standIn()->appBar(), nullptr);
         EXPECT_TRUE(standIn()->appBar()->backShown());
-        back();
-        EXPECT_EQ(navigator->currentName(), QStringLiteral("/home"));
+        if (row.escape) {
+            pressEscape();
+        } else {
+            QTest::mouseClick(standIn()->appBar()->backIcon(), Qt::LeftButton);
+            settle();
+        }
+        EXPECT_EQ(navigator->currentName(), QString::fromLatin1(row.after));
         EXPECT_EQ(navigator->pageCount(), 1);
-
-        // The only page (a link opened it): back goes to "/main".
-        navigator->go(QStringLiteral("/downloads"));
-        settle();
-        ASSERT_NE(standIn(), nullptr);
-        EXPECT_TRUE(standIn()->appBar()->backShown());
-        back();
-        EXPECT_EQ(navigator->currentName(), QStringLiteral("/main"));
-        EXPECT_EQ(navigator->pageCount(), 1);
-        navigator->go(QStringLiteral("/home"));
-        settle();
     }
 }
 
