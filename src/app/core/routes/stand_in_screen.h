@@ -24,8 +24,7 @@ public:
     using TitleOf = QString (AppLocalizations::*)() const;
 
     // The title from the catalogue, in the screen's language.
-    StandInScreen(state::Container &container, TitleOf title, const QString &argument = {},
-                  QWidget *parent = nullptr);
+    StandInScreen(state::Container &container, TitleOf title, const QString &argument = {}, QWidget *parent = nullptr);
     // A title as given: a value of the route, or a word where the catalogue
     // has none.
     StandInScreen(state::Container &container, const QString &title, const QString &argument = {},
