@@ -1,7 +1,6 @@
 #include "demo_backend.h"
 
-#include <nlohmann/json.hpp>
-
+#include "language.h"
 #include "seed/accounts.h"
 #include "seed/catalogue.h"
 #include "seed/notifications.h"
@@ -12,11 +11,7 @@ namespace norvelanta::demo {
 
 void registerAllRoutes(fixture::Server &server)
 {
-    server.setFallback([](const fixture::Request &request) {
-        const nlohmann::ordered_json body = {
-            {"message", "demo-backend: no route for " + request.method + " " + request.path}};
-        return fixture::Reply::json(body.dump(), 404);
-    });
+    server.setFallback(&noRoute);
     // One call per resource group.
     registerSiteSettingRoutes(server);
     registerAccountRoutes(server);

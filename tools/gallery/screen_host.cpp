@@ -44,8 +44,7 @@ ScreenHost::ScreenHost(bool signedIn, const std::function<QWidget *(state::Conta
     settings.cachePath = QDir(dir).filePath(QStringLiteral("remote_config.json"));
     auto client = std::make_shared<RemoteConfigClient>(settings, QStringLiteral("1.0.0"), clock);
     auto remote = std::make_shared<RemoteConfigService>(client, QStringLiteral("1.0.0"));
-    std::vector<state::Override> overrides = std::move(more);
-    overrides.insert(overrides.end(), {
+    std::vector<state::Override> overrides{
         baseUrlProvider.overrideWithValue(QStringLiteral("http://127.0.0.1:9")),
         preferencesStoreProvider.overrideWithValue(std::shared_ptr<PreferencesStore>(
             PreferencesStore::open(QDir(dir).filePath(QStringLiteral("preferences.json"))))),
@@ -56,7 +55,9 @@ ScreenHost::ScreenHost(bool signedIn, const std::function<QWidget *(state::Conta
         fcmServiceProvider.overrideWith(
             [this](state::Ref) { return std::make_shared<FCMService>(*m_container, nullptr, nullptr); }),
         deepLinkHandlerProvider.overrideWith([](state::Ref) { return std::make_shared<DeepLinkHandler>(nullptr); }),
-    });
+    };
+    for (state::Override &o : more)
+        overrides.push_back(std::move(o));
     m_container = std::make_unique<state::Container>(std::move(overrides));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "language.h"
 #include "seed/accounts.h"
 #include "support/fixture_server.h"
 
@@ -28,12 +29,6 @@ using fixture::Reply;
 using fixture::Request;
 
 // ---- seed ------------------------------------------------------------------
-
-// One text in both languages.
-struct Text {
-    const char *en;
-    const char *ar;
-};
 
 struct Named {
     int id;
@@ -325,13 +320,13 @@ struct CatalogueState {
 // ---- answers -------------------------------------------------------------------
 
 struct Ask {
-    bool arabic = false;
+    Language language = Language::English;
     std::string origin;  // where the pictures are, as the client reached us
     Learner *learner = nullptr;  // null for a visitor
 };
 
 std::string say(const Ask &ask, const Text &text) {
-    return ask.arabic ? text.ar : text.en;
+    return text.in(ask.language);
 }
 
 Reply message(const Ask &ask, const Text &text, int status) {
@@ -760,7 +755,6 @@ std::string originOf(const Request &request) {
     return "http://" + (plain ? host : std::string("127.0.0.1"));
 }
 
-const Text signInFirst{"Unauthenticated.", "غير مصرح. يرجى تسجيل الدخول."};
 const Text courseMissing{"Course not found.", "المقرر غير موجود."};
 const Text notEnrolled{"You are not enrolled in this course.", "أنت غير مسجل في هذا المقرر."};
 
@@ -794,7 +788,7 @@ public:
 private:
     static Ask askOf(const fixture::Server &server, CatalogueState &state, const Request &request) {
         Ask ask;
-        ask.arabic = request.header("lang").value_or("") == "ar";
+        ask.language = languageOf(request);
         ask.origin = originOf(request);
         if (const auto account = signedInAccount(server, request)) ask.learner = &state.learner(*account);
         return ask;
@@ -806,7 +800,7 @@ private:
         return [state, server, signedIn, handler = std::move(handler)](const Request &request) {
             std::lock_guard lock(state->mutex);
             const Ask ask = askOf(*server, *state, request);
-            if (signedIn && !ask.learner) return message(ask, signInFirst, 401);
+            if (signedIn && !ask.learner) return unauthenticated(request);
             return handler(ask, request);
         };
     }

@@ -5,6 +5,7 @@
 
 #include "core/api/widgets/app_error_widget.h"
 #include "core/api/widgets/async_state_widget.h"
+#include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
 #include "features/courses/presentation/course_details_notifier.h"
 #include "features/courses/presentation/course_details_screen.h"
@@ -81,6 +82,9 @@ TEST_F(CourseDetailsScreenTest, ShowsTheNameTheNumberedLessonsAndTheFirstReviews
     EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("reviewsHeading"))->text(),
               arabic.courseDetailsScreenReviewsLabel());
     EXPECT_NE(arabic.courseDetailsScreenLessonsLabel(), QStringLiteral("Lessons"));
+    ASSERT_NE(screen.appBar(), nullptr);
+    EXPECT_TRUE(screen.appBar()->backShown());
+    EXPECT_NE(screen.appBar()->findChild<QLabel *>()->text().indexOf(arabic.courseDetailsScreenAppBarTitle()), -1);
 }
 
 TEST_F(CourseDetailsScreenTest, ACourseWithoutReviewsSaysSo) {
