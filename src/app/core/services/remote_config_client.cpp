@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 #include <qcoro/qcoronetworkreply.h>
 
+#include "core/api/reply_body_limit.h"
 #include "core/config/app_config.h"
+#include "core/models/json_parse.h"
 #include "core/services/serial_file_writer.h"
 #include "core/utils/logger.h"
 
@@ -108,6 +110,8 @@ QCoro::Task<void> RemoteConfigClient::fetch() {
     };
     QNetworkReply *reply = network_->post(request, QByteArray::fromStdString(body.dump()));
     const QPointer<QNetworkReply> guard(reply);
+    auto tooLarge = std::make_shared<bool>(false);
+    limitReplyBody(reply, fetchSettings_.maxAnswerBytes, [tooLarge] { *tooLarge = true; });
     auto timedOut = std::make_shared<bool>(false);
     state::ClockTimer deadline = clock_->start(fetchSettings_.fetchTimeout, false, [guard, timedOut] {
         *timedOut = true;
@@ -119,6 +123,8 @@ QCoro::Task<void> RemoteConfigClient::fetch() {
     if (!guard) throw RemoteConfigError("the fetch was cancelled");
     reply->deleteLater();
     if (*timedOut) throw RemoteConfigError("the fetch timed out");
+    if (*tooLarge)
+        throw RemoteConfigError("the answer is larger than " + std::to_string(fetchSettings_.maxAnswerBytes) + " bytes");
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // The error's text may quote the address, key included: only its code.
@@ -136,8 +142,9 @@ QCoro::Task<void> RemoteConfigClient::fetch() {
     if (status != 200) throw RemoteConfigError("the fetch was answered with HTTP " + std::to_string(status));
 
     const QByteArray bytes = reply->readAll();
-    const json answer = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (answer.is_discarded() || !answer.is_object()) throw RemoteConfigError("the answer is not a JSON object");
+    const std::optional<json> document = jsonparse::parse(bytes);
+    if (!document || !document->is_object()) throw RemoteConfigError("the answer is not a readable JSON object");
+    const json &answer = *document;
     std::string state = "UPDATE";
     if (const auto it = answer.find("state"); it != answer.end()) {
         if (!it->is_string()) throw RemoteConfigError("the answer's \"state\" is not a text");

@@ -30,6 +30,9 @@ struct RemoteConfigFetchSettings {
     std::chrono::milliseconds fetchTimeout{60000};
     // A fetch within this time of the last successful one sends nothing.
     std::chrono::seconds minimumFetchInterval{3600};
+    // A longer answer fails the fetch without being read further: the
+    // activated values are kept in a file that every start reads.
+    qint64 maxAnswerBytes = 4LL * 1024 * 1024;
 
     bool operator==(const RemoteConfigFetchSettings &) const = default;
 };

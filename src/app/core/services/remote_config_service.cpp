@@ -2,10 +2,14 @@
 
 #include <optional>
 
+#include <QPromise>
+
 #include <nlohmann/json.hpp>
+#include <qcoro/qcorofuture.h>
 
 #include "core/config/app_config.h"
 #include "core/config/app_version.h"
+#include "core/models/json_parse.h"
 #include "core/models/json_read.h"
 #include "core/services/serial_file_writer.h"
 #include "core/utils/app_update_config.h"
@@ -34,12 +38,12 @@ std::optional<QList<qint64>> parseVersion(const QString &text) {
 }
 
 AppUpdateConfig readAppUpdate(const QString &text) {
-    const std::string bytes = text.toStdString();
-    const auto value = nlohmann::ordered_json::parse(bytes, nullptr, false);
-    if (value.is_discarded()) {
-        Logger::e(QStringLiteral("remote config: \"app_update\" is not JSON; using the defaults"));
+    const std::optional<nlohmann::ordered_json> parsed = jsonparse::parse(text);
+    if (!parsed) {
+        Logger::e(QStringLiteral("remote config: \"app_update\" is not readable JSON; using the defaults"));
         return {};
     }
+    const nlohmann::ordered_json &value = *parsed;
     if (!value.is_object()) {
         Logger::e(QStringLiteral("remote config: \"app_update\" is not an object; using the defaults"));
         return {};
@@ -66,6 +70,14 @@ const QString &RemoteConfigService::defaultAppUpdate() {
 QCoro::Task<void> RemoteConfigService::initialize() {
     if (initialized_) co_return;
     const auto self = shared_from_this();
+    if (initializing_) {
+        QFuture<void> running = *initializing_;
+        co_await running;
+        co_return;
+    }
+    QPromise<void> done;
+    done.start();
+    initializing_ = done.future();
     try {
         remoteConfig_->setConfigSettings(RemoteConfigFetchSettings{});
         remoteConfig_->setDefaults({{kAppUpdate, defaultAppUpdate()}, {kBaseUrl, AppConfig::defaultBaseUrl()}});
@@ -76,6 +88,8 @@ QCoro::Task<void> RemoteConfigService::initialize() {
     } catch (...) {
         Logger::e(QStringLiteral("remote config: initialisation failed"));
     }
+    initializing_.reset();
+    done.finish();
 }
 
 QCoro::Task<AppUpdateStatus> RemoteConfigService::checkUpdateRequired() {

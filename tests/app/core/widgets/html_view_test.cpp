@@ -64,7 +64,9 @@ void clickText(HtmlView &view, const QString &text) {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
 }
 
-TEST_F(HtmlViewTest, OpensOnlyWebLinksAndNeverNavigatesItself) {
+// Links show as links, but a tap on one does nothing: nothing is opened,
+// whatever its scheme, and the view never navigates itself.
+TEST_F(HtmlViewTest, ATapOnALinkOpensNothingAndNeverNavigates) {
     LinkRecorder recorder;
     const char *schemes[] = {"https", "http", "javascript", "file", "mailto", "ftp"};
     for (const char *scheme : schemes)
@@ -73,11 +75,10 @@ TEST_F(HtmlViewTest, OpensOnlyWebLinksAndNeverNavigatesItself) {
     struct Case {
         const char *label;
         const char *href;
-        bool opens;
     } cases[] = {
-        {"secure", "https://example.com/a?b=1", true}, {"plain", "http://example.com/", true},
-        {"script", "javascript:alert(1)", false},      {"local", "file:///etc/passwd", false},
-        {"relative", "../notes.html", false},          {"transfer", "ftp://example.com/x", false},
+        {"secure", "https://example.com/a?b=1"}, {"plain", "http://example.com/"},
+        {"script", "javascript:alert(1)"},       {"local", "file:///etc/passwd"},
+        {"relative", "../notes.html"},           {"transfer", "ftp://example.com/x"},
     };
     QString html;
     for (const auto &c : cases)
@@ -85,18 +86,16 @@ TEST_F(HtmlViewTest, OpensOnlyWebLinksAndNeverNavigatesItself) {
     HtmlView view(nullptr, html);
     view.resize(300, 400);
     view.show();
+    QSignalSpy clicked(&view, &QTextBrowser::anchorClicked);
     for (const auto &c : cases) {
-        recorder.opened.clear();
         clickText(view, QStringLiteral("%1 link").arg(c.label));
-        if (c.opens) {
-            ASSERT_EQ(recorder.opened.size(), 1) << c.label;
-            EXPECT_EQ(recorder.opened.first(), QUrl(c.href)) << c.label;
-        } else {
-            EXPECT_TRUE(recorder.opened.isEmpty()) << c.label;
-        }
         EXPECT_TRUE(view.source().isEmpty()) << c.label;
         EXPECT_TRUE(view.toPlainText().contains("secure link here")) << c.label; // still the same page
     }
+    // The clicks did land on the links.
+    EXPECT_EQ(clicked.size(), int(std::size(cases)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder.opened.isEmpty());
     for (const char *scheme : schemes)
         QDesktopServices::unsetUrlHandler(scheme);
 }

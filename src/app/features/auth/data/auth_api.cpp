@@ -66,3 +66,9 @@ QCoro::Task<void> AuthAPIImpl::logout() {
     auto consumer = m_consumer;
     co_await consumer->post(kLogout);
 }
+
+QCoro::Task<void> AuthAPIImpl::logoutSession(QString token) {
+    auto consumer = m_consumer;
+    const RequestHeaders headers{{QByteArrayLiteral("authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8()}};
+    co_await consumer->post(kLogout, {}, headers);
+}

@@ -96,9 +96,12 @@ TEST_F(SplashScreenTest, AnAnswerAfterTheScreenHasGoneIsDropped) {
                  Reply::stalled(fetchAnswer(R"({"min_app_version": "9.0.0", "force_update": true})")));
     open();
     ASSERT_TRUE(waitUntil([&] { return server.stalledCount() == 1; }));
-    // The animation ends while the fetch hangs: the check waits for it.
+    // The animation ends while the fetch hangs: the check waits for that
+    // same fetch, sending nothing more.
     clock->advance(std::chrono::milliseconds(SplashScreen::kAnimationMs));
-    ASSERT_TRUE(waitUntil([&] { return server.stalledCount() == 2; }));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(navigator->currentName(), "/splash");
 
     navigator->go(QStringLiteral("/main"));
