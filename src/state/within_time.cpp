@@ -50,7 +50,9 @@ QCoro::Task<bool> finishedWithin(std::shared_ptr<Clock> clock, std::chrono::mill
             race->timedOut = true;
             race->wake();
         });
-        co_await detail::WithinTimeAwaiter{race};
+        // A named awaiter: GCC 12 destroys temporaries of a co_await expression twice.
+        detail::WithinTimeAwaiter expiredOrDone{race};
+        co_await expiredOrDone;
     }
     if (!race->finished)
         co_return false;

@@ -2,6 +2,7 @@
 
 #include "core/services/remote_config_cache.h"
 #include "core/services/remote_config_service.h"
+#include "support/hostile_json.h"
 #include "support/qt_fixture.h"
 #include "support/remote_config_test_support.h"
 #include "support/run_task.h"
@@ -49,6 +50,28 @@ TEST(AppUpdateCheck, InstalledVersionAgainstTheRemoteRule) {
         h.server.reply("POST", rc_test::kFetchPath, Harness::entries(entries, "\"e\""));
         EXPECT_EQ(runTask(service(h, QString::fromLatin1(row.installed))->checkUpdateRequired()), row.expected);
         EXPECT_EQ(h.server.requestCount(), 1u);
+    }
+}
+
+// A rule nested far too deep is cached like any value; neither this run's
+// check nor the next start's (which reads it from the cache before any
+// fetch) may trip over it.
+TEST(AppUpdateCheck, ADeeplyNestedRuleGivesTheDefaultsNowAndAtTheNextStart) {
+    const std::string rules[] = {
+        R"({"min_app_version": )" + norvelanta::test::deepArray(100000) + R"(, "force_update": true})",
+        R"({"min_app_version": "9.0.0", "force_update": )" + norvelanta::test::deepObject(100000) + "}",
+        norvelanta::test::deepArray(100000),
+    };
+    for (const std::string &rule : rules) {
+        SCOPED_TRACE(rule.substr(0, 40));
+        Harness h;
+        h.server.reply("POST", rc_test::kFetchPath, Harness::entries({{"app_update", rule}}, "\"e\""));
+        EXPECT_EQ(runTask(service(h, QStringLiteral("0.9.0"))->checkUpdateRequired()), AppUpdateStatus::optionalUpdate);
+
+        auto next = service(h, QStringLiteral("0.9.0"));
+        EXPECT_EQ(next->remoteConfig().getString(QStringLiteral("app_update")), QString::fromStdString(rule));
+        EXPECT_EQ(runTask(next->checkUpdateRequired()), AppUpdateStatus::optionalUpdate);
+        EXPECT_EQ(h.server.requestCount(), 1u);  // the second start is within the hour
     }
 }
 

@@ -70,5 +70,6 @@ QCoro::Task<void> AuthAPIImpl::logout() {
 QCoro::Task<void> AuthAPIImpl::logoutSession(QString token) {
     auto consumer = m_consumer;
     const RequestHeaders headers{{QByteArrayLiteral("authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8()}};
-    co_await consumer->post(kLogout, {}, headers);
+    QCoro::Task<HttpResponse> posting = consumer->post(kLogout, {}, headers);
+    co_await std::move(posting);
 }

@@ -69,7 +69,8 @@ QCoro::Task<> readToken(std::shared_ptr<SecureStore> store, std::shared_ptr<Sess
                         quint64 generation, std::shared_ptr<bool> late) {
     std::optional<QString> token;
     try {
-        token = nonEmpty(co_await store->read(kTokenKey));
+        QCoro::Task<std::optional<QString>> reading = store->read(kTokenKey);
+        token = nonEmpty(co_await std::move(reading));
     } catch (const std::exception &) {
         // The record is kept: a store that is locked now may open next time.
         Logger::e(QStringLiteral("Could not read the session token; starting signed out"));
@@ -88,7 +89,8 @@ QCoro::Task<> readToken(std::shared_ptr<SecureStore> store, std::shared_ptr<Sess
 QCoro::Task<> moveToken(std::shared_ptr<SecureStore> store, std::shared_ptr<PreferencesStore> preferences, QString token,
                         QString recordWithoutToken) {
     try {
-        co_await store->write(kTokenKey, token);
+        QCoro::Task<void> writing = store->write(kTokenKey, token);
+        co_await std::move(writing);
     } catch (const std::exception &) {
         Logger::e(QStringLiteral("Could not move the session token to the secure store"));
         co_return;

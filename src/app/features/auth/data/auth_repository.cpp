@@ -35,7 +35,8 @@ QCoro::Task<AuthResponse> AuthRepositoryImpl::login(LoginParams params) {
         // The server opened a session this app cannot keep: it must not stay
         // open there, unreachable and unended.
         try {
-            co_await api->logoutSession(*unkept);
+            QCoro::Task<void> ending = api->logoutSession(*unkept);
+            co_await std::move(ending);
         } catch (...) {
             Logger::e(QStringLiteral("Could not end the session that could not be stored"));
         }
