@@ -1,5 +1,7 @@
 #include "host/single_instance.h"
 
+#include "host/hand_over_message.h"
+
 #include <cstdio>
 
 #include <QDataStream>
@@ -15,22 +17,9 @@ namespace host {
 
 namespace {
 
-constexpr quint32 kMagic = 0x4e524c31; // "NRL1"
-// The first instance's answer once it has taken the arguments.
-constexpr quint32 kTaken = 0x4e524c41; // "NRLA"
-// The arguments of one start; anything larger is not ours.
-constexpr qint64 kMaxMessage = 64 * 1024;
 constexpr int kWaitMs = 2000;
 // A first instance still starting up takes a while to answer.
 constexpr int kHandOverMs = 10000;
-
-QByteArray encode(const QStringList &arguments) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << kMagic << arguments;
-    return bytes;
-}
 
 void warn(const QString &message) {
     std::fprintf(stderr, "norvelanta: %s\n", qUtf8Printable(message));
@@ -64,18 +53,15 @@ SingleInstance::HandOver SingleInstance::handOver(const QStringList &arguments) 
     QLocalSocket socket;
     socket.connectToServer(name_);
     if (!socket.waitForConnected(kWaitMs)) return HandOver::NoInstance;
-    socket.write(encode(arguments));
+    socket.write(HandOverMessage::encode(arguments));
     if (!socket.waitForBytesWritten(kWaitMs)) return HandOver::NotTaken;
     // The first instance answers once it has read everything; one still
     // starting up may take a while, and is running all the same.
-    while (socket.bytesAvailable() < qint64(sizeof kTaken)) {
+    const qint64 answerSize = HandOverMessage::taken().size();
+    while (socket.bytesAvailable() < answerSize) {
         if (!socket.waitForReadyRead(kHandOverMs)) return HandOver::NotTaken;
     }
-    QDataStream in(&socket);
-    in.setVersion(QDataStream::Qt_6_4);
-    quint32 answer = 0;
-    in >> answer;
-    return answer == kTaken ? HandOver::Taken : HandOver::NotTaken;
+    return HandOverMessage::isTaken(socket.read(answerSize)) ? HandOver::Taken : HandOver::NotTaken;
 }
 
 bool SingleInstance::listen() {
@@ -115,29 +101,24 @@ void SingleInstance::accept() {
 }
 
 void SingleInstance::read(QLocalSocket *socket) {
-    if (socket->bytesAvailable() > kMaxMessage) {
+    // Everything so far stays in the socket until the message is whole.
+    const HandOverMessage::Reading reading =
+        HandOverMessage::read(socket->peek(HandOverMessage::kMaxBytes + 1));
+    switch (reading.status) {
+    case HandOverMessage::Reading::Status::Incomplete:
+        return;
+    case HandOverMessage::Reading::Status::Refused:
         socket->abort();
         socket->deleteLater();
         return;
+    case HandOverMessage::Reading::Status::Complete:
+        break;
     }
-    QDataStream in(socket);
-    in.setVersion(QDataStream::Qt_6_4);
-    in.startTransaction();
-    quint32 magic = 0;
-    QStringList arguments;
-    in >> magic >> arguments;
-    if (!in.commitTransaction()) return; // wait for the rest
-    if (magic != kMagic) {
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    QDataStream out(socket);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << kTaken;
+    socket->readAll();
+    socket->write(HandOverMessage::taken());
     socket->flush();
     socket->disconnectFromServer();
-    emit argumentsReceived(arguments);
+    emit argumentsReceived(reading.arguments);
 }
 
 } // namespace host

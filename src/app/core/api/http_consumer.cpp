@@ -15,7 +15,7 @@
 
 #include "core/api/query_encoding.h"
 #include "core/api/reply_body_limit.h"
-#include "core/models/json_parse.h"
+#include "core/api/response_body.h"
 #include "core/utils/logger.h"
 
 namespace {
@@ -34,27 +34,6 @@ QUrl buildUrl(const QString &baseUrl, const QString &path, const QueryParameters
     if (!encoded.isEmpty())
         text += (path.contains(QLatin1Char('?')) ? '&' : '?') + encoded;
     return QUrl::fromEncoded(text, QUrl::TolerantMode);
-}
-
-bool isJsonContentType(const QString &contentType)
-{
-    const QString mime = contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
-    return mime == QStringLiteral("application/json") || mime == QStringLiteral("text/json")
-        || mime.endsWith(QStringLiteral("+json"));
-}
-
-// A JSON answer that cannot be read, too deep ones included, is kept as its
-// text, which no reader takes: a success then fails as unreadable, an error
-// answer by the error-body rule.
-json decodeBody(const QNetworkReply &reply, const QByteArray &bytes)
-{
-    if (bytes.isEmpty())
-        return nullptr;
-    if (isJsonContentType(reply.header(QNetworkRequest::ContentTypeHeader).toString())) {
-        if (std::optional<json> parsed = jsonparse::parse(bytes))
-            return std::move(*parsed);
-    }
-    return QString::fromUtf8(bytes).toStdString();
 }
 
 // A line break in a value would end the header and start another one.
@@ -290,7 +269,7 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
         throw failed(interceptors, HttpException(HttpErrorKind::Unknown, options));
 
     options.inFlight.reset();
-    HttpResponse response{status.toInt(), decodeBody(*reply, reply->readAll()), options};
+    HttpResponse response{status.toInt(), decodeResponseBody(reply->header(QNetworkRequest::ContentTypeHeader).toString(), reply->readAll()), options};
     if (response.statusCode < 200 || response.statusCode > 299 || reply->error() != QNetworkReply::NoError)
         throw failed(interceptors, HttpException(HttpErrorKind::BadResponse, options, std::move(response)));
     for (const auto &interceptor : interceptors)

@@ -11,19 +11,13 @@
 #include <QString>
 
 #include "core/config/remote_config_settings.h"
+#include "core/services/remote_config_answer.h"
 #include "core/services/remote_config_cache.h"
 #include "state/clock.h"
 
 class QNetworkAccessManager;
 class SerialFileWriter;
 
-// A fetch that failed: transport, time-out, an unexpected status or a
-// misshapen answer. The text never holds the request's address (the API key
-// is in it).
-class RemoteConfigError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct RemoteConfigFetchSettings {
     // Bounds the whole request, from sending to the last byte.

@@ -9,8 +9,6 @@
 
 #include "core/config/app_config.h"
 #include "core/config/app_version.h"
-#include "core/models/json_parse.h"
-#include "core/models/json_read.h"
 #include "core/services/serial_file_writer.h"
 #include "core/utils/app_update_config.h"
 #include "core/utils/logger.h"
@@ -35,26 +33,6 @@ std::optional<QList<qint64>> parseVersion(const QString &text) {
         parts.append(value);
     }
     return parts;
-}
-
-AppUpdateConfig readAppUpdate(const QString &text) {
-    const std::optional<nlohmann::ordered_json> parsed = jsonparse::parse(text);
-    if (!parsed) {
-        Logger::e(QStringLiteral("remote config: \"app_update\" is not readable JSON; using the defaults"));
-        return {};
-    }
-    const nlohmann::ordered_json &value = *parsed;
-    if (!value.is_object()) {
-        Logger::e(QStringLiteral("remote config: \"app_update\" is not an object; using the defaults"));
-        return {};
-    }
-    try {
-        return AppUpdateConfig::fromJson(value);
-    } catch (const std::exception &error) {
-        Logger::e(QStringLiteral("remote config: \"app_update\" cannot be read (%1); using the defaults")
-                      .arg(QString::fromUtf8(error.what())));
-        return {};
-    }
 }
 
 } // namespace
@@ -96,7 +74,7 @@ QCoro::Task<AppUpdateStatus> RemoteConfigService::checkUpdateRequired() {
     const auto self = shared_from_this();
     try {
         if (!initialized_) co_await initialize();
-        const AppUpdateConfig config = readAppUpdate(remoteConfig_->getString(kAppUpdate));
+        const AppUpdateConfig config = AppUpdateConfig::fromText(remoteConfig_->getString(kAppUpdate));
         if (installedVersion_.isEmpty()) throw std::runtime_error("the installed version is not known");
         if (isVersionLower(installedVersion_, config.minAppVersion))
             co_return config.forceUpdate ? AppUpdateStatus::forceUpdate : AppUpdateStatus::optionalUpdate;
