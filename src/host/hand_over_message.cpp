@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QDataStream>
+#include <QIODevice>
 
 namespace host::HandOverMessage {
 
