@@ -49,6 +49,17 @@ protected:
         root.show();
     }
 
+    // A previous run signed in: its session is in the test's stores.
+    void signInOnAnEarlierRun() {
+        std::shared_ptr<PreferencesStore> preferences = PreferencesStore::open(preferencesPath());
+        AuthLocalImpl local(preferences, secureStore, std::make_shared<SessionTokenCopy>());
+        User user;
+        user.id = 7;
+        user.email = QStringLiteral("a@b.c");
+        user.name = QStringLiteral("Mona");
+        norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), user}));
+    }
+
     QTemporaryDir dir;
     std::shared_ptr<InMemorySecureStore> secureStore = std::make_shared<InMemorySecureStore>();
     Norvelanta root;
@@ -95,16 +106,7 @@ TEST_F(NorvelantaTest, ThePreferenceStoreWritesThroughTheContainersWriter) {
 }
 
 TEST_F(NorvelantaTest, RestoresTheStoredSessionBeforeTheFirstPage) {
-    {
-        // A previous run signed in.
-        std::shared_ptr<PreferencesStore> preferences = PreferencesStore::open(preferencesPath());
-        AuthLocalImpl local(preferences, secureStore, std::make_shared<SessionTokenCopy>());
-        User user;
-        user.id = 7;
-        user.email = QStringLiteral("a@b.c");
-        user.name = QStringLiteral("Mona");
-        norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), user}));
-    }
+    signInOnAnEarlierRun();
     start();
     const SessionState session = root.container()->read(sessionNotifierProvider);
     ASSERT_TRUE(session.authData.has_value());
@@ -115,15 +117,7 @@ TEST_F(NorvelantaTest, RestoresTheStoredSessionBeforeTheFirstPage) {
 // A locked keyring holds its answer until its password is typed: the window
 // must not stay blank meanwhile.
 TEST_F(NorvelantaTest, ASecureStoreThatDoesNotAnswerHoldsTheStartOnlyForItsBound) {
-    {
-        std::shared_ptr<PreferencesStore> preferences = PreferencesStore::open(preferencesPath());
-        AuthLocalImpl local(preferences, secureStore, std::make_shared<SessionTokenCopy>());
-        User user;
-        user.id = 7;
-        user.email = QStringLiteral("a@b.c");
-        user.name = QStringLiteral("Mona");
-        norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), user}));
-    }
+    signInOnAnEarlierRun();
     auto held = std::make_shared<norvelanta::test::HeldSecureStore>(secureStore);
     auto clock = std::make_shared<state::FakeClock>();
     QSignalSpy started(&root, &Norvelanta::started);
