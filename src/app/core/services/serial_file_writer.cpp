@@ -31,6 +31,12 @@ QCoro::Task<FileWriteResult> awaitResult(QFuture<FileWriteResult> future) {
 
 } // namespace
 
+QString setFileAside(const QString &path) {
+    const QString aside = path + QStringLiteral(".corrupt");
+    QFile::remove(aside);
+    return QFile::rename(path, aside) ? aside : QString();
+}
+
 FileWriteResult saveFileAtomically(const QString &path, const QByteArray &bytes) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!ensureFolder(folder)) return FileWriteResult::failure(QStringLiteral("cannot create the folder %1").arg(folder));
