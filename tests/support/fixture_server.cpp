@@ -388,7 +388,19 @@ void Server::Impl::apply(const Reply &reply, httplib::Response &res)
             res.set_header(name, value);
     }
 
-    if (reply.drop) {
+    if (reply.chunked) {
+        const std::size_t sent = reply.drop ? reply.body.size() / 2 : reply.body.size();
+        res.set_chunked_content_provider(
+            contentType,
+            [body = reply.body.substr(0, sent), drop = reply.drop](std::size_t offset, httplib::DataSink &sink) {
+                // Small chunks, so that the client reads in several steps.
+                const std::size_t piece = std::min<std::size_t>(body.size() - offset, 4096);
+                if (piece > 0) return sink.write(body.data() + offset, piece);
+                if (drop) return false;
+                sink.done();
+                return true;
+            });
+    } else if (reply.drop) {
         // Drop: the headers go out announcing more bytes than will ever
         // come, the provider writes half the body and returns false, and
         // httplib then closes the connection (a provider's false makes the

@@ -64,6 +64,10 @@ struct Reply {
     // Headers are sent announcing a longer body than follows, then the
     // connection is closed: the client sees a broken transfer, never a success.
     bool drop = false;
+    // The body goes out in chunks (Transfer-Encoding: chunked), so no
+    // Content-Length announces it; with drop, the connection closes after
+    // half of it, before the last chunk.
+    bool chunked = false;
 
     static Reply json(std::string body, int status = 200);
     static Reply text(std::string body, int status = 200);
