@@ -1,12 +1,6 @@
 # Warning flags shared by every target of the project.
 add_library(norvelanta_warnings INTERFACE)
 target_compile_options(norvelanta_warnings INTERFACE -Wall -Wextra)
-if(NORVELANTA_UNITY_BUILD)
-  # In a batch a source is no longer the main file, so GCC warns about a
-  # coroutine frame that holds a lambda or a type of the file's anonymous
-  # namespace, although that type still exists in one object only.
-  target_compile_options(norvelanta_warnings INTERFACE -Wno-subobject-linkage)
-endif()
 if(NORVELANTA_WERROR)
   target_compile_options(norvelanta_warnings INTERFACE -Werror)
 endif()
