@@ -94,7 +94,8 @@ qint64 fetchAll(int port, const std::string &request) {
     std::vector<char> buffer(1 << 20);
     qint64 total = 0;
     ssize_t got;
-    while ((got = ::read(fd, buffer.data(), buffer.size())) > 0) total += got;
+    while ((got = ::read(fd, buffer.data(), buffer.size())) > 0)
+        total += got;
     ::close(fd);
     return total;
 }
@@ -213,7 +214,8 @@ struct StreamSetup {
 
     // The secure store here answers at once; the loop turns for anything else.
     static void finish(QCoro::Task<void> task) {
-        while (!task.isReady()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (!task.isReady())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
     void writeStoredFile() {
@@ -226,7 +228,8 @@ struct StreamSetup {
         std::mt19937 random(11);
         QByteArray block(kBlock, Qt::Uninitialized);
         for (qint64 written = 0; written < length; written += kBlock) {
-            for (char &c : block) c = char(random());
+            for (char &c : block)
+                c = char(random());
             cipher.process(block.constData(), block.size(), block.data());
             out.write(block);
         }

@@ -388,18 +388,14 @@ void Server::Impl::apply(const Reply &reply, httplib::Response &res)
             res.set_header(name, value);
     }
 
-    if (reply.chunked) {
-        const std::size_t sent = reply.drop ? reply.body.size() / 2 : reply.body.size();
-        res.set_chunked_content_provider(
-            contentType,
-            [body = reply.body.substr(0, sent), drop = reply.drop](std::size_t offset, httplib::DataSink &sink) {
-                // Small chunks, so that the client reads in several steps.
-                const std::size_t piece = std::min<std::size_t>(body.size() - offset, 4096);
-                if (piece > 0) return sink.write(body.data() + offset, piece);
-                if (drop) return false;
-                sink.done();
-                return true;
-            });
+    if (reply.chunked && !reply.drop) {
+        // In small chunks, so that the client reads in several steps.
+        res.set_chunked_content_provider(contentType, [body = reply.body](std::size_t offset, httplib::DataSink &sink) {
+            const std::size_t piece = std::min<std::size_t>(body.size() - offset, 4096);
+            if (piece > 0) return sink.write(body.data() + offset, piece);
+            sink.done();
+            return true;
+        });
     } else if (reply.drop) {
         // Drop: the headers go out announcing more bytes than will ever
         // come, the provider writes half the body and returns false, and

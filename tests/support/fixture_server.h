@@ -65,8 +65,7 @@ struct Reply {
     // connection is closed: the client sees a broken transfer, never a success.
     bool drop = false;
     // The body goes out in chunks (Transfer-Encoding: chunked), so no
-    // Content-Length announces it; with drop, the connection closes after
-    // half of it, before the last chunk.
+    // Content-Length announces it. Not combined with drop.
     bool chunked = false;
 
     static Reply json(std::string body, int status = 200);

@@ -29,15 +29,14 @@ constexpr qint64 kDownloadChunk = 64 * 1024;
 QUrl checkedAddress(const QString &address) {
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        url.host().isEmpty())
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
         throw std::invalid_argument("download: the address is not an http or https address");
     return url;
 }
 
 void checkSegment(const QString &name, const char *what) {
-    if (!isPlainSegment(name)) throw std::invalid_argument(std::string("download: the ") + what +
-                                                           " does not name one entry of its folder");
+    if (!isPlainSegment(name))
+        throw std::invalid_argument(std::string("download: the ") + what + " does not name one entry of its folder");
 }
 
 // "content-length" as a decimal integer, or -1.
@@ -55,7 +54,9 @@ int statusOf(const QNetworkReply &reply) {
     return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
-bool isSuccess(int status) { return status >= 200 && status <= 299; }
+bool isSuccess(int status) {
+    return status >= 200 && status <= 299;
+}
 
 // One transfer: the body goes through the cipher into a hidden file beside
 // the target, opened only once a successful answer has come.
@@ -98,7 +99,9 @@ public:
         take(reply);
         rethrowFailure();
         if (m_total == -2) m_total = announcedLength(reply);
-        openPart();  // an empty body still gives a (header-only) file
+        openPart(); // an empty body still gives a (header-only) file
+        // Qt 6.4 may finish a reply whose connection closed mid-body as if
+        // it were complete; the announced length is what tells.
         if (m_total >= 0 && m_received != m_total)
             throw DownloadError("download: the body is shorter or longer than announced");
         if (!m_file.flush()) throw DownloadError("download: cannot write the file");
@@ -139,7 +142,7 @@ private:
     QFile m_file;
     bool m_opened = false;
     bool m_moved = false;
-    qint64 m_total = -2;  // not read yet
+    qint64 m_total = -2; // not read yet
     qint64 m_received = 0;
     std::exception_ptr m_failure;
 };
@@ -175,8 +178,8 @@ QString DownloadService::generateFileName(const QString &address, const QString 
     QString name = lectureId + u'_' + segment;
     for (QChar &c : name) {
         const char16_t u = c.unicode();
-        const bool kept = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
-                          u == '-';
+        const bool kept =
+            (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u == '-';
         if (!kept) c = u'_';
     }
     return name;
@@ -226,7 +229,7 @@ QCoro::Task<QString> DownloadService::downloadFile(QString address, QString file
     const QNetworkReply::NetworkError error = reply->error();
     if (error != QNetworkReply::NoError || !isSuccess(status)) {
         transfer.discard();
-        transfer.rethrowFailure();  // ours (a write failed) ended the reply
+        transfer.rethrowFailure(); // ours (a write failed) ended the reply
         if (status != 0 && !isSuccess(status))
             throw DownloadError("download: the server answered HTTP " + std::to_string(status));
         throw DownloadError("download: the transfer failed (" + networkErrorName(error) + ")");

@@ -60,9 +60,13 @@ const FileKey &EncryptionService::loadedKey() const {
     return *m_key;
 }
 
-FileKey EncryptionService::fileKey() const { return loadedKey(); }
+FileKey EncryptionService::fileKey() const {
+    return loadedKey();
+}
 
-QByteArray EncryptionService::newFileHeader() const { return loadedKey().newFileHeader(); }
+QByteArray EncryptionService::newFileHeader() const {
+    return loadedKey().newFileHeader();
+}
 
 KeystreamCipher EncryptionService::getCipherAtOffset(QByteArrayView fileHeader, qint64 offset) const {
     return loadedKey().cipherAt(fileHeader, offset);

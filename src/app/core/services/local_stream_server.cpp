@@ -24,7 +24,7 @@
 
 struct LocalStreamServer::Shared {
     QString downloadsFolder;
-    QByteArray token;  // fixed before the server starts
+    QByteArray token; // fixed before the server starts
 
     std::optional<FileKey> key() const {
         std::lock_guard lock(mutex);
@@ -46,7 +46,7 @@ struct LocalStreamServer::Shared {
 private:
     mutable std::mutex mutex;
     std::optional<FileKey> m_key;
-    QByteArray m_host;  // empty until the port is known: every request is refused
+    QByteArray m_host; // empty until the port is known: every request is refused
 };
 
 namespace {
@@ -128,7 +128,9 @@ ssize_t readBody(void *cls, uint64_t position, char *buffer, size_t max) {
     return ssize_t(got);
 }
 
-void freeBody(void *cls) { delete static_cast<BodySource *>(cls); }
+void freeBody(void *cls) {
+    delete static_cast<BodySource *>(cls);
+}
 
 bool hasAccess(const LocalStreamServer::Shared &shared, MHD_Connection *connection, const RequestHeaders &headers) {
     const QByteArray expectedHost = shared.host();
@@ -177,7 +179,7 @@ MHD_Result serve(const LocalStreamServer::Shared &shared, MHD_Connection *connec
         count > 0 ? MHD_create_response_from_callback(uint64_t(count), kStreamBlock, &readBody, source.get(), &freeBody)
                   : MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
     if (response == nullptr) throw std::runtime_error("cannot make the answer");
-    if (count > 0) source.release();  // the response frees it
+    if (count > 0) source.release(); // the response frees it
     struct Release {
         MHD_Response *response;
         ~Release() { MHD_destroy_response(response); }
@@ -192,8 +194,8 @@ MHD_Result serve(const LocalStreamServer::Shared &shared, MHD_Connection *connec
     return MHD_queue_response(connection, range.partial ? MHD_HTTP_PARTIAL_CONTENT : MHD_HTTP_OK, response);
 }
 
-MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *url, const char *, const char *,
-                     const char *, size_t *uploadSize, void **requestState) {
+MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *url, const char *, const char *, const char *,
+                     size_t *uploadSize, void **requestState) {
     // Answered at the first call; a request body is let go.
     if (*requestState != nullptr) {
         *uploadSize = 0;

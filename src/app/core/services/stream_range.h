@@ -8,8 +8,8 @@
 // The bytes a stream answer sends of a file of `length` bytes (at least 1).
 struct StreamRange {
     qint64 start = 0;
-    qint64 end = 0;        // inclusive
-    bool partial = false;  // 206 with content-range, else 200
+    qint64 end = 0;       // inclusive
+    bool partial = false; // 206 with content-range, else 200
 };
 
 // From the request's "range" header, if it has one. Lenient on purpose: a

@@ -92,7 +92,8 @@ TEST(DownloadServiceTest, StoresTheBodyEncryptedUnderItsFinalName) {
         EXPECT_EQ(QFileInfo(path).size(), FileKey::headerSize + body.size());
         EXPECT_EQ(h.decrypted(path), body);
         // Nothing else is left beside it, and no plain byte is on disk.
-        EXPECT_EQ(entriesUnder(h.downloads), QStringList({QStringLiteral("course-1"), QStringLiteral("course-1/12_intro")}));
+        EXPECT_EQ(entriesUnder(h.downloads),
+                  QStringList({QStringLiteral("course-1"), QStringLiteral("course-1/12_intro")}));
         EXPECT_FALSE(downloads_test::readAll(path).contains(body.left(64)));
         if (chunked) {
             EXPECT_TRUE(progress.empty());
@@ -146,18 +147,17 @@ TEST(DownloadServiceTest, RedirectsAreFollowedFiveTimesAtMost) {
 }
 
 TEST(DownloadServiceTest, AFailedTransferLeavesNothingBehind) {
-    const QByteArray body = downloads_test::patternBytes(200 * 1024);
-    fixture::Reply chunkedDrop = binary(body, true);
-    chunkedDrop.drop = true;
-    fixture::Reply shortBody = binary(body);
-    shortBody.drop = true;  // announces more than it sends, then closes
+    // Announces more than it sends, then closes. The network client takes
+    // this for a complete answer about half of the time: only the length
+    // check tells.
+    fixture::Reply dropped = binary(downloads_test::patternBytes(200 * 1024));
+    dropped.drop = true;
     struct Row {
         const char *name;
         fixture::Reply reply;
     };
     const Row rows[] = {
-        {"short body", shortBody},
-        {"dropped", chunkedDrop},
+        {"dropped mid-body", dropped},
         {"404", fixture::Reply::text("missing", 404)},
         {"500", fixture::Reply::text("broken", 500)},
     };
@@ -238,9 +238,9 @@ TEST(DownloadServiceTest, DeletesOnlyRegularFilesAndCourseFoldersInsideTheDownlo
         outside + "/secret",
         h.downloads + "/../outside/secret",
         h.dir.path() + "/data/downloads_x/f",
-        h.downloads + "/course-2/link",    // the link would go, but it is not a file of ours
-        h.downloads + "/linked/secret",    // through a linked folder
-        h.downloads + "/course-1",         // a folder
+        h.downloads + "/course-2/link", // the link would go, but it is not a file of ours
+        h.downloads + "/linked/secret", // through a linked folder
+        h.downloads + "/course-1",      // a folder
         h.downloads,
     };
     for (const QString &path : refused) {

@@ -32,7 +32,8 @@ namespace downloads_test {
 inline QByteArray patternBytes(qsizetype n, unsigned seed = 7) {
     std::mt19937 random(seed);
     QByteArray bytes(n, Qt::Uninitialized);
-    for (char &b : bytes) b = char(random() & 0xff);
+    for (char &b : bytes)
+        b = char(random() & 0xff);
     return bytes;
 }
 

@@ -20,7 +20,9 @@ namespace encryption_service_test {
 using namespace std::chrono_literals;
 using norvelanta::test::runTask;
 
-QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+QByteArray hex(const char *text) {
+    return QByteArray::fromHex(text);
+}
 
 // NIST SP 800-38A, F.5.5 CTR-AES256.Encrypt.
 const QByteArray kVectorKey = hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
@@ -126,7 +128,8 @@ TEST(EncryptionServiceTest, InitializeMakesAKeyOnlyWhenTheStoreHasNone) {
         {"fresh", {}, true},
         {"only the iv", {{QStringLiteral("app_encryption_iv"), ivText}}, true},
         {"only the key", {{QStringLiteral("app_encryption_key"), keyText}}, false},
-        {"both", {{QStringLiteral("app_encryption_key"), keyText}, {QStringLiteral("app_encryption_iv"), ivText}},
+        {"both",
+         {{QStringLiteral("app_encryption_key"), keyText}, {QStringLiteral("app_encryption_iv"), ivText}},
          false},
     };
     for (const Row &row : rows) {
@@ -139,7 +142,8 @@ TEST(EncryptionServiceTest, InitializeMakesAKeyOnlyWhenTheStoreHasNone) {
 
         const QMap<QString, QString> after = store->entries();
         // The counter block entry is neither used nor written.
-        EXPECT_EQ(after.value(QStringLiteral("app_encryption_iv")), row.before.value(QStringLiteral("app_encryption_iv")));
+        EXPECT_EQ(after.value(QStringLiteral("app_encryption_iv")),
+                  row.before.value(QStringLiteral("app_encryption_iv")));
         const QString storedText = after.value(EncryptionService::keyStoreKey);
         if (row.makesKey) {
             EXPECT_EQ(storedText.size(), 44);
@@ -181,7 +185,8 @@ TEST(EncryptionServiceTest, AFailedInitializeReplacesNothingAndStaysUnloaded) {
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         auto store = std::make_shared<downloads_test::SuspendingStore>();
-        for (auto it = row.before.cbegin(); it != row.before.cend(); ++it) runTask(store->inner.write(it.key(), it.value()));
+        for (auto it = row.before.cbegin(); it != row.before.cend(); ++it)
+            runTask(store->inner.write(it.key(), it.value()));
         if (row.failRead) store->inner.failNext(1);
         store->failWrites = row.failWrite;
         auto service = std::make_shared<EncryptionService>(store);
@@ -251,7 +256,7 @@ TEST(EncryptionServiceTest, EachFileHasItsOwnCounterAndOnlyItsKeyReadsIt) {
     QByteArray otherVersion = one;
     otherVersion[4] = 2;
     QByteArray tampered = one;
-    tampered[10] = char(tampered[10] ^ 1);  // the counter block no longer matches its check
+    tampered[10] = char(tampered[10] ^ 1); // the counter block no longer matches its check
     const FileKey otherKey(downloads_test::patternBytes(32, 99));
     struct Row {
         const char *name;

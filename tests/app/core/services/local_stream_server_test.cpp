@@ -38,7 +38,7 @@ namespace fixture = norvelanta::fixture;
 
 struct Answer {
     int status = 0;
-    QMap<QByteArray, QByteArray> headers;  // names in lower case
+    QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
 };
 
@@ -62,8 +62,9 @@ ProgramRun run(const QString &program, const QStringList &arguments) {
 Answer curl(const QString &url, const QStringList &extra = {}) {
     QTemporaryDir dir;
     const QString bodyFile = dir.filePath(QStringLiteral("body"));
-    const ProgramRun result = run(QStringLiteral(CURL_PROGRAM),
-                           QStringList{"-sS", "--http1.1", "-D", "-", "-o", bodyFile} + extra + QStringList{url});
+    const ProgramRun result =
+        run(QStringLiteral(CURL_PROGRAM),
+            QStringList{"-sS", "--http1.1", "-D", "-", "-o", bodyFile} + extra + QStringList{url});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     Answer answer;
     const QList<QByteArray> lines = result.out.split('\n');
@@ -151,8 +152,8 @@ public:
         char buffer[4096];
         ssize_t got;
         while ((got = ::read(m_fd, buffer, sizeof buffer)) > 0)
-            for (ssize_t at = 0; at < got; at += ssize_t(sizeof(inotify_event)) +
-                                                reinterpret_cast<inotify_event *>(buffer + at)->len)
+            for (ssize_t at = 0; at < got;
+                 at += ssize_t(sizeof(inotify_event)) + reinterpret_cast<inotify_event *>(buffer + at)->len)
                 ++m_opens;
         return m_opens;
     }
@@ -186,7 +187,7 @@ TEST(LocalStreamServerTest, AnswersTheRangeTableWithThePlainBytes) {
     ASSERT_GT(port, 0);
 
     struct Row {
-        const char *range;  // nullptr: no header
+        const char *range; // nullptr: no header
         int status;
         const char *contentRange;
         qint64 start, length;
@@ -244,8 +245,8 @@ TEST(LocalStreamServerTest, ServesOnlyStoredFilesInsideTheDownloadsFolder) {
     ASSERT_TRUE(QFile::link(outside, h.downloads + QStringLiteral("/link-out")));
     h.start();
 
-    EXPECT_TRUE(h.url(QStringLiteral("/a b/+!~*'()/د")).contains(
-        QStringLiteral("/stream?path=%2Fa%20b%2F%2B!~*'()%2F%D8%AF&token=")));
+    EXPECT_TRUE(h.url(QStringLiteral("/a b/+!~*'()/د"))
+                    .contains(QStringLiteral("/stream?path=%2Fa%20b%2F%2B!~*'()%2F%D8%AF&token=")));
     const Answer served = curl(h.url(odd));
     EXPECT_EQ(served.status, 200);
     EXPECT_EQ(served.body, plain);
@@ -258,9 +259,10 @@ TEST(LocalStreamServerTest, ServesOnlyStoredFilesInsideTheDownloadsFolder) {
         int status;
     };
     const Row rows[] = {
-        {"other path", QStringLiteral("http://127.0.0.1:%1/other?path=%2%3")
-                           .arg(*h.server->port())
-                           .arg(QString::fromLatin1(QUrl::toPercentEncoding(odd)), QString::fromLatin1(token)),
+        {"other path",
+         QStringLiteral("http://127.0.0.1:%1/other?path=%2%3")
+             .arg(*h.server->port())
+             .arg(QString::fromLatin1(QUrl::toPercentEncoding(odd)), QString::fromLatin1(token)),
          404},
         {"no path", h.withQuery(QString::fromLatin1(token.mid(1))), 400},
         {"empty path", h.withQuery(QStringLiteral("path=") + QString::fromLatin1(token)), 400},
@@ -352,7 +354,8 @@ TEST(LocalStreamServerTest, FailuresAnswer500AndTheServerGoesOn) {
     EXPECT_TRUE(errors[0].contains(QStringLiteral("range")));
     EXPECT_TRUE(errors[1].contains(QStringLiteral("not an encrypted download")));
     EXPECT_TRUE(errors[2].contains(QStringLiteral("another key")));
-    for (const QString &error : errors) EXPECT_FALSE(error.contains(h.token()));
+    for (const QString &error : errors)
+        EXPECT_FALSE(error.contains(h.token()));
 }
 
 TEST(LocalStreamServerTest, StartBindsOnceAndRetriesTheKeyUntilItLoads) {
@@ -362,8 +365,8 @@ TEST(LocalStreamServerTest, StartBindsOnceAndRetriesTheKeyUntilItLoads) {
     const QString path = h.storeFile(QStringLiteral("course-1/1_v"), "plain bytes");
 
     // A later run over the same store, whose first key load fails.
-    state::Container next({secureStoreProvider.overrideWithValue(h.store),
-                           downloadsFolderProvider.overrideWithValue(h.downloads)});
+    state::Container next(
+        {secureStoreProvider.overrideWithValue(h.store), downloadsFolderProvider.overrideWithValue(h.downloads)});
     auto server = next.read(localStreamServerProvider);
     h.store->failNext(1);
     runTask(server->start());
@@ -382,9 +385,10 @@ TEST(LocalStreamServerTest, StartBindsOnceAndRetriesTheKeyUntilItLoads) {
 
     // Calls made while the first runs share its bind and its key load.
     auto store = std::make_shared<downloads_test::SuspendingStore>();
-    runTask(store->inner.write(EncryptionService::keyStoreKey, h.store->entries().value(EncryptionService::keyStoreKey)));
-    state::Container third({secureStoreProvider.overrideWithValue(store),
-                            downloadsFolderProvider.overrideWithValue(h.downloads)});
+    runTask(
+        store->inner.write(EncryptionService::keyStoreKey, h.store->entries().value(EncryptionService::keyStoreKey)));
+    state::Container third(
+        {secureStoreProvider.overrideWithValue(store), downloadsFolderProvider.overrideWithValue(h.downloads)});
     auto shared = third.read(localStreamServerProvider);
     auto first = shared->start();
     auto second = shared->start();
@@ -435,9 +439,9 @@ TEST(LocalStreamServerTest, ASlowReaderIsServedWithinTheBoundAndALeavingOneLetsG
 TEST(LocalStreamServerTest, PlaysADownloadedVideoToRealClients) {
     QTemporaryDir work;
     const QString video = work.filePath(QStringLiteral("lesson.mp4"));
-    const ProgramRun made = run(QStringLiteral(FFMPEG_PROGRAM),
-                         {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=2:size=160x120:rate=25", "-c:v",
-                          "mpeg4", video});
+    const ProgramRun made =
+        run(QStringLiteral(FFMPEG_PROGRAM), {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                             "testsrc=duration=2:size=160x120:rate=25", "-c:v", "mpeg4", video});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     const QByteArray plain = downloads_test::readAll(video);
     ASSERT_GT(plain.size(), 1000);
@@ -457,8 +461,8 @@ TEST(LocalStreamServerTest, PlaysADownloadedVideoToRealClients) {
     EXPECT_EQ(curl(h.url(stored)).body, plain);
     // The index of this file is at its end: the probe has to seek there.
     const ProgramRun probe = run(QStringLiteral(FFPROBE_PROGRAM),
-                          {"-v", "error", "-show_entries", "stream=codec_name,width,height:format=duration", "-of",
-                           "default=noprint_wrappers=1", h.url(stored)});
+                                 {"-v", "error", "-show_entries", "stream=codec_name,width,height:format=duration",
+                                  "-of", "default=noprint_wrappers=1", h.url(stored)});
     ASSERT_EQ(probe.exitCode, 0) << probe.err.toStdString();
     QMap<QByteArray, QByteArray> facts;
     for (const QByteArray &line : probe.out.split('\n'))
