@@ -31,8 +31,9 @@ public:
 
 // Owns the installation's file key, kept in the secure store under
 // "app_encryption_key" (base64), and hands out ciphers positioned in stored
-// files (see FileKey for the file format). Used from the UI thread only;
-// fileKey() gives other threads the bytes.
+// files (see FileKey for the file format). Each file's counter block is in
+// its own header, so "app_encryption_iv" is neither read nor written. Used
+// from the UI thread only; fileKey() gives other threads the bytes.
 class EncryptionService : public std::enable_shared_from_this<EncryptionService> {
 public:
     static const QString keyStoreKey;
