@@ -1,9 +1,8 @@
 #include "demo_backend.h"
 
-#include <nlohmann/json.hpp>
-
-#include "seed/notifications.h"
+#include "language.h"
 #include "seed/accounts.h"
+#include "seed/notifications.h"
 #include "seed/site_settings.h"
 #include "support/fixture_server.h"
 
@@ -11,11 +10,7 @@ namespace norvelanta::demo {
 
 void registerAllRoutes(fixture::Server &server)
 {
-    server.setFallback([](const fixture::Request &request) {
-        const nlohmann::ordered_json body = {
-            {"message", "demo-backend: no route for " + request.method + " " + request.path}};
-        return fixture::Reply::json(body.dump(), 404);
-    });
+    server.setFallback(&noRoute);
     // One call per resource group.
     registerSiteSettingRoutes(server);
     registerAccountRoutes(server);

@@ -177,15 +177,18 @@ private:
     QFuture<void> m_answer;
 };
 
+// A session stored at `path` by an earlier run, so that loading it at
+// start-up reads the secure store.
+void storeSession(const QString &path) {
+    AuthLocalImpl local(PreferencesStore::open(path), std::make_shared<InMemorySecureStore>(),
+                        std::make_shared<SessionTokenCopy>());
+    norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), User{}}));
+}
+
 TEST(NorvelantaLifetime, ARootGoneBeforeStartUpEndsIsNotTouched) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("p.json"));
-    {
-        // A stored session, so that loading it reads the secure store.
-        AuthLocalImpl local(PreferencesStore::open(path), std::make_shared<InMemorySecureStore>(),
-                            std::make_shared<SessionTokenCopy>());
-        norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), User{}}));
-    }
+    storeSession(path);
     auto answered = std::make_shared<bool>(false);
     QPromise<void> answer;
     answer.start();
@@ -196,6 +199,43 @@ TEST(NorvelantaLifetime, ARootGoneBeforeStartUpEndsIsNotTouched) {
     // The sequence resumes after the root is gone and ends quietly.
     answer.finish();
     QTRY_VERIFY_WITH_TIMEOUT(*answered, 5000);
+}
+
+// A secure store that fails with an error of its own kind, as a platform
+// library might, which no step of the start-up expects.
+class FailingStore final : public SecureStore {
+public:
+    struct Fault {};
+    QCoro::Task<std::optional<QString>> read(QString) override {
+        throw Fault{};
+        co_return std::nullopt;
+    }
+    QCoro::Task<void> write(QString, QString) override { co_return; }
+    QCoro::Task<void> remove(QString) override { co_return; }
+};
+
+TEST(NorvelantaStartUp, AFailedStepShowsTheFailureScreenInsteadOfTheApp) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.json"));
+    storeSession(path);
+    Norvelanta root;
+    QSignalSpy failed(&root, &Norvelanta::startFailed);
+    QSignalSpy started(&root, &Norvelanta::started);
+    root.start(EntryOptions{path, std::make_shared<FailingStore>()});
+    root.resize(640, 480);
+    root.show();
+    if (failed.isEmpty()) {
+        ASSERT_TRUE(failed.wait(5000));
+    }
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_FALSE(root.isRunning());
+    EXPECT_EQ(root.navigator(), nullptr);
+    // Both languages: which one was chosen is not known yet.
+    const QList<QLabel *> labels = root.findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_TRUE(labels.first()->isVisible());
+    EXPECT_EQ(labels.first()->text(), QStringLiteral("Norvelanta could not start.\nتعذّر تشغيل التطبيق."));
+    EXPECT_EQ(labels.first()->geometry().center(), root.rect().center());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "core/routes/route_table.h"
 #include "core/routes/stand_in_screen.h"
 #include "core/services/in_memory_secure_store.h"
+#include "core/widgets/app_app_bar.h"
 #include "features/app_update/presentation/app_update_screen.h"
 #include "features/auth/presentation/otp_args.h"
 #include "features/checkout/models/manual_payment_args.h"
@@ -219,6 +221,55 @@ TEST_F(RouteTableTest, OptionalArgumentsFallBack) {
 
     navigator.goLocation(QStringLiteral("/course_details?slug=x"));
     EXPECT_NE(qobject_cast<RouteErrorScreen *>(navigator.currentPage()), nullptr);
+}
+
+// Each stand-in's bar, in Arabic: the catalogue's title where it has one,
+// else the route's own value (or a word). A route that becomes a stand-in
+// needs its row here.
+TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
+    const std::map<std::string, QString> titles = {
+        {"/all_course_categories", QStringLiteral("الفئات")},
+        {"/notifications", QStringLiteral("الإشعارات")},
+        {"/universities", QStringLiteral("الجامعات")},
+        {"/colleges", QStringLiteral("Cairo")},
+        {"/education_stages", QStringLiteral("Law")},
+        {"/course_details", QStringLiteral("تفاصيل الدورة")},
+        {"/course_reviews", QStringLiteral("تقييمات الدورة")},
+        {"/course_write_review", QStringLiteral("اكتب تقييماً")},
+        {"/course_viewing", QStringLiteral("عرض الدورة")},
+        {"/course_discussions", QStringLiteral("أسئلة وأجوبة")},
+        {"/course_discussion_replies", QStringLiteral("أسئلة وأجوبة")},
+        {"/course_video_player", QStringLiteral("Video")},
+        {"/downloads", QStringLiteral("التنزيلات")},
+        {"/category_courses", QStringLiteral("Law")},
+        {"/checkout", QStringLiteral("إتمام الشراء")},
+        {"/manual_payment", QStringLiteral("الدفع اليدوي")},
+        {"/payment_under_review", QStringLiteral("حالة الدفع")},
+        {"/payment_webview", QStringLiteral("الدفع")},
+        {"/payment_success", QStringLiteral("حالة الدفع")},
+        {"/quiz", QStringLiteral("الاختبار")},
+        {"/quiz_result", QStringLiteral("نتيجة الاختبار")},
+        {"/review_answers", QStringLiteral("مراجعة الإجابات")},
+        {"/course_meeting_webview", QStringLiteral("Live")},
+        {"/course_attachment_preview", QStringLiteral("Notes")},
+        {"/downloaded_course_detail", QStringLiteral("التنزيلات")},
+    };
+    navigator.setLocale(QLocale(QLocale::Arabic));
+    std::size_t standIns = 0;
+    for (const RouteCase &route : routeCases()) {
+        SCOPED_TRACE(route.name);
+        (void)navigator.push(QString::fromLatin1(route.name), route.argument);
+        if (auto *standIn = qobject_cast<StandInScreen *>(navigator.currentPage())) {
+            ++standIns;
+            const auto title = titles.find(route.name);
+            ASSERT_NE(title, titles.end()) << "no title row";
+            EXPECT_EQ(standIn->title(), title->second);
+            ASSERT_NE(standIn->appBar(), nullptr);
+            EXPECT_TRUE(standIn->appBar()->backShown());
+        }
+        navigator.pop();
+    }
+    EXPECT_EQ(standIns, titles.size());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/routes/stand_in_screen.h"
+#include "generated/l10n/app_localizations.h"
 #include "features/courses/models/course.h"
 
 // Stand-in until its screen is built.
@@ -9,6 +10,6 @@ class CheckoutScreen : public StandInScreen {
 
 public:
     CheckoutScreen(state::Container &container, const Course &course, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Checkout"),
+        : StandInScreen(container, &AppLocalizations::checkoutScreenAppBarTitle,
                         QStringLiteral("%1 (%2), %3").arg(course.name, course.slug, course.instructor.name), parent) {}
 };
