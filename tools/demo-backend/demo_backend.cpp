@@ -2,6 +2,7 @@
 
 #include "language.h"
 #include "seed/accounts.h"
+#include "seed/catalogue.h"
 #include "seed/notifications.h"
 #include "seed/site_settings.h"
 #include "support/fixture_server.h"
@@ -15,6 +16,7 @@ void registerAllRoutes(fixture::Server &server)
     registerSiteSettingRoutes(server);
     registerAccountRoutes(server);
     registerNotificationRoutes(server);
+    registerCatalogueRoutes(server);
 }
 
 }  // namespace norvelanta::demo

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QVBoxLayout>
 
+#include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
 #include "core/services/deep_link_handler.h"
 #include "core/services/fcm_service.h"
@@ -44,6 +45,7 @@ ScreenHost::ScreenHost(bool signedIn, const std::function<QWidget *(state::Conta
     auto client = std::make_shared<RemoteConfigClient>(settings, QStringLiteral("1.0.0"), clock);
     auto remote = std::make_shared<RemoteConfigService>(client, QStringLiteral("1.0.0"));
     std::vector<state::Override> overrides{
+        baseUrlProvider.overrideWithValue(QStringLiteral("http://127.0.0.1:9")),
         preferencesStoreProvider.overrideWithValue(std::shared_ptr<PreferencesStore>(
             PreferencesStore::open(QDir(dir).filePath(QStringLiteral("preferences.json"))))),
         secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),

@@ -13,8 +13,9 @@
 namespace gallery {
 
 // A screen with a container of its own: temporary stores, a clock that only
-// moves by hand, no push or link service, and a remote configuration that
-// can only ask a closed loopback port, so that nothing leaves the machine.
+// moves by hand, no push or link service, and a remote configuration and a
+// backend that are a closed loopback port, so that nothing leaves the
+// machine.
 // `more` overrides providers the host leaves alone.
 class ScreenHost : public QWidget {
 public:

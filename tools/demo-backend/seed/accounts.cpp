@@ -392,8 +392,48 @@ void seed(State &state, Routes &routes) {
 
 } // namespace
 
+namespace {
+
+// The accounts of each server, for the other resource groups' lookups.
+struct Registry {
+    std::mutex mutex;
+    std::map<const fixture::Server *, std::weak_ptr<State>> states;
+};
+
+Registry &registry() {
+    static Registry instance;
+    return instance;
+}
+
+void remember(const fixture::Server &server, const std::shared_ptr<State> &state) {
+    Registry &r = registry();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.states, [](const auto &entry) { return entry.second.expired(); });
+    r.states[&server] = state;
+}
+
+} // namespace
+
+std::optional<SignedInAccount> signedInAccount(const fixture::Server &server, const fixture::Request &request) {
+    std::shared_ptr<State> state;
+    {
+        Registry &r = registry();
+        std::lock_guard lock(r.mutex);
+        const auto it = r.states.find(&server);
+        if (it != r.states.end()) state = it->second.lock();
+    }
+    const auto token = bearer(request);
+    if (!state || !token) return std::nullopt;
+    std::lock_guard lock(state->mutex);
+    const auto session = state->sessions.find(*token);
+    const Account *account = session == state->sessions.end() ? nullptr : state->account(session->second.accountId);
+    if (!account) return std::nullopt;
+    return SignedInAccount{account->id, account->email};
+}
+
 void registerAccountRoutes(fixture::Server &server) {
     auto state = std::make_shared<State>();
+    remember(server, state);
     auto routes = std::make_shared<Routes>(server, state);
     routes->servePhotosUnder("/storage/users/");
     routes->servePhotosUnder("/storage/instructors/");

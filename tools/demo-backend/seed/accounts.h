@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace norvelanta::fixture {
 class Server;
+struct Request;
 }
 
 namespace norvelanta::demo {
@@ -28,5 +30,14 @@ struct DemoAccounts {
 //   DELETE /api/v1/profile/delete-account
 //   GET  the profile photos under /storage/users/
 void registerAccountRoutes(fixture::Server &server);
+
+// Who a request comes from, by its bearer token: a live session of the
+// accounts registered on `server`, or nothing (no token, an unknown or ended
+// one, a deleted account).
+struct SignedInAccount {
+    int id = 0;
+    std::string email;
+};
+std::optional<SignedInAccount> signedInAccount(const fixture::Server &server, const fixture::Request &request);
 
 } // namespace norvelanta::demo

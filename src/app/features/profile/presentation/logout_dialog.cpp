@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kWidth = 320;
-constexpr qreal kRadius = 16;
+constexpr qreal kDialogRadius = 16;
 
 QLabel *textLabel(const TextStyle &style, const QColor &colour, QWidget *parent) {
     return appText(style, parent, {.colour = colour});
@@ -101,6 +101,6 @@ void LogoutDialog::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
-    box.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    box.addRoundedRect(QRectF(rect()), kDialogRadius, kDialogRadius);
     painter.fillPath(box, Qt::white);
 }
