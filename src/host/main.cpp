@@ -31,8 +31,14 @@ int main(int argc, char **argv) {
     // A later start hands its arguments (a link, say) to the running one and
     // ends before it has a window.
     host::SingleInstance instance(host::SingleInstance::socketNameFor(QStringLiteral(NORVELANTA_APP_ID)));
-    if (instance.forwardToRunning(arguments))
+    switch (instance.handOver(arguments)) {
+    case host::SingleInstance::HandOver::Taken:
         return 0;
+    case host::SingleInstance::HandOver::NotTaken:
+        return fail(QStringLiteral("the running instance did not take the arguments"));
+    case host::SingleInstance::HandOver::NoInstance:
+        break;
+    }
     instance.listen();
 
     const host::EngineProject project = host::EngineProject::fromDataDir(

@@ -1,5 +1,7 @@
 #include "host/single_instance.h"
 
+#include "host/hand_over_message.h"
+
 #include <cstdio>
 
 #include <QDataStream>
@@ -9,24 +11,15 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace host {
 
 namespace {
 
-constexpr quint32 kMagic = 0x4e524c31; // "NRL1"
-// The arguments of one start; anything larger is not ours.
-constexpr qint64 kMaxMessage = 64 * 1024;
 constexpr int kWaitMs = 2000;
-constexpr int kHandOverMs = 5000;
-
-QByteArray encode(const QStringList &arguments) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << kMagic << arguments;
-    return bytes;
-}
+// A first instance still starting up takes a while to answer.
+constexpr int kHandOverMs = 10000;
 
 void warn(const QString &message) {
     std::fprintf(stderr, "norvelanta: %s\n", qUtf8Printable(message));
@@ -34,7 +27,9 @@ void warn(const QString &message) {
 
 } // namespace
 
-SingleInstance::SingleInstance(QString name) : name_(std::move(name)) {
+SingleInstance::SingleInstance(QString name) : SingleInstance(std::move(name), Limits{}) {}
+
+SingleInstance::SingleInstance(QString name, Limits limits) : name_(std::move(name)), limits_(limits) {
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::accept);
 }
 
@@ -53,17 +48,20 @@ QString SingleInstance::socketNameFor(const QString &appId) {
     return QDir(runtime).filePath(appId + QLatin1Char('-') + QString(display).replace(unsafe, QStringLiteral("_")));
 }
 
-bool SingleInstance::forwardToRunning(const QStringList &arguments) {
-    if (name_.isEmpty()) return false;
+SingleInstance::HandOver SingleInstance::handOver(const QStringList &arguments) {
+    if (name_.isEmpty()) return HandOver::NoInstance;
     QLocalSocket socket;
     socket.connectToServer(name_);
-    if (!socket.waitForConnected(kWaitMs)) return false;
-    socket.write(encode(arguments));
-    if (!socket.waitForBytesWritten(kWaitMs)) return false;
-    // The first instance closes the connection once it has read everything;
-    // one still starting up may take a while, and is running all the same.
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kHandOverMs);
-    return true;
+    if (!socket.waitForConnected(kWaitMs)) return HandOver::NoInstance;
+    socket.write(HandOverMessage::encode(arguments));
+    if (!socket.waitForBytesWritten(kWaitMs)) return HandOver::NotTaken;
+    // The first instance answers once it has read everything; one still
+    // starting up may take a while, and is running all the same.
+    const qint64 answerSize = HandOverMessage::taken().size();
+    while (socket.bytesAvailable() < answerSize) {
+        if (!socket.waitForReadyRead(kHandOverMs)) return HandOver::NotTaken;
+    }
+    return HandOverMessage::isTaken(socket.read(answerSize)) ? HandOver::Taken : HandOver::NotTaken;
 }
 
 bool SingleInstance::listen() {
@@ -71,7 +69,7 @@ bool SingleInstance::listen() {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     if (server_.listen(name_)) return true;
     if (server_.serverError() == QAbstractSocket::AddressInUseError) {
-        // Nobody answered on it (forwardToRunning failed): left by a crash.
+        // Nobody answered on it (handOver found no instance): left by a crash.
         QLocalServer::removeServer(name_);
         if (server_.listen(name_)) return true;
     }
@@ -81,23 +79,46 @@ bool SingleInstance::listen() {
 
 void SingleInstance::accept() {
     while (QLocalSocket *socket = server_.nextPendingConnection()) {
+        if (peers_ >= limits_.maxPeers) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++peers_;
+        connect(socket, &QObject::destroyed, this, [this] { --peers_; });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->bytesAvailable() > kMaxMessage) {
-                socket->abort();
-                return;
-            }
-            QDataStream in(socket);
-            in.setVersion(QDataStream::Qt_6_4);
-            in.startTransaction();
-            quint32 magic = 0;
-            QStringList arguments;
-            in >> magic >> arguments;
-            if (!in.commitTransaction()) return; // wait for the rest
-            socket->disconnectFromServer();
-            if (magic == kMagic) emit argumentsReceived(arguments);
+        // Whatever it sends, a peer is gone within the time-out: dropped, or
+        // done and closed.
+        auto *deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
         });
+        deadline->start(limits_.peerTimeoutMs);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
     }
+}
+
+void SingleInstance::read(QLocalSocket *socket) {
+    // Everything so far stays in the socket until the message is whole.
+    const HandOverMessage::Reading reading =
+        HandOverMessage::read(socket->peek(HandOverMessage::kMaxBytes + 1));
+    switch (reading.status) {
+    case HandOverMessage::Reading::Status::Incomplete:
+        return;
+    case HandOverMessage::Reading::Status::Refused:
+        socket->abort();
+        socket->deleteLater();
+        return;
+    case HandOverMessage::Reading::Status::Complete:
+        break;
+    }
+    socket->readAll();
+    socket->write(HandOverMessage::taken());
+    socket->flush();
+    socket->disconnectFromServer();
+    emit argumentsReceived(reading.arguments);
 }
 
 } // namespace host

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -61,6 +62,12 @@ protected:
         EXPECT_EQ(later.readAllStandardOutput(), QByteArray());
     }
 
+    // Starts the first instance and waits until its image runs.
+    void startFirst(QProcess &first, QByteArray &out) {
+        start(first, {QStringLiteral("one")});
+        ASSERT_TRUE(waitForLine(first, out, "end")) << first.readAllStandardError().toStdString();
+    }
+
     HostCopy host{QStringLiteral(FAKE_IMAGE_WITH_ROOT)};
     QTemporaryDir runtime;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -80,6 +87,64 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsLinkToTheFirstAndEnds) {
     handOver({QString::fromUtf8(link)});
     EXPECT_TRUE(waitForLine(first, out, "received " + link.toHex())) << out.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.kill();
+    first.waitForFinished();
+}
+
+// Once the first instance has taken the link, nothing keeps the later start:
+// it ends at once, not after some wait of its own. The time is counted from
+// the moment the first instance shows the link, so the later start's own
+// start-up, which a busy machine slows, is not in it.
+TEST_F(SingleInstanceTest, ALaterStartEndsAsSoonAsTheFirstHasTakenItsLink) {
+    QProcess first;
+    QByteArray out;
+    startFirst(first, out);
+
+    const QByteArray link = "norvelanta://course?slug=quick";
+    QProcess later;
+    start(later, {QString::fromUtf8(link)});
+    const QDeadlineTimer deadline(20000);
+    QElapsedTimer sinceTaken;
+    while (!deadline.hasExpired() && later.state() == QProcess::Running) {
+        if (!sinceTaken.isValid()) {
+            first.waitForReadyRead(20);
+            out += first.readAllStandardOutput();
+            if (out.split('\n').contains("received " + link.toHex())) sinceTaken.start();
+        }
+        later.waitForFinished(20);
+    }
+    ASSERT_EQ(later.state(), QProcess::NotRunning);
+    const qint64 lingered = sinceTaken.isValid() ? sinceTaken.elapsed() : 0;
+    EXPECT_LT(lingered, 1500) << "the later start went on after its link was taken";
+    EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+    EXPECT_TRUE(waitForLine(first, out, "received " + link.toHex())) << out.toStdString();
+
+    first.kill();
+    first.waitForFinished();
+}
+
+// Arguments the first instance refuses (over its message limit) are not
+// reported as handed over: the later start fails and says so.
+TEST_F(SingleInstanceTest, ALaterStartWhoseArgumentsAreNotTakenEndsWithAnError) {
+    QProcess first;
+    QByteArray out;
+    startFirst(first, out);
+
+    QProcess later;
+    start(later, {QString(40000, QLatin1Char('x'))});
+    ASSERT_TRUE(later.waitForFinished(20000));
+    EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(later.exitCode(), 0);
+    EXPECT_TRUE(later.readAllStandardError().contains("did not take the arguments"));
+    EXPECT_EQ(later.readAllStandardOutput(), QByteArray()); // no image, no window
+
+    // The first instance is unharmed and takes the next one.
+    EXPECT_EQ(first.state(), QProcess::Running);
+    handOver({QStringLiteral("norvelanta://after")});
+    EXPECT_TRUE(waitForLine(first, out, "received " + QByteArray("norvelanta://after").toHex())) << out.toStdString();
+    EXPECT_FALSE(out.contains("received 7878")) << "the refused arguments reached the app";
 
     first.kill();
     first.waitForFinished();

@@ -5,6 +5,9 @@
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
+#include "core/api/error_handler.h"
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
 #include "core/services/in_memory_secure_store.h"
@@ -13,6 +16,7 @@
 #include "state/state.h"
 #include "support/fixture_server.h"
 #include "support/recording_router.h"
+#include "support/run_task.h"
 
 namespace api_test {
 
@@ -37,10 +41,11 @@ public:
 };
 
 // A container whose consumer talks to `server` with short time-outs, a
-// recording router and in-memory stores.
+// recording router and in-memory stores, and whatever `more` overrides.
 struct Harness {
-    explicit Harness(const norvelanta::fixture::Server &server, HttpClientSettings settings = quick())
-        : container(overrides(server, std::move(settings)))
+    explicit Harness(const norvelanta::fixture::Server &server, HttpClientSettings settings = quick(),
+                     std::vector<state::Override> more = {})
+        : container(overrides(server, std::move(settings), std::move(more)))
     {
     }
 
@@ -52,10 +57,12 @@ struct Harness {
         return s;
     }
 
-    std::vector<state::Override> overrides(const norvelanta::fixture::Server &server, HttpClientSettings settings)
+    std::vector<state::Override> overrides(const norvelanta::fixture::Server &server, HttpClientSettings settings,
+                                           std::vector<state::Override> more)
     {
         std::shared_ptr<PreferencesStore> prefs = PreferencesStore::open(dir.filePath("prefs.json"));
-        return {
+        std::vector<state::Override> all = std::move(more);
+        all.insert(all.end(), {
             baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
             httpClientSettingsProvider.overrideWithValue(std::move(settings)),
             appRouterProvider.overrideWithValue(router),
@@ -63,7 +70,8 @@ struct Harness {
             localizationNotifierProvider.overrideWith([] { return std::make_unique<TestLanguage>(); }),
             preferencesStoreProvider.overrideWithValue(prefs),
             secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
-        };
+        });
+        return all;
     }
 
     TestSession &session() { return static_cast<TestSession &>(container.notifier(sessionNotifierProvider)); }
@@ -85,5 +93,21 @@ struct Harness {
         container.listen(consumerProvider, [](const std::shared_ptr<BaseConsumer> *, const std::shared_ptr<BaseConsumer> &) {});
     std::shared_ptr<BaseConsumer> consumer() { return container.read(consumerProvider); }
 };
+
+// The failure a repository's task ends in; a test failure (and an empty
+// Failure) when it ends in anything else.
+template <class T> Failure failureOf(QCoro::Task<T> task)
+{
+    try {
+        norvelanta::test::runTask(std::move(task));
+    } catch (const ErrorHandler &error) {
+        return error.failure();
+    } catch (...) {
+        ADD_FAILURE() << "ended in something other than an ErrorHandler";
+        return {};
+    }
+    ADD_FAILURE() << "expected a failure";
+    return {};
+}
 
 } // namespace api_test

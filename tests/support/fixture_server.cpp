@@ -216,6 +216,14 @@ Reply Reply::dropped()
     return r;
 }
 
+Reply Reply::generated(std::size_t bytes, bool chunked)
+{
+    Reply r;
+    r.generatedBytes = std::max<std::size_t>(bytes, 11);
+    r.chunked = chunked;
+    return r;
+}
+
 // ---- Server ---------------------------------------------------------------
 
 struct Server::Impl {
@@ -253,8 +261,25 @@ struct Server::Impl {
     // False when the server began stopping while waiting.
     bool waitFor(std::chrono::milliseconds delay);
     bool waitForRelease(std::uint64_t ticket);
-    static void apply(const Reply &reply, httplib::Response &res);
+    void apply(const Reply &reply, httplib::Response &res);
 };
+
+namespace {
+
+// The byte at `offset` of a generated body: {"data":"xx…x"}.
+char generatedByte(std::size_t offset, std::size_t total)
+{
+    static const std::string head = "{\"data\":\"";
+    if (offset < head.size())
+        return head[offset];
+    if (offset == total - 2)
+        return '"';
+    if (offset == total - 1)
+        return '}';
+    return 'x';
+}
+
+}  // namespace
 
 Request Server::Impl::record(const httplib::Request &req, const httplib::ContentReader *reader, bool &bodyRead)
 {
@@ -402,13 +427,34 @@ void Server::Impl::apply(const Reply &reply, httplib::Response &res)
                                          sink.write(sent.data(), sent.size());
                                      return false;
                                  });
-    } else if (!reply.body.empty()) {
+    } else if (!reply.body.empty() || reply.generatedBytes > 0) {
         // Served through a provider, which httplib never compresses, so the
         // bytes on the wire and Content-Length are exactly the body given.
-        res.set_content_provider(reply.body.size(), contentType,
-                                 [body = reply.body](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
-                                     return sink.write(body.data() + offset, length);
-                                 });
+        const std::size_t total = reply.generatedBytes > 0 ? reply.generatedBytes : reply.body.size();
+        const std::size_t piece = reply.pieceBytes > 0 ? reply.pieceBytes : std::size_t(64 * 1024);
+        const auto write = [this, body = reply.body, generated = reply.generatedBytes > 0, total, piece,
+                            interval = reply.pieceInterval](std::size_t offset, httplib::DataSink &sink) {
+            if (offset >= total) {
+                sink.done();
+                return true;
+            }
+            if (offset > 0 && interval.count() > 0 && !waitFor(interval))
+                return false;
+            const std::size_t length = std::min(piece, total - offset);
+            if (!generated)
+                return sink.write(body.data() + offset, length);
+            std::string bytes(length, 'x');
+            for (std::size_t i = 0; i < length; ++i)
+                bytes[i] = generatedByte(offset + i, total);
+            return sink.write(bytes.data(), bytes.size());
+        };
+        if (reply.chunked)
+            res.set_chunked_content_provider(contentType, write);
+        else
+            res.set_content_provider(total, contentType,
+                                     [write](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                                         return write(offset, sink);
+                                     });
     }
 }
 

@@ -64,6 +64,16 @@ struct Reply {
     // Headers are sent announcing a longer body than follows, then the
     // connection is closed: the client sees a broken transfer, never a success.
     bool drop = false;
+    // The body goes out in pieces of this many bytes with `pieceInterval`
+    // between them (0: all at once).
+    std::size_t pieceBytes = 0;
+    std::chrono::milliseconds pieceInterval{0};
+    // Sent in place of `body`, made as it goes without being held: a JSON
+    // object {"data":"xx…x"} of exactly this many bytes (at least 11).
+    std::size_t generatedBytes = 0;
+    // Sent without Content-Length (chunked), so the client learns the size
+    // only as the bytes come.
+    bool chunked = false;
 
     static Reply json(std::string body, int status = 200);
     static Reply text(std::string body, int status = 200);
@@ -72,6 +82,8 @@ struct Reply {
     static Reply redirect(std::string location, int status = 302);
     static Reply stalled(std::string body = "{}", int status = 200);
     static Reply dropped();
+    // A body of `bytes` bytes made as it is sent (see generatedBytes).
+    static Reply generated(std::size_t bytes, bool chunked = false);
 };
 
 enum class Scheme { Http, Https };

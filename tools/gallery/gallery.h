@@ -14,11 +14,21 @@ namespace gallery {
 // A phone-sized page: the screens fill the window they are shown in.
 inline constexpr int kPhonePageHeight = 780;
 
+// The host window's default size, which the app opens in.
+inline constexpr int kWindowWidth = 1280;
+inline constexpr int kWindowHeight = 720;
+
+// How a page is pictured. A screen fills a window: it is pictured narrow
+// (phone-sized) and at the window's default size, so that what goes wrong
+// only at desktop width shows. A sheet of widgets is pictured narrow only.
+enum class Shape { screen, widgets };
+
 // One picture of the gallery. `build` makes the page's widget for a language
-// ("en" or "ar"); the gallery gives it the width, the direction and the theme.
+// ("en" or "ar"); the gallery gives it the size, the direction and the theme.
 struct Page {
     QString name;
     std::function<QWidget *(state::Container &, const QString &languageCode)> build;
+    Shape shape = Shape::screen;
 };
 
 // Every registered page, in name order.

@@ -1,11 +1,15 @@
 // Renders every gallery page offscreen in English and in Arabic (right to
-// left) to <out>/<page>_<code>.png. Exits non-zero when any page fails.
+// left) to <out>/<page>_<code>.png, phone-sized, and each screen also at the
+// window's default size to <out>/<page>_1280x720_<code>.png. Exits non-zero
+// when any page fails.
 //   gallery [--out DIR] [--page NAME]...
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -64,7 +68,11 @@ bool advance(state::FakeClock &clock, ImageCache &images, std::chrono::milliseco
     return imagesArrived(images);
 }
 
-QImage render(const gallery::Page &page, const QString &code) {
+// Phone-sized: the narrow width and the page's own height; or the window
+// the app opens in.
+enum class Size { narrow, window };
+
+QImage render(const gallery::Page &page, const QString &code, Size size) {
     AppLocalizations::load(code);
     auto clock = std::make_shared<state::FakeClock>();
     const state::ClockAnimationDriver animations(clock);
@@ -75,8 +83,15 @@ QImage render(const gallery::Page &page, const QString &code) {
     widget->setAttribute(Qt::WA_DontShowOnScreen);
     widget->setLayoutDirection(code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
     widget->setLocale(QLocale(code));
-    const int width = qMax(pageWidth, widget->minimumWidth());
+    // A page's own minimum (a phone's height) is for the narrow picture; in
+    // the window only what its layout needs can make it larger.
+    if (size == Size::window) widget->setMinimumSize(0, 0);
+    const int width = size == Size::window ? gallery::kWindowWidth : qMax(pageWidth, widget->minimumWidth());
     auto fit = [&] {
+        if (size == Size::window) {
+            widget->resize(width, gallery::kWindowHeight);
+            return;
+        }
         const int height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
         widget->resize(width, qMax(height, widget->minimumHeight()));
     };
@@ -115,16 +130,23 @@ int main(int argc, char **argv) {
     int rendered = 0;
     for (const gallery::Page &page : gallery::pages()) {
         if (!only.isEmpty() && !only.contains(page.name)) continue;
-        for (const QString &code : {QStringLiteral("en"), QStringLiteral("ar")}) {
-            const QImage image = render(page, code);
-            const QString file = QDir(out).filePath(QStringLiteral("%1_%2.png").arg(page.name, code));
-            if (image.isNull() || image.width() == 0 || image.height() == 0 || !image.save(file)) {
-                std::fprintf(stderr, "gallery: %s (%s) did not render\n", qPrintable(page.name), qPrintable(code));
-                ++failures;
-                continue;
+        std::vector<std::pair<Size, QString>> sizes{{Size::narrow, QString()}};
+        if (page.shape == gallery::Shape::screen)
+            sizes.emplace_back(Size::window,
+                               QStringLiteral("_%1x%2").arg(gallery::kWindowWidth).arg(gallery::kWindowHeight));
+        for (const auto &[size, suffix] : sizes) {
+            for (const QString &code : {QStringLiteral("en"), QStringLiteral("ar")}) {
+                const QImage image = render(page, code, size);
+                const QString file = QDir(out).filePath(QStringLiteral("%1%2_%3.png").arg(page.name, suffix, code));
+                if (image.isNull() || image.width() == 0 || image.height() == 0 || !image.save(file)) {
+                    std::fprintf(stderr, "gallery: %s%s (%s) did not render\n", qPrintable(page.name),
+                                 qPrintable(suffix), qPrintable(code));
+                    ++failures;
+                    continue;
+                }
+                ++rendered;
+                std::printf("%s\n", qPrintable(file));
             }
-            ++rendered;
-            std::printf("%s\n", qPrintable(file));
         }
     }
     gallery::stopSampleImages();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QVBoxLayout>
 
+#include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
 #include "core/services/deep_link_handler.h"
 #include "core/services/fcm_service.h"
@@ -33,7 +34,8 @@ private:
 
 } // namespace
 
-ScreenHost::ScreenHost(bool signedIn, const std::function<QWidget *(state::Container &)> &make) {
+ScreenHost::ScreenHost(bool signedIn, const std::function<QWidget *(state::Container &)> &make,
+                       std::vector<state::Override> more) {
     const QString dir = m_dir.path();
     RemoteConfigSettings settings;
     settings.endpoint = QStringLiteral("http://127.0.0.1:9");
@@ -42,7 +44,8 @@ ScreenHost::ScreenHost(bool signedIn, const std::function<QWidget *(state::Conta
     settings.cachePath = QDir(dir).filePath(QStringLiteral("remote_config.json"));
     auto client = std::make_shared<RemoteConfigClient>(settings, QStringLiteral("1.0.0"), clock);
     auto remote = std::make_shared<RemoteConfigService>(client, QStringLiteral("1.0.0"));
-    m_container = std::make_unique<state::Container>(std::vector<state::Override>{
+    std::vector<state::Override> overrides{
+        baseUrlProvider.overrideWithValue(QStringLiteral("http://127.0.0.1:9")),
         preferencesStoreProvider.overrideWithValue(std::shared_ptr<PreferencesStore>(
             PreferencesStore::open(QDir(dir).filePath(QStringLiteral("preferences.json"))))),
         secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
@@ -52,7 +55,10 @@ ScreenHost::ScreenHost(bool signedIn, const std::function<QWidget *(state::Conta
         fcmServiceProvider.overrideWith(
             [this](state::Ref) { return std::make_shared<FCMService>(*m_container, nullptr, nullptr); }),
         deepLinkHandlerProvider.overrideWith([](state::Ref) { return std::make_shared<DeepLinkHandler>(nullptr); }),
-    });
+    };
+    for (state::Override &o : more)
+        overrides.push_back(std::move(o));
+    m_container = std::make_unique<state::Container>(std::move(overrides));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     screen = make(*m_container);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -12,11 +13,14 @@
 namespace gallery {
 
 // A screen with a container of its own: temporary stores, a clock that only
-// moves by hand, no push or link service, and a remote configuration that
-// can only ask a closed loopback port, so that nothing leaves the machine.
+// moves by hand, no push or link service, and a remote configuration and a
+// backend that are a closed loopback port, so that nothing leaves the
+// machine.
+// `more` overrides providers the host leaves alone.
 class ScreenHost : public QWidget {
 public:
-    ScreenHost(bool signedIn, const std::function<QWidget *(state::Container &)> &make);
+    ScreenHost(bool signedIn, const std::function<QWidget *(state::Container &)> &make,
+               std::vector<state::Override> more = {});
     ~ScreenHost() override;
 
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();

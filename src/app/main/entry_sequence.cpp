@@ -5,6 +5,7 @@
 #include "core/services/local_notifications_service.h"
 #include "core/services/serial_file_writer.h"
 #include "features/auth/data/auth_local.h"
+#include "state/clock_provider.h"
 
 QCoro::Task<std::unique_ptr<state::Container>> runEntrySequence(EntryOptions options) {
     const QString path = options.preferencesPath.isEmpty() ? PreferencesStore::defaultPath() : options.preferencesPath;
@@ -16,6 +17,7 @@ QCoro::Task<std::unique_ptr<state::Container>> runEntrySequence(EntryOptions opt
                                            serialFileWriterProvider.overrideWithValue(writer)};
     if (options.secureStore) overrides.push_back(secureStoreProvider.overrideWithValue(options.secureStore));
     overrides.push_back(launchArgumentsProvider.overrideWithValue(options.arguments));
+    if (options.clock) overrides.push_back(state::clockProvider.overrideWithValue(options.clock));
     auto container = std::make_unique<state::Container>(std::move(overrides));
 
     // Everything awaited lives in the container, which this frame owns.

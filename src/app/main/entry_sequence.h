@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "core/services/secure_store.h"
+#include "state/clock.h"
 #include "state/container.h"
 
 // Where the entry sequence finds its stores. The defaults are the run's own;
@@ -15,12 +16,14 @@ struct EntryOptions {
     QString preferencesPath;                  // empty: PreferencesStore::defaultPath()
     std::shared_ptr<SecureStore> secureStore; // null: the system keychain
     QStringList arguments = {};               // the launch arguments (a link, say)
+    std::shared_ptr<state::Clock> clock = {}; // null: the real one
 };
 
 // The asynchronous start-up before the root widget runs, in order: open the
 // preference store over the run's file writer and make the container with
 // both as overrides, wait for
-// the toast service, wait for the stored session to load. The container is
+// the toast service, wait for the stored session to load (a secure store
+// that keeps it waiting is waited for only a few seconds). The container is
 // made before the toast service starts because the service lives in it; only
 // the order of what is awaited matters to the rest of the app. A failing step
 // ends the sequence with its exception.

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFile>
 
 #include <qcoro/qcorofuture.h>
 
@@ -26,7 +27,10 @@
 #include "features/global_config/presentation/network_connectivity_wrapper.h"
 #include "features/localization/presentation/localization_notifier.h"
 #include "main/norvelanta.h"
+#include "support/held_secure_store.h"
+#include "support/hostile_json.h"
 #include "support/run_task.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -43,6 +47,17 @@ protected:
         }
         root.resize(640, 480);
         root.show();
+    }
+
+    // A previous run signed in: its session is in the test's stores.
+    void signInOnAnEarlierRun() {
+        std::shared_ptr<PreferencesStore> preferences = PreferencesStore::open(preferencesPath());
+        AuthLocalImpl local(preferences, secureStore, std::make_shared<SessionTokenCopy>());
+        User user;
+        user.id = 7;
+        user.email = QStringLiteral("a@b.c");
+        user.name = QStringLiteral("Mona");
+        norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), user}));
     }
 
     QTemporaryDir dir;
@@ -91,21 +106,51 @@ TEST_F(NorvelantaTest, ThePreferenceStoreWritesThroughTheContainersWriter) {
 }
 
 TEST_F(NorvelantaTest, RestoresTheStoredSessionBeforeTheFirstPage) {
-    {
-        // A previous run signed in.
-        std::shared_ptr<PreferencesStore> preferences = PreferencesStore::open(preferencesPath());
-        AuthLocalImpl local(preferences, secureStore, std::make_shared<SessionTokenCopy>());
-        User user;
-        user.id = 7;
-        user.email = QStringLiteral("a@b.c");
-        user.name = QStringLiteral("Mona");
-        norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), user}));
-    }
+    signInOnAnEarlierRun();
     start();
     const SessionState session = root.container()->read(sessionNotifierProvider);
     ASSERT_TRUE(session.authData.has_value());
     EXPECT_EQ(session.authData->token, "tok");
     EXPECT_EQ(session.authData->user.id, 7);
+}
+
+// A locked keyring holds its answer until its password is typed: the window
+// must not stay blank meanwhile.
+TEST_F(NorvelantaTest, ASecureStoreThatDoesNotAnswerHoldsTheStartOnlyForItsBound) {
+    signInOnAnEarlierRun();
+    auto held = std::make_shared<norvelanta::test::HeldSecureStore>(secureStore);
+    auto clock = std::make_shared<state::FakeClock>();
+    QSignalSpy started(&root, &Norvelanta::started);
+    root.start(EntryOptions{preferencesPath(), held, {}, clock});
+    ASSERT_TRUE(norvelanta::test::waitUntil([&] { return held->waitingReads() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(root.isRunning());
+
+    clock->advance(AuthLocalImpl::kTokenReadBound);
+    ASSERT_TRUE(norvelanta::test::waitUntil([&] { return root.isRunning(); }));
+    EXPECT_EQ(root.navigator()->currentName(), "/splash");
+    EXPECT_FALSE(root.container()->read(sessionNotifierProvider).authData.has_value());
+
+    held->release();
+    ASSERT_TRUE(norvelanta::test::waitUntil(
+        [&] { return root.container()->read(sessionNotifierProvider).authData.has_value(); }));
+    EXPECT_EQ(root.container()->read(sessionNotifierProvider).authData->token, "tok");
+}
+
+// A damaged preference file nested far too deep opens as defaults, and the
+// app starts as on a first run.
+TEST_F(NorvelantaTest, ADeeplyNestedPreferenceFileStartsWithTheDefaults) {
+    {
+        QFile file(preferencesPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(R"({"locale":"ar","onboarding_seen":)" +
+                                             norvelanta::test::deepArray(20000) + "}"));
+    }
+    start();
+    ASSERT_TRUE(root.isRunning());
+    EXPECT_EQ(root.container()->read(localizationNotifierProvider), QStringLiteral("en"));
+    EXPECT_EQ(root.navigator()->currentName(), "/splash");
+    EXPECT_TRUE(QFile::exists(preferencesPath() + QStringLiteral(".corrupt")));
 }
 
 TEST_F(NorvelantaTest, TheLanguageSetsLocaleAndDirectionAndKeepsThePages) {
@@ -177,15 +222,18 @@ private:
     QFuture<void> m_answer;
 };
 
+// A session stored at `path` by an earlier run, so that loading it at
+// start-up reads the secure store.
+void storeSession(const QString &path) {
+    AuthLocalImpl local(PreferencesStore::open(path), std::make_shared<InMemorySecureStore>(),
+                        std::make_shared<SessionTokenCopy>());
+    norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), User{}}));
+}
+
 TEST(NorvelantaLifetime, ARootGoneBeforeStartUpEndsIsNotTouched) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("p.json"));
-    {
-        // A stored session, so that loading it reads the secure store.
-        AuthLocalImpl local(PreferencesStore::open(path), std::make_shared<InMemorySecureStore>(),
-                            std::make_shared<SessionTokenCopy>());
-        norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), User{}}));
-    }
+    storeSession(path);
     auto answered = std::make_shared<bool>(false);
     QPromise<void> answer;
     answer.start();
@@ -196,6 +244,43 @@ TEST(NorvelantaLifetime, ARootGoneBeforeStartUpEndsIsNotTouched) {
     // The sequence resumes after the root is gone and ends quietly.
     answer.finish();
     QTRY_VERIFY_WITH_TIMEOUT(*answered, 5000);
+}
+
+// A secure store that fails with an error of its own kind, as a platform
+// library might, which no step of the start-up expects.
+class FailingStore final : public SecureStore {
+public:
+    struct Fault {};
+    QCoro::Task<std::optional<QString>> read(QString) override {
+        throw Fault{};
+        co_return std::nullopt;
+    }
+    QCoro::Task<void> write(QString, QString) override { co_return; }
+    QCoro::Task<void> remove(QString) override { co_return; }
+};
+
+TEST(NorvelantaStartUp, AFailedStepShowsTheFailureScreenInsteadOfTheApp) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.json"));
+    storeSession(path);
+    Norvelanta root;
+    QSignalSpy failed(&root, &Norvelanta::startFailed);
+    QSignalSpy started(&root, &Norvelanta::started);
+    root.start(EntryOptions{path, std::make_shared<FailingStore>()});
+    root.resize(640, 480);
+    root.show();
+    if (failed.isEmpty()) {
+        ASSERT_TRUE(failed.wait(5000));
+    }
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_FALSE(root.isRunning());
+    EXPECT_EQ(root.navigator(), nullptr);
+    // Both languages: which one was chosen is not known yet.
+    const QList<QLabel *> labels = root.findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_TRUE(labels.first()->isVisible());
+    EXPECT_EQ(labels.first()->text(), QStringLiteral("Norvelanta could not start.\nتعذّر تشغيل التطبيق."));
+    EXPECT_EQ(labels.first()->geometry().center(), root.rect().center());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,40 @@ TEST(DemoBackend, SiteSettingHasTheExpectedShapeAndKeyOrder)
     EXPECT_EQ(runTask(finish(nam.get(QNetworkRequest(norvelanta::test::serverUrl(server, "/api/v1/none")))))
                   .status,
               404);
+}
+
+TEST(DemoBackend, AnswersInTheRequestsLanguage)
+{
+    norvelanta::fixture::Server server;
+    norvelanta::demo::registerAllRoutes(server);
+    QNetworkAccessManager nam;
+    const auto get = [&](const char *path, const char *language) {
+        QNetworkRequest request(norvelanta::test::serverUrl(server, path));
+        if (language != nullptr) request.setRawHeader("lang", language);
+        const auto answer = runTask(finish(nam.get(request)));
+        return std::pair{answer.status, nlohmann::ordered_json::parse(answer.body.toStdString())};
+    };
+    struct Row {
+        const char *language; // the "lang" header; null: none sent
+        const char *aboutStart;
+        const char *noRoute;
+        const char *signedOut;
+    };
+    const Row rows[] = {
+        {nullptr, "<h2>About Norvelanta</h2>", "demo-backend: no route for GET /api/v1/none", "Unauthenticated."},
+        {"en", "<h2>About Norvelanta</h2>", "demo-backend: no route for GET /api/v1/none", "Unauthenticated."},
+        {"ar", "<h2>عن نورفيلانتا</h2>", "الخادم التجريبي: لا يوجد مسار لـ GET /api/v1/none",
+         "غير مصرح لك. سجّل الدخول أولاً."},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.language ? row.language : "none");
+        const auto [status, settings] = get("/api/v1/site-setting", row.language);
+        ASSERT_EQ(status, 200);
+        EXPECT_TRUE(settings.at("data").at("about_us").get<std::string>().starts_with(row.aboutStart));
+        EXPECT_EQ(get("/api/v1/none", row.language), (std::pair{404, nlohmann::ordered_json{{"message", row.noRoute}}}));
+        EXPECT_EQ(get("/api/v1/notifications", row.language),
+                  (std::pair{401, nlohmann::ordered_json{{"message", row.signedOut}}}));
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "language.h"
 #include "support/fixture_server.h"
 
 namespace norvelanta::demo {
@@ -29,6 +30,46 @@ using fixture::Reply;
 using fixture::Request;
 
 constexpr std::size_t maxPhotoBytes = 5 * 1024 * 1024;
+
+// What the accounts answer, in both languages.
+namespace said {
+constexpr Text emailRequired{"The email field is required.", "حقل البريد الإلكتروني مطلوب."};
+constexpr Text passwordRequired{"The password field is required.", "حقل كلمة المرور مطلوب."};
+constexpr Text wrongCredentials{"These credentials do not match our records.", "بيانات الدخول هذه لا تطابق سجلاتنا."};
+constexpr Text notVerified{"Please verify your e-mail address before signing in.",
+                           "أكّد بريدك الإلكتروني قبل تسجيل الدخول."};
+constexpr Text badPlatformCode{"The platform code is invalid.", "رمز المنصة غير صالح."};
+constexpr Text signedIn{"Signed in successfully.", "تم تسجيل الدخول بنجاح."};
+constexpr Text nameRequired{"The name field is required.", "حقل الاسم مطلوب."};
+constexpr Text emailInvalid{"The email must be a valid email address.", "يجب أن يكون البريد الإلكتروني عنواناً صالحاً."};
+constexpr Text emailTaken{"The email has already been taken.", "هذا البريد الإلكتروني مستخدم من قبل."};
+constexpr Text passwordShort{"The password must be at least 6 characters.", "يجب ألا تقل كلمة المرور عن 6 أحرف."};
+constexpr Text passwordMismatch{"The password confirmation does not match.", "تأكيد كلمة المرور غير مطابق."};
+constexpr Text phoneKeyRequired{"The phone key field is required.", "حقل رمز الدولة مطلوب."};
+constexpr Text phoneNotNumber{"The phone must be a number.", "يجب أن يتكون رقم الهاتف من أرقام."};
+constexpr Text accountCreated{
+    "Your account has been created. Your verification code is {code} (the demo backend sends no e-mail).",
+    "تم إنشاء حسابك. رمز التحقق الخاص بك هو {code} (الخادم التجريبي لا يرسل بريداً إلكترونياً)."};
+constexpr Text noSuchAccount{"We could not find an account with that e-mail address.",
+                             "لم نجد حساباً بهذا البريد الإلكتروني."};
+constexpr Text codeSent{"A verification code has been sent. Your code is {code} (the demo backend sends no e-mail).",
+                        "تم إرسال رمز التحقق. رمزك هو {code} (الخادم التجريبي لا يرسل بريداً إلكترونياً)."};
+constexpr Text codeInvalid{"The verification code is invalid.", "رمز التحقق غير صالح."};
+constexpr Text codeVerified{"The code has been verified.", "تم التحقق من الرمز."};
+constexpr Text verifyFirst{"Please verify the code sent to this e-mail address first.",
+                           "تحقّق أولاً من الرمز المرسل إلى هذا البريد الإلكتروني."};
+constexpr Text passwordReset{"Your password has been reset.", "تمت إعادة تعيين كلمة المرور."};
+constexpr Text loggedOut{"Logged out successfully.", "تم تسجيل الخروج بنجاح."};
+constexpr Text currentPasswordWrong{"The current password is incorrect.", "كلمة المرور الحالية غير صحيحة."};
+constexpr Text passwordUpdated{"Your password has been updated.", "تم تحديث كلمة المرور."};
+constexpr Text passwordWrong{"The password is incorrect.", "كلمة المرور غير صحيحة."};
+constexpr Text accountDeleted{"Your account has been deleted.", "تم حذف حسابك."};
+constexpr Text imageType{"The image must be a PNG, JPEG, GIF or WebP file.",
+                         "يجب أن تكون الصورة ملف PNG أو JPEG أو GIF أو WebP."};
+constexpr Text imageSize{"The image may not be larger than 5 MB.", "يجب ألا يزيد حجم الصورة على 5 ميغابايت."};
+constexpr Text profileUpdated{"Your profile has been updated.", "تم تحديث ملفك الشخصي."};
+constexpr Text photoNotFound{"Not found.", "غير موجود."};
+} // namespace said
 
 std::string randomBytes(std::size_t n) {
     std::string bytes(n, '\0');
@@ -160,10 +201,6 @@ Reply invalid(const std::vector<std::pair<std::string, std::string>> &fields) {
     return Reply::json(Json{{"message", errors}}.dump(), 422);
 }
 
-Reply unauthenticated() {
-    return Reply::message("Unauthenticated.", 401);
-}
-
 Json body(const Request &request) {
     Json parsed = Json::parse(request.body, nullptr, false);
     return parsed.is_object() ? parsed : Json::object();
@@ -242,12 +279,24 @@ std::string issueCode(State &state, const std::string &email) {
     return code;
 }
 
-void passwordErrors(const std::string &password, const std::string &confirmation, const char *field,
-                    std::vector<std::pair<std::string, std::string>> &errors) {
-    if (password.size() < 8)
-        errors.emplace_back(field, "The password must be at least 8 characters.");
+// Characters as the app counts them (UTF-16 units), so that a password its
+// form takes is never refused here for its length.
+std::size_t appLength(const std::string &text) {
+    std::size_t units = 0;
+    for (const unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) ++units; // a character starts here
+        if (c >= 0xF0) ++units;          // outside the first plane: a surrogate pair
+    }
+    return units;
+}
+
+// The app's rule: at least 6 characters, then the confirmation must match.
+void passwordErrors(const Request &request, const std::string &password, const std::string &confirmation,
+                    const char *field, std::vector<std::pair<std::string, std::string>> &errors) {
+    if (appLength(password) < 6)
+        errors.emplace_back(field, said::passwordShort.in(request));
     else if (password != confirmation)
-        errors.emplace_back(field, "The password confirmation does not match.");
+        errors.emplace_back(field, said::passwordMismatch.in(request));
 }
 
 std::string svgAvatar(const std::string &initials, const std::string &colour) {
@@ -280,10 +329,10 @@ public:
     // served at.
     void servePhotosUnder(const std::string &folder) {
         auto state = state_;
-        server_.onPrefix("GET", folder, [state, folder](const Request &, const std::string &name) {
+        server_.onPrefix("GET", folder, [state, folder](const Request &request, const std::string &name) {
             std::lock_guard lock(state->mutex);
             const auto it = state->photos.find(folder + name);
-            if (it == state->photos.end()) return Reply::message("Not found.", 404);
+            if (it == state->photos.end()) return Reply::message(said::photoNotFound.in(request), 404);
             Reply reply = Reply::text(it->second.bytes);
             reply.contentType = it->second.contentType;
             return reply;
@@ -308,7 +357,7 @@ public:
         on(method, path, [handler = std::move(handler)](State &state, const Request &request) {
             const auto token = bearer(request);
             const auto it = token ? state.sessions.find(*token) : state.sessions.end();
-            if (it == state.sessions.end() || !state.account(it->second.accountId)) return unauthenticated();
+            if (it == state.sessions.end() || !state.account(it->second.accountId)) return unauthenticated(request);
             return handler(state, request, it->first, it->second);
         });
     }
@@ -332,20 +381,59 @@ void seed(State &state, Routes &routes) {
 
     routes.servePhoto("/storage/users/default.svg", {"image/svg+xml", svgAvatar("?", "#9C9C9C")});
 
-    state.instructors.push_back({101, "Karim's Physics Platform", "karim.nabil@physics.example", "Dr. Karim Nabil",
-                                 "+20", "1112223334", "/storage/instructors/101.svg", 12, 3480, 4.8,
+    state.instructors.push_back({101, "Karim's Physics Platform", "karim.nabil@physics.test", "Dr. Karim Nabil", "+20",
+                                 "1112223334", "/storage/instructors/101.svg", 12, 3480, 4.8,
                                  DemoAccounts::physicsPlatformCode});
-    state.instructors.push_back({102, "Mona's Math Hub", "mona.adel@math.example", "Eng. Mona Adel", "+966",
-                                 "501234567", "/storage/instructors/102.svg", 7, 1265, 4.6,
-                                 DemoAccounts::mathPlatformCode});
+    state.instructors.push_back({102, "Mona's Math Hub", "mona.adel@math.test", "Eng. Mona Adel", "+966", "501234567",
+                                 "/storage/instructors/102.svg", 7, 1265, 4.6, DemoAccounts::mathPlatformCode});
     routes.servePhoto("/storage/instructors/101.svg", {"image/svg+xml", svgAvatar("KN", "#10B981")});
     routes.servePhoto("/storage/instructors/102.svg", {"image/svg+xml", svgAvatar("MA", "#F59E0B")});
 }
 
 } // namespace
 
+namespace {
+
+// The accounts of each server, for the other resource groups' lookups.
+struct Registry {
+    std::mutex mutex;
+    std::map<const fixture::Server *, std::weak_ptr<State>> states;
+};
+
+Registry &registry() {
+    static Registry instance;
+    return instance;
+}
+
+void remember(const fixture::Server &server, const std::shared_ptr<State> &state) {
+    Registry &r = registry();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.states, [](const auto &entry) { return entry.second.expired(); });
+    r.states[&server] = state;
+}
+
+} // namespace
+
+std::optional<SignedInAccount> signedInAccount(const fixture::Server &server, const fixture::Request &request) {
+    std::shared_ptr<State> state;
+    {
+        Registry &r = registry();
+        std::lock_guard lock(r.mutex);
+        const auto it = r.states.find(&server);
+        if (it != r.states.end()) state = it->second.lock();
+    }
+    const auto token = bearer(request);
+    if (!state || !token) return std::nullopt;
+    std::lock_guard lock(state->mutex);
+    const auto session = state->sessions.find(*token);
+    const Account *account = session == state->sessions.end() ? nullptr : state->account(session->second.accountId);
+    if (!account) return std::nullopt;
+    return SignedInAccount{account->id, account->email};
+}
+
 void registerAccountRoutes(fixture::Server &server) {
     auto state = std::make_shared<State>();
+    remember(server, state);
     auto routes = std::make_shared<Routes>(server, state);
     routes->servePhotosUnder("/storage/users/");
     routes->servePhotosUnder("/storage/instructors/");
@@ -359,27 +447,28 @@ void registerAccountRoutes(fixture::Server &server) {
         const std::string email = text(b, "email");
         const std::string password = text(b, "password");
         std::vector<std::pair<std::string, std::string>> errors;
-        if (trimmed(email).empty()) errors.emplace_back("email", "The email field is required.");
-        if (password.empty()) errors.emplace_back("password", "The password field is required.");
+        if (trimmed(email).empty()) errors.emplace_back("email", said::emailRequired.in(request));
+        if (password.empty()) errors.emplace_back("password", said::passwordRequired.in(request));
         if (!errors.empty()) return invalid(errors);
 
         const Account *account = state.account(email);
         if (!account || !account->password.matches(password))
-            return Reply::message("These credentials do not match our records.", 401);
-        if (!account->verified) return Reply::message("Please verify your e-mail address before signing in.", 403);
+            return Reply::message(said::wrongCredentials.in(request), 401);
+        if (!account->verified) return Reply::message(said::notVerified.in(request), 403);
 
         Session session{account->id, std::nullopt};
         if (b.contains("instructor_code") && !b["instructor_code"].is_null()) {
             const std::string code = trimmed(text(b, "instructor_code"));
             const auto it = std::find_if(state.instructors.begin(), state.instructors.end(),
                                          [&code](const Instructor &i) { return i.code == code; });
-            if (code.empty() || it == state.instructors.end()) return Reply::message("The platform code is invalid.", 422);
+            if (code.empty() || it == state.instructors.end())
+                return Reply::message(said::badPlatformCode.in(request), 422);
             session.instructor = std::size_t(it - state.instructors.begin());
         }
         const std::string token = hex(randomBytes(32));
         state.sessions[token] = session;
         const Json answer = {
-            {"message", "Signed in successfully."},
+            {"message", said::signedIn.in(request)},
             {"data", {{"token", token}, {"user", userJson(state, *account, session, origin(request))}}}};
         return Reply::json(answer.dump());
     });
@@ -390,18 +479,18 @@ void registerAccountRoutes(fixture::Server &server) {
         const std::string email = trimmed(text(b, "email"));
         const std::string password = text(b, "password");
         std::vector<std::pair<std::string, std::string>> errors;
-        if (name.empty()) errors.emplace_back("name", "The name field is required.");
+        if (name.empty()) errors.emplace_back("name", said::nameRequired.in(request));
         if (email.empty())
-            errors.emplace_back("email", "The email field is required.");
+            errors.emplace_back("email", said::emailRequired.in(request));
         else if (!looksLikeEmail(email))
-            errors.emplace_back("email", "The email must be a valid email address.");
+            errors.emplace_back("email", said::emailInvalid.in(request));
         else if (state.account(email))
-            errors.emplace_back("email", "The email has already been taken.");
-        passwordErrors(password, text(b, "password_confirmation"), "password", errors);
-        if (trimmed(text(b, "phone_key")).empty()) errors.emplace_back("phone_key", "The phone key field is required.");
+            errors.emplace_back("email", said::emailTaken.in(request));
+        passwordErrors(request, password, text(b, "password_confirmation"), "password", errors);
+        if (trimmed(text(b, "phone_key")).empty()) errors.emplace_back("phone_key", said::phoneKeyRequired.in(request));
         const std::string phone = trimmed(text(b, "phone"));
         if (phone.empty() || !std::all_of(phone.begin(), phone.end(), [](unsigned char c) { return std::isdigit(c); }))
-            errors.emplace_back("phone", "The phone must be a number.");
+            errors.emplace_back("phone", said::phoneNotNumber.in(request));
         if (!errors.empty()) return invalid(errors);
 
         Account account;
@@ -414,17 +503,14 @@ void registerAccountRoutes(fixture::Server &server) {
         account.photoPath = "/storage/users/default.svg";
         state.accounts.push_back(std::move(account));
         const std::string code = issueCode(state, email);
-        return Reply::message("Your account has been created. Your verification code is " + code +
-                       " (the demo backend sends no e-mail).");
+        return Reply::message(said::accountCreated.in(request, {{"code", code}}));
     });
 
     routes->on("POST", "/api/v1/send/code", [](State &state, const Request &request) {
         const std::string email = text(body(request), "email");
-        if (!state.account(email))
-            return invalid({{"email", "We could not find an account with that e-mail address."}});
+        if (!state.account(email)) return invalid({{"email", said::noSuchAccount.in(request)}});
         const std::string code = issueCode(state, email);
-        return Reply::message("A verification code has been sent. Your code is " + code +
-                       " (the demo backend sends no e-mail).");
+        return Reply::message(said::codeSent.in(request, {{"code", code}}));
     });
 
     routes->on("POST", "/api/v1/verify-code", [](State &state, const Request &request) {
@@ -433,32 +519,31 @@ void registerAccountRoutes(fixture::Server &server) {
         const auto it = state.codes.find(key);
         Account *account = state.account(key);
         if (it == state.codes.end() || !account || it->second != trimmed(text(b, "verification_code")))
-            return Reply::message("The verification code is invalid.", 422);
+            return Reply::message(said::codeInvalid.in(request), 422);
         state.codes.erase(it);
         account->verified = true;
         state.resetAllowed.insert(key);
-        return Reply::message("The code has been verified.");
+        return Reply::message(said::codeVerified.in(request));
     });
 
     routes->on("POST", "/api/v1/reset/password", [](State &state, const Request &request) {
         const Json b = body(request);
         const std::string key = emailKey(text(b, "email"));
         Account *account = state.account(key);
-        if (!state.resetAllowed.contains(key) || !account)
-            return Reply::message("Please verify the code sent to this e-mail address first.", 422);
+        if (!state.resetAllowed.contains(key) || !account) return Reply::message(said::verifyFirst.in(request), 422);
         std::vector<std::pair<std::string, std::string>> errors;
         const std::string password = text(b, "password");
-        passwordErrors(password, text(b, "password_confirmation"), "password", errors);
+        passwordErrors(request, password, text(b, "password_confirmation"), "password", errors);
         if (!errors.empty()) return invalid(errors);
         account->password = PasswordHash::of(password);
         state.resetAllowed.erase(key);
-        return Reply::message("Your password has been reset.");
+        return Reply::message(said::passwordReset.in(request));
     });
 
     routes->onSignedIn("POST", "/api/v1/profile/logout",
-                       [](State &state, const Request &, const std::string &token, Session &) {
+                       [](State &state, const Request &request, const std::string &token, Session &) {
                            state.sessions.erase(token);
-                           return Reply::message("Logged out successfully.");
+                           return Reply::message(said::loggedOut.in(request));
                        });
 
     routes->onSignedIn("PUT", "/api/v1/profile/update-password",
@@ -466,13 +551,13 @@ void registerAccountRoutes(fixture::Server &server) {
                            const Json b = body(request);
                            Account *account = state.account(session.accountId);
                            if (!account->password.matches(text(b, "old_password")))
-                               return Reply::message("The current password is incorrect.", 422);
+                               return Reply::message(said::currentPasswordWrong.in(request), 422);
                            std::vector<std::pair<std::string, std::string>> errors;
                            const std::string password = text(b, "new_password");
-                           passwordErrors(password, text(b, "password_confirmation"), "new_password", errors);
+                           passwordErrors(request, password, text(b, "password_confirmation"), "new_password", errors);
                            if (!errors.empty()) return invalid(errors);
                            account->password = PasswordHash::of(password);
-                           return Reply::message("Your password has been updated.");
+                           return Reply::message(said::passwordUpdated.in(request));
                        });
 
     routes->onSignedIn("DELETE", "/api/v1/profile/delete-account",
@@ -480,14 +565,14 @@ void registerAccountRoutes(fixture::Server &server) {
                            const int id = session.accountId;
                            Account *account = state.account(id);
                            if (!account->password.matches(text(body(request), "password")))
-                               return Reply::message("The password is incorrect.", 422);
+                               return Reply::message(said::passwordWrong.in(request), 422);
                            const std::string key = emailKey(account->email);
                            state.codes.erase(key);
                            state.resetAllowed.erase(key);
                            std::erase_if(state.accounts, [id](const Account &a) { return a.id == id; });
                            std::erase_if(state.sessions,
                                          [id](const auto &entry) { return entry.second.accountId == id; });
-                           return Reply::message("Your account has been deleted.");
+                           return Reply::message(said::accountDeleted.in(request));
                        });
 
     routes->onSignedIn("PUT", "/api/v1/profile/update",
@@ -497,14 +582,14 @@ void registerAccountRoutes(fixture::Server &server) {
                            const fixture::Part *image = request.part("image");
                            std::vector<std::pair<std::string, std::string>> errors;
                            if (!name || trimmed(name->content).empty())
-                               errors.emplace_back("name", "The name field is required.");
+                               errors.emplace_back("name", said::nameRequired.in(request));
                            std::optional<std::pair<std::string, std::string>> type;
                            if (image) {
                                type = photoType(image->content);
                                if (!type)
-                                   errors.emplace_back("image", "The image must be a PNG, JPEG, GIF or WebP file.");
+                                   errors.emplace_back("image", said::imageType.in(request));
                                else if (image->content.size() > maxPhotoBytes)
-                                   errors.emplace_back("image", "The image may not be larger than 5 MB.");
+                                   errors.emplace_back("image", said::imageSize.in(request));
                            }
                            if (!errors.empty()) return invalid(errors);
 
@@ -515,7 +600,7 @@ void registerAccountRoutes(fixture::Server &server) {
                                routes->servePhoto(path, {type->first, image->content});
                                account->photoPath = path;
                            }
-                           const Json answer = {{"message", "Your profile has been updated."},
+                           const Json answer = {{"message", said::profileUpdated.in(request)},
                                                 {"data", userJson(state, *account, session, origin(request))}};
                            return Reply::json(answer.dump());
                        });

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "language.h"
 #include "support/fixture_server.h"
 
 namespace norvelanta::demo {
@@ -82,7 +83,7 @@ nlohmann::ordered_json notifications() {
 
 void registerNotificationRoutes(fixture::Server &server) {
     server.on("GET", "/api/v1/notifications", [](const fixture::Request &request) {
-        if (!signedIn(request)) return fixture::Reply::json(R"({"message":"Unauthenticated."})", 401);
+        if (!signedIn(request)) return unauthenticated(request);
         static const nlohmann::ordered_json all = notifications();
         const int total = static_cast<int>(all.size());
         const int lastPage = (total + perPage - 1) / perPage;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "language.h"
 #include "support/fixture_server.h"
 
 namespace norvelanta::demo {
@@ -30,7 +31,7 @@ void registerRemoteConfigRoutes(fixture::Server &server, const RemoteConfigOptio
     const std::string etag = "\"" + std::to_string(std::hash<std::string>{}(entries.dump())) + "\"";
     server.setFallback([entries, etag](const fixture::Request &request) {
         if (request.method != "POST" || !isFetchPath(request.decodedPath))
-            return fixture::Reply::message("demo-backend: no route for " + request.method + " " + request.path, 404);
+            return noRoute(request);
         if (request.queryValue("key").value_or("").empty())
             return fixture::Reply::message("demo-backend: the fetch needs an API key", 400);
         if (request.header("If-None-Match") == etag) {

@@ -4,7 +4,51 @@
 
 namespace norvelanta::demo {
 
-nlohmann::ordered_json siteSettings(bool maintenance) {
+namespace {
+
+// The about page's text, in the language asked for.
+std::string aboutUs(Language language) {
+    if (language == Language::Arabic)
+        return "<h2>عن نورفيلانتا</h2>"
+               "<p>تقدّم نورفيلانتا المقررات الجامعية لكل طالب، <strong>أينما كان يدرس</strong>.</p>"
+               "<p>يسجّل مدرّسونا محاضرات قصيرة مركّزة، يتبع كلاً منها اختبار، فتعرف دائماً أين تقف.</p>"
+               "<h3>ما تحصل عليه</h3>"
+               "<ul>"
+               "<li>مقررات مرتبة حسب الجامعة والكلية والمرحلة الدراسية</li>"
+               "<li>محاضرات فيديو يمكنك <em>تنزيلها ومشاهدتها دون اتصال</em></li>"
+               "<li>اختبارات موقوتة مع مراجعة لكل إجابة</li>"
+               "<li>جلسات مباشرة ونقاش لكل مقرر</li>"
+               "</ul>"
+               "<h3>كيف تعمل</h3>"
+               "<ol>"
+               "<li>ابحث عن مقرر في كليتك.</li>"
+               "<li>اشترك أو ادفع، بالبطاقة أو بالتحويل البنكي.</li>"
+               "<li>تعلّم بالسرعة التي تناسبك واطرح أسئلتك في نقاش المقرر.</li>"
+               "</ol>"
+               "<p>لديك سؤال؟ راسلنا على support@norvelanta.example أو عبر واتساب.</p>";
+    return "<h2>About Norvelanta</h2>"
+           "<p>Norvelanta brings university courses to every student, <strong>wherever they study</strong>.</p>"
+           "<p>Our instructors record short, focused lectures, each followed by a quiz, so that you always "
+           "know where you stand.</p>"
+           "<h3>What you get</h3>"
+           "<ul>"
+           "<li>Courses arranged by university, college and study stage</li>"
+           "<li>Video lectures you can <em>download and watch offline</em></li>"
+           "<li>Timed quizzes with a review of every answer</li>"
+           "<li>Live sessions and a discussion for each course</li>"
+           "</ul>"
+           "<h3>How it works</h3>"
+           "<ol>"
+           "<li>Find a course in your college.</li>"
+           "<li>Enrol or pay, by card or by bank transfer.</li>"
+           "<li>Learn at your own pace and ask questions in the course's discussion.</li>"
+           "</ol>"
+           "<p>Questions? Write to support@norvelanta.example or message us on WhatsApp.</p>";
+}
+
+} // namespace
+
+nlohmann::ordered_json siteSettings(bool maintenance, Language language) {
     using nlohmann::ordered_json;
     ordered_json data;
     data["name"] = "Norvelanta";
@@ -20,25 +64,7 @@ nlohmann::ordered_json siteSettings(bool maintenance) {
     data["color_secondary"] = "#F59E0B";
     data["color_accent"] = "#10B981";
     data["description"] = "Norvelanta is an online learning platform with university courses in Arabic and English.";
-    data["about_us"] =
-        "<h2>About Norvelanta</h2>"
-        "<p>Norvelanta brings university courses to every student, <strong>wherever they study</strong>.</p>"
-        "<p>Our instructors record short, focused lectures, each followed by a quiz, so that you always "
-        "know where you stand.</p>"
-        "<h3>What you get</h3>"
-        "<ul>"
-        "<li>Courses arranged by university, college and study stage</li>"
-        "<li>Video lectures you can <em>download and watch offline</em></li>"
-        "<li>Timed quizzes with a review of every answer</li>"
-        "<li>Live sessions and a discussion for each course</li>"
-        "</ul>"
-        "<h3>How it works</h3>"
-        "<ol>"
-        "<li>Find a course in your college.</li>"
-        "<li>Enrol or pay, by card or by bank transfer.</li>"
-        "<li>Learn at your own pace and ask questions in the course's discussion.</li>"
-        "</ol>"
-        "<p>Questions? Write to support@norvelanta.example or message us on WhatsApp.</p>";
+    data["about_us"] = aboutUs(language);
     data["shipping_returns"] =
         "Norvelanta sells digital courses only; nothing is shipped and nothing needs to be returned.";
     data["privacy_policy"] =
@@ -57,8 +83,8 @@ nlohmann::ordered_json siteSettings(bool maintenance) {
 }
 
 void registerSiteSettingRoutes(fixture::Server &server, bool maintenance) {
-    server.on("GET", "/api/v1/site-setting", [maintenance](const fixture::Request &) {
-        const nlohmann::ordered_json body = {{"data", siteSettings(maintenance)}};
+    server.on("GET", "/api/v1/site-setting", [maintenance](const fixture::Request &request) {
+        const nlohmann::ordered_json body = {{"data", siteSettings(maintenance, languageOf(request))}};
         return fixture::Reply::json(body.dump());
     });
 }

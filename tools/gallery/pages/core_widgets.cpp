@@ -100,7 +100,7 @@ QWidget *buildCommonWidgets(state::Container &container, const QString &code) {
     return page;
 }
 
-const gallery::Registrar registrar{{QStringLiteral("common_widgets"), &buildCommonWidgets}};
+const gallery::Registrar registrar{{QStringLiteral("common_widgets"), &buildCommonWidgets, gallery::Shape::widgets}};
 
 } // namespace common_widgets
 
@@ -177,7 +177,7 @@ QWidget *buildFormFields(state::Container &container, const QString &code) {
     return page;
 }
 
-const gallery::Registrar registrar{{QStringLiteral("form_fields"), &buildFormFields}};
+const gallery::Registrar registrar{{QStringLiteral("form_fields"), &buildFormFields, gallery::Shape::widgets}};
 
 } // namespace form_fields
 
@@ -242,7 +242,8 @@ QWidget *buildFloatingWatermark(state::Container &container, const QString &) {
     return page;
 }
 
-const gallery::Registrar registrar{{QStringLiteral("floating_watermark"), &buildFloatingWatermark}};
+const gallery::Registrar registrar{
+    {QStringLiteral("floating_watermark"), &buildFloatingWatermark, gallery::Shape::widgets}};
 
 } // namespace floating_watermark
 
@@ -288,7 +289,7 @@ QWidget *buildHtmlView(state::Container &container, const QString &code) {
     return page;
 }
 
-const gallery::Registrar registrar{{QStringLiteral("html_view"), &buildHtmlView}};
+const gallery::Registrar registrar{{QStringLiteral("html_view"), &buildHtmlView, gallery::Shape::widgets}};
 
 } // namespace html_view
 
@@ -355,7 +356,8 @@ QWidget *buildRatingsAndAvatars(state::Container &container, const QString &code
     return page;
 }
 
-const gallery::Registrar registrar{{QStringLiteral("ratings_and_avatars"), &buildRatingsAndAvatars}};
+const gallery::Registrar registrar{
+    {QStringLiteral("ratings_and_avatars"), &buildRatingsAndAvatars, gallery::Shape::widgets}};
 
 } // namespace ratings_and_avatars
 

@@ -261,9 +261,10 @@ QWidget *buildPhoneInput(state::Container &container, const QString &, bool open
     return page;
 }
 
-const gallery::Registrar field{{QStringLiteral("phone_input"), [](state::Container &c, const QString &code) {
-                                    return buildPhoneInput(c, code, false);
-                                }}};
+const gallery::Registrar field{
+    {QStringLiteral("phone_input"),
+     [](state::Container &c, const QString &code) { return buildPhoneInput(c, code, false); },
+     gallery::Shape::widgets}};
 const gallery::Registrar picker{{QStringLiteral("phone_input_picker"), [](state::Container &c, const QString &code) {
                                      return buildPhoneInput(c, code, true);
                                  }}};

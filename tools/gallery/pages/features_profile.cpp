@@ -14,8 +14,10 @@
 #include "features/global_config/presentation/providers/global_config_notifier.h"
 #include "features/localization/presentation/localization_notifier.h"
 #include "features/profile/presentation/about_us_screen.h"
+#include "features/profile/presentation/downloads_screen.h"
 #include "features/profile/presentation/manage_profile_screen.h"
 #include "features/profile/presentation/profile_screen.h"
+#include "fixed_site_settings.h"
 #include "gallery.h"
 #include "sample_images.h"
 #include "signed_in_host.h"
@@ -37,23 +39,12 @@ private:
     QString m_code;
 };
 
-// Site settings as loaded, never fetched.
-class GallerySettings final : public GlobalConfigNotifier {
-public:
-    explicit GallerySettings(QString aboutUs) : m_aboutUs(std::move(aboutUs)) {}
-    state::AsyncValue<GlobalConfigResponse> build() override {
-        GlobalConfigResponse response;
-        response.data.phone = QStringLiteral("+201000000000");
-        response.data.aboutUs = m_aboutUs;
-        return state::AsyncValue<GlobalConfigResponse>::data(response);
-    }
-
-protected:
-    void didBuild() override {}
-
-private:
-    QString m_aboutUs;
-};
+GlobalConfigResponse sampleSettings(const QString &aboutUs) {
+    GlobalConfigResponse response;
+    response.data.phone = QStringLiteral("+201000000000");
+    response.data.aboutUs = aboutUs;
+    return response;
+}
 
 AuthData sampleUser(const QString &code, bool external) {
     User user;
@@ -101,8 +92,9 @@ public:
             sessionNotifierProvider.overrideWith(
                 [user = sampleUser(code, external)] { return std::make_unique<gallery::FixedSession>(user); }),
             localizationNotifierProvider.overrideWith([code] { return std::make_unique<GalleryLanguage>(code); }),
-            globalConfigNotifierProvider.overrideWith(
-                [about = sampleAbout(code)] { return std::make_unique<GallerySettings>(about); }),
+            globalConfigNotifierProvider.overrideWith([settings = sampleSettings(sampleAbout(code))] {
+                return std::make_unique<gallery::FixedSiteSettings>(settings);
+            }),
         });
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -111,6 +103,8 @@ public:
              [](state::Container &c, const RouteRequest &) -> QWidget * { return new ProfileScreen(c); }},
             {QStringLiteral("/about_us"), QStringLiteral("/about_us"),
              [](state::Container &c, const RouteRequest &) -> QWidget * { return new AboutUsScreen(c); }},
+            {QStringLiteral("/downloads"), QStringLiteral("/downloads"),
+             [](state::Container &c, const RouteRequest &) -> QWidget * { return new DownloadsScreen(c); }},
         };
         navigator = new Navigator(*m_container, std::move(routes), initial, this);
         layout->addWidget(navigator);
@@ -144,6 +138,14 @@ QWidget *aboutUs(state::Container &c, const QString &code) {
     return new ProfileHost(c, code, false, QStringLiteral("/about_us"));
 }
 
+// The downloads row's page, a stand-in until its screen is built.
+QWidget *downloads(state::Container &c, const QString &code) {
+    auto *host = new ProfileHost(c, code, false, QStringLiteral("/profile"));
+    (void)host->navigator->push(QStringLiteral("/downloads"));
+    host->navigator->finishTransitions();
+    return host;
+}
+
 const gallery::Registrar learnerPage{
     {QStringLiteral("profile_tab_1_learner"),
      [](state::Container &c, const QString &code) { return profile(c, code, false); }}};
@@ -152,6 +154,7 @@ const gallery::Registrar externalPage{
      [](state::Container &c, const QString &code) { return profile(c, code, true); }}};
 const gallery::Registrar logoutPage{{QStringLiteral("profile_tab_3_logout_dialog"), &logoutDialog}};
 const gallery::Registrar aboutPage{{QStringLiteral("profile_tab_4_about_us"), &aboutUs}};
+const gallery::Registrar downloadsPage{{QStringLiteral("profile_tab_5_downloads_stand_in"), &downloads}};
 
 } // namespace profile_tab
 

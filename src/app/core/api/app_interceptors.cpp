@@ -46,7 +46,8 @@ void AppInterceptors::onRequest(RequestOptions &options)
 
     const std::optional<QString> token = currentToken(ref_);
     const QString language = ref_.read(localizationNotifierProvider);
-    if (token)
+    // A request made for one given session carries that session's token.
+    if (token && options.header("authorization").isEmpty())
         options.setHeader("authorization", bearerPrefix + token->toUtf8());
     options.setHeader("content-type", "application/json");
     options.setHeader("accept", "application/json");
@@ -62,7 +63,7 @@ void AppInterceptors::onResponse(const HttpResponse &response)
 
 void AppInterceptors::onError(const HttpException &error)
 {
-    const auto &response = error.response();
+    const HttpResponse *response = error.response();
     const QString status = response ? QString::number(response->statusCode) : QStringLiteral("null");
     qCInfo(lcHttp).noquote() << QStringLiteral("ERROR[%1] => PATH: %2").arg(status, error.requestOptions().path);
 

@@ -13,7 +13,7 @@ public:
     virtual ~BaseConsumer() = default;
 
     virtual QCoro::Task<HttpResponse> get(QString path, QueryParameters queryParameters = {}) = 0;
-    virtual QCoro::Task<HttpResponse> post(QString path, RequestBody body = {}) = 0;
+    virtual QCoro::Task<HttpResponse> post(QString path, RequestBody body = {}, RequestHeaders headers = {}) = 0;
     virtual QCoro::Task<HttpResponse> put(QString path, RequestBody body = {}) = 0;
     // DELETE with a body.
     virtual QCoro::Task<HttpResponse> del(QString path, nlohmann::ordered_json data) = 0;

@@ -10,7 +10,7 @@ const QString somethingWentWrong = QStringLiteral("حدث خطأ ما");
 
 Failure fromBadResponse(const HttpException &error)
 {
-    const auto &response = error.response();
+    const HttpResponse *response = error.response();
     if (!response || response->statusCode == 0)
         return Failures::unknown();
     try {
@@ -32,6 +32,7 @@ Failure translate(const HttpException &error)
     case HttpErrorKind::BadResponse: return fromBadResponse(error);
     case HttpErrorKind::Cancelled: return Failures::cancelled();
     case HttpErrorKind::ConnectionError: return Failures::noInternetConnection();
+    case HttpErrorKind::TooLarge:
     case HttpErrorKind::Unknown: break;
     }
     return Failures::unknown();

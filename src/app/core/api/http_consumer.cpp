@@ -14,6 +14,9 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include "core/api/query_encoding.h"
+#include "core/api/reply_body_limit.h"
+#include "core/api/response_body.h"
+#include "core/utils/logger.h"
 
 namespace {
 
@@ -33,23 +36,15 @@ QUrl buildUrl(const QString &baseUrl, const QString &path, const QueryParameters
     return QUrl::fromEncoded(text, QUrl::TolerantMode);
 }
 
-bool isJsonContentType(const QString &contentType)
+// A line break in a value would end the header and start another one.
+std::optional<QByteArray> headerWithLineBreak(const QMap<QByteArray, QByteArray> &headers)
 {
-    const QString mime = contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
-    return mime == QStringLiteral("application/json") || mime == QStringLiteral("text/json")
-        || mime.endsWith(QStringLiteral("+json"));
-}
-
-json decodeBody(const QNetworkReply &reply, const QByteArray &bytes)
-{
-    if (bytes.isEmpty())
-        return nullptr;
-    if (isJsonContentType(reply.header(QNetworkRequest::ContentTypeHeader).toString())) {
-        json parsed = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-        if (!parsed.is_discarded())
-            return parsed;
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (it.key().contains('\r') || it.key().contains('\n') || it.value().contains('\r')
+            || it.value().contains('\n'))
+            return it.key();
     }
-    return QString::fromUtf8(bytes).toStdString();
+    return std::nullopt;
 }
 
 // Failures of the transport itself; HTTP errors are told by their status.
@@ -104,14 +99,66 @@ QHttpMultiPart *buildMultipart(const MultipartForm &form, const RequestOptions &
     return multipart.release();
 }
 
-// What the timers saw of one request.
-struct Watch {
-    bool requestOut = false;
-    std::optional<HttpErrorKind> timedOut;
+} // namespace
+
+// What the timers and the size check saw of one request. They are set up
+// here rather than in the coroutine: its frame must hold nothing without
+// linkage.
+struct HttpConsumer::ReplyWatch {
+    std::optional<HttpErrorKind> stopped;  // a time-out or the body limit
     bool certificateRejected = false;
+
+    static std::shared_ptr<ReplyWatch> start(QNetworkReply *reply, const HttpClientSettings &settings)
+    {
+        auto watch = std::make_shared<ReplyWatch>();
+        // The connect time-out runs until the request is out; from then on
+        // the receive time-out runs again after every sign of progress,
+        // uploads included, so a long upload that keeps moving is never cut.
+        auto *connectTimer = new QTimer(reply);
+        auto *receiveTimer = new QTimer(reply);
+        connectTimer->setSingleShot(true);
+        receiveTimer->setSingleShot(true);
+        receiveTimer->setInterval(settings.receiveTimeout);
+        const auto progress = [connectTimer, receiveTimer] {
+            connectTimer->stop();
+            receiveTimer->start();
+        };
+        const auto stop = [watch, reply, connectTimer, receiveTimer](HttpErrorKind kind) {
+            if (watch->stopped)
+                return;
+            watch->stopped = kind;
+            connectTimer->stop();
+            receiveTimer->stop();
+            reply->abort();
+        };
+        // First, so that an answer over the limit stops before it counts as progress.
+        limitReplyBody(reply, settings.maxBodyBytes, [stop] { stop(HttpErrorKind::TooLarge); });
+        QObject::connect(reply, &QNetworkReply::requestSent, reply, progress);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, progress);
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, progress);
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [progress](qint64 sent, qint64) {
+            if (sent > 0)
+                progress();
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [progress](qint64 received, qint64) {
+            if (received > 0)
+                progress();
+        });
+        QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                         [watch](const QList<QSslError> &) { watch->certificateRejected = true; });
+        QObject::connect(connectTimer, &QTimer::timeout, reply, [stop] { stop(HttpErrorKind::ConnectTimeout); });
+        QObject::connect(receiveTimer, &QTimer::timeout, reply, [stop] { stop(HttpErrorKind::ReceiveTimeout); });
+        connectTimer->start(settings.connectTimeout);
+        return watch;
+    }
 };
 
-} // namespace
+HttpException HttpConsumer::failed(const std::vector<std::shared_ptr<Interceptor>> &interceptors, HttpException error)
+{
+    for (const auto &interceptor : interceptors)
+        interceptor->onError(error);
+    return error;
+}
 
 HttpConsumer::HttpConsumer(std::unique_ptr<QNetworkAccessManager> client,
                            std::vector<std::shared_ptr<Interceptor>> interceptors, QString baseUrl,
@@ -131,9 +178,9 @@ QCoro::Task<HttpResponse> HttpConsumer::get(QString path, QueryParameters queryP
     return send(RequestOptions{QStringLiteral("GET"), std::move(path), std::move(queryParameters), {}, {}}, {});
 }
 
-QCoro::Task<HttpResponse> HttpConsumer::post(QString path, RequestBody body)
+QCoro::Task<HttpResponse> HttpConsumer::post(QString path, RequestBody body, RequestHeaders headers)
 {
-    return send(RequestOptions{QStringLiteral("POST"), std::move(path), {}, {}, {}}, std::move(body));
+    return send(RequestOptions{QStringLiteral("POST"), std::move(path), {}, std::move(headers), {}}, std::move(body));
 }
 
 QCoro::Task<HttpResponse> HttpConsumer::put(QString path, RequestBody body)
@@ -152,17 +199,12 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
     // until it settles; the interceptors are held the same way.
     const auto self = weak_from_this().lock();
     const auto interceptors = interceptors_;
-    const auto fail = [&interceptors](const HttpException &error) {
-        for (const auto &interceptor : interceptors)
-            interceptor->onError(error);
-        return error;
-    };
 
     try {
         for (const auto &interceptor : interceptors)
             interceptor->onRequest(options);
     } catch (const HttpException &error) {
-        throw fail(error);
+        throw failed(interceptors, error);
     }
 
     QNetworkRequest request(buildUrl(baseUrl_, options.path, options.queryParameters));
@@ -179,12 +221,18 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
         try {
             multipart = buildMultipart(*form, options);
         } catch (const HttpException &error) {
-            throw fail(error);
+            throw failed(interceptors, error);
         }
         // The form's own type replaces whatever the interceptors set.
         options.setHeader("content-type", "multipart/form-data; boundary=" + multipart->boundary());
     } else if (const auto *data = std::get_if<json>(&body)) {
         bytes = QByteArray::fromStdString(data->dump(-1, ' ', false, json::error_handler_t::replace));
+    }
+    if (const std::optional<QByteArray> refused = headerWithLineBreak(options.headers)) {
+        delete multipart;
+        Logger::e(QStringLiteral("Request not sent: the header \"%1\" holds a line break")
+                      .arg(QString::fromLatin1(refused->left(64))));
+        throw failed(interceptors, HttpException(HttpErrorKind::Unknown, options));
     }
     for (auto it = options.headers.cbegin(); it != options.headers.cend(); ++it)
         request.setRawHeader(it.key(), it.value());
@@ -200,66 +248,30 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
         reply = client_->sendCustomRequest(request, verb, bytes);
     }
     const QPointer<QNetworkReply> guard(reply);
-
-    // The connect time-out runs until the request is out; from then on the
-    // receive time-out runs again after every sign of progress, uploads
-    // included, so a long upload that keeps moving is never cut.
-    auto watch = std::make_shared<Watch>();
-    auto *connectTimer = new QTimer(reply);
-    auto *receiveTimer = new QTimer(reply);
-    connectTimer->setSingleShot(true);
-    receiveTimer->setSingleShot(true);
-    receiveTimer->setInterval(settings_.receiveTimeout);
-    const auto progress = [watch, connectTimer, receiveTimer] {
-        watch->requestOut = true;
-        connectTimer->stop();
-        receiveTimer->start();
-    };
-    QObject::connect(reply, &QNetworkReply::requestSent, reply, progress);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, progress);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, progress);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [progress](qint64 sent, qint64) {
-        if (sent > 0)
-            progress();
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [progress](qint64 received, qint64) {
-        if (received > 0)
-            progress();
-    });
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [watch](const QList<QSslError> &) {
-        watch->certificateRejected = true;
-    });
-    QObject::connect(connectTimer, &QTimer::timeout, reply, [watch, reply] {
-        watch->timedOut = HttpErrorKind::ConnectTimeout;
-        reply->abort();
-    });
-    QObject::connect(receiveTimer, &QTimer::timeout, reply, [watch, reply] {
-        watch->timedOut = HttpErrorKind::ReceiveTimeout;
-        reply->abort();
-    });
-    connectTimer->start(settings_.connectTimeout);
+    const std::shared_ptr<ReplyWatch> watch = ReplyWatch::start(reply, settings_);
 
     co_await reply;
     if (!guard)  // the client went away under the reply
-        throw fail(HttpException(HttpErrorKind::Cancelled, options));
+        throw failed(interceptors, HttpException(HttpErrorKind::Cancelled, options));
     reply->deleteLater();
-    connectTimer->stop();
-    receiveTimer->stop();
+    // Its timers are the reply's children: nothing fires once it is done.
+    for (QTimer *timer : reply->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+        timer->stop();
 
-    std::optional<HttpErrorKind> kind = watch->timedOut;
+    std::optional<HttpErrorKind> kind = watch->stopped;
     if (!kind)
         kind = transportFailure(reply->error(), watch->certificateRejected);
     if (kind)
-        throw fail(HttpException(*kind, options));
+        throw failed(interceptors, HttpException(*kind, options));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
-        throw fail(HttpException(HttpErrorKind::Unknown, options));
+        throw failed(interceptors, HttpException(HttpErrorKind::Unknown, options));
 
     options.inFlight.reset();
-    HttpResponse response{status.toInt(), decodeBody(*reply, reply->readAll()), options};
+    HttpResponse response{status.toInt(), decodeResponseBody(reply->header(QNetworkRequest::ContentTypeHeader).toString(), reply->readAll()), options};
     if (response.statusCode < 200 || response.statusCode > 299 || reply->error() != QNetworkReply::NoError)
-        throw fail(HttpException(HttpErrorKind::BadResponse, options, std::move(response)));
+        throw failed(interceptors, HttpException(HttpErrorKind::BadResponse, options, std::move(response)));
     for (const auto &interceptor : interceptors)
         interceptor->onResponse(response);
     co_return response;

@@ -18,6 +18,9 @@ struct HttpClientSettings {
     std::chrono::milliseconds connectTimeout{60000};
     // Longest wait for the next piece of the answer once the request is out.
     std::chrono::milliseconds receiveTimeout{60000};
+    // The largest answer body read; a longer one (announced or arriving)
+    // fails at once as HttpErrorKind::TooLarge without reading further.
+    qint64 maxBodyBytes = 32LL * 1024 * 1024;
     // Empty: the platform's standard verification.
     std::optional<QSslConfiguration> sslConfiguration;
 
@@ -25,8 +28,9 @@ struct HttpClientSettings {
 };
 
 // The one BaseConsumer: a QNetworkAccessManager for one base URL, with
-// redirects left unfollowed, the two time-outs above, and its interceptors
-// run in order on every request. Make it with std::make_shared: a request in
+// redirects left unfollowed, the two time-outs and the body limit above, and
+// its interceptors run in order on every request. A header value holding a
+// line break is refused before anything is sent. Make it with std::make_shared: a request in
 // flight keeps its consumer alive until it settles, and the consumer's
 // replies die with it.
 class HttpConsumer final : public BaseConsumer, public std::enable_shared_from_this<HttpConsumer> {
@@ -36,14 +40,18 @@ public:
     ~HttpConsumer() override;
 
     QCoro::Task<HttpResponse> get(QString path, QueryParameters queryParameters = {}) override;
-    QCoro::Task<HttpResponse> post(QString path, RequestBody body = {}) override;
+    QCoro::Task<HttpResponse> post(QString path, RequestBody body = {}, RequestHeaders headers = {}) override;
     QCoro::Task<HttpResponse> put(QString path, RequestBody body = {}) override;
     QCoro::Task<HttpResponse> del(QString path, nlohmann::ordered_json data) override;
 
     const QString &baseUrl() const { return baseUrl_; }
 
 private:
+    struct ReplyWatch;
+
     QCoro::Task<HttpResponse> send(RequestOptions options, RequestBody body);
+    // Tells the interceptors and gives the error back to be thrown.
+    static HttpException failed(const std::vector<std::shared_ptr<Interceptor>> &interceptors, HttpException error);
 
     std::unique_ptr<QNetworkAccessManager> client_;
     std::vector<std::shared_ptr<Interceptor>> interceptors_;

@@ -10,6 +10,7 @@ QString httpErrorKindName(HttpErrorKind kind)
     case HttpErrorKind::BadResponse: return QStringLiteral("bad response");
     case HttpErrorKind::Cancelled: return QStringLiteral("cancelled");
     case HttpErrorKind::ConnectionError: return QStringLiteral("connection error");
+    case HttpErrorKind::TooLarge: return QStringLiteral("answer too large");
     case HttpErrorKind::Unknown: break;
     }
     return QStringLiteral("unknown");
@@ -30,10 +31,11 @@ std::string describe(HttpErrorKind kind, const RequestOptions &options, const st
 HttpException::HttpException(HttpErrorKind kind, RequestOptions options, std::optional<HttpResponse> response)
     : std::runtime_error(describe(kind, options, response)),
       kind_(kind),
-      options_(std::move(options)),
-      response_(std::move(response))
+      options_(std::move(options))
 {
     options_.inFlight.reset();
-    if (response_)
-        response_->requestOptions.inFlight.reset();
+    if (response) {
+        response->requestOptions.inFlight.reset();
+        response_ = std::make_shared<const HttpResponse>(std::move(*response));
+    }
 }

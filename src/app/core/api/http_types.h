@@ -42,6 +42,10 @@ private:
 // No body, a JSON body, or a multipart form.
 using RequestBody = std::variant<std::monostate, nlohmann::ordered_json, MultipartForm>;
 
+// Headers a caller sets itself, by lower-case name; the interceptors leave
+// an authorization given here alone.
+using RequestHeaders = QMap<QByteArray, QByteArray>;
+
 // What a request was made of, as the interceptor and the caller see it. The
 // headers may hold the bearer token: never print them.
 struct RequestOptions {

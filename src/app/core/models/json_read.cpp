@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <QRegularExpression>
+
 namespace jsonread {
 
 namespace {
@@ -63,6 +65,27 @@ bool asBool(const json &value, const char *key)
     return value.get<bool>();
 }
 
+// "2024-01-15", then "T" or a blank and the time, then "Z" or an offset.
+QDateTime parseIsoDateTime(QString text)
+{
+    text = text.trimmed();
+    if (text.size() > 10 && text.at(10) == QLatin1Char(' '))
+        text[10] = QLatin1Char('T');
+    // Qt keeps milliseconds; longer fractions (the backend sends
+    // microseconds) are cut to three digits first.
+    static const QRegularExpression longFraction(QStringLiteral(R"((\.\d{3})\d+)"));
+    text.replace(longFraction, QStringLiteral("\\1"));
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid() && text.size() == 10) {
+        const QDate day = QDate::fromString(text, Qt::ISODate);
+        if (day.isValid())
+            parsed = day.startOfDay();
+    }
+    if (parsed.isValid() && parsed.timeSpec() != Qt::LocalTime)
+        parsed = parsed.toUTC();
+    return parsed;
+}
+
 } // namespace
 
 const json &object(const json &value, const char *what)
@@ -104,6 +127,50 @@ std::optional<bool> optionalBool(const json &o, const char *key)
 {
     const json *value = find(o, key);
     return value ? std::optional(asBool(*value, key)) : std::nullopt;
+}
+
+const json *anyValue(const json &o, const char *key)
+{
+    if (!o.is_object())
+        throw JsonReadError(std::string("JSON key \"") + key + "\": not inside an object");
+    const auto it = o.find(key);
+    return it == o.end() ? nullptr : &*it;
+}
+
+const json *optionalObject(const json &o, const char *key)
+{
+    const json *value = find(o, key);
+    if (value != nullptr && !value->is_object())
+        fail(key, "an object");
+    return value;
+}
+
+QDateTime dateTime(const json &value, const char *key)
+{
+    const QDateTime parsed = parseIsoDateTime(asString(value, key));
+    if (!parsed.isValid())
+        fail(key, "an ISO 8601 date-time");
+    return parsed;
+}
+
+QDateTime requiredDateTime(const json &o, const char *key) { return dateTime(required(o, key), key); }
+
+std::optional<QDateTime> optionalDateTime(const json &o, const char *key)
+{
+    const json *value = find(o, key);
+    return value ? std::optional(dateTime(*value, key)) : std::nullopt;
+}
+
+std::optional<OrderedMap> optionalOrderedMap(const json &o, const char *key)
+{
+    const json *value = optionalObject(o, key);
+    if (value == nullptr)
+        return std::nullopt;
+    OrderedMap map;
+    map.reserve(static_cast<qsizetype>(value->size()));
+    for (const auto &[name, entry] : value->items())
+        map.append({QString::fromStdString(name), entry});
+    return map;
 }
 
 } // namespace jsonread

@@ -2,7 +2,11 @@
 
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -31,5 +35,52 @@ std::optional<QString> optionalString(const json &object, const char *key);
 std::optional<qint64> optionalInt(const json &object, const char *key);
 std::optional<double> optionalDouble(const json &object, const char *key);
 std::optional<bool> optionalBool(const json &object, const char *key);
+
+// A key that may be absent and whose value is never looked at: the value or
+// null.
+const json *anyValue(const json &object, const char *key);
+
+// A nested object: absent or null gives null, any other non-object fails.
+const json *optionalObject(const json &object, const char *key);
+
+// An ISO 8601 date-time text ("T" or a blank between date and time, a
+// fraction of any length, kept to milliseconds). A text that names its zone
+// gives UTC, one without gives local time, so the zone is the text's.
+QDateTime dateTime(const json &value, const char *key);
+QDateTime requiredDateTime(const json &object, const char *key);
+std::optional<QDateTime> optionalDateTime(const json &object, const char *key);
+
+// A JSON object of any values, its keys in the order received.
+using OrderedMap = QList<std::pair<QString, json>>;
+std::optional<OrderedMap> optionalOrderedMap(const json &object, const char *key);
+
+// A list whose every element is read by `readItem`; one element that fails
+// fails the list.
+template <class ReadItem>
+auto list(const json &value, const char *key, ReadItem &&readItem)
+{
+    using Item = std::decay_t<decltype(readItem(value))>;
+    if (!value.is_array())
+        throw JsonReadError(std::string("JSON key \"") + key + "\": expected a list");
+    QList<Item> items;
+    items.reserve(static_cast<qsizetype>(value.size()));
+    for (const json &element : value)
+        items.append(readItem(element));
+    return items;
+}
+template <class ReadItem>
+auto requiredList(const json &object, const char *key, ReadItem &&readItem)
+{
+    return list(required(object, key), key, std::forward<ReadItem>(readItem));
+}
+template <class ReadItem>
+auto optionalList(const json &object, const char *key, ReadItem &&readItem)
+    -> std::optional<decltype(list(object, key, readItem))>
+{
+    const json *value = anyValue(object, key);
+    if (value == nullptr || value->is_null())
+        return std::nullopt;
+    return list(*value, key, std::forward<ReadItem>(readItem));
+}
 
 } // namespace jsonread

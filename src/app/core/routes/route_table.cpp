@@ -106,6 +106,15 @@ AppRoute courseDetails() {
             }};
 }
 
+// The course record of the checkout; an empty pointer is no course.
+AppRoute checkout() {
+    return {QStringLiteral("/checkout"), QStringLiteral("/checkout"),
+            [](Container &c, const RouteRequest &r) -> QWidget * {
+                const auto *course = std::any_cast<std::shared_ptr<const Course>>(&r.argument);
+                return course != nullptr && *course ? new CheckoutScreen(c, *course) : nullptr;
+            }};
+}
+
 AppRoute appUpdate() {
     return {QStringLiteral("/app_update"), QStringLiteral("/app_update"),
             [](Container &c, const RouteRequest &r) -> QWidget * {
@@ -155,7 +164,7 @@ std::vector<AppRoute> appRoutes() {
                                                                              a.categoryId, a.colleges,
                                                                              a.educationStages);
                                         }),
-        withRecord<CheckoutScreen, Course>("/checkout"),
+        checkout(),
         withRecord<ManualPaymentScreen, ManualPaymentArgs>("/manual_payment"),
         withRecord<PaymentUnderReviewScreen, PaymentUnderReviewArgs>("/payment_under_review"),
         withText<PaymentWebviewScreen>("/payment_webview"),

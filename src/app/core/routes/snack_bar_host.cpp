@@ -7,6 +7,40 @@
 
 namespace {
 constexpr int kMargin = 16;
+// Between the strip and an area it stands above.
+constexpr int kGapAboveArea = 8;
+const char kKeepClearProperty[] = "snackBarsKeepClear";
+} // namespace
+
+// Tells the host when a kept-clear area shows, hides, moves or resizes.
+class SnackBarKeepClearWatcher final : public QObject {
+public:
+    explicit SnackBarKeepClearWatcher(QWidget *area) : QObject(area) { area->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (SnackBarHost *host = SnackBarHost::of(static_cast<QWidget *>(watched))) host->place();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+void SnackBarHost::keepClear(QWidget *area) {
+    if (area == nullptr || keptClear(area)) return;
+    area->setProperty(kKeepClearProperty, true);
+    new SnackBarKeepClearWatcher(area);
+}
+
+bool SnackBarHost::keptClear(const QWidget *area) {
+    return area != nullptr && area->property(kKeepClearProperty).toBool();
 }
 
 SnackBarHost::SnackBarHost(QWidget *parent, std::shared_ptr<state::Clock> clock)
@@ -126,7 +160,26 @@ void SnackBarHost::place() {
     }
     const int width = qMax(0, parent->width() - 2 * kMargin);
     const int height = qMin(m_layout->sizeHint().height(), parent->height());
-    setGeometry(kMargin, parent->height() - height - kMargin, width, height);
+    // The parts of kept-clear areas on view now, in the parent's coordinates.
+    QList<QRect> areas;
+    for (const QWidget *area : parent->findChildren<QWidget *>()) {
+        if (!keptClear(area) || !area->isVisible()) continue;
+        const QRect shown = area->visibleRegion().boundingRect();
+        if (!shown.isEmpty()) areas << shown.translated(area->mapTo(parent, QPoint(0, 0)));
+    }
+    // Up above each area the strip would cover; each lifts it once at most.
+    int bottom = parent->height() - kMargin;
+    for (bool lifted = true; lifted;) {
+        lifted = false;
+        const QRect strip(kMargin, bottom - height, width, height);
+        for (const QRect &area : std::as_const(areas)) {
+            if (area.intersects(strip)) {
+                bottom = area.top() - kGapAboveArea;
+                lifted = true;
+            }
+        }
+    }
+    setGeometry(kMargin, qMax(0, bottom - height), width, height);
     show();
     raise();
 }

@@ -13,7 +13,9 @@ class QVBoxLayout;
 
 // The window's layer for snack bars, above every page, dialog and overlay.
 // It covers only the strip its messages take at the bottom of its parent, so
-// the rest of the window stays clickable.
+// the rest of the window stays clickable, and it never covers an area marked
+// to be kept clear (a screen's fixed bottom area, its main button, the tab
+// bar) while that area is shown: the strip then stands above it.
 class SnackBarHost : public QWidget {
     Q_OBJECT
 
@@ -27,6 +29,11 @@ public:
 
     // The host of the window `widget` is in, or nullptr.
     static SnackBarHost *of(const QWidget *widget);
+
+    // Marks `area` as one snack bars stay clear of, for as long as it lives;
+    // the host follows it as it shows, hides, moves or resizes.
+    static void keepClear(QWidget *area);
+    static bool keptClear(const QWidget *area);
 
     // Shows `message` (ownership passes) below those already shown. It stays
     // until removed or destroyed.
@@ -49,6 +56,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    friend class SnackBarKeepClearWatcher;
     void place();
     void showNextQueued();
     void dismissCurrent();

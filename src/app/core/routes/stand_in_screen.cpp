@@ -1,37 +1,72 @@
 #include "core/routes/stand_in_screen.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPalette>
 #include <QVBoxLayout>
 
-StandInScreen::StandInScreen(state::Container &, const QString &title, const QString &argument, QWidget *parent)
-    : QWidget(parent), m_title(title), m_argument(argument) {
-    // Pages are opaque: the page below must not show through.
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->addStretch();
-    auto *titleLabel = new QLabel(title, this);
-    titleLabel->setObjectName(QStringLiteral("title"));
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setAlignment(Qt::AlignCenter);
-    QFont font = titleLabel->font();
-    // The theme sizes fonts in pixels, so the point size may be unset.
-    if (font.pixelSize() > 0)
-        font.setPixelSize(qRound(font.pixelSize() * 1.6));
-    else
-        font.setPointSizeF(font.pointSizeF() * 1.6);
-    font.setBold(true);
-    titleLabel->setFont(font);
-    layout->addWidget(titleLabel);
+#include "core/design_system/app_text_style.h"
+#include "core/widgets/app_app_bar.h"
+#include "generated/l10n/app_localizations.h"
+
+StandInScreen::StandInScreen(state::Container &container, TitleOf title, const QString &argument, QWidget *parent)
+    : StandInScreen(container, title, QString(), argument, parent) {}
+
+StandInScreen::StandInScreen(state::Container &container, const QString &title, const QString &argument,
+                             QWidget *parent)
+    : StandInScreen(container, nullptr, title, argument, parent) {}
+
+StandInScreen::StandInScreen(state::Container &container, TitleOf titleOf, const QString &title,
+                             const QString &argument, QWidget *parent)
+    : ScreenFrame(parent), m_titleOf(titleOf), m_title(new QLabel(title)), m_argument(argument) {
+    m_title->setObjectName(QStringLiteral("title"));
+    m_title->setTextFormat(Qt::PlainText);
+    setAppBar(new AppAppBar(container, m_title, true));
+
+    auto *body = new QWidget;
+    QVBoxLayout *column = columnLayout(body);
+    column->addStretch(1);
     if (!argument.isEmpty()) {
-        auto *argumentLabel = new QLabel(argument, this);
+        auto *argumentLabel = new QLabel(argument, body);
         argumentLabel->setObjectName(QStringLiteral("argument"));
         argumentLabel->setTextFormat(Qt::PlainText);
         argumentLabel->setAlignment(Qt::AlignCenter);
         argumentLabel->setWordWrap(true);
-        layout->addWidget(argumentLabel);
+        argumentLabel->setFont(AppTextStyle::workSans14pxRegular().font());
+        column->addWidget(argumentLabel);
     }
-    layout->addStretch();
+    column->addStretch(1);
+    setBody(body);
+    retranslate();
+}
+
+QString StandInScreen::title() const {
+    return m_title->text();
+}
+
+void StandInScreen::retranslate() {
+    if (m_titleOf != nullptr) m_title->setText((AppLocalizations::of(locale()).*m_titleOf)());
+}
+
+void StandInScreen::changeEvent(QEvent *event) {
+    ScreenFrame::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) retranslate();
+}
+
+void StandInScreen::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        appBar()->backIcon()->click();
+        return;
+    }
+    ScreenFrame::keyPressEvent(event);
+}
+
+void StandInScreen::showEvent(QShowEvent *event) {
+    ScreenFrame::showEvent(event);
+    // Keys reach the page on top, so that Esc works without a click first.
+    if (!isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
 }
 
 QString StandInScreen::describe(const std::optional<QList<qint64>> &ids) {

@@ -1,5 +1,6 @@
 #include "core/services/preferences_store.h"
 
+#include "core/models/json_parse.h"
 #include "core/services/serial_file_writer.h"
 #include "core/utils/logger.h"
 
@@ -98,14 +99,14 @@ struct PreferencesStore::Format {
             value);
     }
 
-    // nullopt when the bytes are not one JSON object.
+    // nullopt when the bytes are not one JSON object (of bounded depth).
     static std::optional<Entries> parse(const QByteArray &bytes)
     {
-        const Json document = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
-        if (document.is_discarded() || !document.is_object())
+        const std::optional<Json> document = jsonparse::parse(bytes);
+        if (!document || !document->is_object())
             return std::nullopt;
         Entries entries;
-        for (const auto &[key, value] : document.items())
+        for (const auto &[key, value] : document->items())
             entries.insert_or_assign(QString::fromStdString(key), fromJson(value));
         return entries;
     }
@@ -145,9 +146,12 @@ std::unique_ptr<PreferencesStore> PreferencesStore::open(const QString &path, st
             } else if (auto parsed = Format::parse(bytes)) {
                 entries = std::move(*parsed);
             } else {
-                Logger::e(QStringLiteral("preferences: %1 is not a JSON object; starting empty, "
-                                         "the file is replaced on the next write")
-                              .arg(path));
+                // Set aside, so that no later start reads it again.
+                file.close();
+                const QString aside = setFileAside(path);
+                Logger::e(QStringLiteral("preferences: %1 is not a readable JSON object; starting empty, %2")
+                              .arg(path, aside.isEmpty() ? QStringLiteral("the file is replaced on the next write")
+                                                         : QStringLiteral("the file is kept as ") + aside));
             }
         }
     }

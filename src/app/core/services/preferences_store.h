@@ -45,8 +45,10 @@ class SerialFileWriter;
 // failed change never reaches the file through a later write either).
 // Writes reach the file in the order they were made.
 //
-// A file that cannot be read or parsed opens as an empty store and is left as
-// it is until the first successful write replaces it.
+// A file that cannot be read opens as an empty store and is left as it is
+// until the first successful write replaces it; one that is not a JSON
+// object (or nests deeper than jsonparse allows) is set aside as
+// "<path>.corrupt" and the store opens empty.
 //
 // Used from one thread, which has an event loop for the results.
 class PreferencesStore {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/models/json_parse.h"
 #include "core/services/serial_file_writer.h"
 #include "core/utils/logger.h"
 
@@ -16,8 +17,9 @@ QString text(const json &value) {
 }
 
 std::optional<RemoteConfigSnapshot> parse(const QByteArray &bytes) {
-    const json root = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return std::nullopt;
+    const std::optional<json> document = jsonparse::parse(bytes);
+    if (!document || !document->is_object()) return std::nullopt;
+    const json &root = *document;
     const auto values = root.find("values");
     const auto etag = root.find("etag");
     const auto fetchedAt = root.find("fetched_at");
@@ -55,7 +57,13 @@ std::optional<RemoteConfigSnapshot> load(const QString &path) {
         return std::nullopt;
     }
     auto snapshot = parse(file.readAll());
-    if (!snapshot) Logger::e(QStringLiteral("remote config: %1 is not a valid cache; using the defaults").arg(path));
+    if (!snapshot) {
+        // Set aside, so that no later start reads it again.
+        file.close();
+        const QString aside = setFileAside(path);
+        Logger::e(QStringLiteral("remote config: %1 is not a valid cache; using the defaults%2")
+                      .arg(path, aside.isEmpty() ? QString() : QStringLiteral(", the file is kept as ") + aside));
+    }
     return snapshot;
 }
 

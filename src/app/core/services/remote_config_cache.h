@@ -25,7 +25,8 @@ struct RemoteConfigSnapshot {
 namespace RemoteConfigCache {
 
 // Nothing when the file is absent; a file that cannot be read or is not a
-// well-formed snapshot is logged and counts as absent.
+// well-formed snapshot is logged and counts as absent, and one that is not
+// a snapshot is set aside as "<path>.corrupt".
 std::optional<RemoteConfigSnapshot> load(const QString &path);
 
 // Writes the snapshot on the writer's thread. False (logged) when the file

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <qcoro/qcoronetworkreply.h>
 
+#include "core/api/reply_body_limit.h"
 #include "core/config/app_config.h"
 #include "core/services/serial_file_writer.h"
 #include "core/utils/logger.h"
@@ -33,16 +34,6 @@ QUrl fetchUrl(const RemoteConfigSettings &settings) {
     return QUrl::fromEncoded(text, QUrl::StrictMode);
 }
 
-std::map<QString, QString> readEntries(const json &body) {
-    const auto entries = body.find("entries");
-    if (entries == body.end() || !entries->is_object()) throw RemoteConfigError("the answer has no \"entries\" object");
-    std::map<QString, QString> values;
-    for (const auto &[key, value] : entries->items()) {
-        if (!value.is_string()) throw RemoteConfigError("an entry is not a text value");
-        values.emplace(QString::fromStdString(key), QString::fromStdString(value.get<std::string>()));
-    }
-    return values;
-}
 
 } // namespace
 
@@ -108,6 +99,8 @@ QCoro::Task<void> RemoteConfigClient::fetch() {
     };
     QNetworkReply *reply = network_->post(request, QByteArray::fromStdString(body.dump()));
     const QPointer<QNetworkReply> guard(reply);
+    auto tooLarge = std::make_shared<bool>(false);
+    limitReplyBody(reply, fetchSettings_.maxAnswerBytes, [tooLarge] { *tooLarge = true; });
     auto timedOut = std::make_shared<bool>(false);
     state::ClockTimer deadline = clock_->start(fetchSettings_.fetchTimeout, false, [guard, timedOut] {
         *timedOut = true;
@@ -119,6 +112,8 @@ QCoro::Task<void> RemoteConfigClient::fetch() {
     if (!guard) throw RemoteConfigError("the fetch was cancelled");
     reply->deleteLater();
     if (*timedOut) throw RemoteConfigError("the fetch timed out");
+    if (*tooLarge)
+        throw RemoteConfigError("the answer is larger than " + std::to_string(fetchSettings_.maxAnswerBytes) + " bytes");
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // The error's text may quote the address, key included: only its code.
@@ -135,27 +130,10 @@ QCoro::Task<void> RemoteConfigClient::fetch() {
     }
     if (status != 200) throw RemoteConfigError("the fetch was answered with HTTP " + std::to_string(status));
 
-    const QByteArray bytes = reply->readAll();
-    const json answer = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (answer.is_discarded() || !answer.is_object()) throw RemoteConfigError("the answer is not a JSON object");
-    std::string state = "UPDATE";
-    if (const auto it = answer.find("state"); it != answer.end()) {
-        if (!it->is_string()) throw RemoteConfigError("the answer's \"state\" is not a text");
-        state = it->get<std::string>();
+    const RemoteConfigAnswer answer = RemoteConfigAnswer::read(reply->readAll());
+    if (answer.state != RemoteConfigAnswer::State::NoChange) {
+        next.values = answer.entries;  // none for an empty or absent template
+        next.etag = QString::fromUtf8(reply->rawHeader("ETag"));
     }
-    const QString etag = QString::fromUtf8(reply->rawHeader("ETag"));
-
-    if (state == "NO_CHANGE") {
-        co_await commit(std::move(next));
-    } else if (state == "NO_TEMPLATE" || state == "EMPTY_CONFIG") {
-        next.values.clear();
-        next.etag = etag;
-        co_await commit(std::move(next));
-    } else if (state == "UPDATE") {
-        next.values = readEntries(answer);
-        next.etag = etag;
-        co_await commit(std::move(next));
-    } else {
-        throw RemoteConfigError("the answer's state \"" + state.substr(0, 40) + "\" is not one this client knows");
-    }
+    co_await commit(std::move(next));
 }

@@ -11,25 +11,22 @@
 #include <QString>
 
 #include "core/config/remote_config_settings.h"
+#include "core/services/remote_config_answer.h"
 #include "core/services/remote_config_cache.h"
 #include "state/clock.h"
 
 class QNetworkAccessManager;
 class SerialFileWriter;
 
-// A fetch that failed: transport, time-out, an unexpected status or a
-// misshapen answer. The text never holds the request's address (the API key
-// is in it).
-class RemoteConfigError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct RemoteConfigFetchSettings {
     // Bounds the whole request, from sending to the last byte.
     std::chrono::milliseconds fetchTimeout{60000};
     // A fetch within this time of the last successful one sends nothing.
     std::chrono::seconds minimumFetchInterval{3600};
+    // A longer answer fails the fetch without being read further: the
+    // activated values are kept in a file that every start reads.
+    qint64 maxAnswerBytes = 4LL * 1024 * 1024;
 
     bool operator==(const RemoteConfigFetchSettings &) const = default;
 };

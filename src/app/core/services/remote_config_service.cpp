@@ -2,11 +2,13 @@
 
 #include <optional>
 
+#include <QPromise>
+
 #include <nlohmann/json.hpp>
+#include <qcoro/qcorofuture.h>
 
 #include "core/config/app_config.h"
 #include "core/config/app_version.h"
-#include "core/models/json_read.h"
 #include "core/services/serial_file_writer.h"
 #include "core/utils/app_update_config.h"
 #include "core/utils/logger.h"
@@ -33,26 +35,6 @@ std::optional<QList<qint64>> parseVersion(const QString &text) {
     return parts;
 }
 
-AppUpdateConfig readAppUpdate(const QString &text) {
-    const std::string bytes = text.toStdString();
-    const auto value = nlohmann::ordered_json::parse(bytes, nullptr, false);
-    if (value.is_discarded()) {
-        Logger::e(QStringLiteral("remote config: \"app_update\" is not JSON; using the defaults"));
-        return {};
-    }
-    if (!value.is_object()) {
-        Logger::e(QStringLiteral("remote config: \"app_update\" is not an object; using the defaults"));
-        return {};
-    }
-    try {
-        return AppUpdateConfig::fromJson(value);
-    } catch (const std::exception &error) {
-        Logger::e(QStringLiteral("remote config: \"app_update\" cannot be read (%1); using the defaults")
-                      .arg(QString::fromUtf8(error.what())));
-        return {};
-    }
-}
-
 } // namespace
 
 RemoteConfigService::RemoteConfigService(std::shared_ptr<RemoteConfigClient> remoteConfig, QString installedVersion)
@@ -66,6 +48,14 @@ const QString &RemoteConfigService::defaultAppUpdate() {
 QCoro::Task<void> RemoteConfigService::initialize() {
     if (initialized_) co_return;
     const auto self = shared_from_this();
+    if (initializing_) {
+        QFuture<void> running = *initializing_;
+        co_await running;
+        co_return;
+    }
+    QPromise<void> done;
+    done.start();
+    initializing_ = done.future();
     try {
         remoteConfig_->setConfigSettings(RemoteConfigFetchSettings{});
         remoteConfig_->setDefaults({{kAppUpdate, defaultAppUpdate()}, {kBaseUrl, AppConfig::defaultBaseUrl()}});
@@ -76,13 +66,15 @@ QCoro::Task<void> RemoteConfigService::initialize() {
     } catch (...) {
         Logger::e(QStringLiteral("remote config: initialisation failed"));
     }
+    initializing_.reset();
+    done.finish();
 }
 
 QCoro::Task<AppUpdateStatus> RemoteConfigService::checkUpdateRequired() {
     const auto self = shared_from_this();
     try {
         if (!initialized_) co_await initialize();
-        const AppUpdateConfig config = readAppUpdate(remoteConfig_->getString(kAppUpdate));
+        const AppUpdateConfig config = AppUpdateConfig::fromText(remoteConfig_->getString(kAppUpdate));
         if (installedVersion_.isEmpty()) throw std::runtime_error("the installed version is not known");
         if (isVersionLower(installedVersion_, config.minAppVersion))
             co_return config.forceUpdate ? AppUpdateStatus::forceUpdate : AppUpdateStatus::optionalUpdate;

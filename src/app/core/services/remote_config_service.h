@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+
+#include <QFuture>
 
 #include <QCoroTask>
 #include <QString>
@@ -21,11 +24,12 @@ public:
     bool initialized() const { return initialized_; }
 
     // Applies the fetch settings and the defaults, fetches and activates.
-    // Never fails; after a failure a later call tries again.
+    // Never fails; after a failure a later call tries again. A call while
+    // one is in flight waits for that one instead of fetching again.
     QCoro::Task<void> initialize();
 
-    // Initialises first when that has not succeeded yet; never fails
-    // (a failure gives notRequired).
+    // Initialises first when that has not succeeded yet (sharing an
+    // initialisation in flight); never fails (a failure gives notRequired).
     QCoro::Task<AppUpdateStatus> checkUpdateRequired();
 
     // Both dotted texts of decimal integers; a part that is not one gives
@@ -39,6 +43,8 @@ private:
     std::shared_ptr<RemoteConfigClient> remoteConfig_;
     QString installedVersion_;
     bool initialized_ = false;
+    // Finishes when the initialisation in flight does.
+    std::optional<QFuture<void>> initializing_;
 };
 
 // Kept alive; made with the settings, the clock and the installed version.

@@ -4,7 +4,6 @@
 #include <future>
 #include <memory>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFuture>
@@ -13,17 +12,9 @@
 
 #include <qcoro/qcorofuture.h>
 
-namespace {
+#include "core/services/private_folder.h"
 
-// Creates the missing folders of `dir` as 0700; existing ones are left alone.
-bool ensureFolder(const QString &dir) {
-    const QFileInfo info(dir);
-    if (info.isDir()) return true;
-    if (info.exists()) return false;
-    const QString parent = info.absolutePath();
-    if (parent == info.absoluteFilePath() || !ensureFolder(parent)) return false;
-    return QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(dir).isDir();
-}
+namespace {
 
 QCoro::Task<FileWriteResult> awaitResult(QFuture<FileWriteResult> future) {
     co_return co_await future;
@@ -31,9 +22,16 @@ QCoro::Task<FileWriteResult> awaitResult(QFuture<FileWriteResult> future) {
 
 } // namespace
 
+QString setFileAside(const QString &path) {
+    const QString aside = path + QStringLiteral(".corrupt");
+    QFile::remove(aside);
+    return QFile::rename(path, aside) ? aside : QString();
+}
+
 FileWriteResult saveFileAtomically(const QString &path, const QByteArray &bytes) {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!ensureFolder(folder)) return FileWriteResult::failure(QStringLiteral("cannot create the folder %1").arg(folder));
+    if (!makePrivateFolder(folder))
+        return FileWriteResult::failure(QStringLiteral("cannot create the folder %1").arg(folder));
     // QSaveFile writes beside the file, syncs it and renames it into place.
     QSaveFile file(path);
     const bool saved = file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&

@@ -28,6 +28,12 @@ struct FileWriteResult {
 // SerialFileWriter's job, never from the UI thread.
 FileWriteResult saveFileAtomically(const QString &path, const QByteArray &bytes);
 
+// Moves a file that could not be read as what it should be to `path` +
+// ".corrupt" (replacing an older one there): it is kept for a look, and no
+// later start reads it again. A rename, quick enough where the file was
+// just read. The new path, or an empty text when the move failed.
+QString setFileAside(const QString &path);
+
 // One thread that runs file writes one after another, in the order they were
 // queued, so that syncing to a slow disk never holds up the UI thread and a
 // later write of a file never lands before an earlier one. Destroying it runs

@@ -13,5 +13,9 @@ struct AppUpdateConfig {
     // absent or null "1.0.0"); "force_update" a truth value, absent or null
     // (false). Throws JsonReadError otherwise; the caller keeps the defaults.
     static AppUpdateConfig fromJson(const nlohmann::ordered_json &json);
+    // The rule as the remote configuration keeps it, a JSON text; one that
+    // cannot be read (not JSON, nested too deep, not an object, a value of
+    // the wrong type) is logged and gives the defaults.
+    static AppUpdateConfig fromText(const QString &text);
     bool operator==(const AppUpdateConfig &) const = default;
 };

@@ -29,14 +29,21 @@ QString PriceFormatter::formatPrice(double price) const
     if (std::isinf(price))
         return price < 0 ? QStringLiteral("-∞") : QStringLiteral("∞");
 
-    const QString symbol = languageCode_ == QStringLiteral("ar") ? QStringLiteral("ج.م\t") : QStringLiteral("EGP\t");
     const bool whole = price == std::trunc(price);
     const QString text = QString::number(std::fabs(price), 'f', whole ? 0 : 2);
     const QString integerPart = text.section(QLatin1Char('.'), 0, 0);
     const QString fraction = whole ? QString() : QStringLiteral(".") + text.section(QLatin1Char('.'), 1, 1);
+    const QString amount = grouped(integerPart) + fraction;
     // A tiny negative amount that rounds to zero is shown without a sign.
     const bool negative = price < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return (negative ? QStringLiteral("-") : QString()) + symbol + grouped(integerPart) + fraction;
+    if (languageCode_ == QStringLiteral("ar")) {
+        // Arabic's currency pattern with Western digits: a right-to-left
+        // mark, the amount, a no-break space, the symbol; its minus sign
+        // carries a left-to-right mark so that it stays before the digits.
+        return QStringLiteral("\u200F") + (negative ? QStringLiteral("\u200E-") : QString()) + amount +
+               QChar(0x00A0) + QStringLiteral("ج.م\t");
+    }
+    return (negative ? QStringLiteral("-") : QString()) + QStringLiteral("EGP\t") + amount;
 }
 
 const state::Provider<PriceFormatter> priceFormatterProvider(

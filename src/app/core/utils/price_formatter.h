@@ -4,9 +4,10 @@
 
 #include "state/providers.h"
 
-// Prices in the interface language: "EGP" or "ج.م" and a tab, then the
-// amount with Western digits, "," grouping and "." decimals in both
-// languages; no decimals for a whole amount, else two.
+// Prices in the interface language, with Western digits, "," grouping and
+// "." decimals in both; no decimals for a whole amount, else two. English:
+// "EGP" and a tab, then the amount. Arabic, in its locale's currency pattern:
+// a right-to-left mark, the amount, a no-break space, then "ج.م" and a tab.
 class PriceFormatter {
 public:
     explicit PriceFormatter(QString languageCode) : languageCode_(std::move(languageCode)) {}

@@ -25,12 +25,12 @@ CourseShareContent ShareUtil::courseShareContent(const QString &courseName, cons
             texts.shareSheetCourseTitle()};
 }
 
-QCoro::Task<void> ShareUtil::shareCourse(QWidget *context, Course course)
+QCoro::Task<void> ShareUtil::shareCourse(QWidget *context, std::shared_ptr<const Course> course)
 {
     Navigator *navigator = Navigator::of(context);
-    if (!navigator)
+    if (!navigator || !course)
         co_return;
-    auto content = courseShareContent(course.name, course.instructor.name, course.slug);
+    auto content = courseShareContent(course->name, course->instructor.name, course->slug);
     // The root widget's locale follows the interface language.
     const bool arabic = context->locale().language() == QLocale::Arabic;
     auto *sheet = new ShareSheet(std::move(content), arabic ? QStringLiteral("ar") : QStringLiteral("en"));

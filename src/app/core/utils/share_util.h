@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QCoroTask>
 #include <QString>
 
@@ -27,5 +29,5 @@ public:
 
     // Opens the share sheet for the course as a bottom sheet of the
     // navigator holding `context`; completes when the sheet is closed.
-    static QCoro::Task<void> shareCourse(QWidget *context, Course course);
+    static QCoro::Task<void> shareCourse(QWidget *context, std::shared_ptr<const Course> course);
 };

@@ -1,6 +1,6 @@
 #include "core/widgets/app_password_form_field.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QVariantAnimation>
 
 #include "core/design_system/app_theme.h"
@@ -33,14 +33,15 @@ PasswordVisibilityToggle::PasswordVisibilityToggle(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    for (AppIcon *icon : {m_hiddenIcon, m_shownIcon}) {
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        icon->setGraphicsEffect(new QGraphicsOpacityEffect(icon));
-    }
+    for (AppIcon *icon : {m_hiddenIcon, m_shownIcon})
+        icon->hide();
+    connect(m_hiddenIcon, &AppIcon::pictureChanged, this, qOverload<>(&QWidget::update));
+    connect(m_shownIcon, &AppIcon::pictureChanged, this, qOverload<>(&QWidget::update));
     m_fade->setDuration(fadeMs);
-    connect(m_fade, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { applyOpacity(value.toReal()); });
-    applyOpacity(0);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_shownProgress = value.toReal();
+        update();
+    });
 }
 
 QString PasswordVisibilityToggle::iconPath() const {
@@ -50,28 +51,28 @@ QString PasswordVisibilityToggle::iconPath() const {
 void PasswordVisibilityToggle::setTextShown(bool shown) {
     if (shown == m_shown) return;
     m_shown = shown;
-    const qreal from =
-        m_fade->state() == QAbstractAnimation::Running ? m_fade->currentValue().toReal() : (shown ? 0.0 : 1.0);
+    const qreal from = m_shownProgress;
     m_fade->stop();
     m_fade->setStartValue(from);
     m_fade->setEndValue(shown ? 1.0 : 0.0);
     m_fade->start();
 }
 
-void PasswordVisibilityToggle::applyOpacity(qreal shownProgress) {
-    static_cast<QGraphicsOpacityEffect *>(m_shownIcon->graphicsEffect())->setOpacity(shownProgress);
-    static_cast<QGraphicsOpacityEffect *>(m_hiddenIcon->graphicsEffect())->setOpacity(1.0 - shownProgress);
-}
-
 QSize PasswordVisibilityToggle::sizeHint() const {
     return {eyeSize + 2 * eyePaddingX, eyeSize + 2 * eyePaddingY};
 }
 
-void PasswordVisibilityToggle::resizeEvent(QResizeEvent *event) {
-    const QRect box(QPoint((width() - eyeSize) / 2, (height() - eyeSize) / 2), QSize(eyeSize, eyeSize));
-    m_hiddenIcon->setGeometry(box);
-    m_shownIcon->setGeometry(box);
-    QAbstractButton::resizeEvent(event);
+void PasswordVisibilityToggle::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    const QPointF origin((width() - eyeSize) / 2.0, (height() - eyeSize) / 2.0);
+    const qreal ratio = devicePixelRatioF();
+    const std::pair<AppIcon *, qreal> layers[] = {{m_hiddenIcon, 1.0 - m_shownProgress},
+                                                  {m_shownIcon, m_shownProgress}};
+    for (const auto &[icon, opacity] : layers) {
+        if (opacity <= 0) continue;
+        painter.setOpacity(opacity);
+        painter.drawImage(origin, icon->render(ratio));
+    }
 }
 
 QString AppPasswordFormField::passwordError(const FieldValidator &callerValidator, const QString &value) {

@@ -8,7 +8,9 @@ class AppIcon;
 class QVariantAnimation;
 
 // The eye at the end of a password field: "invisible" while the text is
-// hidden, "visible" while it is shown, cross-fading between the two.
+// hidden, "visible" while it is shown, cross-fading between the two. It
+// paints both pictures itself: an opacity effect per icon, nested in a
+// page's fade, fails to paint and leaves stale, clipped pictures behind.
 class PasswordVisibilityToggle final : public QAbstractButton {
     Q_OBJECT
 
@@ -20,17 +22,19 @@ public:
     void setTextShown(bool shown);
     bool textShown() const { return m_shown; }
 
+    // How far the fade to the "visible" picture has come: 0 hidden, 1 shown.
+    qreal shownProgress() const { return m_shownProgress; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void paintEvent(QPaintEvent *) override {}
-    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void applyOpacity(qreal shownProgress);
-
     bool m_shown = false;
+    qreal m_shownProgress = 0;
+    // Never shown: they hold the pictures the eye paints.
     AppIcon *m_hiddenIcon;
     AppIcon *m_shownIcon;
     QVariantAnimation *m_fade;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -18,6 +19,11 @@ namespace {
 constexpr int contentPadding = 16;
 constexpr int cornerRadius = 10;
 constexpr int notchGap = 4;
+// The suffix slot: at least 24 x 24, and the password eye has 4 more above
+// and below. Every one-line field is as high as one with the eye, so that
+// the fields of a form line up; the 4 come out of the inner spacing.
+constexpr int suffixMinimum = 24;
+constexpr int suffixSlot = suffixMinimum + 2 * 4;
 constexpr int errorGap = 8;
 // A floating label is drawn at three quarters of its inline size.
 constexpr qreal floatingScale = 0.75;
@@ -72,7 +78,9 @@ AppTextFormField::AppTextFormField(Options options, QWidget *parent) : QWidget(p
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_box = new AppTextFormFieldBox(this);
     auto *row = new QHBoxLayout(m_box);
-    row->setContentsMargins(contentPadding, contentPadding + topInset(), contentPadding, contentPadding);
+    const int slotInset = multiline ? 0 : (suffixSlot - suffixMinimum) / 2;
+    row->setContentsMargins(contentPadding, contentPadding - slotInset + topInset(), contentPadding,
+                            contentPadding - slotInset);
     row->setSpacing(0);
 
     QWidget *editor;
@@ -96,6 +104,7 @@ AppTextFormField::AppTextFormField(Options options, QWidget *parent) : QWidget(p
         m_lineEdit = new QLineEdit(m_options.initialValue, m_box);
         m_lineEdit->setFrame(false);
         m_lineEdit->setTextMargins(0, 0, 0, 0);
+        m_lineEdit->setMinimumHeight(suffixSlot);
         connect(m_lineEdit, &QLineEdit::textChanged, this, &AppTextFormField::onEditorTextChanged);
         connect(m_lineEdit, &QLineEdit::returnPressed, this, &AppTextFormField::onEnter);
         editor = m_lineEdit;
@@ -115,7 +124,7 @@ AppTextFormField::AppTextFormField(Options options, QWidget *parent) : QWidget(p
         m_suffix = m_options.suffix;
         m_options.suffix = nullptr;
         m_suffix->setParent(m_box);
-        m_suffix->setMinimumSize(m_suffix->minimumSize().expandedTo(QSize(24, 24)));
+        m_suffix->setMinimumSize(m_suffix->minimumSize().expandedTo(QSize(suffixMinimum, suffixMinimum)));
         // Hidden while the label sits inside the field, without moving the text.
         QSizePolicy policy = m_suffix->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
@@ -222,6 +231,10 @@ QRect AppTextFormField::frameRect(const QWidget *box) const {
     return box->rect().adjusted(0, topInset(), 0, 0);
 }
 
+QRect AppTextFormField::outlineRect() const {
+    return frameRect(m_box).translated(m_box->pos());
+}
+
 void AppTextFormField::onEditorTextChanged() {
     const QString current = text();
     if (m_textEdit) fitTextEditHeight();
@@ -322,7 +335,8 @@ void AppTextFormField::paintBox(QWidget *box) {
     // The inline label and the hint sit where the first line of text goes.
     const QRect firstLine(editRect.left() + textMargin, editRect.top(), editRect.width() - 2 * textMargin,
                           m_lineEdit ? editRect.height() : QFontMetrics(edit->font()).lineSpacing());
-    const Qt::Alignment align = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    // A painter takes leading as left: the field's direction decides.
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeading);
     if (!m_options.labelText.isEmpty() && !floating) {
         painter.setFont(labelStyle.font());
         painter.setPen(labelStyle.color);

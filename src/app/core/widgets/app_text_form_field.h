@@ -79,6 +79,8 @@ public:
     bool suffixShown() const;
     QColor borderColor() const;
     qreal borderWidth() const;
+    // The outline as drawn, in the field's coordinates.
+    QRect outlineRect() const;
 
 signals:
     void textChanged(const QString &text);

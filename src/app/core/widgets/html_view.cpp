@@ -5,14 +5,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextOption>
 
 #include "core/design_system/app_theme.h"
-#include "core/services/url_launcher_service.h"
-#include "core/utils/logger.h"
 #include "core/widgets/image_cache.h"
 
 HtmlView::HtmlView(ImageCache *cache, const QString &data, QWidget *parent) : QTextBrowser(parent), m_cache(cache) {
@@ -38,25 +37,22 @@ HtmlView::HtmlView(ImageCache *cache, const QString &data, QWidget *parent) : QT
     document()->setDefaultFont(AppTextStyle::workSans14pxRegular().font());
     document()->setDocumentMargin(0);
 
-    connect(this, &QTextBrowser::anchorClicked, this, &HtmlView::openLink);
+    // A link is shown as one, but a tap on it does nothing: setOpenLinks(false)
+    // keeps the browser from following it, and nothing else listens.
     applyDirection();
     setData(data);
 }
 
-namespace {
-
-// The launcher decides what may open (web pages only) and logs the rest.
-QCoro::Task<> launchLink(QString url) {
-    try {
-        // A named task: GCC 12 destroys temporaries of a co_await expression twice.
-        QCoro::Task<void> launch = UrlLauncherService::launch(std::move(url));
-        co_await std::move(launch);
-    } catch (const std::exception &failure) {
-        Logger::e(QStringLiteral("Link not opened: ") + QString::fromUtf8(failure.what()));
-    }
+QString HtmlView::displayable(const QString &data) {
+    // Qt's parser takes <link> for an element with content that is never
+    // shown, so one not closed at once hides everything after it. What it
+    // links to is never loaded anyway.
+    static const QRegularExpression link(QStringLiteral("<\\s*/?\\s*link\\b[^>]*>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString text = data;
+    text.remove(link);
+    return text;
 }
-
-} // namespace
 
 bool HtmlView::fetchableImage(const QUrl &url) {
     return url.isValid() && !url.host().isEmpty() && url.scheme().toLower() == QLatin1String("https");
@@ -66,13 +62,18 @@ void HtmlView::setData(const QString &data) {
     m_data = data;
     m_images.clear();
     m_requested.clear();
-    setHtml(data);
-    updateGeometry();
+    showData();
 }
 
-void HtmlView::openLink(const QUrl &url) {
-    // QTextBrowser would navigate to the link itself; it must never do that.
-    (void)launchLink(url.toString(QUrl::FullyEncoded));
+void HtmlView::showData() {
+    setHtml(displayable(m_data));
+    forgetHeights();
+}
+
+void HtmlView::forgetHeights() {
+    m_measure.reset();
+    m_heights.clear();
+    updateGeometry();
 }
 
 QVariant HtmlView::loadResource(int type, const QUrl &name) {
@@ -89,7 +90,7 @@ QVariant HtmlView::loadResource(int type, const QUrl &name) {
             document()->addResource(QTextDocument::ImageResource, name, image);
             // The image's size changes the layout of everything after it.
             document()->markContentsDirty(0, document()->characterCount());
-            updateGeometry();
+            forgetHeights();
             viewport()->update();
             emit imageLoaded(name);
         });
@@ -101,11 +102,19 @@ QVariant HtmlView::loadResource(int type, const QUrl &name) {
 }
 
 int HtmlView::heightForWidth(int width) const {
-    // The copy asks this view for its resources, never the disk.
-    std::unique_ptr<QTextDocument> doc(document()->clone(const_cast<HtmlView *>(this)));
-    doc->setTextWidth(qMax(0, width - contentsMargins().left() - contentsMargins().right()));
-    const int height = int(std::ceil(doc->size().height()));
-    return height + contentsMargins().top() + contentsMargins().bottom();
+    const QMargins margins = contentsMargins();
+    const int textWidth = qMax(0, width - margins.left() - margins.right());
+    auto known = m_heights.constFind(textWidth);
+    if (known == m_heights.constEnd()) {
+        // The copy asks this view for its resources, never the disk. The
+        // view's own document is left alone: it is laid out at the width the
+        // view has, and a layout may ask for others first.
+        if (!m_measure) m_measure.reset(document()->clone(const_cast<HtmlView *>(this)));
+        m_measure->setTextWidth(textWidth);
+        ++m_measuredLayouts;
+        known = m_heights.insert(textWidth, int(std::ceil(m_measure->size().height())));
+    }
+    return *known + margins.top() + margins.bottom();
 }
 
 QSize HtmlView::sizeHint() const {
@@ -128,8 +137,7 @@ void HtmlView::applyDirection() {
 void HtmlView::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LayoutDirectionChange) {
         applyDirection();
-        setHtml(m_data);
-        updateGeometry();
+        showData();
     }
     QTextBrowser::changeEvent(event);
 }

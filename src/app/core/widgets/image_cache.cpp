@@ -3,15 +3,25 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
+
+#include "core/api/reply_body_limit.h"
+#include "core/utils/logger.h"
+#include "state/clock_provider.h"
 
 namespace {
 constexpr qint64 cacheBytes = 64LL * 1024 * 1024;
 }
 
 const state::Provider<std::shared_ptr<ImageCache>> imageCacheProvider(
-    [](state::Ref) { return std::make_shared<ImageCache>(); }, state::Disposal::KeepAlive);
+    [](state::Ref ref) { return std::make_shared<ImageCache>(ref.read(state::clockProvider)); },
+    state::Disposal::KeepAlive);
 
-ImageCache::ImageCache() : m_network(new QNetworkAccessManager(this)), m_cache(cacheBytes / 1024) {}
+ImageCache::ImageCache(std::shared_ptr<state::Clock> clock, ImageCacheSettings settings)
+    : m_clock(clock ? std::move(clock) : std::make_shared<state::RealClock>()),
+      m_settings(settings),
+      m_network(new QNetworkAccessManager(this)),
+      m_cache(cacheBytes / 1024) {}
 
 bool ImageCache::fetchable(const QUrl &url) {
     const QString scheme = url.scheme().toLower();
@@ -34,7 +44,18 @@ void ImageCache::fetch(const QUrl &url, QObject *context, std::function<void(con
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+    limitReplyBody(reply, m_settings.maxImageBytes, [] {
+        Logger::e(QStringLiteral("An image larger than the limit was not loaded"));
+    });
+    const QPointer<QNetworkReply> guard(reply);
+    auto deadline = std::make_shared<state::ClockTimer>(m_clock->start(m_settings.timeout, false, [guard] {
+        if (guard) {
+            Logger::e(QStringLiteral("An image took longer than the limit and was not loaded"));
+            guard->abort();
+        }
+    }));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, deadline] {
+        deadline->cancel();
         reply->deleteLater();
         QByteArray bytes;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

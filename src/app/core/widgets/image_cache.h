@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include <QByteArray>
@@ -12,18 +13,30 @@
 
 #include <memory>
 
+#include "state/clock.h"
 #include "state/providers.h"
 
 class QNetworkAccessManager;
 
+// How much one picture may cost.
+struct ImageCacheSettings {
+    // A larger picture (announced or arriving) is dropped unread.
+    qint64 maxImageBytes = 16LL * 1024 * 1024;
+    // From the request to the last byte.
+    std::chrono::milliseconds timeout{30000};
+};
+
 // The cache of network pictures (raster images and SVGs) for the whole
 // app. It has a network manager of its own, without the API's interceptor, so
-// image hosts never see the bearer token. Only http and https are fetched.
+// image hosts never see the bearer token. Only http and https are fetched;
+// a picture over the byte limit or slower than the time-out (on `clock`)
+// fails like any other, with nothing kept.
 class ImageCache final : public QObject {
     Q_OBJECT
 
 public:
-    ImageCache();
+    // No clock: the real one.
+    explicit ImageCache(std::shared_ptr<state::Clock> clock = {}, ImageCacheSettings settings = {});
 
     // Calls `done` with the bytes (empty on failure) once they are here, at
     // once when cached. Nothing is delivered if `context` is gone by then.
@@ -42,6 +55,8 @@ private:
         std::function<void(const QByteArray &)> done;
     };
 
+    std::shared_ptr<state::Clock> m_clock;
+    ImageCacheSettings m_settings;
     QNetworkAccessManager *m_network;
     QCache<QUrl, QByteArray> m_cache;
     QHash<QUrl, QList<Waiter>> m_waiting;

@@ -1,21 +1,11 @@
 #include "core/widgets/screen_frame.h"
 
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/routes/snack_bar_host.h"
 #include "core/widgets/app_app_bar.h"
-
-namespace {
-
-QWidget *withMargins(QWidget *part, ScreenMargins margins) {
-    auto *holder = new QWidget;
-    QVBoxLayout *layout = ScreenFrame::columnLayout(holder);
-    layout->setContentsMargins(margins.side, margins.top, margins.side, margins.bottom);
-    layout->addWidget(part);
-    return holder;
-}
-
-} // namespace
 
 ScreenFrame::ScreenFrame(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
     setAutoFillBackground(true);
@@ -35,7 +25,7 @@ void ScreenFrame::setAppBar(AppAppBar *bar) {
 void ScreenFrame::setBody(QWidget *body, ScreenMargins margins, Scrolling scrolling) {
     Q_ASSERT(m_body == nullptr);
     m_body = body;
-    QWidget *content = withMargins(body, margins);
+    QWidget *content = framed(body, margins);
     QWidget *slot = content;
     if (scrolling == Scrolling::Vertical) {
         m_scroll = new QScrollArea;
@@ -61,5 +51,37 @@ QVBoxLayout *ScreenFrame::columnLayout(QWidget *body) {
 void ScreenFrame::setBottomArea(QWidget *area, ScreenMargins margins) {
     Q_ASSERT(m_bottom == nullptr);
     m_bottom = area;
-    m_layout->addWidget(withMargins(area, margins));
+    m_layout->addWidget(framed(area, margins));
+    SnackBarHost::keepClear(area);
+}
+
+QWidget *ScreenFrame::framed(QWidget *part, ScreenMargins margins) {
+    auto *holder = new QWidget;
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(margins.side, margins.top, margins.side, margins.bottom);
+    row->setSpacing(0);
+    auto *column = new QWidget(holder);
+    column->setObjectName(QStringLiteral("screenColumn"));
+    columnLayout(column)->addWidget(part);
+    // A row gives a column held at its widest the room to either side
+    // alike: centred.
+    row->addWidget(column);
+    m_columns.append(column);
+    setContentWidth(m_contentWidth);
+    return holder;
+}
+
+void ScreenFrame::setContentWidth(ContentWidth width) {
+    m_contentWidth = width;
+    for (QWidget *column : std::as_const(m_columns))
+        column->setMaximumWidth(width == ContentWidth::ReadableColumn ? kReadableColumnWidth : QWIDGETSIZE_MAX);
+}
+
+void ScreenFrame::setMainButton(QAbstractButton *button) {
+    m_mainButton = button;
+    SnackBarHost::keepClear(button);
+}
+
+void ScreenFrame::pressMainButton() {
+    if (!m_mainButton.isNull()) m_mainButton->click();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QPointer>
 #include <QWidget>
 
 class AppAppBar;
@@ -23,11 +25,19 @@ struct ScreenMargins {
 // A screen derives from it, builds its parts and hands each over once it is
 // filled (a scroll area sizes its content when it is handed the widget); the
 // frame takes them over as its children.
+//
+// A form keeps its body and bottom area to one readable column, centred
+// however wide the window is (the bar still spans it), and names its main
+// button: Enter in the form's last field presses it, as a keyboard's done
+// key would, and snack bars keep clear of it.
 class ScreenFrame : public QWidget {
     Q_OBJECT
 
 public:
     enum class Scrolling { Vertical, None };
+    enum class ContentWidth { Full, ReadableColumn };
+    // The widest a readable column grows, margins aside.
+    static constexpr int kReadableColumnWidth = 460;
 
     explicit ScreenFrame(QWidget *parent = nullptr);
 
@@ -38,6 +48,18 @@ public:
     void setAppBar(AppAppBar *bar);
     void setBody(QWidget *body, ScreenMargins margins = {}, Scrolling scrolling = Scrolling::Vertical);
     void setBottomArea(QWidget *area, ScreenMargins margins = {.side = 16, .top = 8, .bottom = 16});
+    // Before or after the parts are set.
+    void setContentWidth(ContentWidth width);
+    ContentWidth contentWidth() const { return m_contentWidth; }
+
+    void setMainButton(QAbstractButton *button);
+    QAbstractButton *mainButton() const { return m_mainButton; }
+    // Enter in `field` (its submitted() signal) presses the main button.
+    template <class Field> void pressMainButtonOnEnter(Field *field) {
+        connect(field, &Field::submitted, this, &ScreenFrame::pressMainButton);
+    }
+    // Does nothing while the button is disabled.
+    void pressMainButton();
 
     // Null for a part that was not set.
     AppAppBar *appBar() const { return m_appBar; }
@@ -47,9 +69,15 @@ public:
     QWidget *bottomArea() const { return m_bottom; }
 
 private:
+    // The part in its margins, in a column that keeps to the content width.
+    QWidget *framed(QWidget *part, ScreenMargins margins);
+
     QVBoxLayout *m_layout;
     AppAppBar *m_appBar = nullptr;
     QWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_bottom = nullptr;
+    ContentWidth m_contentWidth = ContentWidth::Full;
+    QList<QWidget *> m_columns;
+    QPointer<QAbstractButton> m_mainButton;
 };

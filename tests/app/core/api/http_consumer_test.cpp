@@ -14,8 +14,10 @@
 #include "core/api/end_points.h"
 #include "core/api/error_handler.h"
 #include "core/api/http_exception.h"
+#include "core/models/message.h"
 #include "demo_backend.h"
 #include "support/api_test_support.h"
+#include "support/hostile_json.h"
 #include "support/log_capture.h"
 #include "support/qt_fixture.h"
 #include "support/run_task.h"
@@ -273,6 +275,73 @@ TEST_F(HttpConsumerTest, DemoBackendSiteSettingsLoadThroughTheConsumer)
     EXPECT_EQ(data.at("maintenance_mode"), false);
 }
 
+// Answers nested far deeper than any real one: read as unreadable, never
+// parsed into a tree (which would overflow the stack when copied, compared
+// or printed), and nothing of them copied when the failure travels.
+TEST_F(HttpConsumerTest, DeeplyNestedAnswersFailAsUnreadable)
+{
+    using norvelanta::test::deepArray;
+    using norvelanta::test::deepObject;
+    const std::string bodies[] = {
+        R"({"data":)" + deepArray(20000) + R"(,"message":"m"})",
+        R"({"data":)" + deepObject(20000) + R"(,"message":"m"})",
+        deepArray(20000),
+    };
+    for (const std::string &body : bodies) {
+        SCOPED_TRACE(body.substr(0, 30));
+        server.reply("GET", "/api/v1/ok", Reply::json(body));
+        server.reply("GET", "/api/v1/failed", Reply::json(body, 500));
+
+        // A success whose body cannot be read: its reader fails, -7.
+        const HttpResponse response = get(QStringLiteral("/api/v1/ok"));
+        EXPECT_TRUE(response.data.is_string());
+        try {
+            MessageResponse::fromJson(response.data);
+            ADD_FAILURE() << "read";
+        } catch (...) {
+            EXPECT_EQ(ErrorHandler::handle(std::current_exception()).failure().code, -7);
+        }
+
+        // An error answer: the error-body rule, however often it is copied.
+        std::exception_ptr failure;
+        try {
+            get(QStringLiteral("/api/v1/failed"));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        ASSERT_TRUE(failure);
+        std::vector<std::exception_ptr> copies(50, failure);
+        for (std::exception_ptr &copy : copies) {
+            try {
+                std::rethrow_exception(copy);
+            } catch (const HttpException &e) {
+                copy = std::make_exception_ptr(e);
+            }
+        }
+        EXPECT_EQ(ErrorHandler::handle(copies.back()).failure(), (Failure{500, QStringLiteral("حدث خطأ ما")}));
+    }
+}
+
+TEST_F(HttpConsumerTest, HeaderValuesWithALineBreakAreRefusedBeforeAnythingIsSent)
+{
+    server.reply("GET", "/api/v1/ok", Reply::json("{}"));
+    for (const char *language : {"en\r\nX-Injected: yes", "en\nX-Injected: yes", "en\r"}) {
+        SCOPED_TRACE(language);
+        h.language().set(QString::fromLatin1(language));
+        try {
+            get(QStringLiteral("/api/v1/ok"));
+            ADD_FAILURE() << "sent";
+        } catch (const HttpException &e) {
+            EXPECT_EQ(e.kind(), HttpErrorKind::Unknown);
+            EXPECT_EQ(ErrorHandler::handle(std::make_exception_ptr(e)).failure().code, -7);
+        }
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+    h.language().set(QStringLiteral("ar"));
+    EXPECT_EQ(get(QStringLiteral("/api/v1/ok")).statusCode, 200);
+    EXPECT_EQ(server.lastRequest()->header("lang"), "ar");
+}
+
 TEST_F(HttpConsumerTest, ConsumerProviderBuildsANewClientWithTheBaseUrlOfThatMoment)
 {
     auto first = h.consumer();
@@ -378,6 +447,58 @@ TEST(HttpFailures, StalledAnswerIsAReceiveTimeoutPrintedWithNullStatus)
     EXPECT_EQ(capture.count(QtInfoMsg, QStringLiteral("norvelanta.http")), 2);
     EXPECT_EQ(capture.messages().back().text.toStdString(), "ERROR[null] => PATH: /api/v1/slow");
     EXPECT_EQ(ErrorHandler::handle(std::make_exception_ptr(e)).failure(), (Failure{-3, "انتهى وقت الاستلام"}));
+}
+
+// The receive time-out bounds the wait for the next piece, not the whole
+// answer: a body that keeps coming may take far longer.
+TEST(HttpFailures, AnAnswerThatKeepsComingOutlastsTheReceiveTimeOut)
+{
+    Server server;
+    Reply trickle = Reply::json(R"({"data":")" + std::string(2400, 'x') + R"("})");
+    trickle.pieceBytes = 200;
+    trickle.pieceInterval = 120ms;  // 13 pieces: about 1.5 s in all
+    server.reply("GET", "/api/v1/slow", trickle);
+    api_test::Harness h(server, timeouts(5s, 700ms));
+
+    QElapsedTimer clock;
+    clock.start();
+    const HttpResponse response = runTask(h.consumer()->get(QStringLiteral("/api/v1/slow")), 20s);
+    EXPECT_EQ(response.data.at("data").get<std::string>().size(), 2400u);
+    EXPECT_GT(clock.elapsed(), 700);  // it did outlast the time-out
+}
+
+// A body over the limit fails as soon as it is known to be, whether its
+// length was announced or only its bytes tell; one at the limit is read.
+TEST(HttpFailures, AnAnswerOverTheBodyLimitFailsWithoutBeingReadOn)
+{
+    Server server;
+    constexpr std::size_t limit = 64 * 1024;
+    server.reply("GET", "/api/v1/announced", Reply::generated(256u * 1024 * 1024));
+    server.reply("GET", "/api/v1/streamed", Reply::generated(256u * 1024 * 1024, true));
+    Reply failed = Reply::generated(256u * 1024 * 1024, true);
+    failed.status = 500;
+    server.reply("GET", "/api/v1/error", failed);
+    server.reply("GET", "/api/v1/fits", Reply::generated(limit));
+    server.reply("GET", "/api/v1/fits-streamed", Reply::generated(limit, true));
+    HttpClientSettings settings = api_test::Harness::quick();
+    settings.maxBodyBytes = limit;
+    api_test::Harness h(server, settings);
+
+    for (const char *path : {"/api/v1/announced", "/api/v1/streamed", "/api/v1/error"}) {
+        SCOPED_TRACE(path);
+        const HttpException e = failureOf(h.consumer()->get(QString::fromLatin1(path)));
+        EXPECT_EQ(e.kind(), HttpErrorKind::TooLarge);
+        EXPECT_FALSE(e.response());
+        EXPECT_EQ(ErrorHandler::handle(std::make_exception_ptr(e)).failure().code, -7);
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("too large")));
+    }
+    for (const char *path : {"/api/v1/fits", "/api/v1/fits-streamed"}) {
+        SCOPED_TRACE(path);
+        const HttpResponse response = runTask(h.consumer()->get(QString::fromLatin1(path)), 10s);
+        EXPECT_EQ(response.data.at("data").get<std::string>().size(), limit - 11);
+    }
+    // The default is generous: 32 MiB.
+    EXPECT_EQ(HttpClientSettings{}.maxBodyBytes, 32LL * 1024 * 1024);
 }
 
 TEST(HttpFailures, ConnectThatNeverCompletesIsAConnectTimeout)

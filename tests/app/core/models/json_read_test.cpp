@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
 #include "core/models/json_read.h"
 
 using json = nlohmann::ordered_json;
@@ -20,6 +22,66 @@ TEST(JsonRead, RequiredKeysMustHaveTheirType)
     EXPECT_THROW(jsonread::requiredInt(o, "s"), JsonReadError);
     EXPECT_THROW(jsonread::requiredInt(o, "big"), JsonReadError);
     EXPECT_THROW(jsonread::optionalBool(o, "s"), JsonReadError);
+}
+
+// A text with a zone designator gives UTC (from its offset), one without
+// gives local time; a blank may stand for the "T".
+TEST(JsonRead, DateTimesKeepTheZoneTheTextGives)
+{
+    const QDateTime utc(QDate(2024, 3, 5), QTime(9, 30, 0, 123), QTimeZone::utc());
+    struct Row {
+        const char *text;
+        QDateTime expected;
+        Qt::TimeSpec spec;
+    };
+    const Row rows[] = {
+        {"2024-03-05T09:30:00.123Z", utc, Qt::UTC},
+        {"2024-03-05T09:30:00.123456Z", utc, Qt::UTC},
+        {"2024-03-05 11:30:00.123+02:00", utc, Qt::UTC},
+        {"2024-03-05T04:30:00.123-05:00", utc, Qt::UTC},
+        {"2024-03-05 09:30:00", QDateTime(QDate(2024, 3, 5), QTime(9, 30), Qt::LocalTime), Qt::LocalTime},
+        {"2024-03-05", QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::LocalTime), Qt::LocalTime},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        const QDateTime parsed = jsonread::requiredDateTime(json{{"at", row.text}}, "at");
+        EXPECT_EQ(parsed, row.expected);
+        EXPECT_EQ(parsed.timeSpec(), row.spec);
+    }
+    for (const json &bad : {json("yesterday"), json("2024-02-30T10:00:00Z"), json(""), json(20240305), json(true)})
+        EXPECT_THROW(jsonread::requiredDateTime(json{{"at", bad}}, "at"), JsonReadError) << bad.dump();
+    EXPECT_THROW(jsonread::requiredDateTime(json::object(), "at"), JsonReadError);
+    EXPECT_FALSE(jsonread::optionalDateTime(json{{"at", nullptr}}, "at"));
+}
+
+TEST(JsonRead, MapsKeepTheReceivedOrderAndListsFailOnOneBadElement)
+{
+    const json o = json::parse(R"({"q":{"720p":"a","auto":"b","360p":3},"none":null,"text":"x",
+                                   "ids":[1,2.9,3],"mixed":[1,"two"],"object":{"k":1},"any":[null]})");
+    const auto map = jsonread::optionalOrderedMap(o, "q");
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->size(), 3);
+    EXPECT_EQ(map->at(0).first, QStringLiteral("720p"));
+    EXPECT_EQ(map->at(1).first, QStringLiteral("auto"));
+    EXPECT_EQ(map->at(2).second, json(3));  // any value is kept as it came
+    EXPECT_FALSE(jsonread::optionalOrderedMap(o, "none"));
+    EXPECT_FALSE(jsonread::optionalOrderedMap(o, "missing"));
+    EXPECT_THROW(jsonread::optionalOrderedMap(o, "text"), JsonReadError);
+
+    const auto readId = [](const json &v) { return jsonread::requiredInt(json{{"id", v}}, "id"); };
+    EXPECT_EQ(jsonread::requiredList(o, "ids", readId), (QList<qint64>{1, 2, 3}));
+    EXPECT_THROW(jsonread::requiredList(o, "mixed", readId), JsonReadError);
+    EXPECT_THROW(jsonread::requiredList(o, "object", readId), JsonReadError);
+    EXPECT_THROW(jsonread::requiredList(o, "missing", readId), JsonReadError);
+    EXPECT_FALSE(jsonread::optionalList(o, "none", readId));
+    EXPECT_THROW(jsonread::optionalList(o, "text", readId), JsonReadError);
+
+    EXPECT_EQ(jsonread::optionalObject(o, "none"), nullptr);
+    EXPECT_NE(jsonread::optionalObject(o, "object"), nullptr);
+    EXPECT_THROW(jsonread::optionalObject(o, "ids"), JsonReadError);
+    ASSERT_NE(jsonread::anyValue(o, "any"), nullptr);
+    EXPECT_TRUE(jsonread::anyValue(o, "none")->is_null());
+    EXPECT_EQ(jsonread::anyValue(o, "missing"), nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 
@@ -11,7 +12,9 @@
 #include "core/routes/route_table.h"
 #include "core/routes/stand_in_screen.h"
 #include "core/services/in_memory_secure_store.h"
+#include "core/widgets/app_app_bar.h"
 #include "features/app_update/presentation/app_update_screen.h"
+#include "features/courses/presentation/course_details_screen.h"
 #include "features/auth/presentation/otp_args.h"
 #include "features/checkout/models/manual_payment_args.h"
 #include "features/checkout/models/payment_success_args.h"
@@ -30,6 +33,7 @@
 #include "features/universities/models/education_stages_args.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
+#include "support/course_test_support.h"
 #include "support/navigation_test_support.h"
 
 namespace {
@@ -72,7 +76,7 @@ std::vector<RouteCase> routeCases() {
         {"/manage_profile", "/manage_profile", {}, "ManageProfileScreen", ""},
         {"/change_password", "/change_password", {}, "ChangePasswordScreen", ""},
         {"/delete_account", "/delete_account", {}, "DeleteAccountScreen", ""},
-        {"/course_details", "/course", S("intro-c"), "CourseDetailsScreen", "slug: intro-c"},
+        {"/course_details", "/course", S("intro-c"), "CourseDetailsScreen", "intro-c"},
         {"/course_reviews", "/course_reviews", CourseReviewsArgs{S("intro-c"), true}, "CourseReviewsScreen",
          "slug: intro-c, can write: yes"},
         {"/course_write_review", "/course_write_review", S("intro-c"), "WriteReviewScreen", "slug: intro-c"},
@@ -87,7 +91,7 @@ std::vector<RouteCase> routeCases() {
         {"/category_courses", "/category_courses",
          CategoryCoursesArgs{S("Law"), QList<qint64>{1, 2}, std::nullopt, qint64(4), std::nullopt, QList<qint64>{3}},
          "CategoryCoursesScreen", "Law; universities [1, 2], section -, category 4, colleges -, stages [3]"},
-        {"/checkout", "/checkout", Course{S("intro-c"), S("Intro"), Instructor{S("Mona")}}, "CheckoutScreen",
+        {"/checkout", "/checkout", course_test::course("intro-c", "Intro", "Mona"), "CheckoutScreen",
          "Intro (intro-c), Mona"},
         {"/manual_payment", "/manual_payment", ManualPaymentArgs{S("intro-c"), S("cover"), S("Intro"), 150.5, {}},
          "ManualPaymentScreen", "Intro (intro-c): 150.5"},
@@ -132,6 +136,7 @@ protected:
         if (auto *standIn = qobject_cast<StandInScreen *>(page)) return standIn->argumentText();
         if (auto *update = qobject_cast<AppUpdateScreen *>(page))
             return update->force() ? QStringLiteral("forced") : QStringLiteral("optional");
+        if (auto *details = qobject_cast<CourseDetailsScreen *>(page)) return details->slug();
         return std::nullopt;
     }
     void expectShown(const char *text) const {
@@ -189,6 +194,7 @@ TEST_F(RouteTableTest, UnfittingNavigationShowsTheErrorPage) {
         {"/create_new_password", "a@b.c"},       // not a QString
         {"/universities", QStringLiteral("5")},  // text for integer
         {"/checkout", CourseReviewsArgs{}},      // another record
+        {"/checkout", std::shared_ptr<const Course>()},  // no course
         {"/course_details", qint64(3)},          // optional, but of the wrong type
         {"/app_update", QStringLiteral("true")}, // optional, but of the wrong type
     };
@@ -208,17 +214,65 @@ TEST_F(RouteTableTest, OptionalArgumentsFallBack) {
 
     navigator.go(QStringLiteral("/course_details"));
     EXPECT_EQ(screenClass(), "CourseDetailsScreen");
-    expectShown("slug: ");
+    expectShown("");
 
     navigator.goLocation(QStringLiteral("/course?slug=intro%20c"));
     EXPECT_EQ(navigator.currentName(), "/course_details");
-    expectShown("slug: intro c");
+    expectShown("intro c");
 
     navigator.goLocation(QStringLiteral("/course"));
-    expectShown("slug: ");
+    expectShown("");
 
     navigator.goLocation(QStringLiteral("/course_details?slug=x"));
     EXPECT_NE(qobject_cast<RouteErrorScreen *>(navigator.currentPage()), nullptr);
+}
+
+// Each stand-in's bar, in Arabic: the catalogue's title where it has one,
+// else the route's own value (or a word). A route that becomes a stand-in
+// needs its row here.
+TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
+    const std::map<std::string, QString> titles = {
+        {"/all_course_categories", QStringLiteral("الفئات")},
+        {"/notifications", QStringLiteral("الإشعارات")},
+        {"/universities", QStringLiteral("الجامعات")},
+        {"/colleges", QStringLiteral("Cairo")},
+        {"/education_stages", QStringLiteral("Law")},
+        {"/course_reviews", QStringLiteral("تقييمات الدورة")},
+        {"/course_write_review", QStringLiteral("اكتب تقييماً")},
+        {"/course_viewing", QStringLiteral("عرض الدورة")},
+        {"/course_discussions", QStringLiteral("أسئلة وأجوبة")},
+        {"/course_discussion_replies", QStringLiteral("أسئلة وأجوبة")},
+        {"/course_video_player", QStringLiteral("Video")},
+        {"/downloads", QStringLiteral("التنزيلات")},
+        {"/category_courses", QStringLiteral("Law")},
+        {"/checkout", QStringLiteral("إتمام الشراء")},
+        {"/manual_payment", QStringLiteral("الدفع اليدوي")},
+        {"/payment_under_review", QStringLiteral("حالة الدفع")},
+        {"/payment_webview", QStringLiteral("الدفع")},
+        {"/payment_success", QStringLiteral("حالة الدفع")},
+        {"/quiz", QStringLiteral("الاختبار")},
+        {"/quiz_result", QStringLiteral("نتيجة الاختبار")},
+        {"/review_answers", QStringLiteral("مراجعة الإجابات")},
+        {"/course_meeting_webview", QStringLiteral("Live")},
+        {"/course_attachment_preview", QStringLiteral("Notes")},
+        {"/downloaded_course_detail", QStringLiteral("التنزيلات")},
+    };
+    navigator.setLocale(QLocale(QLocale::Arabic));
+    std::size_t standIns = 0;
+    for (const RouteCase &route : routeCases()) {
+        SCOPED_TRACE(route.name);
+        (void)navigator.push(QString::fromLatin1(route.name), route.argument);
+        if (auto *standIn = qobject_cast<StandInScreen *>(navigator.currentPage())) {
+            ++standIns;
+            const auto title = titles.find(route.name);
+            ASSERT_NE(title, titles.end()) << "no title row";
+            EXPECT_EQ(standIn->title(), title->second);
+            ASSERT_NE(standIn->appBar(), nullptr);
+            EXPECT_TRUE(standIn->appBar()->backShown());
+        }
+        navigator.pop();
+    }
+    EXPECT_EQ(standIns, titles.size());
 }
 
 } // namespace

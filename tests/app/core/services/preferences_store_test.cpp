@@ -304,14 +304,16 @@ TEST_F(PreferencesStoreTest, FileIsOwnerOnlyAndTheFoldersItCreatesToo)
     EXPECT_EQ(modeOf(file), 0600u);
 }
 
-TEST_F(PreferencesStoreTest, UnparsableFileOpensEmptyAndIsKeptUntilTheFirstWrite)
+// Set aside, so that no later start reads it again, and kept for a look.
+TEST_F(PreferencesStoreTest, UnparsableFileOpensEmptyAndIsSetAside)
 {
+    const QByteArray deep = R"({"locale": )" + QByteArray(20000, '[') + QByteArray(20000, ']') + "}";
     const QByteArray cases[] = {
-        "{not json", R"({"locale": "en")", "[1, 2]", R"("text")", "", "\xff\xfe{}",
+        "{not json", R"({"locale": "en")", "[1, 2]", R"("text")", "", "\xff\xfe{}", deep,
     };
     ASSERT_TRUE(QDir().mkpath(folder()));
     for (const QByteArray &corrupt : cases) {
-        SCOPED_TRACE(corrupt.toStdString());
+        SCOPED_TRACE(corrupt.left(40).toStdString());
         writeFile(path(), corrupt);
         {
             LogCapture capture;
@@ -322,7 +324,8 @@ TEST_F(PreferencesStoreTest, UnparsableFileOpensEmptyAndIsKeptUntilTheFirstWrite
             EXPECT_EQ(capture.count(QtCriticalMsg, QStringLiteral("norvelanta")), 1);
 #endif
         }
-        EXPECT_EQ(readFile(path()), corrupt);
+        EXPECT_FALSE(QFileInfo::exists(path()));
+        EXPECT_EQ(readFile(path() + QStringLiteral(".corrupt")), corrupt);
 
         auto store = PreferencesStore::open(path());
         ASSERT_TRUE(runTask(store->setString(QStringLiteral("locale"), QStringLiteral("ar"))));

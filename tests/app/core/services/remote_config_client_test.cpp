@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "core/services/remote_config_cache.h"
+#include "support/hostile_json.h"
 #include "support/log_capture.h"
 #include "support/qt_fixture.h"
 #include "support/remote_config_test_support.h"
@@ -69,6 +70,9 @@ TEST(RemoteConfigClient, EachAnswerKeepsEmptiesReplacesOrFailsWithoutChange) {
         {"unknown state", Harness::entries({{"a", "2"}}, "\"e2\"", "INSTANCE_STATE_UNSPECIFIED"), true, "1", "\"e1\""},
         {"entry not text", entriesNotText, true, "1", "\"e1\""},
         {"dropped", fixture::Reply::dropped(), true, "1", "\"e1\""},
+        {"nested too deep", fixture::Reply::json(R"({"entries":)" + norvelanta::test::deepObject(20000) + "}"), true,
+         "1", "\"e1\""},
+        {"over the size limit", fixture::Reply::generated(5u * 1024 * 1024, true), true, "1", "\"e1\""},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -145,15 +149,22 @@ TEST(RemoteConfigClient, ALaterRunSeesTheValuesAndSendsNothingWithinTheHour) {
     EXPECT_EQ(second->getString(QStringLiteral("a")), QStringLiteral("1"));
 }
 
-TEST(RemoteConfigClient, ACorruptCacheIsLoggedAndIgnored) {
-    for (const char *content : {"not json at all", R"({"values": {"a": 1}, "etag": "x", "fetched_at": null,
-                                  "app_instance_id": "id"})",
-                                R"([1, 2])"}) {
-        SCOPED_TRACE(content);
+// Set aside as well, so that no later start reads it again.
+TEST(RemoteConfigClient, ACorruptCacheIsLoggedIgnoredAndSetAside) {
+    const std::string contents[] = {
+        "not json at all",
+        R"({"values": {"a": 1}, "etag": "x", "fetched_at": null, "app_instance_id": "id"})",
+        R"([1, 2])",
+        R"({"values": {"a": )" + norvelanta::test::deepArray(20000) + R"(}, "etag": "x", "fetched_at": null,
+            "app_instance_id": "id"})",
+        norvelanta::test::deepObject(20000),
+    };
+    for (const std::string &content : contents) {
+        SCOPED_TRACE(content.substr(0, 40));
         Harness h;
         QFile file(h.cachePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        file.write(content.data(), qint64(content.size()));
         file.close();
         h.server.reply("POST", rc_test::kFetchPath, Harness::entries({{"a", "fresh"}}, "\"e1\""));
 
@@ -162,10 +173,33 @@ TEST(RemoteConfigClient, ACorruptCacheIsLoggedAndIgnored) {
         EXPECT_EQ(logs.count(QtCriticalMsg, QStringLiteral("norvelanta")), 1);
         EXPECT_EQ(client->getString(QStringLiteral("base_url")), QStringLiteral("https://default.example"));
         EXPECT_EQ(client->getString(QStringLiteral("a")), QString());
+        QFile aside(h.cachePath() + QStringLiteral(".corrupt"));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll().toStdString(), content);
         runTask(client->fetchAndActivate()); // not held back by a fetch time it could not read
         EXPECT_EQ(h.server.lastRequest()->header("If-None-Match"), "*");
         EXPECT_EQ(h.client()->getString(QStringLiteral("a")), QStringLiteral("fresh"));
     }
+}
+
+// A clock set back (or a cache written on another machine) leaves a fetch
+// time in the future: that is no recent fetch, and the start fetches.
+TEST(RemoteConfigClient, AFetchTimeInTheFutureStillLeadsToAFetch) {
+    Harness h;
+    h.server.replyQueue("POST", rc_test::kFetchPath,
+                        {Harness::entries({{"a", "1"}}, "\"e1\""), Harness::entries({{"a", "2"}}, "\"e2\"")});
+    runTask(h.client()->fetchAndActivate());
+    ASSERT_EQ(h.server.requestCount(), 1u);
+
+    // The next start runs with the clock a day behind the stored fetch time.
+    h.clock->setNow(h.clock->now().addDays(-1));
+    auto next = h.client();
+    ASSERT_TRUE(next->lastFetchTime().has_value());
+    ASSERT_GT(*next->lastFetchTime(), h.clock->now());
+    runTask(next->fetchAndActivate());
+    EXPECT_EQ(h.server.requestCount(), 2u);
+    EXPECT_EQ(next->getString(QStringLiteral("a")), QStringLiteral("2"));
+    EXPECT_EQ(next->lastFetchTime(), std::optional(h.clock->now()));
 }
 
 TEST(RemoteConfigClient, MissingSettingsOrAnUnsafeEndpointFailBeforeSending) {

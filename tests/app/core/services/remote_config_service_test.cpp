@@ -2,6 +2,8 @@
 
 #include "core/services/remote_config_cache.h"
 #include "core/services/remote_config_service.h"
+#include "support/hostile_json.h"
+#include "support/qt_fixture.h"
 #include "support/remote_config_test_support.h"
 #include "support/run_task.h"
 
@@ -51,6 +53,28 @@ TEST(AppUpdateCheck, InstalledVersionAgainstTheRemoteRule) {
     }
 }
 
+// A rule nested far too deep is cached like any value; neither this run's
+// check nor the next start's (which reads it from the cache before any
+// fetch) may trip over it.
+TEST(AppUpdateCheck, ADeeplyNestedRuleGivesTheDefaultsNowAndAtTheNextStart) {
+    const std::string rules[] = {
+        R"({"min_app_version": )" + norvelanta::test::deepArray(100000) + R"(, "force_update": true})",
+        R"({"min_app_version": "9.0.0", "force_update": )" + norvelanta::test::deepObject(100000) + "}",
+        norvelanta::test::deepArray(100000),
+    };
+    for (const std::string &rule : rules) {
+        SCOPED_TRACE(rule.substr(0, 40));
+        Harness h;
+        h.server.reply("POST", rc_test::kFetchPath, Harness::entries({{"app_update", rule}}, "\"e\""));
+        EXPECT_EQ(runTask(service(h, QStringLiteral("0.9.0"))->checkUpdateRequired()), AppUpdateStatus::optionalUpdate);
+
+        auto next = service(h, QStringLiteral("0.9.0"));
+        EXPECT_EQ(next->remoteConfig().getString(QStringLiteral("app_update")), QString::fromStdString(rule));
+        EXPECT_EQ(runTask(next->checkUpdateRequired()), AppUpdateStatus::optionalUpdate);
+        EXPECT_EQ(h.server.requestCount(), 1u);  // the second start is within the hour
+    }
+}
+
 TEST(AppUpdateCheck, ASecondCheckDoesNotFetchAgain) {
     Harness h;
     h.server.reply("POST", rc_test::kFetchPath,
@@ -78,16 +102,28 @@ TEST(AppUpdateCheck, AFailedInitialisationIsRetriedByTheNextCall) {
     EXPECT_EQ(h.server.requestCount(), 2u);
 }
 
-TEST(AppUpdateCheck, ACheckDuringTheFirstInitialisationStartsASecondOne) {
+// The splash starts one initialisation and its update check would start a
+// second while the first is in flight: they share the one fetch.
+TEST(AppUpdateCheck, ACheckDuringTheFirstInitialisationSharesItsFetch) {
     Harness h;
-    fixture::Reply slow = Harness::entries({{"app_update", R"({"min_app_version": "2.0.0"})"}}, "\"e\"");
-    slow.delay = 200ms;
-    h.server.reply("POST", rc_test::kFetchPath, slow);
+    h.server.reply("POST", rc_test::kFetchPath,
+                   fixture::Reply::stalled(
+                       Harness::entries({{"app_update", R"({"min_app_version": "2.0.0"})"}}, "\"e\"").body));
     auto s = service(h, QStringLiteral("1.0.0"));
     auto first = s->initialize();
-    EXPECT_EQ(runTask(s->checkUpdateRequired()), AppUpdateStatus::optionalUpdate);
+    auto second = s->initialize();
+    auto check = s->checkUpdateRequired();
+    ASSERT_TRUE(runTask(norvelanta::test::untilRequests(h.server, 1)));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(h.server.requestCount(), 1u);
+    EXPECT_FALSE(check.isReady());
+
+    h.server.releaseStalled();
+    EXPECT_EQ(runTask(std::move(check)), AppUpdateStatus::optionalUpdate);
     runTask(std::move(first));
-    EXPECT_EQ(h.server.requestCount(), 2u);
+    runTask(std::move(second));
+    EXPECT_EQ(h.server.requestCount(), 1u);
     EXPECT_TRUE(s->initialized());
 }
 

@@ -1,39 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QObject>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include "core/services/url_launcher_service.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
+#include "support/url_recorder.h"
 
 namespace {
 
 using norvelanta::test::runTask;
-
-// Takes every URL the desktop would open, so that nothing is opened for real.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    UrlRecorder() {
-        for (const char *scheme : {"http", "https", "file", "javascript", "whatsapp", "mailto"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~UrlRecorder() override {
-        for (const char *scheme : {"http", "https", "file", "javascript", "whatsapp", "mailto"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
+using norvelanta::test::UrlRecorder;
 
 // A desktop with or without a handler for whatsapp: links, as xdg-mime sees it.
 class Desktop {
@@ -167,4 +147,3 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 
-#include "url_launcher_service_test.moc"

@@ -39,11 +39,28 @@ TEST(PriceFormatter, WholeAmountsHaveNoDecimalsOthersTwo)
         EXPECT_EQ(en.formatPrice(row.price).toStdString(), row.en) << row.price;
 }
 
-TEST(PriceFormatter, ArabicUsesItsSymbolWithWesternDigits)
+TEST(PriceFormatter, ArabicFollowsItsCurrencyPatternWithWesternDigits)
 {
-    const PriceFormatter ar(QStringLiteral("ar"));
-    EXPECT_EQ(ar.formatPrice(1250.0), QStringLiteral("ج.م\t1,250"));
-    EXPECT_EQ(ar.formatPrice(99.5), QStringLiteral("ج.م\t99.50"));
+    // A right-to-left mark, the amount, a no-break space, the symbol and its tab.
+    const auto ar = [](const char *amount) {
+        return QStringLiteral("\u200F") + QString::fromUtf8(amount) + QStringLiteral("\u00A0ج.م\t");
+    };
+    struct Row {
+        double price;
+        QString text;
+    };
+    const Row rows[] = {
+        {1250.0, ar("1,250")},
+        {99.5, ar("99.50")},
+        {0.0, ar("0")},
+        {1234567.891, ar("1,234,567.89")},
+        {-1500.5, ar("\u200E-1,500.50")},
+        {-0.001, ar("0.00")},
+        {std::nan(""), QStringLiteral("NaN")},
+    };
+    const PriceFormatter formatter(QStringLiteral("ar"));
+    for (const Row &row : rows)
+        EXPECT_EQ(formatter.formatPrice(row.price), row.text) << row.price;
 }
 
 class TestLanguage final : public LocalizationNotifier {
@@ -59,7 +76,7 @@ TEST(PriceFormatter, ProviderFollowsTheLanguage)
     auto watch = container.listen(priceFormatterProvider, [](const PriceFormatter *, const PriceFormatter &) {});
     EXPECT_EQ(container.read(priceFormatterProvider).formatPrice(5), QStringLiteral("EGP\t5"));
     static_cast<TestLanguage &>(container.notifier(localizationNotifierProvider)).set(QStringLiteral("ar"));
-    EXPECT_EQ(container.read(priceFormatterProvider).formatPrice(5), QStringLiteral("ج.م\t5"));
+    EXPECT_EQ(container.read(priceFormatterProvider).formatPrice(5), QStringLiteral("\u200F5\u00A0ج.م\t"));
 }
 
 } // namespace

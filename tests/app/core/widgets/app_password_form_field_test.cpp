@@ -1,7 +1,12 @@
+#include <QGraphicsEffect>
 #include <QLineEdit>
+
+#include <memory>
 
 #include "core/widgets/app_password_form_field.h"
 #include "form_fields_test_support.h"
+#include "state/clock.h"
+#include "state/clock_animation_driver.h"
 
 namespace {
 
@@ -76,6 +81,33 @@ TEST_F(FormFieldsTest, EyeSitsOnTheLeftInArabic) {
     showActive(field);
     EXPECT_LT(field.eye()->geometry().center().x(), field.editor()->geometry().center().x());
     EXPECT_EQ(field.lineEdit()->layoutDirection(), Qt::RightToLeft);
+}
+
+// The eye cross-fades by painting both pictures itself: nothing under it has
+// a graphics effect of its own, which a page's fade would nest.
+TEST_F(FormFieldsTest, TheEyeCrossFadesWithoutAGraphicsEffect) {
+    auto clock = std::make_shared<state::FakeClock>();
+    const state::ClockAnimationDriver animations(clock);
+    AppPasswordFormField field(QStringLiteral("Password"), {});
+    field.setText(QStringLiteral("secret1"));
+    showActive(field);
+    PasswordVisibilityToggle *eye = field.eye();
+    EXPECT_TRUE(field.findChildren<QGraphicsEffect *>().isEmpty());
+    const QImage hidden = eye->grab().toImage();
+
+    QTest::mouseClick(eye, Qt::LeftButton);
+    state::ClockAnimationDriver::takeInStartedAnimations();
+    clock->advance(std::chrono::milliseconds(150));
+    EXPECT_NEAR(eye->shownProgress(), 0.5, 0.1);
+    const QImage halfway = eye->grab().toImage();
+    clock->advance(std::chrono::milliseconds(200));
+    EXPECT_DOUBLE_EQ(eye->shownProgress(), 1.0);
+    const QImage shown = eye->grab().toImage();
+
+    EXPECT_NE(hidden, shown);
+    EXPECT_NE(halfway, hidden);
+    EXPECT_NE(halfway, shown);
+    EXPECT_TRUE(field.findChildren<QGraphicsEffect *>().isEmpty());
 }
 
 } // namespace

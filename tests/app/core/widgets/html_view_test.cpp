@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
 #include "core/widgets/html_view.h"
@@ -64,7 +65,9 @@ void clickText(HtmlView &view, const QString &text) {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
 }
 
-TEST_F(HtmlViewTest, OpensOnlyWebLinksAndNeverNavigatesItself) {
+// Links show as links, but a tap on one does nothing: nothing is opened,
+// whatever its scheme, and the view never navigates itself.
+TEST_F(HtmlViewTest, ATapOnALinkOpensNothingAndNeverNavigates) {
     LinkRecorder recorder;
     const char *schemes[] = {"https", "http", "javascript", "file", "mailto", "ftp"};
     for (const char *scheme : schemes)
@@ -73,11 +76,10 @@ TEST_F(HtmlViewTest, OpensOnlyWebLinksAndNeverNavigatesItself) {
     struct Case {
         const char *label;
         const char *href;
-        bool opens;
     } cases[] = {
-        {"secure", "https://example.com/a?b=1", true}, {"plain", "http://example.com/", true},
-        {"script", "javascript:alert(1)", false},      {"local", "file:///etc/passwd", false},
-        {"relative", "../notes.html", false},          {"transfer", "ftp://example.com/x", false},
+        {"secure", "https://example.com/a?b=1"}, {"plain", "http://example.com/"},
+        {"script", "javascript:alert(1)"},       {"local", "file:///etc/passwd"},
+        {"relative", "../notes.html"},           {"transfer", "ftp://example.com/x"},
     };
     QString html;
     for (const auto &c : cases)
@@ -85,20 +87,76 @@ TEST_F(HtmlViewTest, OpensOnlyWebLinksAndNeverNavigatesItself) {
     HtmlView view(nullptr, html);
     view.resize(300, 400);
     view.show();
+    QSignalSpy clicked(&view, &QTextBrowser::anchorClicked);
     for (const auto &c : cases) {
-        recorder.opened.clear();
         clickText(view, QStringLiteral("%1 link").arg(c.label));
-        if (c.opens) {
-            ASSERT_EQ(recorder.opened.size(), 1) << c.label;
-            EXPECT_EQ(recorder.opened.first(), QUrl(c.href)) << c.label;
-        } else {
-            EXPECT_TRUE(recorder.opened.isEmpty()) << c.label;
-        }
         EXPECT_TRUE(view.source().isEmpty()) << c.label;
         EXPECT_TRUE(view.toPlainText().contains("secure link here")) << c.label; // still the same page
     }
+    // The clicks did land on the links.
+    EXPECT_EQ(clicked.size(), int(std::size(cases)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder.opened.isEmpty());
     for (const char *scheme : schemes)
         QDesktopServices::unsetUrlHandler(scheme);
+}
+
+// Qt's parser would take an unclosed <link> for an invisible element holding
+// everything after it.
+TEST_F(HtmlViewTest, ALinkTagHidesNothingAfterIt) {
+    for (const char *tag : {R"(<link rel="stylesheet" href="https://cdn.example.com/a.css">)", "<LINK rel=icon>",
+                            "<link href=x/>", "< link >", "<link href=x></link>"}) {
+        SCOPED_TRACE(tag);
+        HtmlView view(nullptr, QStringLiteral("<p>before</p>%1<p>after <b>it</b></p>").arg(QLatin1String(tag)));
+        const QString text = view.toPlainText();
+        EXPECT_TRUE(text.contains(QStringLiteral("before"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("after it"))) << text.toStdString();
+    }
+    // A word that merely starts like the tag is left alone.
+    EXPECT_EQ(HtmlView::displayable(QStringLiteral("<linkage>a</linkage><p>b</p>")),
+              QStringLiteral("<linkage>a</linkage><p>b</p>"));
+}
+
+// Laying out a long text is what costs: each width once per text, however
+// often the layouts ask, and nothing is laid out again for a width known.
+TEST_F(HtmlViewTest, EachWidthIsLaidOutOncePerText) {
+    QString html;
+    for (int i = 0; i < 300; ++i)
+        html += QStringLiteral("<p>Paragraph %1 of an about text that wraps over several lines at a narrow "
+                               "width.</p>")
+                    .arg(i);
+    HtmlView view(nullptr, html);
+    const int narrow = view.heightForWidth(300);
+    const int wide = view.heightForWidth(600);
+    EXPECT_GT(narrow, wide);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(view.heightForWidth(300), narrow);
+        EXPECT_EQ(view.heightForWidth(600), wide);
+    }
+    EXPECT_EQ(view.measuredLayouts(), 2);
+
+    // Inside a real layout, resized back and forth.
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(&view);
+    column->addStretch();
+    window.resize(600, 800);
+    window.show();
+    QCoreApplication::processEvents();
+    const int afterShow = view.measuredLayouts();
+    for (int width : {300, 600, 300, 600}) {
+        window.resize(width, 800);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(view.measuredLayouts(), afterShow) << "a width already measured was laid out again";
+
+    // A new text is measured anew.
+    view.setData(QStringLiteral("<p>short</p>"));
+    EXPECT_LT(view.heightForWidth(300), narrow);
+    EXPECT_EQ(view.measuredLayouts(), afterShow + 1);
+    column->removeWidget(&view);
+    view.setParent(nullptr);
 }
 
 TEST_F(HtmlViewTest, FetchesOnlyHttpsImagesThroughTheCache) {

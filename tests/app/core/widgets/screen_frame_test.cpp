@@ -12,6 +12,8 @@
 #include "core/design_system/app_theme.h"
 #include "core/routes/navigator.h"
 #include "core/widgets/app_app_bar.h"
+#include "core/widgets/app_buttons.h"
+#include "core/widgets/app_text_form_field.h"
 #include "core/widgets/screen_frame.h"
 #include "state/container.h"
 
@@ -165,7 +167,8 @@ TEST_F(ScreenFrameTest, AClickOutsideAFieldTakesTheFocusAway) {
             QPoint at;
         };
         for (const Target &t : {Target{"a label of the body", label, label->rect().center()},
-                                Target{"the body's margin", body->parentWidget(), QPoint(4, 4)},
+                                // The body sits in its column, the column in its margins.
+                                Target{"the body's margin", body->parentWidget()->parentWidget(), QPoint(4, 4)},
                                 Target{"the body's free room", body, QPoint(150, 300)},
                                 Target{"the bar's title", title, title->rect().center()},
                                 Target{"the bottom area", note, note->rect().center()}}) {
@@ -219,6 +222,66 @@ TEST_F(ScreenFrameTest, MirrorsInRightToLeft) {
             EXPECT_EQ(firstRect.left(), 16);
         }
     }
+}
+
+TEST_F(ScreenFrameTest, AReadableColumnKeepsBodyAndBottomAreaCentredAtAnyWidth) {
+    // The rule holds whether it comes before the parts or after them.
+    for (bool setFirst : {true, false}) {
+        SCOPED_TRACE(setFirst ? "set first" : "set last");
+        ScreenFrame frame;
+        frame.setAppBar(new AppAppBar(container, new QLabel("Title"), true));
+        if (setFirst) frame.setContentWidth(ScreenFrame::ContentWidth::ReadableColumn);
+        QWidget *body = block(100);
+        frame.setBody(body);
+        auto *action = new QLabel("Save");
+        action->setFixedHeight(48);
+        frame.setBottomArea(action);
+        if (!setFirst) frame.setContentWidth(ScreenFrame::ContentWidth::ReadableColumn);
+        frame.show();
+        for (int width : {1280, 800, 390}) {
+            SCOPED_TRACE(width);
+            frame.resize(width, 600);
+            QCoreApplication::processEvents();
+            const int column = qMin(ScreenFrame::kReadableColumnWidth, width - 32);
+            const QRect expected((width - column) / 2, 0, column, 0);
+            for (QWidget *part : {body, static_cast<QWidget *>(action)}) {
+                EXPECT_EQ(inFrame(part, frame).width(), column);
+                EXPECT_LE(qAbs(inFrame(part, frame).left() - expected.left()), 1);
+            }
+            // The bar spans the window.
+            EXPECT_EQ(frame.appBar()->width(), width);
+        }
+        frame.setContentWidth(ScreenFrame::ContentWidth::Full);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(inFrame(body, frame).width(), 390 - 32);
+    }
+}
+
+TEST_F(ScreenFrameTest, EnterInTheLastFieldPressesTheMainButtonWhileItIsEnabled) {
+    ScreenFrame frame;
+    auto *body = new QWidget;
+    QVBoxLayout *column = ScreenFrame::columnLayout(body);
+    auto *first = new AppTextFormField({.textInputAction = TextInputAction::next}, body);
+    auto *last = new AppTextFormField({.textInputAction = TextInputAction::done}, body);
+    column->addWidget(first);
+    column->addWidget(last);
+    frame.setBody(body);
+    int pressed = 0;
+    auto *button = new AppFilledButton("Save", [&pressed] { ++pressed; });
+    frame.setBottomArea(button);
+    frame.setMainButton(button);
+    frame.pressMainButtonOnEnter(last);
+    frame.resize(320, 480);
+    frame.show();
+    EXPECT_EQ(frame.mainButton(), button);
+
+    QTest::keyClick(first->editor(), Qt::Key_Return);
+    EXPECT_EQ(pressed, 0);
+    QTest::keyClick(last->editor(), Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    button->setEnabled(false);
+    QTest::keyClick(last->editor(), Qt::Key_Enter);
+    EXPECT_EQ(pressed, 1);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "features/courses/models/course.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
+#include "support/course_test_support.h"
 #include "support/navigation_test_support.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct Shared {
     bool done = false;
 };
 
-QCoro::Task<> share(QWidget *context, Course course, std::shared_ptr<Shared> shared) {
+QCoro::Task<> share(QWidget *context, std::shared_ptr<const Course> course, std::shared_ptr<Shared> shared) {
     co_await ShareUtil::shareCourse(context, std::move(course));
     shared->done = true;
 }
@@ -35,7 +36,7 @@ TEST(ShareSheet, OpensAsASheetCopiesTheTextAndCompletesWhenClosed) {
     navigator.show();
 
     auto shared = std::make_shared<Shared>();
-    share(navigator.currentPage(), Course{"intro-c", "Intro to C", Instructor{"Ada"}}, shared);
+    share(navigator.currentPage(), course_test::course("intro-c", "Intro to C", "Ada"), shared);
     navigator.finishTransitions();
     ASSERT_EQ(navigator.pageCount(), 2);
     auto *sheet = navigator.findChild<ShareSheet *>();

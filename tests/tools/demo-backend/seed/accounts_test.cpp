@@ -9,6 +9,7 @@
 #include "core/api/error_handler.h"
 #include "core/api/http_exception.h"
 #include "demo_backend.h"
+#include "features/localization/presentation/localization_notifier.h"
 #include "seed/accounts.h"
 #include "support/accounts_test_support.h"
 #include "support/fixture_server.h"
@@ -40,7 +41,7 @@ protected:
         ADD_FAILURE() << "expected a failure";
         return {};
     }
-    static QCoro::Task<void> drop(QCoro::Task<AuthResponse> task) { co_await std::move(task); }
+    template <class T> static QCoro::Task<void> drop(QCoro::Task<T> task) { co_await std::move(task); }
     static QString codeIn(const QString &text) {
         const auto match = QRegularExpression(QStringLiteral("\\b(\\d{4})\\b")).match(text);
         return match.captured(1);
@@ -52,7 +53,7 @@ protected:
 
 TEST_F(DemoAccountsTest, SeededLearnerSignsInWithAFreshTokenAndAServedPhoto) {
     const AuthResponse first =
-        runTask(h.repository()->login(login(" Learner@Norvelanta.example ", DemoAccounts::learnerPassword)));
+        runTask(h.repository()->login(login(" Learner@Norvelanta.test ", DemoAccounts::learnerPassword)));
     const AuthResponse second =
         runTask(h.repository()->login(login(DemoAccounts::learnerEmail, DemoAccounts::learnerPassword)));
     EXPECT_EQ(first.data.user.email, QString::fromLatin1(DemoAccounts::learnerEmail));
@@ -72,7 +73,7 @@ TEST_F(DemoAccountsTest, SeededLearnerSignsInWithAFreshTokenAndAServedPhoto) {
 TEST_F(DemoAccountsTest, WrongCredentialsAndPlatformCodesAreRefusedWithTheServersText) {
     EXPECT_EQ(failureOf(drop(h.repository()->login(login(DemoAccounts::learnerEmail, "wrong-password")))),
               (Failure{401, QStringLiteral("These credentials do not match our records.")}));
-    EXPECT_EQ(failureOf(drop(h.repository()->login(login("nobody@norvelanta.example", "whatever1")))).code, 401);
+    EXPECT_EQ(failureOf(drop(h.repository()->login(login("nobody@norvelanta.test", "whatever1")))).code, 401);
     EXPECT_EQ(failureOf(drop(h.repository()->login(
                   login(DemoAccounts::learnerEmail, DemoAccounts::learnerPassword, QStringLiteral("NOPE-0000"))))),
               (Failure{422, QStringLiteral("The platform code is invalid.")}));
@@ -87,7 +88,7 @@ TEST_F(DemoAccountsTest, WrongCredentialsAndPlatformCodesAreRefusedWithTheServer
 
 TEST_F(DemoAccountsTest, ResetIsAcceptedOnceAndOnlyAfterTheLatestCodeWasVerified) {
     auto repository = h.repository();
-    const QString email = QStringLiteral("LEARNER@norvelanta.example");
+    const QString email = QStringLiteral("LEARNER@norvelanta.test");
     const ResetPasswordParams reset{"NewPass#2025", "NewPass#2025", email};
     EXPECT_EQ(failureOf(repository->resetPassword(reset)).code, 422);
 
@@ -98,13 +99,85 @@ TEST_F(DemoAccountsTest, ResetIsAcceptedOnceAndOnlyAfterTheLatestCodeWasVerified
         EXPECT_EQ(failureOf(repository->verifyOTP({firstCode, email})),
                   (Failure{422, QStringLiteral("The verification code is invalid.")}));
     }
-    runTask(repository->verifyOTP({secondCode, QStringLiteral(" learner@norvelanta.example ")}));
+    runTask(repository->verifyOTP({secondCode, QStringLiteral(" learner@norvelanta.test ")}));
     runTask(repository->resetPassword(reset));
     EXPECT_EQ(failureOf(repository->resetPassword(reset)).code, 422);
 
     EXPECT_EQ(failureOf(drop(repository->login(login(DemoAccounts::learnerEmail, DemoAccounts::learnerPassword)))).code,
               401);
     EXPECT_NO_THROW(runTask(drop(repository->login(login(DemoAccounts::learnerEmail, "NewPass#2025")))));
+}
+
+TEST_F(DemoAccountsTest, PasswordsNeedSixCharactersAsTheAppsFormsAsk) {
+    struct Row {
+        const char *name;
+        QString password;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {"five letters", QStringLiteral("abcde"), false},
+        {"six letters", QStringLiteral("abc123"), true},
+        // Ten bytes, but five characters as the form counts them.
+        {"five Arabic letters", QStringLiteral("كلمةس"), false},
+        {"six Arabic letters", QStringLiteral("كلمةسر"), true},
+    };
+    const Failure tooShort{422, QStringLiteral("The password must be at least 6 characters.")};
+    const QString learner = QString::fromLatin1(DemoAccounts::learnerEmail);
+    h.session().startSession(runTask(h.repository()->login(login(learner, DemoAccounts::learnerPassword))).data);
+    QString current = QString::fromLatin1(DemoAccounts::learnerPassword);
+    int accounts = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString p = row.password;
+        const RegisterParams fresh{"Omar", QStringLiteral("omar%1@norvelanta.test").arg(++accounts), p, p, "+20",
+                                   "1001234567", std::nullopt, "dev"};
+        runTask(h.repository()->verifyOTP({codeIn(runTask(h.repository()->sendOTP({learner})).message), learner}));
+        if (row.accepted) {
+            EXPECT_NO_THROW(runTask(drop(h.repository()->registerAccount(fresh))));
+            EXPECT_NO_THROW(runTask(h.repository()->resetPassword({p, p, learner})));
+            EXPECT_NO_THROW(runTask(h.repository()->changePassword({p, p, p})));
+            current = p;
+        } else {
+            EXPECT_EQ(failureOf(drop(h.repository()->registerAccount(fresh))), tooShort);
+            EXPECT_EQ(failureOf(h.repository()->resetPassword({p, p, learner})), tooShort);
+            EXPECT_EQ(failureOf(h.repository()->changePassword({current, p, p})), tooShort);
+        }
+        // Whatever was refused left the learner's password as it was.
+        EXPECT_NO_THROW(runTask(drop(h.repository()->login(login(learner, current)))));
+    }
+}
+
+TEST_F(DemoAccountsTest, AnswersInTheLanguageTheAppAsksFor) {
+    struct Row {
+        const char *language;
+        QString wrongPassword;
+        QString invalidRegistration;
+        QString codeSent; // the start of the message, the code follows
+        QString signedOut;
+    };
+    const Row rows[] = {
+        {"en", QStringLiteral("These credentials do not match our records."),
+         QStringLiteral("The name field is required.\nThe password must be at least 6 characters."),
+         QStringLiteral("A verification code has been sent. Your code is "), QStringLiteral("Unauthenticated.")},
+        {"ar", QStringLiteral("بيانات الدخول هذه لا تطابق سجلاتنا."),
+         QStringLiteral("حقل الاسم مطلوب.\nيجب ألا تقل كلمة المرور عن 6 أحرف."),
+         QStringLiteral("تم إرسال رمز التحقق. رمزك هو "), QStringLiteral("غير مصرح لك. سجّل الدخول أولاً.")},
+    };
+    const QString learner = QString::fromLatin1(DemoAccounts::learnerEmail);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.language);
+        LocalizationNotifier &language = h.container.notifier(localizationNotifierProvider);
+        runTask(std::string_view(row.language) == "ar" ? language.toAr() : language.toEn());
+        EXPECT_EQ(failureOf(drop(h.repository()->login(login(learner, "wrong-password")))),
+                  (Failure{401, row.wrongPassword}));
+        EXPECT_EQ(failureOf(drop(h.repository()->registerAccount(
+                      {" ", "omar@norvelanta.test", "12345", "12345", "+20", "1001234567", std::nullopt, "dev"}))),
+                  (Failure{422, row.invalidRegistration}));
+        const QString sent = runTask(h.repository()->sendOTP({learner})).message;
+        EXPECT_TRUE(sent.startsWith(row.codeSent)) << sent.toStdString();
+        EXPECT_EQ(sent.mid(row.codeSent.size(), 4), codeIn(sent));
+        EXPECT_EQ(failureOf(h.repository()->changePassword({"a", "b", "b"})), (Failure{401, row.signedOut}));
+    }
 }
 
 TEST_F(DemoAccountsTest, ProfileCallsNeedALiveToken) {
@@ -135,7 +208,7 @@ TEST_F(DemoAccountsTest, RegistrationRefusesInvalidFieldsAsListsPerField) {
         EXPECT_EQ(error.failure(),
                   (Failure{422, QStringLiteral("The name field is required.\nThe email has already been taken.")}));
     }
-    const RegisterParams fresh{"Omar", "omar@norvelanta.example", "Secret#12", "Secret#12", "+20", "100", std::nullopt,
+    const RegisterParams fresh{"Omar", "omar@norvelanta.test", "Secret#12", "Secret#12", "+20", "100", std::nullopt,
                                "dev"};
     const QString code = codeIn(runTask(h.repository()->registerAccount(fresh)).message);
     runTask(h.repository()->verifyOTP({code, fresh.email}));

@@ -66,3 +66,10 @@ QCoro::Task<void> AuthAPIImpl::logout() {
     auto consumer = m_consumer;
     co_await consumer->post(kLogout);
 }
+
+QCoro::Task<void> AuthAPIImpl::logoutSession(QString token) {
+    auto consumer = m_consumer;
+    const RequestHeaders headers{{QByteArrayLiteral("authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8()}};
+    QCoro::Task<HttpResponse> posting = consumer->post(kLogout, {}, headers);
+    co_await std::move(posting);
+}

@@ -26,6 +26,9 @@ public:
     virtual QCoro::Task<MessageResponse> deleteAccount(DeleteAccountParams params) = 0;
     // An empty POST; the interceptor adds the bearer token of the session.
     virtual QCoro::Task<void> logout() = 0;
+    // The same for the session of `token`, whichever session is current:
+    // ends one on the server that the app could not keep.
+    virtual QCoro::Task<void> logoutSession(QString token) = 0;
 };
 
 class AuthAPIImpl final : public AuthAPI {
@@ -40,6 +43,7 @@ public:
     QCoro::Task<void> changePassword(ChangePasswordParams params) override;
     QCoro::Task<MessageResponse> deleteAccount(DeleteAccountParams params) override;
     QCoro::Task<void> logout() override;
+    QCoro::Task<void> logoutSession(QString token) override;
 
 private:
     std::shared_ptr<BaseConsumer> m_consumer;

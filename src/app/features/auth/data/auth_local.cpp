@@ -2,9 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/models/json_parse.h"
 #include "core/models/json_read.h"
 #include "core/providers/storage_providers.h"
 #include "core/utils/logger.h"
+#include "state/clock_provider.h"
+#include "state/within_time.h"
 
 namespace {
 
@@ -16,8 +19,9 @@ const QString kTokenKey = QStringLiteral("session_token");
 // The stored "session" text as an object holding a readable "user"; throws
 // JsonReadError otherwise. Only key names reach the error's message.
 Json decodeRecord(const QString &text) {
-    Json record = Json::parse(text.toStdString(), nullptr, /*allow_exceptions=*/false);
-    if (record.is_discarded()) throw JsonReadError("\"session\" is not JSON");
+    std::optional<Json> parsed = jsonparse::parse(text);
+    if (!parsed) throw JsonReadError("\"session\" is not readable JSON");
+    Json record = std::move(*parsed);
     if (!record.is_object()) throw JsonReadError("\"session\" is not an object");
     const auto user = record.find("user");
     if (user == record.end()) throw JsonReadError("\"user\" is missing");
@@ -55,17 +59,60 @@ std::optional<QString> nonEmpty(std::optional<QString> token) {
 
 } // namespace
 
+namespace authlocal_detail {
+
+// Reads the token into the copy, unless a newer load, save or clear began
+// meanwhile; once the start has gone on without it (`late` set), a token it
+// brings is announced. Never fails: a failed read is logged and leaves the
+// copy empty.
+QCoro::Task<> readToken(std::shared_ptr<SecureStore> store, std::shared_ptr<SessionTokenCopy> copy,
+                        quint64 generation, std::shared_ptr<bool> late) {
+    std::optional<QString> token;
+    try {
+        QCoro::Task<std::optional<QString>> reading = store->read(kTokenKey);
+        token = nonEmpty(co_await std::move(reading));
+    } catch (const std::exception &) {
+        // The record is kept: a store that is locked now may open next time.
+        Logger::e(QStringLiteral("Could not read the session token; starting signed out"));
+    }
+    if (copy->generation != generation) co_return;
+    copy->token = token;
+    if (*late && token) {
+        Logger::i(QStringLiteral("The session token came after the start; signing in with it"));
+        if (copy->onLateSession) copy->onLateSession();
+    }
+}
+
+// Moves a token from an old record into the secure store, then rewrites the
+// record without it. Never fails: a failure is logged and the old record
+// stays for the next start.
+QCoro::Task<> moveToken(std::shared_ptr<SecureStore> store, std::shared_ptr<PreferencesStore> preferences, QString token,
+                        QString recordWithoutToken) {
+    try {
+        QCoro::Task<void> writing = store->write(kTokenKey, token);
+        co_await std::move(writing);
+    } catch (const std::exception &) {
+        Logger::e(QStringLiteral("Could not move the session token to the secure store"));
+        co_return;
+    }
+    QCoro::Task<bool> rewriting = preferences->setString(kSessionKey, recordWithoutToken);
+    if (!co_await std::move(rewriting)) Logger::e(QStringLiteral("Could not rewrite the stored session without its token"));
+}
+
+} // namespace authlocal_detail
+
 const state::Provider<std::shared_ptr<SessionTokenCopy>> sessionTokenCopyProvider(
     [](state::Ref) { return std::make_shared<SessionTokenCopy>(); }, state::Disposal::KeepAlive);
 
 const state::Provider<std::shared_ptr<AuthLocal>> authLocalProvider([](state::Ref ref) -> std::shared_ptr<AuthLocal> {
     return std::make_shared<AuthLocalImpl>(ref.watch(preferencesStoreProvider), ref.watch(secureStoreProvider),
-                                           ref.watch(sessionTokenCopyProvider));
+                                           ref.watch(sessionTokenCopyProvider), ref.read(state::clockProvider));
 });
 
 AuthLocalImpl::AuthLocalImpl(std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<SecureStore> secureStore,
-                             std::shared_ptr<SessionTokenCopy> tokenCopy)
-    : m_preferences(std::move(preferences)), m_secureStore(std::move(secureStore)), m_tokenCopy(std::move(tokenCopy)) {}
+                             std::shared_ptr<SessionTokenCopy> tokenCopy, std::shared_ptr<state::Clock> clock)
+    : m_preferences(std::move(preferences)), m_secureStore(std::move(secureStore)), m_tokenCopy(std::move(tokenCopy)),
+      m_clock(clock ? std::move(clock) : std::make_shared<state::RealClock>()) {}
 
 // The coroutines below keep their own references to the stores, so nothing
 // they touch after an await depends on this object still being alive.
@@ -73,7 +120,9 @@ QCoro::Task<std::optional<AuthData>> AuthLocalImpl::loadSession() {
     auto preferences = m_preferences;
     auto secureStore = m_secureStore;
     auto tokenCopy = m_tokenCopy;
+    auto clock = m_clock;
     tokenCopy->token.reset();
+    const quint64 generation = ++tokenCopy->generation;
 
     Json record;
     bool unreadable = false;
@@ -104,24 +153,28 @@ QCoro::Task<std::optional<AuthData>> AuthLocalImpl::loadSession() {
     if (const auto old = record.find("token"); old != record.end()) {
         // A record of an earlier version: move its token to the secure store.
         // Until that succeeds the record is left as it is and tried again at
-        // the next start; this run uses its token either way.
+        // the next start; this run uses its token either way, and does not
+        // wait long for a store that keeps it waiting.
         const QString token = QString::fromStdString(old->get<std::string>());
         tokenCopy->token = nonEmpty(token);
-        try {
-            co_await secureStore->write(kTokenKey, token);
-            QCoro::Task<bool> rewriting = preferences->setString(kSessionKey, encodeRecord(record["user"]));
-            if (!co_await std::move(rewriting))
-                Logger::e(QStringLiteral("Could not rewrite the stored session without its token"));
-        } catch (const std::exception &) {
-            Logger::e(QStringLiteral("Could not move the session token to the secure store"));
-        }
+        QCoro::Task<> moving = authlocal_detail::moveToken(secureStore, preferences, token, encodeRecord(record["user"]));
+        QCoro::Task<bool> waiting = state::finishedWithin(clock, kTokenReadBound, std::move(moving));
+        if (!co_await std::move(waiting))
+            Logger::e(QStringLiteral("The secure store did not answer within %1 ms; the session token is moved to it "
+                                     "once it answers")
+                          .arg(kTokenReadBound.count()));
     } else {
-        try {
-            tokenCopy->token = nonEmpty(co_await secureStore->read(kTokenKey));
-        } catch (const std::exception &) {
-            // The record is kept: a store that is locked now may open next time.
-            Logger::e(QStringLiteral("Could not read the session token; starting signed out"));
-            tokenCopy->token.reset();
+        // A store that keeps the start waiting (a locked keyring asking for
+        // its password) is waited for only so long; its answer still counts
+        // when it comes.
+        auto late = std::make_shared<bool>(false);
+        QCoro::Task<> reading = authlocal_detail::readToken(secureStore, tokenCopy, generation, late);
+        QCoro::Task<bool> waiting = state::finishedWithin(clock, kTokenReadBound, std::move(reading));
+        if (!co_await std::move(waiting)) {
+            *late = true;
+            Logger::e(QStringLiteral("The secure store did not answer within %1 ms; starting signed out, the stored "
+                                     "session is kept and signs in once the store answers")
+                          .arg(kTokenReadBound.count()));
         }
     }
 
@@ -139,6 +192,7 @@ std::optional<QString> AuthLocalImpl::sessionToken() const { return m_tokenCopy-
 QCoro::Task<void> AuthLocalImpl::saveSession(AuthData authData) {
     auto preferences = m_preferences;
     auto tokenCopy = m_tokenCopy;
+    ++tokenCopy->generation;
     co_await m_secureStore->write(kTokenKey, authData.token);
     tokenCopy->token = nonEmpty(authData.token);
     QCoro::Task<bool> saving = preferences->setString(kSessionKey, encodeRecord(authData.user.toJson()));
@@ -151,6 +205,7 @@ QCoro::Task<void> AuthLocalImpl::clearSession() {
     // Gone from memory at once; the file follows while the token is removed.
     QCoro::Task<bool> removing = preferences->remove(kSessionKey);
     m_tokenCopy->token.reset();
+    ++m_tokenCopy->generation;
     co_await secureStore->remove(kTokenKey);
     if (!co_await std::move(removing)) throw SessionStorageError("the stored session could not be removed");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -10,6 +12,7 @@
 #include "core/services/secure_store.h"
 #include "features/auth/models/auth_data.h"
 #include "features/auth/models/user.h"
+#include "state/clock.h"
 #include "state/providers.h"
 
 // The local store of the session: the user record in the preferences under
@@ -21,6 +24,10 @@ public:
     // Run once by the entry sequence before the root widget: reads both
     // stores, converts an old record that still holds the token, and fills
     // the token copy. Never fails; anything unreadable counts as signed out.
+    // A secure store that has not answered within kTokenReadBound (a locked
+    // keyring waiting for its password, say) leaves the start signed out
+    // with the stored session untouched; when its answer comes later in the
+    // run, the token copy is filled and SessionTokenCopy::onLateSession runs.
     virtual QCoro::Task<std::optional<AuthData>> loadSession() = 0;
     // The stored user joined with the token copy; never touches the secure
     // store. Throws JsonReadError for a stored record that cannot be read.
@@ -37,6 +44,12 @@ public:
 // run, so that reading the session never waits for the secure store.
 struct SessionTokenCopy {
     std::optional<QString> token;
+    // Moved on by every load, save and clear: a token read that comes back
+    // after a newer one of these began is dropped.
+    quint64 generation = 0;
+    // Set by the session's holder: the stored session can be read after all,
+    // its token having come after the start went on without it.
+    std::function<void()> onLateSession;
 };
 
 extern const state::Provider<std::shared_ptr<SessionTokenCopy>> sessionTokenCopyProvider;
@@ -49,8 +62,12 @@ public:
 
 class AuthLocalImpl final : public AuthLocal {
 public:
+    // How long the start waits for the secure store.
+    static constexpr std::chrono::milliseconds kTokenReadBound{4000};
+
+    // No clock: the real one.
     AuthLocalImpl(std::shared_ptr<PreferencesStore> preferences, std::shared_ptr<SecureStore> secureStore,
-                  std::shared_ptr<SessionTokenCopy> tokenCopy);
+                  std::shared_ptr<SessionTokenCopy> tokenCopy, std::shared_ptr<state::Clock> clock = {});
 
     QCoro::Task<std::optional<AuthData>> loadSession() override;
     std::optional<AuthData> getSession() const override;
@@ -63,6 +80,7 @@ private:
     std::shared_ptr<PreferencesStore> m_preferences;
     std::shared_ptr<SecureStore> m_secureStore;
     std::shared_ptr<SessionTokenCopy> m_tokenCopy;
+    std::shared_ptr<state::Clock> m_clock;
 };
 
 extern const state::Provider<std::shared_ptr<AuthLocal>> authLocalProvider;

@@ -1,6 +1,7 @@
 #include "features/auth/data/auth_repository.h"
 
 #include "core/api/error_handler.h"
+#include "core/utils/logger.h"
 
 const state::Provider<std::shared_ptr<AuthRepository>>
     authRepositoryProvider([](state::Ref ref) -> std::shared_ptr<AuthRepository> {
@@ -16,13 +17,31 @@ AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<AuthAPI> api, std::shared
 QCoro::Task<AuthResponse> AuthRepositoryImpl::login(LoginParams params) {
     auto api = m_api;
     auto local = m_local;
+    std::exception_ptr failure;
+    std::optional<QString> unkept;
     try {
         AuthResponse response = co_await api->login(std::move(params));
-        co_await local->saveSession(response.data);
-        co_return response;
+        try {
+            co_await local->saveSession(response.data);
+            co_return response;
+        } catch (...) {
+            failure = std::current_exception();
+            unkept = response.data.token;
+        }
     } catch (...) {
-        throw ErrorHandler::handle(std::current_exception());
+        failure = std::current_exception();
     }
+    if (unkept) {
+        // The server opened a session this app cannot keep: it must not stay
+        // open there, unreachable and unended.
+        try {
+            QCoro::Task<void> ending = api->logoutSession(*unkept);
+            co_await std::move(ending);
+        } catch (...) {
+            Logger::e(QStringLiteral("Could not end the session that could not be stored"));
+        }
+    }
+    throw ErrorHandler::handle(failure);
 }
 
 QCoro::Task<MessageResponse> AuthRepositoryImpl::registerAccount(RegisterParams params) {

@@ -69,12 +69,15 @@ ChangePasswordScreen::ChangePasswordScreen(state::Container &container, QWidget 
     m_confirmation->setObjectName(QStringLiteral("confirmation"));
     group(m_confirmationCaption, m_confirmation);
     body->addStretch(1);
+    setContentWidth(ContentWidth::ReadableColumn);
     setBody(content);
 
     m_save = new AppFilledButton(QString(), [this] { save(); });
     m_save->setObjectName(QStringLiteral("saveChanges"));
     m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setBottomArea(m_save);
+    setMainButton(m_save);
+    pressMainButtonOnEnter(m_confirmation);
 
     m_listener = ScreenRefExtension::norvListen(
         this, container, changePasswordNotifierProvider,

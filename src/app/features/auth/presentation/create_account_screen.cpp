@@ -126,7 +126,6 @@ CreateAccountScreen::CreateAccountScreen(state::Container &container, QWidget *p
         },
         QString(), content);
     m_confirmation->setObjectName(QStringLiteral("confirmPassword"));
-    connect(m_confirmation, &AppTextFormField::submitted, this, &CreateAccountScreen::create);
     column->addWidget(m_confirmation);
     column->addSpacing(32);
 
@@ -150,7 +149,10 @@ CreateAccountScreen::CreateAccountScreen(state::Container &container, QWidget *p
     loginRow->addWidget(m_login);
     loginRow->addStretch(1);
     column->addLayout(loginRow);
+    setContentWidth(ContentWidth::ReadableColumn);
     setBody(content, {.side = 24, .top = 24, .bottom = 24});
+    setMainButton(m_create);
+    pressMainButtonOnEnter(m_confirmation);
 
     // Scrolled as from the bottom edge: a short window opens at the button,
     // and messages appearing above keep the part in view where it was.

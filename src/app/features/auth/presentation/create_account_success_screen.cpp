@@ -51,5 +51,6 @@ CreateAccountSuccessScreen::CreateAccountSuccessScreen(state::Container &contain
     m_backToLogin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_backToLogin);
     column->addStretch(1);
+    setContentWidth(ContentWidth::ReadableColumn);
     setBody(content, {.side = 24, .top = 24, .bottom = 24});
 }

@@ -65,7 +65,10 @@ CreateNewPasswordScreen::CreateNewPasswordScreen(state::Container &container, co
     m_reset->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     body->addWidget(m_reset);
     body->addStretch(1);
+    setContentWidth(ContentWidth::ReadableColumn);
     setBody(content, {.top = 32});
+    setMainButton(m_reset);
+    pressMainButtonOnEnter(m_confirmation);
 
     m_listener = ScreenRefExtension::norvListen(
         this, container, resetPasswordNotifierProvider,

@@ -87,6 +87,7 @@ DeleteAccountScreen::DeleteAccountScreen(state::Container &container, QWidget *p
     m_password->setObjectName(QStringLiteral("password"));
     body->addWidget(m_password);
     body->addStretch(1);
+    setContentWidth(ContentWidth::ReadableColumn);
     setBody(content);
 
     m_delete = AppFilledButton::withIcon(QString(),
@@ -97,6 +98,8 @@ DeleteAccountScreen::DeleteAccountScreen(state::Container &container, QWidget *p
     m_delete->setBackgroundColor(kRed);
     m_delete->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setBottomArea(m_delete);
+    setMainButton(m_delete);
+    pressMainButtonOnEnter(m_password);
 
     m_listener = ScreenRefExtension::norvListen(
         this, container, deleteAccountNotifierProvider,

@@ -77,7 +77,10 @@ ForgetPasswordScreen::ForgetPasswordScreen(state::Container &container, QWidget 
     row->addStretch(1);
     body->addLayout(row);
     body->addStretch(1);
+    setContentWidth(ContentWidth::ReadableColumn);
     setBody(content, {.top = 32});
+    setMainButton(m_sendCode);
+    pressMainButtonOnEnter(m_emailField);
 
     m_listener = ScreenRefExtension::norvListen(
         this, container, forgetPasswordNotifierProvider,

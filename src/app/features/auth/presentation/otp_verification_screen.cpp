@@ -58,7 +58,10 @@ OtpVerificationScreen::OtpVerificationScreen(state::Container &container, const 
     m_verify->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     body->addWidget(m_verify);
     body->addStretch(1);
+    setContentWidth(ContentWidth::ReadableColumn);
     setBody(content, {}, Scrolling::None);
+    setMainButton(m_verify);
+    pressMainButtonOnEnter(m_pin);
 
     // One listener per field: a resend never runs the check's reaction, nor
     // the reverse.

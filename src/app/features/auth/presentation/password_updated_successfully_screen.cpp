@@ -36,6 +36,7 @@ PasswordUpdatedSuccessfullyScreen::PasswordUpdatedSuccessfullyScreen(state::Cont
     m_backToLogin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(m_backToLogin);
     layout->addStretch(1);
+    setContentWidth(ContentWidth::ReadableColumn);
     setBody(content, {}, Scrolling::None);
     retranslate();
 }

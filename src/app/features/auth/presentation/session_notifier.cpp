@@ -6,7 +6,15 @@
 
 // The repository and the local store are read, not watched: the session is
 // built once per run and never rebuilt.
-SessionState SessionNotifier::build() { return SessionState{getSession()}; }
+SessionState SessionNotifier::build() {
+    // A token that came after the start went on without it signs the stored
+    // session in, unless someone signed in meanwhile.
+    ref().read(sessionTokenCopyProvider)->onLateSession = [this, alive = lifetime()] {
+        if (!alive || state().authData) return;
+        if (std::optional<AuthData> stored = getSession()) startSession(std::move(*stored));
+    };
+    return SessionState{getSession()};
+}
 
 std::optional<AuthData> SessionNotifier::getSession() {
     try {

@@ -32,8 +32,6 @@
 namespace {
 
 constexpr int kLogoSize = 120;
-// Wide windows keep the form at a readable width, centred.
-constexpr int kFormMaxWidth = 460;
 
 // The loaded language; English before any load (a screen made on its own).
 const AppLocalizations &texts() {
@@ -60,15 +58,8 @@ SignInScreen::SignInScreen(state::Container &container, QWidget *parent) : Scree
     appBar->hide();
     setAppBar(appBar);
 
-    auto *centring = new QWidget;
-    auto *centringLayout = new QHBoxLayout(centring);
-    centringLayout->setContentsMargins(0, 0, 0, 0);
-    auto *column = new QWidget(centring);
-    column->setMaximumWidth(kFormMaxWidth);
-    centringLayout->addWidget(column);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto *column = new QWidget;
+    QVBoxLayout *layout = columnLayout(column);
 
     layout->addStretch(1);
     auto *logo = AppImage::asset(QStringLiteral("assets/images/app_logo.png"), Qt::KeepAspectRatio, kLogoSize,
@@ -159,7 +150,10 @@ SignInScreen::SignInScreen(state::Container &container, QWidget *parent) : Scree
     layout->addLayout(accountRow);
     layout->addStretch(1);
 
-    setBody(centring, {.side = 24, .top = 16, .bottom = 24});
+    setContentWidth(ContentWidth::ReadableColumn);
+    setBody(column, {.side = 24, .top = 16, .bottom = 24});
+    setMainButton(m_login);
+    pressMainButtonOnEnter(m_password);
     // A slim bar over the page's own background: the form scrolls only when
     // the window is short.
     scrollArea()->verticalScrollBar()->setStyleSheet(
@@ -195,6 +189,7 @@ void SignInScreen::setExternalPlatform(bool on) {
                                            }},
                                       m_login->parentWidget());
         m_code->setObjectName(QStringLiteral("platformCode"));
+        pressMainButtonOnEnter(m_code.data());
         m_codeSlot->setContentsMargins(0, 12, 0, 0);
         m_codeSlot->addWidget(m_code);
         m_code->show();

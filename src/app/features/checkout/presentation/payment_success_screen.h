@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/routes/stand_in_screen.h"
+#include "generated/l10n/app_localizations.h"
 #include "features/checkout/models/payment_success_args.h"
 
 // Stand-in until its screen is built.
@@ -9,6 +10,6 @@ class PaymentSuccessScreen : public StandInScreen {
 
 public:
     PaymentSuccessScreen(state::Container &container, const PaymentSuccessArgs &args, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Payment done"),
+        : StandInScreen(container, &AppLocalizations::paymentSuccessScreenAppBarTitle,
                         QStringLiteral("%1 (%2)").arg(args.courseName, args.courseSlug), parent) {}
 };

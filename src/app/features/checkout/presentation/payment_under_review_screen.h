@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/routes/stand_in_screen.h"
+#include "generated/l10n/app_localizations.h"
 #include "features/checkout/models/payment_under_review_args.h"
 
 // Stand-in until its screen is built.
@@ -9,6 +10,6 @@ class PaymentUnderReviewScreen : public StandInScreen {
 
 public:
     PaymentUnderReviewScreen(state::Container &container, const PaymentUnderReviewArgs &args, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Payment under review"),
+        : StandInScreen(container, &AppLocalizations::paymentUnderReviewScreenAppBarTitle,
                         QStringLiteral("%1: %2").arg(args.courseSlug, args.message), parent) {}
 };

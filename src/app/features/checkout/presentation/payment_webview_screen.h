@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/routes/stand_in_screen.h"
+#include "generated/l10n/app_localizations.h"
 
 // Stand-in until its screen is built.
 class PaymentWebviewScreen : public StandInScreen {
@@ -8,5 +9,5 @@ class PaymentWebviewScreen : public StandInScreen {
 
 public:
     PaymentWebviewScreen(state::Container &container, const QString &url, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Payment"), url, parent) {}
+        : StandInScreen(container, &AppLocalizations::paymentWebViewScreenAppBarTitle, url, parent) {}
 };

@@ -9,5 +9,5 @@ class CourseAttachmentPreviewScreen : public StandInScreen {
 public:
     CourseAttachmentPreviewScreen(state::Container &container, const QString &url, const QString &title,
                                   QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Attachment"), QStringLiteral("%1: %2").arg(title, url), parent) {}
+        : StandInScreen(container, title, QStringLiteral("%1: %2").arg(title, url), parent) {}
 };

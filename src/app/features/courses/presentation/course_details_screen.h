@@ -1,12 +1,60 @@
 #pragma once
 
-#include "core/routes/stand_in_screen.h"
+#include <memory>
 
-// Stand-in until its screen is built.
-class CourseDetailsScreen : public StandInScreen {
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include "core/widgets/screen_frame.h"
+#include "features/courses/presentation/course_details_state.h"
+#include "state/subscription.h"
+
+namespace state {
+class Container;
+}
+template <class T> class AsyncStateWidget;
+class QLabel;
+
+// The details of one course: its name, its lessons by section and its first
+// reviews, each part from its own field of the course's details state, so
+// each loads, fails and retries on its own. A retry loads the whole course
+// again.
+class CourseDetailsScreen final : public ScreenFrame {
     Q_OBJECT
 
 public:
-    CourseDetailsScreen(state::Container &container, const QString &slug, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Course details"), QStringLiteral("slug: %1").arg(slug), parent) {}
+    using CourseView = AsyncStateWidget<std::shared_ptr<const Course>>;
+    using LessonsView = AsyncStateWidget<QList<std::shared_ptr<const CourseSection>>>;
+    using ReviewsView = AsyncStateWidget<PaginatedList<std::shared_ptr<const CourseReview>>>;
+
+    CourseDetailsScreen(state::Container &container, const QString &slug, QWidget *parent = nullptr);
+    ~CourseDetailsScreen() override;
+
+    const QString &slug() const { return m_slug; }
+    CourseView *courseView() const { return m_course; }
+    LessonsView *lessonsView() const { return m_lessons; }
+    ReviewsView *reviewsView() const { return m_reviews; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void apply(const CourseDetailsState &details);
+    void retry();
+    void retranslate();
+    QWidget *buildCourse(const std::shared_ptr<const Course> &course);
+    QWidget *buildLessons(const QList<std::shared_ptr<const CourseSection>> &sections);
+    QWidget *buildReviews(const PaginatedList<std::shared_ptr<const CourseReview>> &reviews);
+
+    state::Container &m_container;
+    QString m_slug;
+    QLabel *m_title;
+    QLabel *m_lessonsHeading;
+    QLabel *m_reviewsHeading;
+    QPointer<QLabel> m_noReviews;
+    CourseView *m_course;
+    LessonsView *m_lessons;
+    ReviewsView *m_reviews;
+    state::Subscription m_details;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/routes/stand_in_screen.h"
+#include "generated/l10n/app_localizations.h"
 #include "features/courses/models/course_discussion_replies_args.h"
 
 // Stand-in until its screen is built.
@@ -10,6 +11,6 @@ class CourseDiscussionRepliesScreen : public StandInScreen {
 public:
     CourseDiscussionRepliesScreen(state::Container &container, const CourseDiscussionRepliesArgs &args,
                                   QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Replies"),
+        : StandInScreen(container, &AppLocalizations::courseDiscussionsRepliesScreenAppBarTitle,
                         QStringLiteral("discussion %1 of %2").arg(args.discussionId).arg(args.slug), parent) {}
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/routes/stand_in_screen.h"
+#include "generated/l10n/app_localizations.h"
 #include "features/courses/models/course_discussions_args.h"
 
 // Stand-in until its screen is built.
@@ -9,5 +10,5 @@ class CourseDiscussionsScreen : public StandInScreen {
 
 public:
     CourseDiscussionsScreen(state::Container &container, const CourseDiscussionsArgs &args, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Discussions"), QStringLiteral("slug: %1").arg(args.slug), parent) {}
+        : StandInScreen(container, &AppLocalizations::courseDiscussionsScreenAppBarTitle, QStringLiteral("slug: %1").arg(args.slug), parent) {}
 };

@@ -9,5 +9,5 @@ class CourseMeetingWebviewScreen : public StandInScreen {
 public:
     CourseMeetingWebviewScreen(state::Container &container, const QString &url, const QString &title,
                                QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Meeting"), QStringLiteral("%1: %2").arg(title, url), parent) {}
+        : StandInScreen(container, title, QStringLiteral("%1: %2").arg(title, url), parent) {}
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/routes/stand_in_screen.h"
+#include "generated/l10n/app_localizations.h"
 
 // Stand-in until its screen is built.
 class CourseViewingScreen : public StandInScreen {
@@ -8,5 +9,5 @@ class CourseViewingScreen : public StandInScreen {
 
 public:
     CourseViewingScreen(state::Container &container, const QString &slug, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Course"), QStringLiteral("slug: %1").arg(slug), parent) {}
+        : StandInScreen(container, &AppLocalizations::courseViewingScreenAppBarTitle, QStringLiteral("slug: %1").arg(slug), parent) {}
 };

@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "core/routes/stand_in_screen.h"
+#include "generated/l10n/app_localizations.h"
 
 // Stand-in until its screen is built.
 class QuizScreen : public StandInScreen {
@@ -12,7 +13,7 @@ class QuizScreen : public StandInScreen {
 public:
     QuizScreen(state::Container &container, qint64 assignmentId, qint64 duration,
                const std::optional<QDateTime> &startDate, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Quiz"),
+        : StandInScreen(container, &AppLocalizations::quizScreenAppBarTitle,
                         QStringLiteral("assignment %1, %2 min, from %3")
                             .arg(assignmentId)
                             .arg(duration)

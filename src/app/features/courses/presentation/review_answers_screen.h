@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/routes/stand_in_screen.h"
+#include "generated/l10n/app_localizations.h"
 
 // Stand-in until its screen is built.
 class ReviewAnswersScreen : public StandInScreen {
@@ -8,6 +9,6 @@ class ReviewAnswersScreen : public StandInScreen {
 
 public:
     ReviewAnswersScreen(state::Container &container, qint64 assignmentId, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Review answers"), QStringLiteral("assignment %1").arg(assignmentId),
+        : StandInScreen(container, &AppLocalizations::reviewAnswersScreenAppBarTitle, QStringLiteral("assignment %1").arg(assignmentId),
                         parent) {}
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/routes/stand_in_screen.h"
+#include "generated/l10n/app_localizations.h"
 
 // Stand-in until its screen is built.
 class WriteReviewScreen : public StandInScreen {
@@ -8,5 +9,5 @@ class WriteReviewScreen : public StandInScreen {
 
 public:
     WriteReviewScreen(state::Container &container, const QString &slug, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Write a review"), QStringLiteral("slug: %1").arg(slug), parent) {}
+        : StandInScreen(container, &AppLocalizations::writeReviewScreenAppBarTitle, QStringLiteral("slug: %1").arg(slug), parent) {}
 };

@@ -1,5 +1,6 @@
 #include "features/global_config/presentation/no_internet_screen.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
@@ -7,6 +8,7 @@
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_image.h"
+#include "core/widgets/screen_frame.h"
 #include "features/global_config/presentation/widgets/overlay_text.h"
 #include "generated/l10n/app_localizations.h"
 
@@ -33,7 +35,16 @@ NoInternetScreen::NoInternetScreen(std::function<void()> onRetry, std::function<
     m_browseOffline = new AppOutlinedButton(
         l10n.noInternetConnectionScreenBrowseOfflineCoursesButtonLabel(), std::move(onBrowseOffline),
         AppIcon::asset(QStringLiteral("assets/icons/streamline.svg"), 20, AppTheme::primary()));
-    layout->addWidget(m_retry);
-    layout->addSpacing(12);
-    layout->addWidget(m_browseOffline);
+    // The buttons keep a form's readable width, centred, in a wide window.
+    auto *buttons = new QWidget(this);
+    buttons->setMaximumWidth(ScreenFrame::kReadableColumnWidth);
+    auto *column = ScreenFrame::columnLayout(buttons);
+    column->addWidget(m_retry);
+    column->addSpacing(12);
+    column->addWidget(m_browseOffline);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(buttons, 1000);
+    row->addStretch(1);
+    layout->addLayout(row);
 }

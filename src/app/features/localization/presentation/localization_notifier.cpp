@@ -9,7 +9,12 @@ QString LocalizationNotifier::build() { return getLocale(); }
 QString LocalizationNotifier::getLocale() {
     const auto repository = ref().read(localizationRepositoryProvider);
     try {
-        return repository->getLocale().value_or(QStringLiteral("en"));
+        const QString code = repository->getLocale().value_or(QStringLiteral("en"));
+        if (code == QStringLiteral("en") || code == QStringLiteral("ar")) return code;
+        // The code goes into every request's "lang" header and picks the
+        // messages: nothing but the two languages is taken from the file.
+        Logger::e(QStringLiteral("stored language is not one of the app's, using English"));
+        return QStringLiteral("en");
     } catch (const ErrorHandler &error) {
         // An unreadable entry (not a text) must not stop the app starting.
         Logger::e(QStringLiteral("stored language unreadable, using English: ") + error.failure().message);

@@ -6,8 +6,8 @@
 #include "state/notifier.h"
 #include "state/providers.h"
 
-// The interface language: "en" or "ar" (a stored code is used as it is),
-// "en" when nothing usable is stored. Kept alive for the whole run.
+// The interface language: "en" or "ar", "en" when nothing usable is stored
+// (any other stored code included). Kept alive for the whole run.
 class LocalizationNotifier : public state::Notifier<QString> {
 public:
     QString build() override;
@@ -18,7 +18,7 @@ public:
     QCoro::Task<void> toEn();
     QCoro::Task<void> toAr();
     bool isEn() const;
-    // The stored code, "en" when there is none or it cannot be read.
+    // The stored code when it is "en" or "ar", else "en".
     QString getLocale();
 };
 

@@ -1,6 +1,7 @@
 #include "features/main/presentation/main_bottom_nav_bar.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -8,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/routes/snack_bar_host.h"
 #include "core/widgets/app_icon.h"
 #include "generated/l10n/app_localizations.h"
 
@@ -56,6 +58,8 @@ MainNavTab::MainNavTab(const MainNavItem &item, QWidget *parent) : QAbstractButt
     m_label = new QLabel(this);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignCenter);
+    // Inside a button a label would draw in the button's text colour.
+    m_label->setForegroundRole(QPalette::WindowText);
     for (QWidget *child :
          {static_cast<QWidget *>(m_plain), static_cast<QWidget *>(m_highlighted), static_cast<QWidget *>(m_label)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -103,13 +107,33 @@ QSize MainNavTab::sizeHint() const {
 
 void MainNavTab::paintEvent(QPaintEvent *) {
     // Only the focus frame: a tap shows no ink.
-    if (!hasFocus()) return;
+    if (!focusRingShown()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor ring = AppTheme::current().bottomNavigation.selectedColor;
     ring.setAlpha(90);
     painter.setPen(QPen(ring, 1.5));
     painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 8, 8);
+}
+
+void MainNavTab::focusInEvent(QFocusEvent *event) {
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        // Qt marks the window when a key moved the focus; a widget that went
+        // away hands its focus on with a Tab reason too, unmarked.
+        m_keyboardFocus = window()->testAttribute(Qt::WA_KeyboardFocusChange);
+        break;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        // The focus comes back to where it was: so does the ring, or not.
+        break;
+    default:
+        m_keyboardFocus = false;
+        break;
+    }
+    QAbstractButton::focusInEvent(event);
 }
 
 void MainNavTab::changeEvent(QEvent *event) {
@@ -135,6 +159,7 @@ MainBottomNavBar::MainBottomNavBar(QWidget *parent) : QWidget(parent) {
         m_tabs.append(tab);
     }
     setCurrentIndex(0);
+    SnackBarHost::keepClear(this);
 }
 
 void MainBottomNavBar::setCurrentIndex(int index) {

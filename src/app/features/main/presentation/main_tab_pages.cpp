@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
+#include "features/home/presentation/home_screen.h"
 #include "features/profile/presentation/profile_screen.h"
 #include "generated/l10n/app_localizations.h"
 
@@ -21,7 +22,7 @@ MainTabPages::Make placeholder(QString (AppLocalizations::*title)() const) {
 
 MainTabPages MainTabPages::defaults() {
     return {
-        placeholder(&AppLocalizations::mainScreenBottomNavBarExploreLabel),
+        [](state::Container &container) -> QWidget * { return new HomeScreen(container); },
         placeholder(&AppLocalizations::mainScreenBottomNavBarSearchLabel),
         placeholder(&AppLocalizations::mainScreenBottomNavBarMyCoursesLabel),
         placeholder(&AppLocalizations::mainScreenBottomNavBarWishlistLabel),

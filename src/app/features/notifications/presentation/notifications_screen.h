@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/routes/stand_in_screen.h"
+#include "generated/l10n/app_localizations.h"
 
 // Stand-in until its screen is built.
 class NotificationsScreen : public StandInScreen {
@@ -8,5 +9,5 @@ class NotificationsScreen : public StandInScreen {
 
 public:
     explicit NotificationsScreen(state::Container &container, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Notifications"), QString(), parent) {}
+        : StandInScreen(container, &AppLocalizations::notificationsScreenAppBarTitle, QString(), parent) {}
 };

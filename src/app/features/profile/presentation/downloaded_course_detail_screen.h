@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/routes/stand_in_screen.h"
+#include "generated/l10n/app_localizations.h"
 
 // Stand-in until its screen is built.
 class DownloadedCourseDetailScreen : public StandInScreen {
@@ -8,5 +9,5 @@ class DownloadedCourseDetailScreen : public StandInScreen {
 
 public:
     DownloadedCourseDetailScreen(state::Container &container, const QString &slug, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Downloaded course"), QStringLiteral("slug: %1").arg(slug), parent) {}
+        : StandInScreen(container, &AppLocalizations::downloadedCourseDetailsScreenAppBarTitle, QStringLiteral("slug: %1").arg(slug), parent) {}
 };

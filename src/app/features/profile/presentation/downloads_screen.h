@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/routes/stand_in_screen.h"
+#include "generated/l10n/app_localizations.h"
 
 // Stand-in until its screen is built.
 class DownloadsScreen : public StandInScreen {
@@ -8,5 +9,5 @@ class DownloadsScreen : public StandInScreen {
 
 public:
     explicit DownloadsScreen(state::Container &container, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Downloads"), QString(), parent) {}
+        : StandInScreen(container, &AppLocalizations::downloadsScreenAppBarTitle, QString(), parent) {}
 };

@@ -191,7 +191,10 @@ ManageProfileScreen::ManageProfileScreen(state::Container &container, QWidget *p
     m_save->setObjectName(QStringLiteral("saveChanges"));
     m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     body->addWidget(m_save);
+    setContentWidth(ContentWidth::ReadableColumn);
     setBody(content);
+    setMainButton(m_save);
+    pressMainButtonOnEnter(m_nameField);
     // Anchored at the bottom edge: the save button stays in view while the
     // content is taller than the window, unless the user scrolls up.
     auto anchored = std::make_shared<bool>(true);

@@ -10,10 +10,24 @@
 #include "features/splash/presentation/splash_row.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
+#include "state/within_time.h"
 
 namespace {
 constexpr std::chrono::milliseconds kFrame(16);
 }
+
+namespace splash_detail {
+
+// The check's answer into `status`; it never fails.
+QCoro::Task<> check(std::shared_ptr<RemoteConfigService> service, std::shared_ptr<AppUpdateStatus> status) {
+    try {
+        *status = co_await service->checkUpdateRequired();
+    } catch (const std::exception &error) {
+        Logger::e(QStringLiteral("The update check failed: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace splash_detail
 
 SplashScreen::SplashScreen(state::Container &container, QWidget *parent)
     : QWidget(parent), m_container(container), m_clock(container.read(state::clockProvider)) {
@@ -54,18 +68,22 @@ void SplashScreen::onCompleted() {
     } catch (const std::exception &error) {
         Logger::e(QStringLiteral("No update check: ") + QString::fromUtf8(error.what()));
     }
-    leave(this, std::move(service));
+    leave(this, std::move(service), m_clock);
 }
 
-QCoro::Task<> SplashScreen::leave(QPointer<SplashScreen> self, std::shared_ptr<RemoteConfigService> service) {
-    AppUpdateStatus status = AppUpdateStatus::notRequired;
+QCoro::Task<> SplashScreen::leave(QPointer<SplashScreen> self, std::shared_ptr<RemoteConfigService> service,
+                                  std::shared_ptr<state::Clock> clock) {
+    // Shared with the check, which may end after this has gone on.
+    auto answer = std::make_shared<AppUpdateStatus>(AppUpdateStatus::notRequired);
     if (service) {
-        try {
-            status = co_await service->checkUpdateRequired();
-        } catch (const std::exception &error) {
-            Logger::e(QStringLiteral("The update check failed: ") + QString::fromUtf8(error.what()));
-        }
+        QCoro::Task<> checking = splash_detail::check(std::move(service), answer);
+        QCoro::Task<bool> waiting =
+            state::finishedWithin(clock, std::chrono::milliseconds(kUpdateCheckBoundMs), std::move(checking));
+        if (!co_await std::move(waiting))
+            Logger::e(QStringLiteral("The update check did not answer within %1 ms; going on without it")
+                          .arg(kUpdateCheckBoundMs));
     }
+    const AppUpdateStatus status = *answer;
     // Gone meanwhile (a go from elsewhere, the app closing): the answer is dropped.
     if (self.isNull()) co_return;
     const std::shared_ptr<AppRouter> router = self->m_container.read(appRouterProvider);

@@ -9,6 +9,6 @@ class CollegesScreen : public StandInScreen {
 
 public:
     CollegesScreen(state::Container &container, const CollegesScreenArgs &args, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Colleges"),
+        : StandInScreen(container, args.universityName,
                         QStringLiteral("%1 (%2)").arg(args.universityName).arg(args.universityId), parent) {}
 };

@@ -9,7 +9,7 @@ class EducationStagesScreen : public StandInScreen {
 
 public:
     EducationStagesScreen(state::Container &container, const EducationStagesArgs &args, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Education stages"),
+        : StandInScreen(container, args.collegeName,
                         QStringLiteral("%1 (%2) / %3 (%4)")
                             .arg(args.universityName)
                             .arg(args.universityId)

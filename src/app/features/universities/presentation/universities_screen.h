@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/routes/stand_in_screen.h"
+#include "generated/l10n/app_localizations.h"
 
 // Stand-in until its screen is built.
 class UniversitiesScreen : public StandInScreen {
@@ -8,6 +9,6 @@ class UniversitiesScreen : public StandInScreen {
 
 public:
     UniversitiesScreen(state::Container &container, qint64 sectionId, QWidget *parent = nullptr)
-        : StandInScreen(container, QStringLiteral("Universities"), QStringLiteral("section %1").arg(sectionId),
+        : StandInScreen(container, &AppLocalizations::universitiesScreenAppBarTitle, QStringLiteral("section %1").arg(sectionId),
                         parent) {}
 };

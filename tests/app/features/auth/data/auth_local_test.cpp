@@ -5,6 +5,11 @@
 #include "app/features/auth/auth_test_support.h"
 #include "core/models/json_read.h"
 #include "features/auth/data/auth_local.h"
+#include "features/auth/presentation/session_notifier.h"
+#include "state/clock_provider.h"
+#include "support/held_secure_store.h"
+#include "support/hostile_json.h"
+#include "support/wait_until.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 
@@ -103,6 +108,71 @@ TEST_F(AuthLocalTest, UnreadableSecureStoreStartsSignedOutAndKeepsTheRecord) {
     // Next start, with the store readable again, is signed in.
     restart();
     EXPECT_EQ(runTask(local()->loadSession()), (AuthData{kStoredToken, auth_test::user()}));
+}
+
+// A locked keyring asks for its password and keeps its caller waiting: the
+// start goes on signed out past the bound, touching nothing stored, and the
+// session signs in when the answer comes after all.
+class HeldSecureStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        container = stores.container();
+        runTask(container->read(authLocalProvider)->saveSession({kStoredToken, auth_test::user()}));
+        // The next run, whose secure store does not answer yet.
+        stores.preferences = stores.reopened();
+        container = std::make_unique<state::Container>(std::vector<state::Override>{
+            preferencesStoreProvider.overrideWithValue(stores.preferences),
+            secureStoreProvider.overrideWithValue(std::static_pointer_cast<SecureStore>(held)),
+            state::clockProvider.overrideWithValue(clock)});
+    }
+
+    std::optional<AuthData> signedIn() { return container->read(sessionNotifierProvider).authData; }
+
+    Stores stores;
+    std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
+    std::shared_ptr<norvelanta::test::HeldSecureStore> held =
+        std::make_shared<norvelanta::test::HeldSecureStore>(stores.secure);
+    std::unique_ptr<state::Container> container;
+};
+
+TEST_F(HeldSecureStoreTest, TheStartGoesOnSignedOutAndALateAnswerSignsIn) {
+    LogCapture log;
+    auto loading = container->read(authLocalProvider)->loadSession();
+    ASSERT_TRUE(norvelanta::test::waitUntil([&] { return held->waitingReads() == 1; }));
+    clock->advance(AuthLocalImpl::kTokenReadBound - std::chrono::milliseconds(1));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(loading.isReady());
+
+    clock->advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(runTask(std::move(loading)), std::nullopt);
+    EXPECT_EQ(signedIn(), std::nullopt);
+    EXPECT_TRUE(stores.preferences->containsKey(QStringLiteral("session")));
+    EXPECT_EQ(stores.secure->entries().value(QStringLiteral("session_token")), kStoredToken);
+    EXPECT_TRUE(anyMessageContains(log, QStringLiteral("did not answer")));
+
+    held->release();
+    ASSERT_TRUE(norvelanta::test::waitUntil([&] { return signedIn().has_value(); }));
+    EXPECT_EQ(signedIn(), (AuthData{kStoredToken, auth_test::user()}));
+    EXPECT_FALSE(anyMessageContains(log, kStoredToken));
+}
+
+TEST_F(HeldSecureStoreTest, ALateAnswerLeavesASessionStartedMeanwhile) {
+    auto loading = container->read(authLocalProvider)->loadSession();
+    ASSERT_TRUE(norvelanta::test::waitUntil([&] { return held->waitingReads() == 1; }));
+    clock->advance(AuthLocalImpl::kTokenReadBound);
+    EXPECT_EQ(runTask(std::move(loading)), std::nullopt);
+    EXPECT_EQ(signedIn(), std::nullopt);
+
+    // Someone signs in with another account before the keyring answers.
+    const AuthData other{QStringLiteral("tok-other"), auth_test::user(QStringLiteral("Mona"))};
+    runTask(container->read(authLocalProvider)->saveSession(other));
+    container->notifier(sessionNotifierProvider).startSession(other);
+
+    held->release();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(signedIn(), other);
+    EXPECT_EQ(container->read(authLocalProvider)->sessionToken(), QStringLiteral("tok-other"));
 }
 
 TEST_F(AuthLocalTest, OldRecordHoldingTheTokenIsMovedToTheSecureStore) {
@@ -204,7 +274,16 @@ INSTANTIATE_TEST_SUITE_P(
                         setText(p, Json({{"token", 5}, {"user", auth_test::userJson()}}).dump());
                     }},
         CorruptCase{"NotAPreferenceText",
-                    [](PreferencesStore &p) { EXPECT_TRUE(runTask(p.setInt(QStringLiteral("session"), 3))); }}),
+                    [](PreferencesStore &p) { EXPECT_TRUE(runTask(p.setInt(QStringLiteral("session"), 3))); }},
+        CorruptCase{"UserNestedTooDeep",
+                    [](PreferencesStore &p) {
+                        setText(p, R"({"user":)" + norvelanta::test::deepArray(20000) + "}");
+                    }},
+        CorruptCase{"TokenNestedTooDeep",
+                    [](PreferencesStore &p) {
+                        setText(p, R"({"token":)" + norvelanta::test::deepObject(20000) + R"(,"user":)" +
+                                       auth_test::userJson().dump() + "}");
+                    }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(AuthLocalLogging, NoTokenInAnyLogLine) {

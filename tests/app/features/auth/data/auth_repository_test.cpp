@@ -104,6 +104,30 @@ TEST_F(AuthRepositoryTest, AFailedLoginStoresNothing) {
     }
 }
 
+// The server opened a session the app cannot keep: it is ended there too,
+// with its own token, and the sign-in fails as a storage failure would.
+TEST_F(AuthRepositoryTest, ALoginWhoseTokenCannotBeStoredEndsThatSessionOnTheServer) {
+    server.reply("POST", "/api/v1/login", Reply::json(accounts_test::loginAnswer("tok-unkept")));
+    server.reply("POST", "/api/v1/profile/logout", Reply::json("{}"));
+    h.secure->failNext();
+    EXPECT_THROW(runTask(h.repository()->login(kLogin)), ErrorHandler);
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].path, "/api/v1/profile/logout");
+    EXPECT_EQ(requests[1].header("authorization"), "Bearer tok-unkept");
+    EXPECT_TRUE(h.storesAreEmpty());
+    EXPECT_EQ(h.current(), SessionState{});
+
+    // A logout the server refuses changes nothing of the outcome.
+    server.clearRequests();
+    server.reply("POST", "/api/v1/profile/logout", Reply::json(R"({"message":"no"})", 500));
+    h.secure->failNext();
+    EXPECT_THROW(runTask(h.repository()->login(kLogin)), ErrorHandler);
+    EXPECT_EQ(server.requestCount(), 2u);
+    EXPECT_TRUE(h.storesAreEmpty());
+}
+
 TEST_F(AuthRepositoryTest, LogoutEndsTheSessionWithItsBearerAndClearsBothStores) {
     signIn("tok-1");
     server.reply("POST", "/api/v1/profile/logout", Reply::text("", 204));

@@ -2,11 +2,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,10 +33,12 @@
 #include "core/widgets/app_password_form_field.h"
 #include "core/widgets/app_text_form_field.h"
 #include "core/widgets/snack_bar_content.h"
+#include "demo_backend.h"
 #include "features/auth/presentation/login_notifier.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "features/auth/presentation/sign_in_screen.h"
 #include "generated/l10n/app_localizations.h"
+#include "seed/accounts.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
 #include "support/fixture_server.h"
@@ -374,6 +379,78 @@ TEST_F(SignInScreenTest, ATapOutsideTheFieldsTakesTheFocusAway) {
     QTest::mouseClick(h.screen()->findChild<QWidget *>(QStringLiteral("logo")), Qt::LeftButton);
     EXPECT_FALSE(email->hasFocus());
     EXPECT_EQ(h.screen()->emailField()->errorText(), QString()); // nothing validated
+}
+
+// Every account the README offers signs in through the form against the demo
+// backend; the README must list exactly these credentials, so a new or
+// changed account there needs its row here.
+TEST(ReadmeDemoAccounts, EachSignsInThroughTheForm) {
+    using norvelanta::demo::DemoAccounts;
+    AppLocalizations::load(QStringLiteral("en"));
+    struct Account {
+        const char *name;
+        const char *email;
+        const char *password;
+        const char *platformCode; // null: signed in without a platform
+        const char *platformTitle;
+    };
+    const Account accounts[] = {
+        {"learner", DemoAccounts::learnerEmail, DemoAccounts::learnerPassword, nullptr, nullptr},
+        {"physics platform", DemoAccounts::learnerEmail, DemoAccounts::learnerPassword,
+         DemoAccounts::physicsPlatformCode, "Karim's Physics Platform"},
+        {"math platform", DemoAccounts::learnerEmail, DemoAccounts::learnerPassword, DemoAccounts::mathPlatformCode,
+         "Mona's Math Hub"},
+    };
+
+    std::set<std::string> listed;
+    {
+        QFile readme(QStringLiteral(NORVELANTA_README));
+        ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const qsizetype start = text.indexOf(QStringLiteral("### Demo accounts"));
+        ASSERT_GE(start, 0);
+        const QString section = text.mid(start, text.indexOf(QStringLiteral("\n#"), start + 1) - start);
+        static const QRegularExpression code(QStringLiteral("`([^`]+)`"));
+        for (const QString &line : section.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1Char('|')))
+                for (const QRegularExpressionMatch &m : code.globalMatch(line))
+                    listed.insert(m.captured(1).toStdString());
+    }
+    std::set<std::string> tested;
+    for (const Account &a : accounts)
+        for (const char *value : {a.email, a.password, a.platformCode})
+            if (value != nullptr) tested.insert(value);
+    EXPECT_EQ(listed, tested);
+
+    Server server;
+    norvelanta::demo::registerAllRoutes(server);
+    for (const Account &a : accounts) {
+        SCOPED_TRACE(a.name);
+        server.clearRequests();
+        Harness h(server, QStringLiteral("/home"));
+        h.navigator->go(QStringLiteral("/sign_in"));
+        h.settle();
+        ASSERT_NE(h.screen(), nullptr);
+        h.fill(QString::fromLatin1(a.email), QString::fromLatin1(a.password));
+        if (a.platformCode != nullptr) {
+            h.tick();
+            ASSERT_NE(h.screen()->platformCodeField(), nullptr);
+            h.type(h.screen()->platformCodeField(), QString::fromLatin1(a.platformCode));
+        }
+        ASSERT_TRUE(h.loginAndWait());
+        ASSERT_TRUE(h.signedIn()) << h.snackBarText().toStdString() << " "
+                                  << h.screen()->emailField()->errorText().toStdString();
+        EXPECT_EQ(h.navigator->currentName(), "/main");
+        const User user = h.container->read(sessionNotifierProvider).authData->user;
+        EXPECT_EQ(user.email, QString::fromLatin1(a.email));
+        if (a.platformCode == nullptr) {
+            EXPECT_EQ(user.instructorInfo, std::nullopt);
+        } else {
+            ASSERT_TRUE(user.instructorInfo);
+            EXPECT_EQ(user.instructorInfo->instructorCode, QString::fromLatin1(a.platformCode));
+            EXPECT_EQ(user.instructorInfo->title, QString::fromUtf8(a.platformTitle));
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/app_buttons.h"
+#include "core/widgets/screen_frame.h"
 #include "features/global_config/presentation/network_connectivity_wrapper.h"
 #include "features/global_config/presentation/no_internet_screen.h"
 #include "features/global_config/presentation/providers/global_config_notifier.h"
@@ -100,6 +101,26 @@ TEST_F(Overlays, ACoveredPageCannotBeReachedByMouseOrKeyboard) {
     h.connectivity->change(true);
     QTest::mouseClick(page.button, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// In a wide window the two buttons keep a form's column width, centred,
+// in both directions.
+TEST_F(Overlays, NoInternetButtonsKeepAReadableColumnInAWideWindow) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        NoInternetScreen screen([] {}, [] {});
+        screen.setLayoutDirection(direction);
+        screen.resize(1280, 720);
+        screen.show();
+        QCoreApplication::processEvents();
+        QWidget *button = screen.retryButton();
+        const QRect retry(button->mapTo(&screen, QPoint(0, 0)), button->size());
+        EXPECT_EQ(retry.width(), ScreenFrame::kReadableColumnWidth) << direction;
+        EXPECT_NEAR(retry.center().x(), 640, 1) << direction;
+    }
 }
 
 } // namespace

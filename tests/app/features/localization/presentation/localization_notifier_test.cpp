@@ -52,7 +52,9 @@ public:
 
 } // namespace
 
-TEST(LanguageChoice, StartsWithTheStoredTextOrEnglish) {
+// Only the app's two codes are taken from the file: the code goes into every
+// request's "lang" header.
+TEST(LanguageChoice, StartsWithTheStoredLanguageOrEnglish) {
     struct Case {
         std::optional<QString> stored;
         QString code;
@@ -62,9 +64,12 @@ TEST(LanguageChoice, StartsWithTheStoredTextOrEnglish) {
         {std::nullopt, QStringLiteral("en"), true},
         {QStringLiteral("en"), QStringLiteral("en"), true},
         {QStringLiteral("ar"), QStringLiteral("ar"), false},
-        {QStringLiteral("fr"), QStringLiteral("fr"), false},
-        {QStringLiteral("EN"), QStringLiteral("EN"), false},
-        {QStringLiteral("en_US"), QStringLiteral("en_US"), false},
+        {QStringLiteral("fr"), QStringLiteral("en"), true},
+        {QStringLiteral("EN"), QStringLiteral("en"), true},
+        {QStringLiteral("en_US"), QStringLiteral("en"), true},
+        {QStringLiteral(""), QStringLiteral("en"), true},
+        {QStringLiteral("ar "), QStringLiteral("en"), true},
+        {QStringLiteral("en\r\nX-Injected: yes"), QStringLiteral("en"), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored.value_or(QStringLiteral("<nothing>")).toStdString());

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "core/services/url_launcher_service.h"
 #include "core/widgets/app_buttons.h"
 #include "features/global_config/presentation/providers/global_config_notifier.h"
 #include "features/localization/presentation/language_drop_down_button.h"
@@ -8,7 +9,9 @@
 #include "features/profile/presentation/profile_menu_option_item.h"
 #include "features/profile/presentation/profile_screen.h"
 #include "features/profile/presentation/profile_user_card.h"
+#include "features/localization/presentation/localization_notifier.h"
 #include "profile_tab_test_support.h"
+#include "support/url_recorder.h"
 
 namespace {
 
@@ -155,6 +158,32 @@ TEST_F(ProfileScreenTest, DismissingTheLogoutDialogChangesNothing) {
     for (const fixture::Request &request : server.requests())
         EXPECT_NE(request.path, kLogout);
     EXPECT_TRUE(isSignedIn());
+}
+
+TEST_F(ProfileScreenTest, ChoosingALanguageStartsAgainFromTheSplash) {
+    server.reply("GET", kSiteSettings, fixture::Reply::json(siteSettingsBody()));
+    open();
+    emit screen->languageButton()->activated(1); // Arabic
+    ASSERT_TRUE(waitUntil([&] { return navigator->currentName() == QStringLiteral("/splash"); }));
+    // The whole stack is replaced, not a page pushed above the tab.
+    EXPECT_EQ(navigator->pageCount(), 1);
+    EXPECT_EQ(container->read(localizationNotifierProvider), QStringLiteral("ar"));
+}
+
+TEST_F(ProfileScreenTest, ContactUsOpensAChatWithTheSiteSettingsPhone) {
+    // Not the demo's own number: the row must take the one that was loaded.
+    server.reply("GET", kSiteSettings, fixture::Reply::json(siteSettingsBody()));
+    norvelanta::test::UrlRecorder urls;
+    open();
+    ASSERT_TRUE(waitUntil([&] { return screen->contactRow() != nullptr; }));
+    QTest::mouseClick(screen->contactRow(), Qt::LeftButton, {}, QPoint(100, 10));
+    ASSERT_TRUE(waitUntil([&] { return !urls.opened.isEmpty(); }));
+    const QString phone = QStringLiteral("+201234567890");
+    ASSERT_EQ(urls.opened.size(), 1);
+    // The chat app's link when the desktop has a handler for it, else the web page.
+    EXPECT_TRUE(urls.opened.first() == QUrl(UrlLauncherService::whatsAppWebLink(phone)) ||
+                urls.opened.first() == QUrl(UrlLauncherService::whatsAppAppLink(phone)))
+        << urls.opened.first().toString().toStdString();
 }
 
 } // namespace

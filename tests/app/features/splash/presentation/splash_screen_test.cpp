@@ -91,14 +91,45 @@ TEST_F(SplashScreenTest, LeavesAfterTheAnimationForWhatTheUpdateCheckSays) {
     }
 }
 
+// An endpoint that never answers: one fetch only, and the splash leaves at
+// its own bound after the animation, long before the fetch's 60 s.
+TEST_F(SplashScreenTest, AHangingFetchHoldsTheSplashOnlyUntilItsBound) {
+    server.reply("POST", kFetchPath,
+                 Reply::stalled(fetchAnswer(R"({"min_app_version": "9.0.0", "force_update": true})")));
+    open();
+    ASSERT_TRUE(waitUntil([&] { return server.stalledCount() == 1; }));
+    clock->advance(std::chrono::milliseconds(SplashScreen::kAnimationMs));
+    clock->advance(std::chrono::milliseconds(SplashScreen::kUpdateCheckBoundMs - 1));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(navigator->currentName(), "/splash");
+
+    clock->advance(1ms);
+    ASSERT_TRUE(waitUntil([&] { return navigator->currentName() != "/splash"; }));
+    EXPECT_EQ(navigator->currentName(), "/landing");
+    EXPECT_EQ(server.requestCount(), 1u);
+
+    // The fetch answering later changes nothing of where the app went.
+    server.releaseStalled();
+    ASSERT_TRUE(waitUntil([&] { return service->initialized(); }));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(navigator->currentName(), "/landing");
+    EXPECT_EQ(navigator->pageCount(), 1);
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
 TEST_F(SplashScreenTest, AnAnswerAfterTheScreenHasGoneIsDropped) {
     server.reply("POST", kFetchPath,
                  Reply::stalled(fetchAnswer(R"({"min_app_version": "9.0.0", "force_update": true})")));
     open();
     ASSERT_TRUE(waitUntil([&] { return server.stalledCount() == 1; }));
-    // The animation ends while the fetch hangs: the check waits for it.
+    // The animation ends while the fetch hangs: the check waits for that
+    // same fetch, sending nothing more.
     clock->advance(std::chrono::milliseconds(SplashScreen::kAnimationMs));
-    ASSERT_TRUE(waitUntil([&] { return server.stalledCount() == 2; }));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(navigator->currentName(), "/splash");
 
     navigator->go(QStringLiteral("/main"));

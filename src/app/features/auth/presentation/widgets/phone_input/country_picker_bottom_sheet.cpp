@@ -110,8 +110,10 @@ public:
         const QRect dialRect(inner.right() - dialWidth + 1, inner.top(), dialWidth, inner.height());
         painter->setFont(dialFont);
         painter->setPen(kGrey);
-        // Dialling codes read left to right in both languages.
-        painter->drawText(QStyle::visualRect(direction, inner, dialRect), Qt::AlignVCenter | Qt::AlignRight,
+        // Dialling codes read left to right in both languages. A painter takes
+        // leading and trailing as left and right: the row's direction decides.
+        painter->drawText(QStyle::visualRect(direction, inner, dialRect),
+                          QStyle::visualAlignment(direction, Qt::AlignVCenter | Qt::AlignTrailing),
                           QChar(0x202A) + country.dialCode + QChar(0x202C));
 
         QFont nameFont = option.font;
@@ -122,7 +124,8 @@ public:
         painter->setFont(nameFont);
         painter->setPen(selected ? primary : option.palette.color(QPalette::Text));
         const QString name = country.getLocalizedName(languageCodeOf(m_view));
-        painter->drawText(QStyle::visualRect(direction, inner, nameRect), Qt::AlignVCenter | Qt::AlignLeading,
+        painter->drawText(QStyle::visualRect(direction, inner, nameRect),
+                          QStyle::visualAlignment(direction, Qt::AlignVCenter | Qt::AlignLeading),
                           QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, nameRect.width()));
         painter->restore();
     }

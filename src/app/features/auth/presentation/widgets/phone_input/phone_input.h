@@ -43,6 +43,8 @@ public:
     QString errorText() const override { return m_error; }
     QWidget *fieldWidget() override;
     QLabel *errorLabel() const { return m_errorLabel; }
+    // The outlined box, in this widget's coordinates.
+    QRect outlineRect() const { return m_box->geometry(); }
 
     // Opens the picker as a bottom sheet of this widget's navigator.
     void openCountryPicker();

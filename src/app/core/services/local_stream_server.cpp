@@ -1,0 +1,287 @@
+#include "core/services/local_stream_server.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <microhttpd.h>
+#include <openssl/crypto.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+
+#include "core/services/downloads_folder.h"
+#include "core/services/encryption_service.h"
+#include "core/services/file_key.h"
+#include "core/services/stream_range.h"
+#include "core/utils/logger.h"
+
+struct LocalStreamServer::Shared {
+    QString downloadsFolder;
+    QByteArray token; // fixed before the server starts
+
+    std::optional<FileKey> key() const {
+        std::lock_guard lock(mutex);
+        return m_key;
+    }
+    void setKey(FileKey key) {
+        std::lock_guard lock(mutex);
+        m_key.emplace(std::move(key));
+    }
+    QByteArray host() const {
+        std::lock_guard lock(mutex);
+        return m_host;
+    }
+    void setHost(QByteArray host) {
+        std::lock_guard lock(mutex);
+        m_host = std::move(host);
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::optional<FileKey> m_key;
+    QByteArray m_host; // empty until the port is known: every request is refused
+};
+
+namespace {
+
+constexpr size_t kStreamBlock = 64 * 1024;
+// The kernel doubles it: with the block in hand, a connection holds under
+// 1 MiB however slowly its client reads.
+constexpr int kStreamSendBuffer = 384 * 1024;
+
+// What a request says in its headers that the server looks at.
+struct RequestHeaders {
+    int hostCount = 0;
+    QByteArray host;
+    int rangeCount = 0;
+    QByteArray range;
+};
+
+MHD_Result collectHeader(void *cls, MHD_ValueKind, const char *key, size_t keySize, const char *value,
+                         size_t valueSize) {
+    auto *headers = static_cast<RequestHeaders *>(cls);
+    const QByteArrayView name(key, qsizetype(keySize));
+    const QByteArray text(value != nullptr ? value : "", value != nullptr ? qsizetype(valueSize) : 0);
+    if (name.compare("host", Qt::CaseInsensitive) == 0) {
+        if (headers->hostCount++ == 0) headers->host = text;
+    } else if (name.compare("range", Qt::CaseInsensitive) == 0) {
+        if (headers->rangeCount++ == 0) headers->range = text;
+    }
+    return MHD_YES;
+}
+
+std::optional<QByteArray> queryValue(MHD_Connection *connection, const char *name) {
+    const char *value = nullptr;
+    size_t size = 0;
+    if (MHD_lookup_connection_value_n(connection, MHD_GET_ARGUMENT_KIND, name, strlen(name), &value, &size) != MHD_YES)
+        return std::nullopt;
+    return value != nullptr ? QByteArray(value, qsizetype(size)) : QByteArray();
+}
+
+MHD_Result answerEmpty(MHD_Connection *connection, unsigned int status) {
+    MHD_Response *response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+    if (response == nullptr) return MHD_NO;
+    const MHD_Result queued = MHD_queue_response(connection, status, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+// The body of one answer: the stored bytes of the range, decrypted block by
+// block as the library asks for them.
+struct BodySource {
+    explicit BodySource(const QString &path) : file(path) {}
+
+    QFile file;
+    std::optional<KeystreamCipher> cipher;
+    qint64 remaining = 0;
+    uint64_t nextPosition = 0;
+};
+
+ssize_t readBody(void *cls, uint64_t position, char *buffer, size_t max) {
+    auto *source = static_cast<BodySource *>(cls);
+    // The library asks in order; anything else would misalign the keystream.
+    if (position != source->nextPosition) return MHD_CONTENT_READER_END_WITH_ERROR;
+    if (source->remaining == 0) return MHD_CONTENT_READER_END_OF_STREAM;
+    const qint64 wanted = std::min<qint64>(qint64(max), source->remaining);
+    qint64 got = 0;
+    while (got < wanted) {
+        const qint64 n = source->file.read(buffer + got, wanted - got);
+        if (n <= 0) break;
+        got += n;
+    }
+    // The file shrank under us: end the body short, the client sees it.
+    if (got == 0) return MHD_CONTENT_READER_END_WITH_ERROR;
+    try {
+        source->cipher->process(buffer, got, buffer);
+    } catch (...) {
+        return MHD_CONTENT_READER_END_WITH_ERROR;
+    }
+    source->remaining -= got;
+    source->nextPosition += uint64_t(got);
+    return ssize_t(got);
+}
+
+void freeBody(void *cls) {
+    delete static_cast<BodySource *>(cls);
+}
+
+bool hasAccess(const LocalStreamServer::Shared &shared, MHD_Connection *connection, const RequestHeaders &headers) {
+    const QByteArray expectedHost = shared.host();
+    if (expectedHost.isEmpty() || headers.hostCount != 1 || headers.host != expectedHost) return false;
+    const std::optional<QByteArray> token = queryValue(connection, "token");
+    return token && token->size() == shared.token.size() &&
+           CRYPTO_memcmp(token->constData(), shared.token.constData(), size_t(shared.token.size())) == 0;
+}
+
+void addHeader(MHD_Response *response, const char *name, const QByteArray &value) {
+    if (MHD_add_response_header(response, name, value.constData()) != MHD_YES)
+        throw std::runtime_error(std::string("cannot set the header ") + name);
+}
+
+MHD_Result serve(const LocalStreamServer::Shared &shared, MHD_Connection *connection, const char *url) {
+    RequestHeaders headers;
+    MHD_get_connection_values_n(connection, MHD_HEADER_KIND, &collectHeader, &headers);
+    if (!hasAccess(shared, connection, headers)) return answerEmpty(connection, MHD_HTTP_FORBIDDEN);
+
+    if (qstrcmp(url, "/stream") != 0) return answerEmpty(connection, MHD_HTTP_NOT_FOUND);
+    const std::optional<QByteArray> path = queryValue(connection, "path");
+    if (!path || path->isEmpty()) return answerEmpty(connection, MHD_HTTP_BAD_REQUEST);
+    const QString file = regularFileInside(shared.downloadsFolder, QString::fromUtf8(*path));
+    if (file.isEmpty()) return answerEmpty(connection, MHD_HTTP_NOT_FOUND);
+
+    auto source = std::make_unique<BodySource>(file);
+    if (!source->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw std::runtime_error("cannot open the file");
+    const QByteArray header = source->file.read(FileKey::headerSize);
+    const qint64 length = std::max<qint64>(0, source->file.size() - FileKey::headerSize);
+
+    if (headers.rangeCount > 1) throw std::runtime_error("the \"range\" header is given more than once");
+    const std::optional<QByteArray> rangeHeader =
+        headers.rangeCount == 1 ? std::optional<QByteArray>(headers.range) : std::nullopt;
+    // An empty file has no byte to range over: the whole of it, nothing.
+    const StreamRange range = length > 0 ? resolveStreamRange(rangeHeader, length) : StreamRange{0, -1, false};
+    const qint64 count = range.end - range.start + 1;
+
+    const std::optional<FileKey> key = shared.key();
+    if (!key) throw EncryptionStateError();
+    source->cipher.emplace(key->cipherAt(header, range.start));
+    if (!source->file.seek(FileKey::headerSize + range.start)) throw std::runtime_error("cannot seek in the file");
+    source->remaining = count;
+
+    MHD_Response *response =
+        count > 0 ? MHD_create_response_from_callback(uint64_t(count), kStreamBlock, &readBody, source.get(), &freeBody)
+                  : MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+    if (response == nullptr) throw std::runtime_error("cannot make the answer");
+    if (count > 0) source.release(); // the response frees it
+    struct Release {
+        MHD_Response *response;
+        ~Release() { MHD_destroy_response(response); }
+    } release{response};
+
+    if (range.partial)
+        addHeader(response, "content-range",
+                  "bytes " + QByteArray::number(range.start) + '-' + QByteArray::number(range.end) + '/' +
+                      QByteArray::number(length));
+    addHeader(response, "accept-ranges", "bytes");
+    addHeader(response, "content-type", "video/mp4");
+    return MHD_queue_response(connection, range.partial ? MHD_HTTP_PARTIAL_CONTENT : MHD_HTTP_OK, response);
+}
+
+MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *url, const char *, const char *, const char *,
+                     size_t *uploadSize, void **requestState) {
+    // Answered at the first call; a request body is let go.
+    if (*requestState != nullptr) {
+        *uploadSize = 0;
+        return MHD_YES;
+    }
+    *requestState = cls;
+    try {
+        return serve(*static_cast<LocalStreamServer::Shared *>(cls), connection, url);
+    } catch (const std::exception &error) {
+        Logger::e(QStringLiteral("LocalStreamServer Error: ") + QString::fromUtf8(error.what()));
+    } catch (...) {
+        Logger::e(QStringLiteral("LocalStreamServer Error: unknown failure"));
+    }
+    return answerEmpty(connection, MHD_HTTP_INTERNAL_SERVER_ERROR);
+}
+
+void onConnection(void *, MHD_Connection *connection, void **, MHD_ConnectionNotificationCode code) {
+    if (code != MHD_CONNECTION_NOTIFY_STARTED) return;
+    const MHD_ConnectionInfo *info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (info == nullptr) return;
+    const int size = kStreamSendBuffer;
+    setsockopt(info->connect_fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+}
+
+} // namespace
+
+LocalStreamServer::LocalStreamServer(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder)
+    : m_encryption(std::move(encryption)), m_shared(std::make_shared<Shared>()) {
+    m_shared->downloadsFolder = std::move(downloadsFolder);
+    m_shared->token = secureRandomBytes(32).toHex();
+}
+
+LocalStreamServer::~LocalStreamServer() {
+    if (m_daemon != nullptr) MHD_stop_daemon(m_daemon);
+}
+
+QCoro::Task<void> LocalStreamServer::start() {
+    if (m_daemon == nullptr) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = 0;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        // Strict: an HTTP/1.1 request without Host is the library's 400.
+        m_daemon = MHD_start_daemon(MHD_USE_AUTO_INTERNAL_THREAD, 0, nullptr, nullptr, &onRequest, m_shared.get(),
+                                    MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_CONNECTION, &onConnection,
+                                    nullptr, MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_END);
+        if (m_daemon == nullptr) throw std::runtime_error("LocalStreamServer: cannot listen on 127.0.0.1");
+        const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
+        if (info == nullptr || info->port == 0) {
+            MHD_stop_daemon(m_daemon);
+            m_daemon = nullptr;
+            throw std::runtime_error("LocalStreamServer: the bound port is unknown");
+        }
+        m_shared->setHost("127.0.0.1:" + QByteArray::number(info->port));
+        Logger::i(QStringLiteral("LocalStreamServer started on port %1").arg(info->port));
+    }
+    // Only locals from here: the server may be gone when the load ends.
+    const std::shared_ptr<Shared> shared = m_shared;
+    if (shared->key()) co_return;
+    const std::shared_ptr<EncryptionService> encryption = m_encryption;
+    try {
+        co_await encryption->initialize();
+        shared->setKey(encryption->fileKey());
+    } catch (const std::exception &error) {
+        Logger::e(QStringLiteral("LocalStreamServer Error: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+std::optional<int> LocalStreamServer::port() const {
+    if (m_daemon == nullptr) return std::nullopt;
+    const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
+    return info != nullptr ? std::optional<int>(info->port) : std::nullopt;
+}
+
+QString LocalStreamServer::streamUrl(const QString &path) const {
+    const std::optional<int> bound = port();
+    if (!bound) throw std::logic_error("LocalStreamServer: streamUrl before start");
+    // A URI component: all but A-Z a-z 0-9 - _ . ! ~ * ' ( ) encoded.
+    const QByteArray encodedPath = QUrl::toPercentEncoding(path, "!~*'()");
+    return QStringLiteral("http://127.0.0.1:") + QString::number(*bound) + QStringLiteral("/stream?path=") +
+           QString::fromLatin1(encodedPath) + QStringLiteral("&token=") + QString::fromLatin1(m_shared->token);
+}
+
+const state::Provider<std::shared_ptr<LocalStreamServer>> localStreamServerProvider(
+    [](state::Ref ref) {
+        return std::make_shared<LocalStreamServer>(ref.read(encryptionServiceProvider),
+                                                   ref.read(downloadsFolderProvider));
+    },
+    state::Disposal::KeepAlive);

@@ -1,0 +1,124 @@
+#include "features/courses/data/courses_api.h"
+
+#include "core/api/end_points.h"
+#include "core/models/json_read.h"
+#include "core/providers/api_providers.h"
+
+namespace {
+
+const QString kMyCourses = QStringLiteral("/api/v1/my-courses");
+const QString kCourses = QStringLiteral("/api/v1/courses");
+const QString kToggleFavorite = QStringLiteral("/api/v1/favorites/toggle");
+
+// The answer's "data", which must be there.
+const nlohmann::ordered_json &dataOf(const HttpResponse &response)
+{
+    return jsonread::required(jsonread::object(response.data, "answer"), "data");
+}
+
+PaginatedList<std::shared_ptr<const Course>> coursePage(const HttpResponse &response)
+{
+    return PaginatedList<std::shared_ptr<const Course>>::fromJson(response.data, Course::fromJson);
+}
+
+} // namespace
+
+const state::Provider<std::shared_ptr<CoursesApi>> coursesAPIProvider([](state::Ref ref) -> std::shared_ptr<CoursesApi> {
+    return std::make_shared<CoursesAPIImpl>(ref.watch(consumerProvider));
+});
+
+CoursesAPIImpl::CoursesAPIImpl(std::shared_ptr<BaseConsumer> consumer) : m_consumer(std::move(consumer)) {}
+
+// Each call takes its own reference to the consumer first, so that the answer
+// is read even if this object is gone by then; paths, queries and bodies are
+// named before they are awaited.
+
+QCoro::Task<PaginatedList<std::shared_ptr<const Course>>> CoursesAPIImpl::getMyCourses(GetMyCoursesParams params)
+{
+    auto consumer = m_consumer;
+    const QueryParameters query = params.toQuery();
+    const HttpResponse response = co_await consumer->get(kMyCourses, query);
+    co_return coursePage(response);
+}
+
+QCoro::Task<PaginatedList<std::shared_ptr<const Course>>> CoursesAPIImpl::getCourses(GetCoursesParams params)
+{
+    auto consumer = m_consumer;
+    const QueryParameters query = params.toQuery();
+    const HttpResponse response = co_await consumer->get(kCourses, query);
+    co_return coursePage(response);
+}
+
+QCoro::Task<PaginatedList<std::shared_ptr<const Course>>>
+CoursesAPIImpl::getPaginatedCourses(GetLayoutDataParams params)
+{
+    auto consumer = m_consumer;
+    const QString path = EndPoints::layoutData(params.id);
+    const QueryParameters query = params.toQuery();
+    const HttpResponse response = co_await consumer->get(path, query);
+    co_return coursePage(response);
+}
+
+QCoro::Task<std::shared_ptr<const Course>> CoursesAPIImpl::getCourseDetails(QString slug)
+{
+    auto consumer = m_consumer;
+    const QString path = EndPoints::courseShow(slug);
+    const HttpResponse response = co_await consumer->get(path);
+    co_return Course::fromJson(dataOf(response));
+}
+
+QCoro::Task<QList<std::shared_ptr<const CourseSection>>>
+CoursesAPIImpl::getCourseSections(GetCourseSectionsParams params)
+{
+    auto consumer = m_consumer;
+    const QString path = EndPoints::courseSections(params.slug);
+    const QueryParameters query = params.toQuery();
+    const HttpResponse response = co_await consumer->get(path, query);
+    co_return jsonread::list(dataOf(response), "data", CourseSection::fromJson);
+}
+
+QCoro::Task<std::shared_ptr<const CoursePrice>> CoursesAPIImpl::getCoursePrice(GetCoursePriceParams params)
+{
+    auto consumer = m_consumer;
+    const QString path = EndPoints::courseGetPrice(params.slug);
+    const QueryParameters query = params.toQuery();
+    const HttpResponse response = co_await consumer->get(path, query);
+    co_return CoursePrice::fromJson(dataOf(response));
+}
+
+QCoro::Task<ToggleFavoriteResponse> CoursesAPIImpl::toggleFavorite(ToggleFavoriteParams params)
+{
+    auto consumer = m_consumer;
+    const RequestBody body = params.toJson();
+    const HttpResponse response = co_await consumer->post(kToggleFavorite, body);
+    co_return ToggleFavoriteResponse::fromJson(response.data);
+}
+
+QCoro::Task<std::shared_ptr<const ToggleLectureCompletionResponse>>
+CoursesAPIImpl::toggleLectureCompletion(ToggleLectureCompletionParams params)
+{
+    auto consumer = m_consumer;
+    const QString path = EndPoints::toggleLectureCompletion(params.lectureId);
+    const RequestBody body = params.toJson();
+    const HttpResponse response = co_await consumer->post(path, body);
+    co_return ToggleLectureCompletionResponse::fromJson(response.data);
+}
+
+QCoro::Task<WatchTimeResponse> CoursesAPIImpl::updateWatchTime(QString slug, WatchTimeParams params)
+{
+    auto consumer = m_consumer;
+    const QString path = EndPoints::courseWatchTime(slug);
+    const RequestBody body = params.toJson();
+    const HttpResponse response = co_await consumer->post(path, body);
+    co_return WatchTimeResponse::fromJson(response.data);
+}
+
+QCoro::Task<PaginatedList<std::shared_ptr<const CourseReview>>>
+CoursesAPIImpl::getCourseReviews(GetCourseReviewsParams params)
+{
+    auto consumer = m_consumer;
+    const QString path = EndPoints::courseReviews(params.slug);
+    const QueryParameters query = params.toQuery();
+    const HttpResponse response = co_await consumer->get(path, query);
+    co_return PaginatedList<std::shared_ptr<const CourseReview>>::fromJson(response.data, CourseReview::fromJson);
+}

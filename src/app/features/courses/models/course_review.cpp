@@ -1,0 +1,28 @@
+#include "features/courses/models/course_review.h"
+
+#include "core/models/json_read.h"
+
+CourseReviewUser CourseReviewUser::fromJson(const nlohmann::ordered_json &json)
+{
+    using namespace jsonread;
+    const auto &o = object(json, "user");
+    CourseReviewUser user;
+    requiredDouble(o, "id");
+    requiredString(o, "email");
+    user.name = requiredString(o, "name");
+    user.image = optionalString(o, "image");
+    return user;
+}
+
+std::shared_ptr<const CourseReview> CourseReview::fromJson(const nlohmann::ordered_json &json)
+{
+    using namespace jsonread;
+    const auto &o = object(json, "review");
+    auto review = std::make_shared<CourseReview>();
+    requiredDouble(o, "id");
+    review->user = CourseReviewUser::fromJson(required(o, "user"));
+    review->rating = requiredDouble(o, "rating");
+    review->review = optionalString(o, "review");
+    requiredDateTime(o, "created_at");
+    return review;
+}

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/design_system/app_theme.h"
+#include "core/routes/navigator.h"
+#include "core/routes/snack_bar_host.h"
+#include "core/utils/snack_bars.h"
+#include "core/widgets/app_buttons.h"
+#include "core/widgets/screen_frame.h"
+#include "state/clock.h"
+#include "state/container.h"
+#include "support/navigation_test_support.h"
+
+namespace {
+
+constexpr int kWindowHeight = 640;
+
+// A form whose main button is the frame's fixed bottom area, or stands in
+// its body under `bodyHeight` pixels of other content.
+ScreenFrame *form(bool inBottomArea, int bodyHeight = 200) {
+    auto *frame = new ScreenFrame;
+    auto *body = new QWidget;
+    QVBoxLayout *column = ScreenFrame::columnLayout(body);
+    column->addSpacing(bodyHeight);
+    auto *button = new AppFilledButton(QStringLiteral("Save"));
+    button->setObjectName(QStringLiteral("main"));
+    if (inBottomArea) {
+        frame->setBody(body);
+        frame->setBottomArea(button);
+    } else {
+        column->addWidget(button);
+        column->addStretch(1);
+        frame->setBody(body, {}, ScreenFrame::Scrolling::None);
+    }
+    frame->setMainButton(button);
+    return frame;
+}
+
+class SnackBarHostTest : public ::testing::Test {
+protected:
+    SnackBarHostTest() {
+        AppTheme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+        window.resize(480, kWindowHeight);
+    }
+
+    void open(std::vector<AppRoute> routes, const QString &initial) {
+        navigator = new Navigator(container, std::move(routes), initial, &window);
+        navigator->resize(window.size());
+        host = new SnackBarHost(&window, clock);
+        window.show();
+        navigator->finishTransitions();
+        QCoreApplication::processEvents();
+    }
+
+    static AppRoute formRoute(const QString &name, bool inBottomArea, int bodyHeight = 200) {
+        return {name, name, [inBottomArea, bodyHeight](state::Container &, const RouteRequest &) -> QWidget * {
+                    return form(inBottomArea, bodyHeight);
+                }};
+    }
+
+    QRect inWindow(const QWidget *widget) const { return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()); }
+    QWidget *mainButton() const { return navigator->currentPage()->findChild<QWidget *>(QStringLiteral("main")); }
+
+    std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
+    state::Container container;
+    QWidget window;
+    Navigator *navigator = nullptr;
+    SnackBarHost *host = nullptr;
+};
+
+TEST_F(SnackBarHostTest, ABarStandsAboveTheFixedBottomAreaAndTheButtonStaysClickable) {
+    open({formRoute("/form", true), labelRoute("/plain")}, "/form");
+    SnackBars::showErrorSnackBar(navigator->currentPage(), QStringLiteral("Something went wrong"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(host->isVisible());
+    const QRect button = inWindow(mainButton());
+    EXPECT_FALSE(host->geometry().intersects(button));
+    EXPECT_LT(host->geometry().bottom(), button.top());
+    // Clicks on the button reach it, not the bar.
+    QWidget *atButton = window.childAt(button.center());
+    EXPECT_TRUE(atButton == mainButton() || mainButton()->isAncestorOf(atButton));
+
+    // On a page without one the bar goes back down to the window's edge.
+    (void)navigator->push("/plain");
+    navigator->finishTransitions();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host->geometry().bottom(), kWindowHeight - 16 - 1);
+    navigator->pop();
+    navigator->finishTransitions();
+    QCoreApplication::processEvents();
+    EXPECT_LT(host->geometry().bottom(), inWindow(mainButton()).top());
+}
+
+TEST_F(SnackBarHostTest, AMainButtonInTheBodyIsKeptClearOnlyWhereTheBarWouldCoverIt) {
+    struct Case {
+        const char *name;
+        int bodyHeight; // above the button
+        bool lifted;
+    };
+    // The window is 640 high: a button ending near it would be covered.
+    for (const Case &c : {Case{"near the bottom edge", kWindowHeight - 24 - 24 - 56 - 8, true},
+                          Case{"high up", 100, false}}) {
+        SCOPED_TRACE(c.name);
+        SnackBarHostTest::open({formRoute("/form", false, c.bodyHeight)}, "/form");
+        SnackBars::showSuccessSnackBar(navigator->currentPage(), QStringLiteral("Saved"));
+        QCoreApplication::processEvents();
+        const QRect button = inWindow(mainButton());
+        EXPECT_FALSE(host->geometry().intersects(button));
+        EXPECT_EQ(host->geometry().bottom() < kWindowHeight - 16 - 1, c.lifted);
+        delete navigator;
+        delete host;
+    }
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/design_system/app_theme.h"
+#include "core/routes/snack_bar_host.h"
+#include "core/utils/snack_bars.h"
+#include "state/clock.h"
+#include "features/main/presentation/main_bottom_nav_bar.h"
+#include "support/widgets_test_support.h"
+
+namespace {
+
+class MainBottomNavBarTest : public WidgetsTest {
+protected:
+    // The fully inked pixel of a tab's label: the darkest one of its box.
+    static QColor inkOf(const QImage &image, const QWidget *bar, const MainNavTab *tab) {
+        const auto *label = tab->findChild<QLabel *>();
+        const QRect box(label->mapTo(bar, QPoint(0, 0)), label->size());
+        QRgb darkest = qRgb(255, 255, 255);
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (qGray(image.pixel(x, y)) < qGray(darkest)) darkest = image.pixel(x, y);
+        return QColor(darkest);
+    }
+
+    static bool near(const QColor &a, const QColor &b) {
+        return qAbs(a.red() - b.red()) <= 24 && qAbs(a.green() - b.green()) <= 24 && qAbs(a.blue() - b.blue()) <= 24;
+    }
+
+    // The ring's top edge, in the middle of the tab.
+    static bool ringPainted(MainNavTab *tab) {
+        const QImage image = tab->grab().toImage();
+        const QColor top(image.pixel(image.width() / 2, 2));
+        return top != QColor(Qt::white) && top.alpha() != 0;
+    }
+};
+
+TEST_F(MainBottomNavBarTest, TheSelectedLabelIsPrimaryTheOthersGray700) {
+    MainBottomNavBar bar;
+    bar.resize(390, 80);
+    bar.show();
+    const AppColor &colors = AppTheme::colors();
+    for (int selected : {0, 3}) {
+        SCOPED_TRACE(selected);
+        bar.setCurrentIndex(selected);
+        QCoreApplication::processEvents();
+        const QImage image = bar.grab().toImage();
+        for (int i = 0; i < bar.count(); ++i) {
+            SCOPED_TRACE(i);
+            const QColor ink = inkOf(image, &bar, bar.tab(i));
+            const QColor expected = i == selected ? colors.primary() : colors.gray700();
+            EXPECT_TRUE(near(ink, expected)) << qPrintable(ink.name()) << " for " << qPrintable(expected.name());
+        }
+    }
+}
+
+// Focus that the window hands over when it opens (as after a restart) shows
+// no ring; the ring follows the keyboard once it moves the focus.
+TEST_F(MainBottomNavBarTest, OnlyFocusTheKeyboardMovedShowsARing) {
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *bar = new MainBottomNavBar(&window);
+    auto *field = new QLineEdit(&window);
+    column->addWidget(bar);
+    column->addWidget(field);
+    window.resize(390, 160);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (!bar->tab(0)->hasFocus()) bar->tab(0)->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(bar->tab(0)->hasFocus());
+    EXPECT_FALSE(bar->tab(0)->focusRingShown());
+    EXPECT_FALSE(ringPainted(bar->tab(0)));
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(bar->tab(1)->hasFocus());
+    EXPECT_TRUE(bar->tab(1)->focusRingShown());
+    EXPECT_TRUE(ringPainted(bar->tab(1)));
+    EXPECT_FALSE(ringPainted(bar->tab(0)));
+
+    // A click elsewhere takes the focus, and the ring with it.
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_FALSE(bar->tab(1)->focusRingShown());
+    EXPECT_FALSE(ringPainted(bar->tab(1)));
+
+    // Focus put there by the program, not by a key, shows none either.
+    bar->tab(2)->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(bar->tab(2)->focusRingShown());
+}
+
+TEST_F(MainBottomNavBarTest, ASnackBarStandsAboveTheBar) {
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    auto *bar = new MainBottomNavBar(&window);
+    column->addWidget(bar);
+    window.resize(390, 700);
+    auto *host = new SnackBarHost(&window, std::make_shared<state::FakeClock>());
+    window.show();
+    QCoreApplication::processEvents();
+
+    SnackBars::showSuccessSnackBar(&window, QStringLiteral("Saved"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(host->isVisible());
+    EXPECT_LT(host->geometry().bottom(), bar->geometry().top());
+    // Every tab still takes its click.
+    EXPECT_EQ(window.childAt(bar->tab(2)->geometry().center() + bar->pos()), bar->tab(2));
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// The account flows as a user goes through them, on the real screens and
+// route table against the demo backend's routes: a normal run prints no Qt
+// warning.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/design_system/app_theme.h"
+#include "core/providers/api_providers.h"
+#include "core/providers/storage_providers.h"
+#include "core/routes/navigator.h"
+#include "core/routes/route_table.h"
+#include "core/routes/snack_bar_host.h"
+#include "core/services/deep_link_handler.h"
+#include "core/services/fcm_service.h"
+#include "core/services/in_memory_secure_store.h"
+#include "core/services/messaging_platform.h"
+#include "core/widgets/app_buttons.h"
+#include "core/widgets/app_password_form_field.h"
+#include "core/widgets/app_text_form_field.h"
+#include "core/widgets/pin_form_field.h"
+#include "demo_backend.h"
+#include "features/auth/presentation/create_account_screen.h"
+#include "features/auth/presentation/create_account_success_screen.h"
+#include "features/auth/presentation/otp_verification_screen.h"
+#include "features/auth/presentation/session_notifier.h"
+#include "features/auth/presentation/sign_in_screen.h"
+#include "features/auth/presentation/widgets/phone_input/phone_input.h"
+#include "features/main/presentation/main_bottom_nav_bar.h"
+#include "features/main/presentation/main_screen.h"
+#include "features/profile/presentation/logout_dialog.h"
+#include "features/profile/presentation/profile_menu_option_item.h"
+#include "features/profile/presentation/profile_screen.h"
+#include "generated/l10n/app_localizations.h"
+#include "state/clock_animation_driver.h"
+#include "state/clock_provider.h"
+#include "state/container.h"
+#include "support/fixture_server.h"
+#include "support/log_capture.h"
+#include "support/navigation_test_support.h"
+#include "support/wait_until.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using norvelanta::test::waitUntil;
+
+constexpr int kProfileTab = 4;
+
+// The window the root widget builds (navigator and snack-bar host) at the
+// desktop's default size, on the demo backend, with time on a fake clock
+// that moves a frame at a time so that every fade is painted as on a screen.
+class AppFlowsTest : public ::testing::Test {
+protected:
+    AppFlowsTest() {
+        AppTheme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+        AppLocalizations::load(QStringLiteral("en"));
+        norvelanta::demo::registerAllRoutes(server);
+        HttpClientSettings quick;
+        quick.connectTimeout = 5s;
+        quick.receiveTimeout = 10s;
+        container = std::make_unique<state::Container>(std::vector<state::Override>{
+            baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
+            httpClientSettingsProvider.overrideWithValue(quick),
+            preferencesStoreProvider.overrideWithValue(PreferencesStore::open(dir.filePath("prefs.json"))),
+            secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+            state::clockProvider.overrideWithValue(std::shared_ptr<state::Clock>(clock)),
+            fcmServiceProvider.overrideWith([](state::Ref ref) {
+                return std::make_shared<FCMService>(ref.container(), std::make_shared<DesktopMessagingPlatform>(),
+                                                    nullptr);
+            }),
+            deepLinkHandlerProvider.overrideWith([](state::Ref) { return std::make_shared<DeepLinkHandler>(nullptr); }),
+        });
+    }
+    ~AppFlowsTest() override {
+        window.reset();
+        container.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    void open(const QString &initial) {
+        window = std::make_unique<QWidget>();
+        window->resize(1280, 720);
+        navigator = new Navigator(*container, appRoutes(), initial, window.get());
+        navigator->resize(window->size());
+        new SnackBarHost(window.get(), clock);
+        window->show();
+        frames();
+    }
+
+    // Lets `duration` pass a frame at a time, painting each.
+    void frames(std::chrono::milliseconds duration = 600ms) {
+        for (std::chrono::milliseconds done{0}; done < duration; done += 16ms) {
+            state::ClockAnimationDriver::takeInStartedAnimations();
+            clock->advance(16ms);
+            QCoreApplication::processEvents();
+        }
+        flushDeletes();
+    }
+
+    // Waits for the answer that takes the app to `route`, then lets it settle.
+    bool reach(const QString &route) {
+        const bool reached = waitUntil([&] {
+            frames(16ms);
+            return navigator->currentName() == route;
+        }, 10s);
+        frames();
+        return reached;
+    }
+
+    template <class Page> Page *page() const { return qobject_cast<Page *>(navigator->currentPage()); }
+
+    static void type(AppTextFormField *field, const QString &text) {
+        field->lineEdit()->setFocus();
+        QTest::keyClicks(field->lineEdit(), text);
+    }
+    void click(QWidget *widget) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        frames(50ms);
+    }
+
+    MainScreen *mainScreen() const { return page<MainScreen>(); }
+
+    // Registers through the form, confirms the code from the message, and
+    // ends on the sign-in screen.
+    void registerAccount(const QString &email, const QString &password) {
+        auto *signIn = page<SignInScreen>();
+        ASSERT_NE(signIn, nullptr);
+        click(signIn->createAccountButton());
+        ASSERT_TRUE(reach(QStringLiteral("/register")));
+        auto *form = page<CreateAccountScreen>();
+        ASSERT_NE(form, nullptr);
+        type(form->nameField(), QStringLiteral("Flow Tester"));
+        type(form->emailField(), email);
+        auto *phone = form->phoneInput()->findChild<QLineEdit *>(QStringLiteral("phoneNumberField"));
+        ASSERT_NE(phone, nullptr);
+        phone->setFocus();
+        QTest::keyClicks(phone, QStringLiteral("1001234567"));
+        type(form->passwordField(), password);
+        type(form->confirmationField(), password);
+        click(form->createButton());
+        ASSERT_TRUE(reach(QStringLiteral("/otp")));
+
+        auto *otp = page<OtpVerificationScreen>();
+        ASSERT_NE(otp, nullptr);
+        const QRegularExpressionMatch code = QRegularExpression(QStringLiteral("\\b(\\d{4})\\b")).match(otp->args().message);
+        ASSERT_TRUE(code.hasMatch()) << otp->args().message.toStdString();
+        otp->pinField()->setFocus();
+        QTest::keyClicks(otp->pinField(), code.captured(1));
+        click(otp->verifyButton());
+        ASSERT_TRUE(reach(QStringLiteral("/account_created_successfully")));
+        click(page<CreateAccountSuccessScreen>()->backToLoginButton());
+        ASSERT_TRUE(reach(QStringLiteral("/sign_in")));
+    }
+
+    void signIn(const QString &email, const QString &password) {
+        auto *screen = page<SignInScreen>();
+        ASSERT_NE(screen, nullptr);
+        type(screen->emailField(), email);
+        type(screen->passwordField(), password);
+        click(screen->loginButton());
+        ASSERT_TRUE(waitUntil([&] {
+            frames(16ms);
+            return container->read(sessionNotifierProvider).authData.has_value();
+        }, 10s));
+        frames();
+    }
+
+    void logOut() {
+        MainScreen *main = mainScreen();
+        ASSERT_NE(main, nullptr);
+        click(main->bottomBar()->tab(kProfileTab));
+        auto *profile = qobject_cast<ProfileScreen *>(main->tabPage(kProfileTab));
+        ASSERT_NE(profile, nullptr);
+        ProfileMenuOptionItem *logoutRow = profile->menuRows().value(6);
+        ASSERT_NE(logoutRow, nullptr);
+        click(logoutRow);
+        frames();
+        auto *dialog = navigator->currentPage()->findChild<LogoutDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        click(dialog->logoutButton());
+        ASSERT_TRUE(reach(QStringLiteral("/sign_in")));
+        EXPECT_FALSE(container->read(sessionNotifierProvider).authData.has_value());
+    }
+
+    // Every warning and error Qt printed, one a line. The app's own log is
+    // not Qt's: it reports, for one, that the desktop has no push token.
+    QString printed() const {
+        QStringList lines;
+        for (const LogCapture::Message &m : log.messages())
+            if ((m.type == QtWarningMsg || m.type == QtCriticalMsg || m.type == QtFatalMsg) &&
+                m.category != QLatin1String("norvelanta"))
+                lines << QStringLiteral("[%1] %2").arg(m.category, m.text);
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    // First, so that it stops after the app's connections are gone.
+    norvelanta::fixture::Server server;
+    QTemporaryDir dir;
+    std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
+    state::ClockAnimationDriver animations{clock};
+    std::unique_ptr<state::Container> container;
+    std::unique_ptr<QWidget> window;
+    Navigator *navigator = nullptr;
+    LogCapture log;
+};
+
+TEST_F(AppFlowsTest, RegistrationSignInThroughTheGuardAndLogoutPrintNoQtWarning) {
+    const QString email = QStringLiteral("flow.tester@norvelanta.test");
+    const QString password = QStringLiteral("Flow#2024x");
+    open(QStringLiteral("/main"));
+
+    // A signed-out tap on Profile asks for sign-in, which leads to the form.
+    MainScreen *main = mainScreen();
+    ASSERT_NE(main, nullptr);
+    click(main->bottomBar()->tab(kProfileTab));
+    ASSERT_TRUE(reach(QStringLiteral("/sign_in")));
+    ASSERT_NO_FATAL_FAILURE(registerAccount(email, password));
+    ASSERT_NO_FATAL_FAILURE(signIn(email, password));
+    ASSERT_TRUE(reach(QStringLiteral("/main")));
+    ASSERT_NO_FATAL_FAILURE(logOut());
+
+    // The next start: signed out on the main screen, sign-in through the guard.
+    navigator->go(QStringLiteral("/main"));
+    frames();
+    main = mainScreen();
+    ASSERT_NE(main, nullptr);
+    click(main->bottomBar()->tab(kProfileTab));
+    ASSERT_TRUE(reach(QStringLiteral("/sign_in")));
+    ASSERT_NO_FATAL_FAILURE(signIn(email, password));
+    ASSERT_TRUE(reach(QStringLiteral("/main")));
+    EXPECT_EQ(mainScreen()->currentIndex(), kProfileTab);
+    ASSERT_NO_FATAL_FAILURE(logOut());
+
+    EXPECT_EQ(printed().toStdString(), "");
+}
+
+} // namespace

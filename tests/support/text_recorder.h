@@ -1,0 +1,101 @@
+#pragma once
+
+#include <vector>
+
+#include <QFont>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+
+// A paint device that draws nothing and records where each run of text went:
+// what a widget or a delegate painted, read as positions rather than pixels.
+// A widget renders into it with QWidget::render(&recorder).
+class TextRecorder final : public QPaintDevice {
+public:
+    struct Run {
+        QString text;
+        QFont font;
+        qreal left = 0;  // device coordinates
+        qreal right = 0;
+    };
+
+    explicit TextRecorder(QSize size) : m_engine(this), m_size(size) {}
+    ~TextRecorder() override = default;
+
+    QPaintEngine *paintEngine() const override { return const_cast<Engine *>(&m_engine); }
+    const std::vector<Run> &runs() const { return m_runs; }
+    void clear() { m_runs.clear(); }
+
+    // The first run whose text contains `part`, or nullptr.
+    const Run *find(const QString &part) const {
+        for (const Run &run : m_runs)
+            if (run.text.contains(part)) return &run;
+        return nullptr;
+    }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        }
+        return 0;
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder *owner) : QPaintEngine(QPaintEngine::AllFeatures), m_owner(owner) {}
+
+        bool begin(QPaintDevice *) override {
+            m_transform = {};
+            return true;
+        }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &state) override {
+            if (state.state() & QPaintEngine::DirtyTransform) m_transform = state.transform();
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawRects(const QRectF *, int) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawEllipse(const QRectF &) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &item) override {
+            const QPointF start = m_transform.map(p);
+            const QPointF end = m_transform.map(p + QPointF(item.width(), 0));
+            m_owner->m_runs.push_back({item.text(), item.font(), qMin(start.x(), end.x()), qMax(start.x(), end.x())});
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        TextRecorder *m_owner;
+        QTransform m_transform;
+    };
+
+    Engine m_engine;
+    QSize m_size;
+    std::vector<Run> m_runs;
+};

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <set>
+
+#include <QNetworkAccessManager>
+
+#include "core/api/error_handler.h"
+#include "demo_backend.h"
+#include "features/auth/data/auth_repository.h"
+#include "features/courses/data/courses_repository.h"
+#include "seed/accounts.h"
+#include "seed/catalogue.h"
+#include "support/api_test_support.h"
+#include "support/client.h"
+#include "support/fixture_server.h"
+#include "support/run_task.h"
+
+using norvelanta::demo::DemoAccounts;
+using norvelanta::demo::DemoCatalogue;
+using norvelanta::fixture::Server;
+using api_test::failureOf;
+using norvelanta::test::runTask;
+
+namespace {
+
+using CoursePage = PaginatedList<std::shared_ptr<const Course>>;
+
+// The demo backend's catalogue on a loopback port, read by the app's own
+// repository and its strict readers.
+class DemoCatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override { norvelanta::demo::registerAllRoutes(server); }
+
+    std::shared_ptr<CoursesRepository> courses() { return h.container.read(coursesRepositoryProvider); }
+
+    void signInAsLearner() {
+        LoginParams params{QString::fromLatin1(DemoAccounts::learnerEmail),
+                           QString::fromLatin1(DemoAccounts::learnerPassword), std::nullopt, QStringLiteral("dev"),
+                           std::nullopt};
+        const AuthResponse answer = runTask(h.container.read(authRepositoryProvider)->login(params));
+        h.session().signIn(answer.data.token);
+    }
+
+    // Every course of the list, page after page.
+    QList<std::shared_ptr<const Course>> all(GetCoursesParams params = {}) {
+        QList<std::shared_ptr<const Course>> list;
+        for (params.page = 1;; ++params.page) {
+            const CoursePage page = runTask(courses()->getCourses(params));
+            list.append(page.data());
+            if (page.hasNoMore()) return list;
+        }
+    }
+    static std::set<QString> slugs(const QList<std::shared_ptr<const Course>> &list) {
+        std::set<QString> out;
+        for (const auto &course : list)
+            out.insert(course->slug);
+        return out;
+    }
+    std::shared_ptr<const Course> details(const char *slug) {
+        return runTask(courses()->getCourseDetails(QString::fromLatin1(slug)));
+    }
+    QList<std::shared_ptr<const CourseSection>> tree(const char *slug) {
+        return runTask(courses()->getCourseSections({QString::fromLatin1(slug), 1, 1000}));
+    }
+
+    Server server;
+    api_test::Harness h{server};
+};
+
+TEST_F(DemoCatalogueTest, EveryCourseWithItsLessonsAndReviewsReadsInBothLanguages) {
+    std::map<QString, QString> english;
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        h.language().set(QString::fromLatin1(language));
+        const auto list = all();
+        ASSERT_EQ(list.size(), 12);
+        std::set<LectureType> types;
+        int withoutReviews = 0, withTwelve = 0;
+        for (const auto &listed : list) {
+            SCOPED_TRACE(listed->slug.toStdString());
+            const auto course = runTask(courses()->getCourseDetails(listed->slug));
+            EXPECT_EQ(course->name, listed->name);
+            if (QLatin1String(language) == QLatin1String("en"))
+                english[course->slug] = course->name;
+            else
+                EXPECT_NE(course->name, english[course->slug]);
+            const auto sections = runTask(courses()->getCourseSections({course->slug, 1, 1000}));
+            qint64 lectures = 0;
+            for (const auto &section : sections) {
+                lectures += section->lectures.size();
+                for (const auto &lecture : section->lectures)
+                    types.insert(lecture->type);
+            }
+            EXPECT_EQ(lectures, course->lecturesCount.value_or(-1));
+            const auto reviews = runTask(courses()->getCourseReviews({course->slug, 1, 50}));
+            EXPECT_EQ(reviews.size(), course->reviewsCount.value_or(-1));
+            withoutReviews += reviews.isEmpty();
+            withTwelve += reviews.size() == 12;
+        }
+        EXPECT_EQ(types.size(), 4u);
+        EXPECT_GE(withoutReviews, 1);
+        EXPECT_GE(withTwelve, 1);
+    }
+    EXPECT_EQ(english.count(QString::fromLatin1(DemoCatalogue::dataStructuresSlug)), 1u);
+
+    // The pictures the records name are served.
+    QNetworkAccessManager client;
+    const auto cover = runTask(norvelanta::test::finish(client.get(QNetworkRequest(QUrl(details("calculus-1")->cover)))));
+    EXPECT_EQ(cover.status, 200);
+    EXPECT_EQ(cover.contentType, "image/svg+xml");
+}
+
+TEST_F(DemoCatalogueTest, EveryFilterKeyNarrowsTheList) {
+    const auto with = [](auto set) {
+        GetCoursesParams p;
+        set(p);
+        return p;
+    };
+    struct Row {
+        const char *name;
+        GetCoursesParams params;
+        std::set<QString> expected;
+    };
+    const Row rows[] = {
+        {"name, any case", with([](GetCoursesParams &p) { p.name = QStringLiteral("CALC"); }), {"calculus-1"}},
+        {"category", with([](GetCoursesParams &p) { p.categoryId = 3; }),
+         {"physics-mechanics", "organic-chemistry", "circuit-analysis"}},
+        {"subcategory", with([](GetCoursesParams &p) { p.subcategoryId = 31; }),
+         {"physics-mechanics", "circuit-analysis"}},
+        {"trending", with([](GetCoursesParams &p) { p.isTrending = true; }),
+         {"data-structures-101", "algorithms-design", "physics-mechanics", "circuit-analysis"}},
+        {"popular at a university", with([](GetCoursesParams &p) {
+             p.isPopular = true;
+             p.universities = QList<qint64>{4};
+         }),
+         {"intro-programming-python", "academic-english"}},
+        {"colleges", with([](GetCoursesParams &p) { p.colleges = QList<qint64>{101, 401}; }),
+         {"calculus-1", "physics-mechanics", "circuit-analysis", "organic-chemistry"}},
+        {"stage of a college", with([](GetCoursesParams &p) {
+             p.colleges = QList<qint64>{301};
+             p.educationStages = QList<qint64>{3012};
+         }),
+         {"linear-algebra", "circuit-analysis"}},
+        {"nothing matches", with([](GetCoursesParams &p) { p.name = QStringLiteral("astrology"); }), {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(slugs(all(row.params)), row.expected);
+    }
+    h.language().set(QStringLiteral("ar"));
+    EXPECT_EQ(slugs(all(with([](GetCoursesParams &p) { p.name = QStringLiteral("الجبر"); }))),
+              std::set<QString>{QStringLiteral("linear-algebra")});
+}
+
+TEST_F(DemoCatalogueTest, HomeSectionsPageTheirCourses) {
+    const CoursePage first = runTask(courses()->getPaginatedCourses({DemoCatalogue::allCoursesSection, 1}));
+    const CoursePage second = runTask(courses()->getPaginatedCourses({DemoCatalogue::allCoursesSection, 2}));
+    EXPECT_EQ(first.size(), DemoCatalogue::coursesPerPage);
+    EXPECT_EQ(first.meta().total, 12);
+    EXPECT_EQ(second.size(), 2);
+    EXPECT_TRUE(second.hasNoMore());
+    const CoursePage top = runTask(courses()->getPaginatedCourses({DemoCatalogue::topRatedCoursesSection, 1}));
+    for (qsizetype i = 1; i < top.size(); ++i)
+        EXPECT_GE(top[i - 1]->rating, top[i]->rating);
+    EXPECT_EQ(failureOf(courses()->getPaginatedCourses({99, 1})).code, 404);
+}
+
+TEST_F(DemoCatalogueTest, PriceQuotesTakeTheSeededCoupons) {
+    const auto quote = [this](std::optional<QString> coupon) {
+        return runTask(courses()->getCoursePrice({QStringLiteral("calculus-1"), std::move(coupon)}));
+    };
+    const auto plain = quote(std::nullopt);
+    EXPECT_DOUBLE_EQ(plain->originalPrice, 300);
+    EXPECT_DOUBLE_EQ(plain->discountedPrice, 0);
+    EXPECT_NEAR(plain->totalPrice, plain->originalPrice + plain->taxValue, 0.005);
+    EXPECT_EQ(plain->couponCode, std::nullopt);
+
+    const auto discounted = quote(QString::fromLatin1(DemoCatalogue::discountCoupon));
+    EXPECT_DOUBLE_EQ(discounted->discountedPrice, 60);
+    EXPECT_EQ(discounted->couponCode, QString::fromLatin1(DemoCatalogue::discountCoupon));
+    EXPECT_LT(discounted->totalPrice, plain->totalPrice);
+    EXPECT_DOUBLE_EQ(quote(QString::fromLatin1(DemoCatalogue::freeCoupon))->totalPrice, 0);
+
+    const Failure invalid = failureOf(courses()->getCoursePrice({QStringLiteral("calculus-1"), QStringLiteral("NOPE")}));
+    EXPECT_EQ(invalid, (Failure{422, QStringLiteral("The coupon code is invalid or has expired.")}));
+    h.language().set(QStringLiteral("ar"));
+    EXPECT_EQ(failureOf(courses()->getCoursePrice({QStringLiteral("calculus-1"), QStringLiteral("NOPE")})).message,
+              QStringLiteral("كود الخصم غير صالح أو منتهي الصلاحية."));
+    EXPECT_EQ(failureOf(courses()->getCoursePrice({QStringLiteral("no-such-course"), std::nullopt})).code, 404);
+}
+
+TEST_F(DemoCatalogueTest, AVisitorSeesNoMarksAndGetsNoUserData) {
+    const auto course = details("data-structures-101");
+    EXPECT_FALSE(course->isFavorite);
+    EXPECT_FALSE(course->isEnrolled);
+    EXPECT_EQ(course->enrolledStatus, std::nullopt);
+    // Only the previewable lectures carry their video.
+    for (const auto &section : tree("data-structures-101"))
+        for (const auto &lecture : section->lectures)
+            if (lecture->type == LectureType::video) {
+                EXPECT_EQ(lecture->videoUrl.has_value(), lecture->canPreview);
+            }
+
+    EXPECT_EQ(failureOf(courses()->getMyCourses({1})).code, 401);
+    EXPECT_EQ(failureOf(courses()->toggleFavorite({QStringLiteral("calculus-1")})).code, 401);
+    EXPECT_EQ(failureOf(courses()->toggleLectureCompletion({101})).code, 401);
+    EXPECT_EQ(failureOf(courses()->updateWatchTime(QStringLiteral("data-structures-101"), {15})).code, 401);
+    h.session().signIn(QStringLiteral("not-a-session"));
+    EXPECT_EQ(failureOf(courses()->getMyCourses({1})).code, 401);
+}
+
+TEST_F(DemoCatalogueTest, TheLearnerHasEveryActionBarStateAndKeepsWhatTheyChange) {
+    signInAsLearner();
+    struct Expected {
+        bool enrolled;
+        std::optional<EnrollmentStatus> status;
+        std::optional<PaymentStatus> payment;
+        bool isFree;
+    };
+    const std::map<QString, Expected> states = {
+        {"data-structures-101", {true, EnrollmentStatus::confirmed, PaymentStatus::paid, false}},
+        {"algorithms-design", {true, EnrollmentStatus::pending, PaymentStatus::pending, false}},
+        {"business-statistics", {true, EnrollmentStatus::pending, PaymentStatus::pending, true}},
+        {"intro-programming-python", {false, std::nullopt, std::nullopt, true}},
+        {"calculus-1", {false, std::nullopt, std::nullopt, false}},
+        {"discrete-mathematics", {true, EnrollmentStatus::refunded, PaymentStatus::refunded, false}},
+        {"organic-chemistry", {true, EnrollmentStatus::pending, PaymentStatus::failed, false}},
+    };
+    for (const auto &[slug, expected] : states) {
+        SCOPED_TRACE(slug.toStdString());
+        const auto course = runTask(courses()->getCourseDetails(slug));
+        EXPECT_EQ(course->isEnrolled, expected.enrolled);
+        EXPECT_EQ(course->enrolledStatus, expected.status);
+        EXPECT_EQ(course->paymentStatus, expected.payment);
+        EXPECT_EQ(course->isFree, expected.isFree);
+    }
+    const auto price = details("discrete-mathematics");
+    EXPECT_EQ(price->insteadOfPrice, price->price);
+    EXPECT_FALSE(details("financial-accounting")->hasVideo());
+    EXPECT_TRUE(details("physics-mechanics")->qualities.has_value());
+
+    const CoursePage mine = runTask(courses()->getMyCourses({1}));
+    EXPECT_EQ(slugs(mine.data()),
+              (std::set<QString>{"data-structures-101", "physics-mechanics", "academic-english"}));
+
+    // Favourites flip and stay flipped.
+    EXPECT_TRUE(details("calculus-1")->isFavorite);
+    const ToggleFavoriteResponse removed = runTask(courses()->toggleFavorite({QStringLiteral("calculus-1")}));
+    EXPECT_FALSE(removed.data->isFavorite);
+    EXPECT_FALSE(details("calculus-1")->isFavorite);
+
+    // Completions and progress of an enrolled course; none elsewhere.
+    const double before = details("data-structures-101")->progress;
+    const auto lecture = tree("data-structures-101")[0]->lectures[2];
+    ASSERT_FALSE(lecture->isCompleted);
+    runTask(courses()->toggleLectureCompletion({lecture->id}));
+    EXPECT_TRUE(tree("data-structures-101")[0]->lectures[2]->isCompleted);
+    EXPECT_GT(details("data-structures-101")->progress, before);
+    const qint64 other = tree("calculus-1")[0]->lectures[0]->id;
+    EXPECT_EQ(failureOf(courses()->toggleLectureCompletion({other})).code, 403);
+
+    // Quizzes: one open to take, one already handed in.
+    bool submitted = false, timed = false;
+    for (const auto &section : tree("data-structures-101"))
+        for (const auto &l : section->lectures)
+            if (l->assignment) {
+                submitted = submitted || l->assignment->hasSubmitted.value_or(false);
+                timed = timed || (l->assignment->startDate && l->assignment->assignmentDuration);
+            }
+    EXPECT_TRUE(submitted);
+    EXPECT_TRUE(timed);
+
+    // Watch time adds up for an enrolled course only.
+    const WatchTimeResponse first = runTask(courses()->updateWatchTime(QStringLiteral("data-structures-101"), {15}));
+    const WatchTimeResponse second = runTask(courses()->updateWatchTime(QStringLiteral("data-structures-101"), {20}));
+    EXPECT_EQ(second.data.totalWatchedSeconds, first.data.totalWatchedSeconds + 20);
+    EXPECT_EQ(failureOf(courses()->updateWatchTime(QStringLiteral("calculus-1"), {15})).code, 403);
+    EXPECT_EQ(failureOf(courses()->updateWatchTime(QStringLiteral("data-structures-101"), {0})).code, 422);
+}
+
+} // namespace

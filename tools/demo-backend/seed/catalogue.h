@@ -1,0 +1,41 @@
+#pragma once
+
+namespace norvelanta::fixture {
+class Server;
+}
+
+namespace norvelanta::demo {
+
+// The seeded catalogue, for the README and the tests.
+struct DemoCatalogue {
+    // The course the seeded notifications link to.
+    static constexpr const char *dataStructuresSlug = "data-structures-101";
+    // Home sections whose content is a list of courses.
+    static constexpr int allCoursesSection = 4;
+    static constexpr int popularCoursesSection = 5;
+    static constexpr int trendingCoursesSection = 6;
+    static constexpr int topRatedCoursesSection = 7;
+    // Coupons of the price quote: a fifth off, and the whole price off.
+    static constexpr const char *discountCoupon = "SAVE20";
+    static constexpr const char *freeCoupon = "FREE100";
+    static constexpr int coursesPerPage = 10;
+};
+
+// Categories, universities and a dozen courses with their lessons, quizzes
+// and reviews, in English or Arabic after the request's "lang"; favourites,
+// enrolments, completions and watch time per signed-in account, kept in
+// memory for the run (the demo learner starts with some of each).
+//   GET  /api/v1/courses (page, name, category_id, subcategory_id,
+//        is_trending, is_popular, universities[i], colleges[i],
+//        education_stages[i]), /api/v1/my-courses (page),
+//        /api/v1/home/section-data/{id} (the course sections above; page),
+//        /api/v1/courses/show/{slug}, /api/v1/courses/sections/{slug}
+//        (page, per_page), /api/v1/courses/get-price/{slug} (coupon),
+//        /api/v1/courses/reviews/{slug} (page, per_page)
+//   POST /api/v1/favorites/toggle, /api/v1/courses/lectures/{id}/toggle-completion,
+//        /api/v1/courses/{slug}/watch-time
+//   GET  the pictures under /storage/catalogue/
+// The calls on a user's own data answer 401 without a live session.
+void registerCatalogueRoutes(fixture::Server &server);
+
+} // namespace norvelanta::demo

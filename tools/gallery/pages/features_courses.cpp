@@ -1,0 +1,23 @@
+// What features/courses shows so far: a course's details, and a course that
+// could not be loaded.
+
+#include "features/courses/presentation/course_details_screen.h"
+#include "gallery.h"
+#include "sample_courses.h"
+#include "screen_host.h"
+
+namespace {
+
+QWidget *details(const QString &code, const QString &slug) {
+    return new gallery::ScreenHost(
+        false, [slug](state::Container &c) { return new CourseDetailsScreen(c, slug); }, {gallery::sampleCourses(code)});
+}
+
+const gallery::Registrar courseDetails{
+    {QStringLiteral("course_details"),
+     [](state::Container &, const QString &code) { return details(code, QStringLiteral("data-structures-101")); }}};
+const gallery::Registrar courseDetailsError{
+    {QStringLiteral("course_details_error"),
+     [](state::Container &, const QString &code) { return details(code, QStringLiteral("missing")); }}};
+
+} // namespace

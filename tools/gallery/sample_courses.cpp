@@ -1,0 +1,113 @@
+#include "sample_courses.h"
+
+#include <stdexcept>
+
+#include "core/api/error_handler.h"
+#include "features/courses/data/courses_repository.h"
+#include "support/course_test_support.h"
+
+namespace gallery {
+
+namespace {
+
+using course_test::json;
+
+// Names in the page's language.
+struct SampleText {
+    const char *en;
+    const char *ar;
+};
+
+class SampleCourses final : public CoursesRepository {
+public:
+    explicit SampleCourses(bool arabic) : m_arabic(arabic) {}
+
+    QCoro::Task<PaginatedList<std::shared_ptr<const Course>>> getMyCourses(GetMyCoursesParams) override {
+        co_return page();
+    }
+    QCoro::Task<PaginatedList<std::shared_ptr<const Course>>> getCourses(GetCoursesParams) override {
+        co_return page();
+    }
+    QCoro::Task<PaginatedList<std::shared_ptr<const Course>>> getPaginatedCourses(GetLayoutDataParams) override {
+        co_return page();
+    }
+    QCoro::Task<std::shared_ptr<const Course>> getCourseDetails(QString slug) override {
+        if (slug == QLatin1String("missing")) throw notFound();
+        co_return Course::fromJson(course_test::courseJson(slug.toStdString(), say(names[0]), say(teacher)));
+    }
+    QCoro::Task<QList<std::shared_ptr<const CourseSection>>> getCourseSections(GetCourseSectionsParams params) override {
+        if (params.slug == QLatin1String("missing")) throw notFound();
+        const json tree = json::array(
+            {course_test::sectionJson(1, say({"Getting started", "البداية"}),
+                                      json::array({course_test::lectureJson(1, say({"Welcome and course plan", "مرحبًا وخطة المقرر"})),
+                                                   course_test::lectureJson(2, say({"Arrays and linked lists", "المصفوفات والقوائم المترابطة"})),
+                                                   course_test::lectureJson(3, say({"Course outline (PDF)", "مخطط المقرر (PDF)"}), "attachment")})),
+             course_test::sectionJson(2, say({"Core ideas", "الأفكار الأساسية"}),
+                                      json::array({course_test::lectureJson(4, say({"Stacks and queues", "المكدسات والطوابير"})),
+                                                   course_test::lectureJson(5, say({"Section quiz", "اختبار القسم"}), "assignment"),
+                                                   course_test::lectureJson(6, say({"Live review session", "جلسة مراجعة مباشرة"}), "zoom_meeting")}))});
+        co_return jsonread::list(tree, "data", CourseSection::fromJson);
+    }
+    QCoro::Task<std::shared_ptr<const CoursePrice>> getCoursePrice(GetCoursePriceParams) override {
+        throw notFound();
+        co_return {};
+    }
+    QCoro::Task<ToggleFavoriteResponse> toggleFavorite(ToggleFavoriteParams) override {
+        throw notFound();
+        co_return ToggleFavoriteResponse{};
+    }
+    QCoro::Task<std::shared_ptr<const ToggleLectureCompletionResponse>>
+    toggleLectureCompletion(ToggleLectureCompletionParams) override {
+        throw notFound();
+        co_return {};
+    }
+    QCoro::Task<WatchTimeResponse> updateWatchTime(QString, WatchTimeParams) override {
+        throw notFound();
+        co_return WatchTimeResponse{};
+    }
+    QCoro::Task<PaginatedList<std::shared_ptr<const CourseReview>>>
+    getCourseReviews(GetCourseReviewsParams params) override {
+        if (params.slug == QLatin1String("missing")) throw notFound();
+        const json reviews = course_test::pageJson(
+            json::array({course_test::reviewJson(1, say({"Salma Hassan", "سلمى حسن"}), 5,
+                                                 say({"Clear explanations and good examples.", "شرح واضح وأمثلة جيدة."})),
+                         course_test::reviewJson(2, say({"Youssef Adel", "يوسف عادل"}), 3.5, nullptr)}),
+            1, 6, 2, 12);
+        co_return PaginatedList<std::shared_ptr<const CourseReview>>::fromJson(reviews, CourseReview::fromJson);
+    }
+
+private:
+    static constexpr SampleText teacher{"Eng. Mona Adel", "م. منى عادل"};
+    static constexpr SampleText names[] = {
+        {"Data Structures 101", "هياكل البيانات ١٠١"},
+        {"Introduction to Programming with Python", "مقدمة في البرمجة بلغة بايثون"},
+        {"Calculus I", "التفاضل والتكامل ١"},
+        {"Physics: Mechanics", "الفيزياء: الميكانيكا"},
+        {"Academic English Writing", "الكتابة الأكاديمية باللغة الإنجليزية"},
+    };
+
+    std::string say(const SampleText &text) const { return m_arabic ? text.ar : text.en; }
+
+    PaginatedList<std::shared_ptr<const Course>> page() const {
+        json items = json::array();
+        for (const SampleText &name : names)
+            items.push_back(course_test::courseJson("sample-" + std::to_string(items.size()), say(name), say(teacher)));
+        return PaginatedList<std::shared_ptr<const Course>>::fromJson(course_test::pageJson(items), Course::fromJson);
+    }
+    static ErrorHandler notFound() {
+        return ErrorHandler::handle(std::make_exception_ptr(std::runtime_error("not in the gallery")));
+    }
+
+    bool m_arabic;
+};
+
+} // namespace
+
+state::Override sampleCourses(const QString &languageCode) {
+    const bool arabic = languageCode == QLatin1String("ar");
+    return coursesRepositoryProvider.overrideWith([arabic](state::Ref) -> std::shared_ptr<CoursesRepository> {
+        return std::make_shared<SampleCourses>(arabic);
+    });
+}
+
+} // namespace gallery
