@@ -27,8 +27,9 @@ struct VideoPlayerOptions {
     };
     VideoOutput videoOutput = VideoOutput::Surface;
     bool audio = true;
-    // The only folder local files are played from.
-    QString downloadsFolder = defaultDownloadsFolder();
+    // The only folder local files are played from (downloadsFolderProvider);
+    // without one no local file plays.
+    QString downloadsFolder;
 };
 
 // One video at a time through libmpv, driven from the UI thread. Every
