@@ -1,7 +1,8 @@
-// What features/courses shows so far: a course's details, and a course that
-// could not be loaded.
+// What features/courses shows so far: a course's details, a course that
+// could not be loaded, and a quiz.
 
 #include "features/courses/presentation/course_details_screen.h"
+#include "features/courses/presentation/quiz_screen.h"
 #include "gallery.h"
 #include "sample_courses.h"
 #include "screen_host.h"
@@ -19,5 +20,17 @@ const gallery::Registrar courseDetails{
 const gallery::Registrar courseDetailsError{
     {QStringLiteral("course_details_error"),
      [](state::Container &, const QString &code) { return details(code, QStringLiteral("missing")); }}};
+
+const gallery::Registrar quiz{
+    {QStringLiteral("quiz"), [](state::Container &, const QString &code) {
+         return new gallery::ScreenHost(
+             false,
+             [](state::Container &c) {
+                 auto *screen = new QuizScreen(c, 1, 30, std::nullopt);
+                 screen->select(1, QStringLiteral("option_2"));
+                 return screen;
+             },
+             {gallery::sampleCourses(code)});
+     }}};
 
 } // namespace
