@@ -1,10 +1,12 @@
 // What features/courses shows so far: a course's details, a course that
-// could not be loaded, and a quiz.
+// could not be loaded, a quiz and an attachment.
 
+#include "features/courses/presentation/course_attachment_preview_screen.h"
 #include "features/courses/presentation/course_details_screen.h"
 #include "features/courses/presentation/quiz_screen.h"
 #include "gallery.h"
 #include "sample_courses.h"
+#include "sample_images.h"
 #include "screen_host.h"
 
 namespace {
@@ -31,6 +33,16 @@ const gallery::Registrar quiz{
                  return screen;
              },
              {gallery::sampleCourses(code)});
+     }}};
+
+const gallery::Registrar attachmentPreview{
+    {QStringLiteral("course_attachment_preview"), [](state::Container &, const QString &code) {
+         const QString title = code == QLatin1String("ar") ? QStringLiteral("3. مخطط المقرر (PDF)")
+                                                           : QStringLiteral("3. Course outline (PDF)");
+         return new gallery::ScreenHost(false, [title](state::Container &c) {
+             return new CourseAttachmentPreviewScreen(c, gallery::sampleImageUrl(QStringLiteral("lecture_notes.pdf")),
+                                                      title);
+         });
      }}};
 
 } // namespace

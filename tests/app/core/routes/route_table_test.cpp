@@ -253,7 +253,6 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
         {"/quiz_result", QStringLiteral("نتيجة الاختبار")},
         {"/review_answers", QStringLiteral("مراجعة الإجابات")},
         {"/course_meeting_webview", QStringLiteral("Live")},
-        {"/course_attachment_preview", QStringLiteral("Notes")},
         {"/downloaded_course_detail", QStringLiteral("التنزيلات")},
     };
     navigator.setLocale(QLocale(QLocale::Arabic));
