@@ -25,48 +25,48 @@ constexpr int questionsPerQuiz = 12;
 
 // Per server: account id -> the assignments it handed in. A server that
 // registers the routes starts with none.
-struct QuizRecord {
+struct QuizSubmissions {
     std::mutex mutex;
     std::map<const fixture::Server *, std::map<int, std::set<int>>> submitted;
 };
 
-QuizRecord &record() {
-    static QuizRecord quizzes;
+QuizSubmissions &quizSubmissions() {
+    static QuizSubmissions quizzes;
     return quizzes;
 }
 
 // The catalogue's quiz lectures are course * 100 + 4, 7 or 8, for courses 1 to 12.
-bool isQuiz(long id) {
+bool isCatalogueQuiz(long id) {
     const long course = id / 100;
     const long n = id % 100;
     return course >= 1 && course <= 12 && (n == 4 || n == 7 || n == 8);
 }
 
-std::optional<long> assignmentIn(const std::string &text) {
+std::optional<long> quizAssignmentIn(const std::string &text) {
     if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     const long id = std::strtol(text.c_str(), nullptr, 10);
-    return isQuiz(id) ? std::optional<long>(id) : std::nullopt;
+    return isCatalogueQuiz(id) ? std::optional<long>(id) : std::nullopt;
 }
 
 // Question q (1-based) of a quiz: its id and the option key that is right.
-int questionId(long assignment, int q) { return int(assignment) * 100 + q; }
-std::string correctKey(int q) { return "option_" + std::to_string(1 + q % 2); }
+int quizQuestionId(long assignment, int q) { return int(assignment) * 100 + q; }
+std::string quizCorrectKey(int q) { return "option_" + std::to_string(1 + q % 2); }
 
-Json questionJson(const Request &request, long assignment, int q) {
+Json quizQuestionJson(const Request &request, long assignment, int q) {
     const std::string n = std::to_string(q);
-    Json json = {{"id", questionId(assignment, q)},
+    Json json = {{"id", quizQuestionId(assignment, q)},
                  {"question", Text{"Question {n}: which statement is right?", "السؤال {n}: أي العبارات صحيحة؟"}.in(
                                   request, {{"n", n}})}};
     json["option_1"] = Text{"Statement A", "العبارة أ"}.in(request);
     json["option_2"] = q == 5 ? Json("") : Json(Text{"Statement B", "العبارة ب"}.in(request));
     json["option_3"] = q == 3 ? Json(nullptr) : Json(Text{"Statement C", "العبارة ج"}.in(request));
     json["option_4"] = q == 3 ? Json(nullptr) : Json(Text{"Statement D", "العبارة د"}.in(request));
-    json["answer"] = correctKey(q);
+    json["answer"] = quizCorrectKey(q);
     return json;
 }
 
-long long queryNumber(const Request &request, const char *key, long long fallback, long long high) {
+long long quizQueryNumber(const Request &request, const char *key, long long fallback, long long high) {
     const auto value = request.queryValue(key);
     if (!value || value->empty() || value->find_first_not_of("0123456789") != std::string::npos || value->size() > 6)
         return fallback;
@@ -74,18 +74,18 @@ long long queryNumber(const Request &request, const char *key, long long fallbac
     return n < 1 ? fallback : (n > high ? high : n);
 }
 
-Reply notFound(const Request &request) {
+Reply quizNotFound(const Request &request) {
     return Reply::message(Text{"Assignment not found.", "الاختبار غير موجود."}.in(request), 404);
 }
 
-Reply questions(const Request &request, const std::string &segment) {
-    const auto assignment = assignmentIn(segment);
-    if (!assignment) return notFound(request);
-    const long long page = queryNumber(request, "page", 1, 1000);
-    const long long perPage = queryNumber(request, "per_page", 10, 50);
+Reply quizQuestionsPage(const Request &request, const std::string &segment) {
+    const auto assignment = quizAssignmentIn(segment);
+    if (!assignment) return quizNotFound(request);
+    const long long page = quizQueryNumber(request, "page", 1, 1000);
+    const long long perPage = quizQueryNumber(request, "per_page", 10, 50);
     Json items = Json::array();
     for (long long q = (page - 1) * perPage + 1; q <= page * perPage && q <= questionsPerQuiz; ++q)
-        items.push_back(questionJson(request, *assignment, int(q)));
+        items.push_back(quizQuestionJson(request, *assignment, int(q)));
     const long long last = (questionsPerQuiz + perPage - 1) / perPage;
     const Json body = {{"data", items},
                        {"meta",
@@ -98,12 +98,12 @@ Reply questions(const Request &request, const std::string &segment) {
     return Reply::json(body.dump());
 }
 
-Reply submit(const fixture::Server &server, const Request &request) {
+Reply quizSubmit(const fixture::Server &server, const Request &request) {
     const auto account = signedInAccount(server, request);
     if (!account) return unauthenticated(request);
     const fixture::Part *field = request.part("assignment");
-    const auto assignment = field ? assignmentIn(field->content) : std::nullopt;
-    if (!assignment) return notFound(request);
+    const auto assignment = field ? quizAssignmentIn(field->content) : std::nullopt;
+    if (!assignment) return quizNotFound(request);
     // Answers to questions of this quiz; the last answer to a question counts.
     std::map<int, std::string> chosen;
     for (int i = 0;; ++i) {
@@ -115,12 +115,12 @@ Reply submit(const fixture::Server &server, const Request &request) {
     }
     int correct = 0;
     for (int q = 1; q <= questionsPerQuiz; ++q) {
-        const auto it = chosen.find(questionId(*assignment, q));
-        if (it != chosen.end() && it->second == correctKey(q)) ++correct;
+        const auto it = chosen.find(quizQuestionId(*assignment, q));
+        if (it != chosen.end() && it->second == quizCorrectKey(q)) ++correct;
     }
     {
-        std::lock_guard lock(record().mutex);
-        record().submitted[&server][account->id].insert(int(*assignment));
+        std::lock_guard lock(quizSubmissions().mutex);
+        quizSubmissions().submitted[&server][account->id].insert(int(*assignment));
     }
     const Json body = {{"message", Text{"Your answers were submitted.", "تم إرسال إجاباتك."}.in(request)},
                        {"data",
@@ -133,23 +133,23 @@ Reply submit(const fixture::Server &server, const Request &request) {
 } // namespace
 
 bool quizSubmitted(const fixture::Server &server, int accountId, int assignmentId) {
-    std::lock_guard lock(record().mutex);
-    const auto byServer = record().submitted.find(&server);
-    if (byServer == record().submitted.end()) return false;
+    std::lock_guard lock(quizSubmissions().mutex);
+    const auto byServer = quizSubmissions().submitted.find(&server);
+    if (byServer == quizSubmissions().submitted.end()) return false;
     const auto it = byServer->second.find(accountId);
     return it != byServer->second.end() && it->second.count(assignmentId) > 0;
 }
 
 void registerQuizRoutes(fixture::Server &server) {
     {
-        std::lock_guard lock(record().mutex);
-        record().submitted[&server].clear();
+        std::lock_guard lock(quizSubmissions().mutex);
+        quizSubmissions().submitted[&server].clear();
     }
     server.onPrefix("GET", "/api/v1/courses/assignment/questions/",
-                    [](const Request &request, const std::string &segment) { return questions(request, segment); });
+                    [](const Request &request, const std::string &segment) { return quizQuestionsPage(request, segment); });
     fixture::Server *self = &server;
     server.on("POST", "/api/v1/courses/assignment/submit",
-              [self](const Request &request) { return submit(*self, request); });
+              [self](const Request &request) { return quizSubmit(*self, request); });
 }
 
 } // namespace norvelanta::demo

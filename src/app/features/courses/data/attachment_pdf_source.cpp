@@ -19,7 +19,7 @@
 namespace {
 
 // Runs on a worker thread: the whole stored file, decrypted past its header.
-QByteArray decryptedFile(const FileKey &key, const QString &path)
+QByteArray decryptedStoredAttachment(const FileKey &key, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -72,7 +72,7 @@ QCoro::Task<QByteArray> AttachmentPdfSource::decryptStored(std::shared_ptr<Encry
     QThreadPool::globalInstance()->start([promise, key, inside] {
         promise->start();
         try {
-            promise->addResult(decryptedFile(key, inside));
+            promise->addResult(decryptedStoredAttachment(key, inside));
         } catch (...) {
             promise->setException(std::current_exception());
         }

@@ -19,7 +19,7 @@
 namespace {
 
 // Runs the load and hands its outcome to the screen only while it exists.
-QCoro::Task<> deliver(QPointer<CourseAttachmentPreviewScreen> screen, QCoro::Task<QByteArray> bytes,
+QCoro::Task<> deliverAttachmentBytes(QPointer<CourseAttachmentPreviewScreen> screen, QCoro::Task<QByteArray> bytes,
                       std::function<void(const QByteArray &)> onBytes, std::function<void()> onFailure)
 {
     QByteArray loaded;
@@ -89,7 +89,7 @@ void CourseAttachmentPreviewScreen::load(state::Container &container, const QStr
             ? AttachmentPdfSource::fetch(url)
             : AttachmentPdfSource::decryptStored(container.read(encryptionServiceProvider),
                                                  container.read(downloadsFolderProvider), url);
-    deliver(
+    deliverAttachmentBytes(
         this, std::move(bytes), [this](const QByteArray &loaded) { showBytes(loaded); }, [this] { showFailure(); });
 }
 

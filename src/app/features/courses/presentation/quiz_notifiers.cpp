@@ -7,7 +7,7 @@ const state::NotifierProviderFamily<qint64, SubmitAssignmentNotifier> submitAssi
 
 namespace {
 
-QCoro::Task<std::optional<SubmitAssignmentResponse>> graded(std::shared_ptr<CoursesRepository> repository,
+QCoro::Task<std::optional<SubmitAssignmentResponse>> gradedSubmission(std::shared_ptr<CoursesRepository> repository,
                                                             SubmitAssignmentParams params)
 {
     SubmitAssignmentResponse response = co_await repository->submitAssignment(std::move(params));
@@ -27,7 +27,7 @@ QCoro::Task<> SubmitAssignmentNotifier::submitAssignment(QuizAnswers answers)
     const state::Lifetime alive = lifetime();
     setState(Value::loading());
     SubmitAssignmentParams params{m_assignmentId, std::move(answers)};
-    const Value outcome = co_await Value::guard(graded(ref().read(coursesRepositoryProvider), std::move(params)));
+    const Value outcome = co_await Value::guard(gradedSubmission(ref().read(coursesRepositoryProvider), std::move(params)));
     if (!alive)
         co_return;
     setState(outcome);

@@ -8,13 +8,13 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-json questionJson() {
+json quizRecordJson() {
     return {{"id", 4.9},         {"question", "Q"},        {"option_1", "a"}, {"option_2", ""},
             {"option_3", nullptr}, {"answer", "option_1"}};
 }
 
 TEST(QuizRecordsTest, AQuestionKeepsItsOptionsAsSentAndNeedsItsRequiredKeys) {
-    const auto q = QuizQuestion::fromJson(questionJson());
+    const auto q = QuizQuestion::fromJson(quizRecordJson());
     EXPECT_EQ(q->id, 4);
     EXPECT_EQ(q->option1, QStringLiteral("a"));
     EXPECT_EQ(q->option2, QString());  // empty, still offered
@@ -27,7 +27,7 @@ TEST(QuizRecordsTest, AQuestionKeepsItsOptionsAsSentAndNeedsItsRequiredKeys) {
     } cases[] = {{"id", "4"}, {"question", nullptr}, {"question", 3}, {"answer", nullptr}, {"option_2", 2}};
     for (const Bad &c : cases) {
         SCOPED_TRACE(c.key);
-        json j = questionJson();
+        json j = quizRecordJson();
         if (c.value.is_null())
             j.erase(c.key);
         else

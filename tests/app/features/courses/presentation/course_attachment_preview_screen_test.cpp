@@ -26,7 +26,7 @@ using Shown = CourseAttachmentPreviewScreen::Shown;
 
 namespace {
 
-QByteArray onePagePdf() {
+QByteArray onePagePdfBytes() {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(AttachmentPreviewTest, AWebAddressIsFetchedWithoutTheTokenAndWithoutTheKey) {
-    Reply pdf = Reply::text(onePagePdf().toStdString());
+    Reply pdf = Reply::text(onePagePdfBytes().toStdString());
     pdf.contentType = "application/pdf";
     server.reply("GET", "/files/notes.pdf", pdf);
     h.session().signIn(QStringLiteral("secret-token"));
@@ -91,7 +91,7 @@ TEST_F(AttachmentPreviewTest, AWebAddressIsFetchedWithoutTheTokenAndWithoutTheKe
 }
 
 TEST_F(AttachmentPreviewTest, AStoredFileIsDecryptedInMemory) {
-    const QString path = store(downloads.path(), onePagePdf());
+    const QString path = store(downloads.path(), onePagePdfBytes());
     auto screen = open(path);
     ASSERT_TRUE(waitUntil([&] { return screen->shown() != Shown::loading; }));
     EXPECT_EQ(screen->shown(), Shown::document);
@@ -101,10 +101,10 @@ TEST_F(AttachmentPreviewTest, AStoredFileIsDecryptedInMemory) {
 }
 
 TEST_F(AttachmentPreviewTest, AnythingThatIsNotAReadableStoredPdfFails) {
-    const QString outside = store(elsewhere.path(), onePagePdf());
+    const QString outside = store(elsewhere.path(), onePagePdfBytes());
     QFile plain(QDir(downloads.path()).filePath(QStringLiteral("plain.pdf")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.write(onePagePdf());  // not one of ours: no header
+    plain.write(onePagePdfBytes());  // not one of ours: no header
     plain.close();
     const QString garbage = store(downloads.path(), QByteArray(4000, 'x'));
 

@@ -31,21 +31,21 @@ using norvelanta::test::waitUntil;
 
 namespace {
 
-const char *const kQuestions = "/api/v1/courses/assignment/questions/8";
-const char *const kSubmit = "/api/v1/courses/assignment/submit";
+const char *const kQuizQuestionsPath = "/api/v1/courses/assignment/questions/8";
+const char *const kQuizSubmitPath = "/api/v1/courses/assignment/submit";
 
-json question(int id, const std::string &text, json option3 = "C") {
+json quizQuestionJson(int id, const std::string &text, json option3 = "C") {
     return {{"id", id},           {"question", text},      {"option_1", "A"}, {"option_2", "B"},
             {"option_3", option3}, {"option_4", nullptr}, {"answer", "option_1"}};
 }
 
-std::string graded(int total, int correct) {
+std::string gradedBody(int total, int correct) {
     return json{{"data", {{"total_questions", total}, {"correct_answers", correct}, {"incorrect_answers", total - correct}}}}
         .dump();
 }
 
 // The submitted form as "name=value" lines, in the order sent.
-QStringList formOf(const Request &request) {
+QStringList submittedForm(const Request &request) {
     QStringList fields;
     for (const auto &part : request.parts)
         fields.append(QString::fromStdString(part.name + "=" + part.content));
@@ -56,9 +56,9 @@ class QuizSubmissionTest : public ::testing::Test {
 protected:
     QuizSubmissionTest() {
         AppLocalizations::load(QStringLiteral("en"));
-        server.reply("GET", kQuestions,
-                     Reply::json(course_test::pageJson(json::array({question(11, "One"), question(12, "Two", nullptr),
-                                                                    question(13, "Three")}))
+        server.reply("GET", kQuizQuestionsPath,
+                     Reply::json(course_test::pageJson(json::array({quizQuestionJson(11, "One"), quizQuestionJson(12, "Two", nullptr),
+                                                                    quizQuestionJson(13, "Three")}))
                                      .dump()));
     }
 
@@ -87,7 +87,7 @@ protected:
     std::vector<Request> submissions() const {
         std::vector<Request> sent;
         for (const Request &r : server.requests())
-            if (r.path == kSubmit) sent.push_back(r);
+            if (r.path == kQuizSubmitPath) sent.push_back(r);
         return sent;
     }
 
@@ -97,7 +97,7 @@ protected:
 };
 
 TEST_F(QuizSubmissionTest, SendsTheAnswersInTheOrderFirstGivenAndKeepsThemOverARefresh) {
-    server.reply("POST", kSubmit, Reply::json(graded(10, 7)));
+    server.reply("POST", kQuizSubmitPath, Reply::json(gradedBody(10, 7)));
     auto screen = open();
     // Null options are not offered.
     EXPECT_EQ(radio(*screen, 12, QStringLiteral("option_3")), nullptr);
@@ -122,18 +122,18 @@ TEST_F(QuizSubmissionTest, SendsTheAnswersInTheOrderFirstGivenAndKeepsThemOverAR
     QTest::mouseClick(screen->submitButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !h.router->calls(RecordingRouter::Call::PushReplacement).empty(); }));
     ASSERT_EQ(submissions().size(), 1u);
-    EXPECT_EQ(formOf(submissions()[0]),
+    EXPECT_EQ(submittedForm(submissions()[0]),
               (QStringList{"assignment=8", "answers[0][question_id]=13", "answers[0][answer]=option_3",
                            "answers[1][question_id]=11", "answers[1][answer]=option_1"}));
 }
 
 TEST_F(QuizSubmissionTest, NoAnswerSendsTheAssignmentAlone) {
-    server.reply("POST", kSubmit, Reply::json(graded(3, 0)));
+    server.reply("POST", kQuizSubmitPath, Reply::json(gradedBody(3, 0)));
     auto screen = open();
     screen->submitQuiz();
     ASSERT_TRUE(waitUntil([&] { return !h.router->calls(RecordingRouter::Call::PushReplacement).empty(); }));
     ASSERT_EQ(submissions().size(), 1u);
-    EXPECT_EQ(formOf(submissions()[0]), QStringList{"assignment=8"});
+    EXPECT_EQ(submittedForm(submissions()[0]), QStringList{"assignment=8"});
 }
 
 TEST_F(QuizSubmissionTest, SuccessReloadsEveryCourseAndReplacesTheQuizByItsResult) {
@@ -142,7 +142,7 @@ TEST_F(QuizSubmissionTest, SuccessReloadsEveryCourseAndReplacesTheQuizByItsResul
         ++shown;
         return Reply::json(json{{"data", course_test::courseJson("intro-c")}}.dump());
     });
-    server.reply("POST", kSubmit, Reply::json(graded(10, 7)));
+    server.reply("POST", kQuizSubmitPath, Reply::json(gradedBody(10, 7)));
     // A course screen under the quiz watches its details.
     state::Subscription details = h.container.listen(courseDetailsNotifierProvider(QStringLiteral("intro-c")),
                                                      [](const CourseDetailsState *, const CourseDetailsState &) {});
@@ -163,14 +163,14 @@ TEST_F(QuizSubmissionTest, SuccessReloadsEveryCourseAndReplacesTheQuizByItsResul
 
 TEST_F(QuizSubmissionTest, ATimedSubmissionDueWhileOneLoadsGoesOutOnlyIfThatFails) {
     // The first answer lacks a count, so that submission fails; the next one
-    // is graded.
+    // is gradedBody.
     std::atomic<int> answered{0};
-    server.on("POST", kSubmit, [&](const Request &) {
+    server.on("POST", kQuizSubmitPath, [&](const Request &) {
         if (answered++ == 0) {
             Reply r = Reply::stalled(json{{"data", {{"total_questions", 3}, {"correct_answers", 1}}}}.dump());
             return r;
         }
-        return Reply::json(graded(3, 1));
+        return Reply::json(gradedBody(3, 1));
     });
     // Six seconds left.
     auto screen = open(clock->now().addSecs(6 - 60), 1);
@@ -186,7 +186,7 @@ TEST_F(QuizSubmissionTest, ATimedSubmissionDueWhileOneLoadsGoesOutOnlyIfThatFail
 
     server.releaseStalled();
     ASSERT_TRUE(waitUntil([&] { return submissions().size() == 2; }));
-    EXPECT_EQ(formOf(submissions()[1]),
+    EXPECT_EQ(submittedForm(submissions()[1]),
               (QStringList{"assignment=8", "answers[0][question_id]=11", "answers[0][answer]=option_2"}));
     ASSERT_TRUE(waitUntil([&] { return !h.router->calls(RecordingRouter::Call::PushReplacement).empty(); }));
 
@@ -197,7 +197,7 @@ TEST_F(QuizSubmissionTest, ATimedSubmissionDueWhileOneLoadsGoesOutOnlyIfThatFail
 }
 
 TEST_F(QuizSubmissionTest, AFailedSubmissionKeepsTheScreen) {
-    server.reply("POST", kSubmit, Reply::message("Closed.", 422));
+    server.reply("POST", kQuizSubmitPath, Reply::message("Closed.", 422));
     auto screen = open();
     screen->submitQuiz();
     ASSERT_TRUE(waitUntil([&] {
