@@ -3,6 +3,7 @@
 #include "language.h"
 #include "seed/accounts.h"
 #include "seed/catalogue.h"
+#include "seed/discussions.h"
 #include "seed/notifications.h"
 #include "seed/quizzes.h"
 #include "seed/site_settings.h"
@@ -19,6 +20,7 @@ void registerAllRoutes(fixture::Server &server)
     registerNotificationRoutes(server);
     registerCatalogueRoutes(server);
     registerQuizRoutes(server);
+    registerDiscussionRoutes(server);
 }
 
 }  // namespace norvelanta::demo

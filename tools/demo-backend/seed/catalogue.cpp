@@ -756,7 +756,8 @@ std::optional<std::string> pictureNamed(const std::string &name) {
     return std::nullopt;
 }
 
-// Picture addresses name the address the client reached us at.
+} // namespace
+
 std::string originOf(const Request &request) {
     const std::string host = request.header("host").value_or("");
     const bool plain = !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char ch) {
@@ -764,6 +765,12 @@ std::string originOf(const Request &request) {
     });
     return "http://" + (plain ? host : std::string("127.0.0.1"));
 }
+
+std::string reviewerPicture(const Request &request, int reviewer) {
+    return originOf(request) + "/storage/catalogue/reviewer-" + std::to_string(reviewer) + ".svg";
+}
+
+namespace {
 
 const Text courseMissing{"Course not found.", "المقرر غير موجود."};
 const Text notEnrolled{"You are not enrolled in this course.", "أنت غير مسجل في هذا المقرر."};

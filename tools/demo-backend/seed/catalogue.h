@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 namespace norvelanta::fixture {
 class Server;
+struct Request;
 }
 
 namespace norvelanta::demo {
@@ -37,5 +40,13 @@ struct DemoCatalogue {
 //   GET  the pictures under /storage/catalogue/
 // The calls on a user's own data answer 401 without a live session.
 void registerCatalogueRoutes(fixture::Server &server);
+
+// "http://" and the host the client reached us at, which picture addresses
+// start with; the loopback address when the host header is missing or odd.
+std::string originOf(const fixture::Request &request);
+
+// The picture of reviewer n of the seed (a reviewer with a photo), under
+// the catalogue's pictures.
+std::string reviewerPicture(const fixture::Request &request, int reviewer);
 
 } // namespace norvelanta::demo

@@ -83,7 +83,7 @@ std::vector<RouteCase> routeCases() {
         {"/course_viewing", "/course_viewing", S("intro-c"), "CourseViewingScreen", "slug: intro-c"},
         {"/course_discussions", "/course_discussions", CourseDiscussionsArgs{S("intro-c")}, "CourseDiscussionsScreen",
          "slug: intro-c"},
-        {"/course_discussion_replies", "/course_discussion_replies", CourseDiscussionRepliesArgs{77, S("intro-c")},
+        {"/course_discussion_replies", "/course_discussion_replies", CourseDiscussionRepliesArgs{77, S("intro-c"), nullptr},
          "CourseDiscussionRepliesScreen", "discussion 77 of intro-c"},
         {"/course_video_player", "/course_video_player", CourseVideoPlayerArgs{S("https://v/main"), qualities},
          "CourseVideoPlayerScreen", "https://v/main (2 qualities)"},
