@@ -174,8 +174,8 @@ private:
         return Reply::message(text.in(request), 422);
     }
 
-    // Seeds a board the first time it is asked for: questions from `hoursAgo`
-    // on, older ones first, so the newest is the first shown.
+    // Seeds a board the first time it is asked for, a day or so between
+    // questions, oldest first in the store.
     Board &boardOf(const std::string &slug) {
         Board &board = m_boards.bySlug[slug];
         if (board.seeded) return board;
