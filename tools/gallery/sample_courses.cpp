@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include "state/clock.h"
+
 #include "core/api/error_handler.h"
 #include "features/courses/data/courses_repository.h"
 #include "sample_images.h"
@@ -132,8 +134,9 @@ private:
         {"Without it the first node is lost.", "بدونه تضيع العقدة الأولى."},
         {"See lesson 2 at minute 14.", "راجع الدرس الثاني عند الدقيقة ١٤."},
     };
+    // Before the gallery's clock, which starts where a fake clock does.
     static std::string ago(qint64 seconds) {
-        return QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODate).toStdString();
+        return state::FakeClock().now().addSecs(-seconds).toString(Qt::ISODate).toStdString();
     }
     static json sampleAvatar(const char *name) { return sampleImageUrl(QString::fromLatin1(name)).toStdString(); }
     json reply(int id, const SampleText &text, int author, const char *image) const {

@@ -13,6 +13,7 @@
 #include "sample_courses.h"
 #include "sample_images.h"
 #include "screen_host.h"
+#include "state/clock.h"
 #include "support/course_test_support.h"
 
 namespace {
@@ -58,7 +59,7 @@ const gallery::Registrar courseDiscussionReplies{
              1,
              arabic ? "لماذا تحتاج القائمة المترابطة إلى مؤشر رأس؟" : "Why does a linked list need a head pointer?",
              arabic ? "مريم سمير" : "Mariam Samir", gallery::sampleImageUrl(QStringLiteral("avatar_2.png")).toStdString(),
-             QDateTime::currentDateTimeUtc().addDays(-2).toString(Qt::ISODate).toStdString(),
+             state::FakeClock().now().addDays(-2).toString(Qt::ISODate).toStdString(),
              course_test::json::array()));
          return new gallery::ScreenHost(
              false,

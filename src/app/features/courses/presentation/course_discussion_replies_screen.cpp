@@ -45,18 +45,22 @@ CourseDiscussionRepliesScreen::CourseDiscussionRepliesScreen(state::Container &c
 
 QList<QWidget *> CourseDiscussionRepliesScreen::buildHeader()
 {
-    QList<QWidget *> header;
+    // The header spans the list; the items keep 16 from its sides.
+    auto *header = new QWidget;
+    auto *column = new QVBoxLayout(header);
+    column->setContentsMargins(16, 0, 16, 4);
+    column->setSpacing(16);
     if (m_args.discussion) {
         QWidget *question = discussionSummary(*m_args.discussion, m_container.read(dateFormatterProvider));
         auto *card = new SoftShadowContainer(question, QMargins(12, 12, 12, 12));
         card->setObjectName(QStringLiteral("originalQuestion"));
-        header.append(card);
+        column->addWidget(card);
     }
     m_repliesTitle = appText(AppTextStyle::workSans16pxSemibold(), nullptr, {.wordWrap = false});
     m_repliesTitle->setObjectName(QStringLiteral("repliesTitle"));
-    m_repliesTitle->setText(AppLocalizations::of(locale()).courseDiscussionsRepliesScreenRepliesTitle());
-    header.append(m_repliesTitle);
-    return header;
+    m_repliesTitle->setText(AppLocalizations::current().courseDiscussionsRepliesScreenRepliesTitle());
+    column->addWidget(m_repliesTitle);
+    return {header};
 }
 
 QWidget *CourseDiscussionRepliesScreen::buildReply(const CourseDiscussion &reply)

@@ -66,7 +66,7 @@ QWidget *CourseDiscussionsScreen::buildItem(const std::shared_ptr<const CourseDi
     bottom->addStretch(1);
     const TextStyle link = AppTextStyle::workSans14pxMedium().withColor(AppTheme::primary());
     auto *viewReplies = new AppTextButton(
-        AppLocalizations::of(locale()).courseDiscussionsScreenViewRepliesButtonLabel(),
+        AppLocalizations::current().courseDiscussionsScreenViewRepliesButtonLabel(),
         [this, question] { openReplies(question); }, link);
     viewReplies->setObjectName(QStringLiteral("viewReplies"));
     AppIcon *arrow = AppIcon::asset(QStringLiteral("assets/icons/chevron_right.svg"), 18, AppTheme::primary());
