@@ -19,6 +19,8 @@
 #include "features/checkout/models/manual_payment_args.h"
 #include "features/checkout/models/payment_success_args.h"
 #include "features/checkout/models/payment_under_review_args.h"
+#include "features/checkout/presentation/payment_success_screen.h"
+#include "features/checkout/presentation/payment_under_review_screen.h"
 #include "features/courses/models/category_courses_args.h"
 #include "features/courses/models/course.h"
 #include "features/courses/models/course_attachment_preview_args.h"
@@ -137,6 +139,10 @@ protected:
         if (auto *update = qobject_cast<AppUpdateScreen *>(page))
             return update->force() ? QStringLiteral("forced") : QStringLiteral("optional");
         if (auto *details = qobject_cast<CourseDetailsScreen *>(page)) return details->slug();
+        if (auto *success = qobject_cast<PaymentSuccessScreen *>(page))
+            return QStringLiteral("%1 (%2)").arg(success->args().courseName, success->args().courseSlug);
+        if (auto *review = qobject_cast<PaymentUnderReviewScreen *>(page))
+            return QStringLiteral("%1: %2").arg(review->args().courseSlug, review->args().message);
         return std::nullopt;
     }
     void expectShown(const char *text) const {
