@@ -97,7 +97,7 @@ std::vector<RouteCase> routeCases() {
          "Intro (intro-c), Mona"},
         {"/manual_payment", "/manual_payment", ManualPaymentArgs{S("intro-c"), S("cover"), S("Intro"), 150.5, {}},
          "ManualPaymentScreen", "Intro (intro-c): 150.5"},
-        {"/payment_under_review", "/payment_under_review", PaymentUnderReviewArgs{S("Pending"), S("intro-c")},
+        {"/payment_under_review", "/payment_under_review", PaymentUnderReviewArgs{S("Pending"), S("intro-c"), {}, {}},
          "PaymentUnderReviewScreen", "intro-c: Pending"},
         {"/payment_webview", "/payment_webview", S("https://pay/x"), "PaymentWebviewScreen", "https://pay/x"},
         {"/payment_success", "/payment_success", PaymentSuccessArgs{S("Intro"), S("intro-c")}, "PaymentSuccessScreen",
