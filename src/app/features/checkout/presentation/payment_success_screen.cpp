@@ -8,9 +8,9 @@
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
-#include "core/widgets/app_image.h"
 #include "core/widgets/app_text.h"
 #include "features/checkout/presentation/back_to_course.h"
+#include "features/checkout/presentation/payment_result_header.h"
 #include "generated/l10n/app_localizations.h"
 
 PaymentSuccessScreen::PaymentSuccessScreen(state::Container &container, const PaymentSuccessArgs &args, QWidget *parent)
@@ -22,19 +22,11 @@ PaymentSuccessScreen::PaymentSuccessScreen(state::Container &container, const Pa
 
     auto *content = new QWidget;
     QVBoxLayout *layout = columnLayout(content);
-    layout->addSpacing(24);
-    layout->addWidget(AppImage::asset(QStringLiteral("assets/images/sucessfull.png"), Qt::KeepAspectRatio, 180, 180,
-                                      content),
-                      0, Qt::AlignHCenter);
-    layout->addSpacing(24);
-    m_title = appText(AppTextStyle::workSans20pxSemibold(), content,
-                      {.colour = AppTheme::colors().green(), .alignment = Qt::AlignHCenter});
-    m_title->setObjectName(QStringLiteral("title"));
-    layout->addWidget(m_title);
-    layout->addSpacing(8);
-    m_instruction = appText(AppTextStyle::workSans16pxRegular(), content, {.alignment = Qt::AlignHCenter});
-    m_instruction->setObjectName(QStringLiteral("instruction"));
-    layout->addWidget(m_instruction);
+    const PaymentResultHeader header = addPaymentResultHeader(
+        layout, content, QStringLiteral("assets/images/sucessfull.png"), AppTheme::colors().green(),
+        QStringLiteral("instruction"));
+    m_title = header.title;
+    m_instruction = header.text;
     layout->addStretch(1);
     setContentWidth(ContentWidth::ReadableColumn);
     setBody(content);

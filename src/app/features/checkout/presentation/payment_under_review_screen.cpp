@@ -14,9 +14,9 @@
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_icon.h"
-#include "core/widgets/app_image.h"
 #include "core/widgets/app_text.h"
 #include "features/checkout/presentation/back_to_course.h"
+#include "features/checkout/presentation/payment_result_header.h"
 #include "generated/l10n/app_localizations.h"
 
 namespace {
@@ -88,20 +88,11 @@ PaymentUnderReviewScreen::PaymentUnderReviewScreen(state::Container &container, 
 
     auto *content = new QWidget;
     QVBoxLayout *layout = columnLayout(content);
-    layout->addSpacing(16);
-    layout->addWidget(AppImage::asset(QStringLiteral("assets/images/hour_glass.png"), Qt::KeepAspectRatio, 160, 160,
-                                      content),
-                      0, Qt::AlignHCenter);
-    layout->addSpacing(24);
-    m_title = appText(AppTextStyle::workSans20pxSemibold(), content,
-                      {.colour = AppTheme::colors().warning(), .alignment = Qt::AlignHCenter});
-    m_title->setObjectName(QStringLiteral("title"));
-    layout->addWidget(m_title);
-    layout->addSpacing(8);
-    QLabel *message = appText(AppTextStyle::workSans16pxRegular(), content, {.alignment = Qt::AlignHCenter});
-    message->setObjectName(QStringLiteral("message"));
-    message->setText(m_args.message);
-    layout->addWidget(message);
+    const PaymentResultHeader header = addPaymentResultHeader(
+        layout, content, QStringLiteral("assets/images/hour_glass.png"), AppTheme::colors().warning(),
+        QStringLiteral("message"));
+    m_title = header.title;
+    header.text->setText(m_args.message);
     if (m_args.fawry) {
         layout->addSpacing(24);
         layout->addWidget(buildFawryCard(*m_args.fawry));
