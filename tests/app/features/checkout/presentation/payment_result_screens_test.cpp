@@ -13,6 +13,7 @@
 #include "core/routes/route_table.h"
 #include "core/routes/snack_bar_host.h"
 #include "core/services/in_memory_secure_store.h"
+#include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/snack_bar_content.h"
 #include "features/checkout/presentation/payment_success_screen.h"
@@ -134,6 +135,9 @@ TEST_F(PaymentResultScreensTest, UnderReviewShowsTheCardsTheOrderBroughtInOrder)
     EXPECT_EQ(screen->backToCourseButton()->text(),
               AppLocalizations::of(QLocale(QLocale::Arabic)).paymentUnderReviewScreenBackToCourseButtonLabel());
     EXPECT_NE(screen->backToCourseButton()->text(), QStringLiteral("Back to course"));
+    ASSERT_NE(screen->appBar(), nullptr);
+    EXPECT_EQ(screen->appBar()->findChild<QLabel *>()->text(), QStringLiteral("حالة الدفع"));
+    EXPECT_FALSE(screen->appBar()->backShown());
 }
 
 TEST_F(PaymentResultScreensTest, BackToCourseLeavesTheMainTabsAndTheCourseLoadedAfresh)
