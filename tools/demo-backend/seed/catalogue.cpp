@@ -756,15 +756,6 @@ std::optional<std::string> pictureNamed(const std::string &name) {
     return std::nullopt;
 }
 
-// Picture addresses name the address the client reached us at.
-std::string originOf(const Request &request) {
-    const std::string host = request.header("host").value_or("");
-    const bool plain = !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char ch) {
-        return std::isalnum(ch) || ch == '.' || ch == ':' || ch == '-' || ch == '[' || ch == ']';
-    });
-    return "http://" + (plain ? host : std::string("127.0.0.1"));
-}
-
 const Text courseMissing{"Course not found.", "المقرر غير موجود."};
 const Text notEnrolled{"You are not enrolled in this course.", "أنت غير مسجل في هذا المقرر."};
 
@@ -827,8 +818,16 @@ double money(double value) {
     return std::round(value * 100) / 100;
 }
 
-Reply priceQuote(const Ask &ask, const Request &request, const CourseSeed &c) {
-    const auto coupon = request.queryValue("coupon");
+// A course's price after a coupon (none: no coupon), or nothing for a
+// coupon we do not know.
+struct Quote {
+    double original;
+    double discount;
+    double beforeTax;
+    double tax;
+    double total;
+};
+std::optional<Quote> quoteOf(const CourseSeed &c, const std::optional<std::string> &coupon) {
     double off = 0;
     if (coupon) {
         if (*coupon == DemoCatalogue::discountCoupon)
@@ -836,25 +835,67 @@ Reply priceQuote(const Ask &ask, const Request &request, const CourseSeed &c) {
         else if (*coupon == DemoCatalogue::freeCoupon)
             off = 1.0;
         else
-            return message(ask, {"The coupon code is invalid or has expired.", "كود الخصم غير صالح أو منتهي الصلاحية."},
-                           422);
+            return std::nullopt;
     }
-    const double original = c.isFree ? 0 : c.price;
-    const double discount = money(original * off);
-    const double beforeTax = money(original - discount);
-    const double tax = money(beforeTax * 0.14);  // the site settings' tax percentage
-    const Json quote = {{"original_price", original},
-                        {"discounted_price", discount},
-                        {"price_before_tax", beforeTax},
-                        {"tax_value", tax},
+    Quote q{};
+    q.original = c.isFree ? 0 : c.price;
+    q.discount = money(q.original * off);
+    q.beforeTax = money(q.original - q.discount);
+    q.tax = money(q.beforeTax * 0.14);  // the site settings' tax percentage
+    q.total = money(q.beforeTax + q.tax);
+    return q;
+}
+
+Reply priceQuote(const Ask &ask, const Request &request, const CourseSeed &c) {
+    const auto coupon = request.queryValue("coupon");
+    const std::optional<Quote> q = quoteOf(c, coupon);
+    if (!q)
+        return message(ask, {"The coupon code is invalid or has expired.", "كود الخصم غير صالح أو منتهي الصلاحية."},
+                       422);
+    const Json quote = {{"original_price", q->original},
+                        {"discounted_price", q->discount},
+                        {"price_before_tax", q->beforeTax},
+                        {"tax_value", q->tax},
                         {"coupon_code", coupon ? Json(*coupon) : Json(nullptr)},
-                        {"total_price", money(beforeTax + tax)}};
+                        {"total_price", q->total}};
     return Reply::json(Json{{"data", quote}}.dump());
 }
 
+class Ledger final : public CatalogueLedger {
+public:
+    explicit Ledger(std::shared_ptr<CatalogueState> state) : state_(std::move(state)) {}
+
+    std::optional<CourseSale> sale(const SignedInAccount &account, const std::string &slug,
+                                   const std::optional<std::string> &coupon) override {
+        const CourseSeed *c = courseBySlug(slug);
+        if (!c) return std::nullopt;
+        std::lock_guard lock(state_->mutex);
+        CourseSale sale;
+        if (const std::optional<Quote> q = quoteOf(*c, coupon)) sale.total = q->total;
+        const Learner &learner = state_->learner(account);
+        if (const auto it = learner.enrolments.find(c->slug); it != learner.enrolments.end()) {
+            const std::string status = it->second.status;
+            sale.alreadyEnrolled = status == "confirmed" ||
+                                   (status == "pending" && std::string(it->second.payment) == "pending");
+        }
+        return sale;
+    }
+
+    void enrol(const SignedInAccount &account, const std::string &slug, const char *status,
+               const char *payment) override {
+        const CourseSeed *c = courseBySlug(slug);
+        if (!c) return;
+        std::lock_guard lock(state_->mutex);
+        state_->learner(account).enrolments[c->slug] = Enrolment{status, payment};
+    }
+
+private:
+    std::shared_ptr<CatalogueState> state_;
+};
+
 } // namespace
 
-void registerCatalogueRoutes(fixture::Server &server) {
+std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server) {
     auto state = std::make_shared<CatalogueState>();
     CatalogueRoutes routes(server, state);
 
@@ -971,6 +1012,7 @@ void registerCatalogueRoutes(fixture::Server &server) {
         reply.contentType = "image/svg+xml";
         return reply;
     });
+    return std::make_shared<Ledger>(state);
 }
 
 } // namespace norvelanta::demo

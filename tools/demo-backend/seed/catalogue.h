@@ -1,5 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "seed/accounts.h"
+
 namespace norvelanta::fixture {
 class Server;
 }
@@ -36,6 +42,27 @@ struct DemoCatalogue {
 //        /api/v1/courses/{slug}/watch-time
 //   GET  the pictures under /storage/catalogue/
 // The calls on a user's own data answer 401 without a live session.
-void registerCatalogueRoutes(fixture::Server &server);
+class CatalogueLedger;
+std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server);
+
+// What an order sees of a course for one learner: its total after the
+// coupon, as the price quote gives it (none for a coupon we do not know),
+// and whether the course is already theirs or under review.
+struct CourseSale {
+    std::optional<double> total;
+    bool alreadyEnrolled = false;
+};
+
+// The checkout's way into the catalogue's per-learner state.
+class CatalogueLedger {
+public:
+    virtual ~CatalogueLedger() = default;
+    // Nothing for a course we do not have.
+    virtual std::optional<CourseSale> sale(const SignedInAccount &account, const std::string &slug,
+                                           const std::optional<std::string> &coupon) = 0;
+    // `status` and `payment` as the course record names them.
+    virtual void enrol(const SignedInAccount &account, const std::string &slug, const char *status,
+                       const char *payment) = 0;
+};
 
 } // namespace norvelanta::demo

@@ -19,6 +19,8 @@
 #include "features/checkout/models/manual_payment_args.h"
 #include "features/checkout/models/payment_success_args.h"
 #include "features/checkout/models/payment_under_review_args.h"
+#include "features/checkout/presentation/payment_success_screen.h"
+#include "features/checkout/presentation/payment_under_review_screen.h"
 #include "features/courses/models/category_courses_args.h"
 #include "features/courses/models/course.h"
 #include "features/courses/models/course_attachment_preview_args.h"
@@ -95,7 +97,7 @@ std::vector<RouteCase> routeCases() {
          "Intro (intro-c), Mona"},
         {"/manual_payment", "/manual_payment", ManualPaymentArgs{S("intro-c"), S("cover"), S("Intro"), 150.5, {}},
          "ManualPaymentScreen", "Intro (intro-c): 150.5"},
-        {"/payment_under_review", "/payment_under_review", PaymentUnderReviewArgs{S("Pending"), S("intro-c")},
+        {"/payment_under_review", "/payment_under_review", PaymentUnderReviewArgs{S("Pending"), S("intro-c"), {}, {}},
          "PaymentUnderReviewScreen", "intro-c: Pending"},
         {"/payment_webview", "/payment_webview", S("https://pay/x"), "PaymentWebviewScreen", "https://pay/x"},
         {"/payment_success", "/payment_success", PaymentSuccessArgs{S("Intro"), S("intro-c")}, "PaymentSuccessScreen",
@@ -137,6 +139,10 @@ protected:
         if (auto *update = qobject_cast<AppUpdateScreen *>(page))
             return update->force() ? QStringLiteral("forced") : QStringLiteral("optional");
         if (auto *details = qobject_cast<CourseDetailsScreen *>(page)) return details->slug();
+        if (auto *success = qobject_cast<PaymentSuccessScreen *>(page))
+            return QStringLiteral("%1 (%2)").arg(success->args().courseName, success->args().courseSlug);
+        if (auto *review = qobject_cast<PaymentUnderReviewScreen *>(page))
+            return QStringLiteral("%1: %2").arg(review->args().courseSlug, review->args().message);
         return std::nullopt;
     }
     void expectShown(const char *text) const {
@@ -247,9 +253,7 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
         {"/category_courses", QStringLiteral("Law")},
         {"/checkout", QStringLiteral("إتمام الشراء")},
         {"/manual_payment", QStringLiteral("الدفع اليدوي")},
-        {"/payment_under_review", QStringLiteral("حالة الدفع")},
         {"/payment_webview", QStringLiteral("الدفع")},
-        {"/payment_success", QStringLiteral("حالة الدفع")},
         {"/quiz_result", QStringLiteral("نتيجة الاختبار")},
         {"/review_answers", QStringLiteral("مراجعة الإجابات")},
         {"/course_meeting_webview", QStringLiteral("Live")},
