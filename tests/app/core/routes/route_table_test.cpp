@@ -20,6 +20,7 @@
 #include "features/checkout/models/payment_success_args.h"
 #include "features/checkout/models/payment_under_review_args.h"
 #include "features/courses/models/category_courses_args.h"
+#include "features/courses/presentation/category_courses_screen.h"
 #include "features/courses/models/course.h"
 #include "features/courses/models/course_attachment_preview_args.h"
 #include "features/courses/models/course_discussion_replies_args.h"
@@ -90,7 +91,7 @@ std::vector<RouteCase> routeCases() {
         {"/downloads", "/downloads", {}, "DownloadsScreen", ""},
         {"/category_courses", "/category_courses",
          CategoryCoursesArgs{S("Law"), QList<qint64>{1, 2}, std::nullopt, qint64(4), std::nullopt, QList<qint64>{3}},
-         "CategoryCoursesScreen", "Law; universities [1, 2], section -, category 4, colleges -, stages [3]"},
+         "CategoryCoursesScreen", "Law"},
         {"/checkout", "/checkout", course_test::course("intro-c", "Intro", "Mona"), "CheckoutScreen",
          "Intro (intro-c), Mona"},
         {"/manual_payment", "/manual_payment", ManualPaymentArgs{S("intro-c"), S("cover"), S("Intro"), 150.5, {}},
@@ -137,6 +138,7 @@ protected:
         if (auto *update = qobject_cast<AppUpdateScreen *>(page))
             return update->force() ? QStringLiteral("forced") : QStringLiteral("optional");
         if (auto *details = qobject_cast<CourseDetailsScreen *>(page)) return details->slug();
+        if (auto *courses = qobject_cast<CategoryCoursesScreen *>(page)) return courses->title();
         return std::nullopt;
     }
     void expectShown(const char *text) const {
@@ -244,7 +246,6 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
         {"/course_discussion_replies", QStringLiteral("أسئلة وأجوبة")},
         {"/course_video_player", QStringLiteral("Video")},
         {"/downloads", QStringLiteral("التنزيلات")},
-        {"/category_courses", QStringLiteral("Law")},
         {"/checkout", QStringLiteral("إتمام الشراء")},
         {"/manual_payment", QStringLiteral("الدفع اليدوي")},
         {"/payment_under_review", QStringLiteral("حالة الدفع")},
