@@ -21,6 +21,7 @@ public:
     QColor gray650() const { return QColor::fromRgba(0xFF9C9C9C); }
     QColor gray700() const { return QColor::fromRgba(0xFF767575); }
     QColor gray800() const { return QColor::fromRgba(0xFF474747); }
+    QColor gray900() const { return QColor::fromRgba(0xFF212121); }
     QColor error() const { return QColor::fromRgba(0xFFFF0000); }
     QColor green() const { return QColor::fromRgba(0xFF00AA33); }
     QColor warning() const { return QColor::fromRgba(0xFFFFBF00); }

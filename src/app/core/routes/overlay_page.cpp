@@ -28,6 +28,13 @@ void OverlayPage::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
 }
 
+bool OverlayPage::event(QEvent *event) {
+    // Content that changes its size (a sheet that opens another panel) asks
+    // for a new layout; it is placed anew.
+    if (event->type() == QEvent::LayoutRequest) placeContent();
+    return QWidget::event(event);
+}
+
 void OverlayPage::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), m_options.barrierColor);

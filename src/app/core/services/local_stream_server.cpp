@@ -57,7 +57,7 @@ constexpr size_t kStreamBlock = 64 * 1024;
 constexpr int kStreamSendBuffer = 384 * 1024;
 
 // What a request says in its headers that the server looks at.
-struct RequestHeaders {
+struct StreamRequestHeaders {
     int hostCount = 0;
     QByteArray host;
     int rangeCount = 0;
@@ -66,7 +66,7 @@ struct RequestHeaders {
 
 MHD_Result collectHeader(void *cls, MHD_ValueKind, const char *key, size_t keySize, const char *value,
                          size_t valueSize) {
-    auto *headers = static_cast<RequestHeaders *>(cls);
+    auto *headers = static_cast<StreamRequestHeaders *>(cls);
     const QByteArrayView name(key, qsizetype(keySize));
     const QByteArray text(value != nullptr ? value : "", value != nullptr ? qsizetype(valueSize) : 0);
     if (name.compare("host", Qt::CaseInsensitive) == 0) {
@@ -132,7 +132,7 @@ void freeBody(void *cls) {
     delete static_cast<BodySource *>(cls);
 }
 
-bool hasAccess(const LocalStreamServer::Shared &shared, MHD_Connection *connection, const RequestHeaders &headers) {
+bool hasAccess(const LocalStreamServer::Shared &shared, MHD_Connection *connection, const StreamRequestHeaders &headers) {
     const QByteArray expectedHost = shared.host();
     if (expectedHost.isEmpty() || headers.hostCount != 1 || headers.host != expectedHost) return false;
     const std::optional<QByteArray> token = queryValue(connection, "token");
@@ -146,7 +146,7 @@ void addHeader(MHD_Response *response, const char *name, const QByteArray &value
 }
 
 MHD_Result serve(const LocalStreamServer::Shared &shared, MHD_Connection *connection, const char *url) {
-    RequestHeaders headers;
+    StreamRequestHeaders headers;
     MHD_get_connection_values_n(connection, MHD_HEADER_KIND, &collectHeader, &headers);
     if (!hasAccess(shared, connection, headers)) return answerEmpty(connection, MHD_HTTP_FORBIDDEN);
 

@@ -12,11 +12,11 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-QString text(const json &value) {
+QString stringOf(const json &value) {
     return QString::fromStdString(value.get<std::string>());
 }
 
-std::optional<RemoteConfigSnapshot> parse(const QByteArray &bytes) {
+std::optional<RemoteConfigSnapshot> parseSnapshot(const QByteArray &bytes) {
     const std::optional<json> document = jsonparse::parse(bytes);
     if (!document || !document->is_object()) return std::nullopt;
     const json &root = *document;
@@ -32,15 +32,15 @@ std::optional<RemoteConfigSnapshot> parse(const QByteArray &bytes) {
     RemoteConfigSnapshot snapshot;
     for (const auto &[key, value] : values->items()) {
         if (!value.is_string()) return std::nullopt;
-        snapshot.values.emplace(QString::fromStdString(key), text(value));
+        snapshot.values.emplace(QString::fromStdString(key), stringOf(value));
     }
-    snapshot.etag = text(*etag);
+    snapshot.etag = stringOf(*etag);
     if (fetchedAt->is_string()) {
-        const QDateTime time = QDateTime::fromString(text(*fetchedAt), Qt::ISODateWithMs);
+        const QDateTime time = QDateTime::fromString(stringOf(*fetchedAt), Qt::ISODateWithMs);
         if (!time.isValid()) return std::nullopt;
         snapshot.fetchedAt = time;
     }
-    snapshot.appInstanceId = text(*instance);
+    snapshot.appInstanceId = stringOf(*instance);
     return snapshot;
 }
 
@@ -56,7 +56,7 @@ std::optional<RemoteConfigSnapshot> load(const QString &path) {
             QStringLiteral("remote config: cannot read %1 (%2); using the defaults").arg(path, file.errorString()));
         return std::nullopt;
     }
-    auto snapshot = parse(file.readAll());
+    auto snapshot = parseSnapshot(file.readAll());
     if (!snapshot) {
         // Set aside, so that no later start reads it again.
         file.close();

@@ -11,6 +11,8 @@ QLabel *appText(const TextStyle &style, QWidget *parent, AppTextOptions options)
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, colour);
         label->setPalette(palette);
+        // Inside a button a label would draw with the button's text colour.
+        label->setForegroundRole(QPalette::WindowText);
     }
     return label;
 }

@@ -196,6 +196,18 @@ TEST_F(NavigatorTest, ABarrierClickClosesADismissibleOverlay) {
     EXPECT_EQ(navigator.pageCount(), 1);
 }
 
+TEST_F(NavigatorTest, ABottomSheetThatChangesItsHeightIsPlacedAnew) {
+    auto *content = new QLabel(QStringLiteral("sheet"));
+    content->setFixedHeight(50);
+    (void)navigator.pushOverlay(content, OverlayOptions{.placement = OverlayOptions::Placement::Bottom});
+    navigator.finishTransitions();
+    ASSERT_EQ(content->geometry(), QRect(0, 250, 400, 50));
+
+    content->setFixedHeight(120); // a taller panel, say
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(content->geometry(), QRect(0, 180, 400, 120));
+}
+
 TEST_F(NavigatorTest, EscClosesOnlyADismissibleOverlay) {
     navigator.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator));

@@ -4,17 +4,17 @@
 
 namespace {
 
-struct LaunchCase {
+struct LinkLaunchCase {
     const char *name;
     QStringList arguments;
     const char *link; // empty: none
 };
 
-void PrintTo(const LaunchCase &c, std::ostream *os) {
+void PrintTo(const LinkLaunchCase &c, std::ostream *os) {
     *os << c.name;
 }
 
-class LaunchLinkTest : public ::testing::TestWithParam<LaunchCase> {};
+class LaunchLinkTest : public ::testing::TestWithParam<LinkLaunchCase> {};
 
 TEST_P(LaunchLinkTest, IsTheFirstArgumentWithTheScheme) {
     const std::optional<QUrl> link = LinkClient::firstLink(GetParam().arguments, QStringLiteral("norvelanta"));
@@ -27,15 +27,15 @@ TEST_P(LaunchLinkTest, IsTheFirstArgumentWithTheScheme) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LaunchLinkTest,
-    ::testing::Values(LaunchCase{"None", {}, ""},
-                      LaunchCase{"Link", {"norvelanta://course?slug=x"}, "norvelanta://course?slug=x"},
-                      LaunchCase{"AfterOtherArguments",
+    ::testing::Values(LinkLaunchCase{"None", {}, ""},
+                      LinkLaunchCase{"Link", {"norvelanta://course?slug=x"}, "norvelanta://course?slug=x"},
+                      LinkLaunchCase{"AfterOtherArguments",
                                  {"--verbose", "https://example.com", "norvelanta://a", "norvelanta://b"},
                                  "norvelanta://a"},
-                      LaunchCase{"SchemeInCapitals", {"NORVELANTA://a"}, "norvelanta://a"},
-                      LaunchCase{
+                      LinkLaunchCase{"SchemeInCapitals", {"NORVELANTA://a"}, "norvelanta://a"},
+                      LinkLaunchCase{
                           "OtherSchemesOnly", {"https://example.com", "file:///etc/passwd", "norvelantax://a"}, ""},
-                      LaunchCase{"Malformed", {"norvelanta://a b%zz"}, ""}),
+                      LinkLaunchCase{"Malformed", {"norvelanta://a b%zz"}, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,7 +14,7 @@ using form_fields_test::FormFieldsTest;
 using form_fields_test::pixelAt;
 using form_fields_test::showActive;
 
-constexpr QRgb primary = 0xFF754FFE;
+constexpr QRgb kPrimaryRgb = 0xFF754FFE;
 constexpr QRgb gray200 = 0xFFEDEBEB;
 constexpr QRgb redA200 = 0xFFFF5252;
 
@@ -111,7 +111,7 @@ TEST_F(FormFieldsTest, PinErrorShowsOnlyWhenValidated) {
     pin->setText(QStringLiteral("12"));
     const int heightBefore = pin->height();
     EXPECT_TRUE(pin->errorText().isNull());
-    EXPECT_EQ(cellBorderPixel(*pin, 0), primary);
+    EXPECT_EQ(cellBorderPixel(*pin, 0), kPrimaryRgb);
     EXPECT_EQ(cellBorderPixel(*pin, 3), gray200);
 
     EXPECT_FALSE(pin->validate());
@@ -124,7 +124,7 @@ TEST_F(FormFieldsTest, PinErrorShowsOnlyWhenValidated) {
 
     // With the focus, the next box keeps the selection colour.
     pin->setFocus();
-    EXPECT_EQ(pin->cellBorderColor(2).rgba(), primary);
+    EXPECT_EQ(pin->cellBorderColor(2).rgba(), kPrimaryRgb);
     EXPECT_EQ(pin->cellBorderColor(1).rgba(), redA200);
 
     QTest::keyClicks(pin, "34");
@@ -133,7 +133,7 @@ TEST_F(FormFieldsTest, PinErrorShowsOnlyWhenValidated) {
     EXPECT_TRUE(pin->errorText().isNull());
     other->setFocus();
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(pin->cellBorderColor(i).rgba(), primary) << i;
+        EXPECT_EQ(pin->cellBorderColor(i).rgba(), kPrimaryRgb) << i;
 }
 
 TEST_F(FormFieldsTest, PinBoxesReadLeftToRightInArabicToo) {
@@ -149,7 +149,7 @@ TEST_F(FormFieldsTest, PinBoxesReadLeftToRightInArabicToo) {
         EXPECT_EQ(pin.cellRect(3).right(), 299); // spread over the row
         EXPECT_EQ(pin.cellRect(0).size(), QSize(40, 40));
         // The first digit is drawn in the leftmost box, the rightmost is still empty.
-        EXPECT_EQ(cellBorderPixel(pin, 0), primary);
+        EXPECT_EQ(cellBorderPixel(pin, 0), kPrimaryRgb);
         EXPECT_EQ(cellBorderPixel(pin, 3), gray200);
     }
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
+QLabel *centredText(const TextStyle &style, QColor colour, QWidget *parent) {
     return appText(style, parent, {.colour = colour, .alignment = Qt::AlignCenter});
 }
 
@@ -40,11 +40,11 @@ AppUpdateScreen::AppUpdateScreen(state::Container &container, bool force, QWidge
         AppImage::asset(QStringLiteral("assets/images/update.png"), Qt::KeepAspectRatio, 302, 180, content), 0,
         Qt::AlignHCenter);
     layout->addSpacing(32);
-    m_title = textLabel(AppTextStyle::workSans20pxSemibold(), QColor(), content);
+    m_title = centredText(AppTextStyle::workSans20pxSemibold(), QColor(), content);
     m_title->setObjectName(QStringLiteral("title"));
     layout->addWidget(m_title);
     layout->addSpacing(12);
-    m_instruction = textLabel(AppTextStyle::workSans16pxRegular(), QColor::fromRgba(0xFF767575), content);
+    m_instruction = centredText(AppTextStyle::workSans16pxRegular(), QColor::fromRgba(0xFF767575), content);
     m_instruction->setObjectName(QStringLiteral("instruction"));
     layout->addWidget(m_instruction);
     layout->addStretch();

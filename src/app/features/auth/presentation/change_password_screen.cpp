@@ -19,7 +19,7 @@
 
 namespace {
 
-QLabel *caption(QWidget *parent) {
+QLabel *passwordCaption(QWidget *parent) {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -41,7 +41,7 @@ ChangePasswordScreen::ChangePasswordScreen(state::Container &container, QWidget 
     // Hints are set once: a change of language rebuilds every page from the splash.
     const AppLocalizations &texts = AppLocalizations::current();
     const auto group = [&](QLabel *&label, AppPasswordFormField *field) {
-        label = caption(content);
+        label = passwordCaption(content);
         body->addWidget(label);
         body->addSpacing(8);
         body->addWidget(field);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kIconSize = 24;
+constexpr int kTabIconSize = 24;
 constexpr int kSelectedIconSize = 32;
 constexpr int kShadow = 6;
 
@@ -53,7 +53,7 @@ MainNavTab::MainNavTab(const MainNavItem &item, QWidget *parent) : QAbstractButt
     const BottomNavigationTheme &theme = AppTheme::current().bottomNavigation;
     const std::optional<QColor> plainColour =
         item.keepsColoursUnselected ? std::nullopt : std::optional<QColor>(theme.unselectedColor);
-    m_plain = AppIcon::asset(item.icon, kIconSize, plainColour);
+    m_plain = AppIcon::asset(item.icon, kTabIconSize, plainColour);
     m_highlighted = AppIcon::asset(item.icon, kSelectedIconSize, theme.selectedColor);
     m_label = new QLabel(this);
     m_label->setTextFormat(Qt::PlainText);

@@ -19,7 +19,7 @@
 
 namespace {
 
-QLabel *textLabel(const TextStyle &style, QColor colour, QWidget *parent) {
+QLabel *rowText(const TextStyle &style, QColor colour, QWidget *parent) {
     QLabel *label = appText(style, parent, {.colour = colour});
     // Clicks reach the row under the text.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -52,8 +52,8 @@ ProfileImageSourceItem::ProfileImageSourceItem(const QString &iconPath, std::fun
     row->addWidget(icon, 0, Qt::AlignVCenter);
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
-    m_title = textLabel(AppTextStyle::workSans16pxSemibold(), QColor(), this);
-    m_description = textLabel(AppTextStyle::workSans12pxRegular(), AppTheme::colors().gray650(), this);
+    m_title = rowText(AppTextStyle::workSans16pxSemibold(), QColor(), this);
+    m_description = rowText(AppTextStyle::workSans12pxRegular(), AppTheme::colors().gray650(), this);
     column->addWidget(m_title);
     column->addWidget(m_description);
     row->addLayout(column, 1);
@@ -103,7 +103,7 @@ ChooseImageSourceBottomSheet::ChooseImageSourceBottomSheet(state::Container &con
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(16);
-    m_title = textLabel(AppTextStyle::workSans16pxSemibold(), QColor(), this);
+    m_title = rowText(AppTextStyle::workSans16pxSemibold(), QColor(), this);
     m_title->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_title);
     m_camera = new ProfileImageSourceItem(

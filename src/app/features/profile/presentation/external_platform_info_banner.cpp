@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr qreal kRadius = 8;
+constexpr qreal kBannerRadius = 8;
 
 // The instructor's name when the user signed in with a platform code, else
 // empty.
@@ -87,7 +87,7 @@ void ExternalPlatformInfoBanner::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor primary = AppTheme::primary();
     QPainterPath box;
-    box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kBannerRadius, kBannerRadius);
     painter.fillPath(box, withAlpha(primary, 0.10));
     painter.setPen(QPen(withAlpha(primary, 0.30), 1));
     painter.drawPath(box);

@@ -19,7 +19,7 @@ namespace {
 constexpr int kWidth = 320;
 constexpr qreal kDialogRadius = 16;
 
-QLabel *textLabel(const TextStyle &style, const QColor &colour, QWidget *parent) {
+QLabel *dialogText(const TextStyle &style, const QColor &colour, QWidget *parent) {
     return appText(style, parent, {.colour = colour});
 }
 
@@ -31,11 +31,11 @@ LogoutDialog::LogoutDialog(std::function<void()> onLogout, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(0);
-    m_title = textLabel(AppTextStyle::workSans16pxSemibold(), AppTheme::colors().gray800(), this);
+    m_title = dialogText(AppTextStyle::workSans16pxSemibold(), AppTheme::colors().gray800(), this);
     m_title->setObjectName(QStringLiteral("title"));
     layout->addWidget(m_title);
     layout->addSpacing(16);
-    m_message = textLabel(AppTextStyle::workSans14pxRegular(), AppTheme::colors().gray700(), this);
+    m_message = dialogText(AppTextStyle::workSans14pxRegular(), AppTheme::colors().gray700(), this);
     m_message->setObjectName(QStringLiteral("message"));
     layout->addWidget(m_message);
     layout->addSpacing(24);

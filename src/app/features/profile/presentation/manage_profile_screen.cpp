@@ -35,7 +35,7 @@
 
 namespace {
 
-QLabel *caption(QWidget *parent) {
+QLabel *fieldCaption(QWidget *parent) {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(AppTextStyle::workSans14pxRegular().font());
@@ -153,7 +153,7 @@ ManageProfileScreen::ManageProfileScreen(state::Container &container, QWidget *p
     body->addSpacing(24);
 
     const auto group = [&](QLabel *&label, AppTextFormField *field) {
-        label = caption(content);
+        label = fieldCaption(content);
         body->addWidget(label);
         body->addSpacing(8);
         body->addWidget(field);

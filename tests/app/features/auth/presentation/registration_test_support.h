@@ -41,6 +41,7 @@
 #include "generated/l10n/app_localizations.h"
 #include "state/clock.h"
 #include "state/container.h"
+#include "support/country_test_support.h"
 #include "support/navigation_test_support.h"
 
 namespace registration_test {
@@ -53,12 +54,6 @@ public:
         co_return DeviceInfoRecord{};
     }
 };
-
-inline const Country &countryWithCode(const QString &code) {
-    for (const Country &country : countries())
-        if (country.code == code) return country;
-    throw std::logic_error("no such country");
-}
 
 using norvelanta::test::waitUntil;
 

@@ -18,13 +18,8 @@
 #include "features/auth/presentation/widgets/phone_input/phone_input.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input_localizations.h"
 #include "state/container.h"
+#include "support/country_test_support.h"
 #include "support/navigation_test_support.h"
-
-inline const Country &countryWithCode(const QString &code) {
-    for (const Country &country : countries())
-        if (country.code == code) return country;
-    throw std::logic_error("no such country");
-}
 
 // A window with a navigator whose one page holds a phone input.
 class PhoneInputTest : public ::testing::Test {

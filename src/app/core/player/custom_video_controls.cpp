@@ -1,0 +1,278 @@
+#include "core/player/custom_video_controls.h"
+
+#include <algorithm>
+
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QProxyStyle>
+#include <QSlider>
+#include <QStyleHints>
+#include <QVBoxLayout>
+
+#include "core/design_system/app_theme.h"
+#include "core/player/overlay_icon_button.h"
+#include "core/player/playback_speed.h"
+#include "core/player/settings_chip.h"
+#include "core/player/settings_sheet.h"
+#include "core/routes/navigator.h"
+#include "core/widgets/app_text.h"
+#include "state/clock_provider.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// The layer under the controls: the video dimmed to half.
+class ControlsDimLayer final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 128)); }
+};
+
+// A press on the bar puts the handle there at once, as a drag would.
+class SeekBarStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override {
+        if (hint == SH_Slider_AbsoluteSetButtons) return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QLabel *timeLabel(QWidget *parent) {
+    return appText(AppTextStyle::workSans12pxRegular(), parent,
+                   {.colour = AppTheme::colors().white(), .wordWrap = false});
+}
+
+} // namespace
+
+CustomVideoControls::CustomVideoControls(state::Container &container, PlaybackControl *player,
+                                         CustomVideoControlsOptions options, QWidget *parent)
+    : QWidget(parent), m_clock(container.read(state::clockProvider)), m_player(player), m_options(std::move(options)) {
+    buildOverlay();
+    if (m_player) {
+        connect(m_player, &PlaybackControl::positionChanged, this, &CustomVideoControls::videoChanged);
+        connect(m_player, &PlaybackControl::lengthChanged, this, &CustomVideoControls::videoChanged);
+        connect(m_player, &PlaybackControl::playingChanged, this, &CustomVideoControls::videoChanged);
+    }
+    videoChanged();
+    startHideTimer();
+}
+
+void CustomVideoControls::buildOverlay() {
+    const AppColor &colors = AppTheme::colors();
+    m_overlay = new ControlsDimLayer(this);
+    // A timeline runs left to right in both languages, like the double tap.
+    m_overlay->setLayoutDirection(Qt::LeftToRight);
+    m_opacity = new QGraphicsOpacityEffect(m_overlay);
+    m_opacity->setOpacity(1.0);
+    m_overlay->setGraphicsEffect(m_opacity);
+    m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
+    m_fade->setDuration(kFadeMs);
+
+    m_chip = new SettingsChip(m_overlay);
+    m_chip->setObjectName(QStringLiteral("settingsChip"));
+    m_chip->setQualityLabel(m_options.qualityLabel);
+    m_chip->setSpeed(m_speed);
+    connect(m_chip, &QAbstractButton::clicked, this, [this] { (void)openSettings(); });
+
+    m_rewind = new OverlayIconButton(QStringLiteral("assets/icons/replay_10.svg"), 40, colors.white(), m_overlay);
+    m_playPause = new OverlayIconButton(QStringLiteral("assets/icons/play.svg"), 40, colors.white(), m_overlay);
+    m_forward = new OverlayIconButton(QStringLiteral("assets/icons/forward_10.svg"), 40, colors.white(), m_overlay);
+    connect(m_rewind, &QAbstractButton::clicked, this, [this] { seekRelative(-kJump); });
+    connect(m_playPause, &QAbstractButton::clicked, this, &CustomVideoControls::togglePlayPause);
+    connect(m_forward, &QAbstractButton::clicked, this, [this] { seekRelative(kJump); });
+
+    m_positionLabel = timeLabel(m_overlay);
+    m_lengthLabel = timeLabel(m_overlay);
+    m_slider = new QSlider(Qt::Horizontal, m_overlay);
+    auto *style = new SeekBarStyle;
+    style->setParent(m_slider);
+    m_slider->setStyle(style);
+    m_slider->setSingleStep(5000);
+    m_slider->setPageStep(10000);
+    // After every move of the handle, by the pointer or the keys.
+    // After every move of the handle, by the pointer or the keys. A press
+    // reports its move twice: one seek for it.
+    connect(m_slider, &QAbstractSlider::actionTriggered, this, [this] {
+        const int target = m_slider->sliderPosition();
+        if (target != m_barTarget && m_player) (void)m_player->seek(milliseconds(target));
+        m_barTarget = target;
+        startHideTimer();
+    });
+    connect(m_slider, &QAbstractSlider::sliderReleased, this, [this] { m_barTarget = -1; });
+    m_fullScreenButton =
+        new OverlayIconButton(QStringLiteral("assets/icons/zoom_rounded.svg"), 24, colors.white(), m_overlay);
+    connect(m_fullScreenButton, &QAbstractButton::clicked, this, &CustomVideoControls::toggleFullscreen);
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(12, 12, 12, 0);
+    top->addStretch(1);
+    top->addWidget(m_chip);
+
+    auto *centre = new QHBoxLayout;
+    centre->setSpacing(32);
+    centre->addStretch(1);
+    centre->addWidget(m_rewind);
+    centre->addWidget(m_playPause);
+    centre->addWidget(m_forward);
+    centre->addStretch(1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(16, 0, 16, 16);
+    bottom->setSpacing(8);
+    bottom->addWidget(m_positionLabel);
+    bottom->addWidget(m_slider, 1);
+    bottom->addWidget(m_lengthLabel);
+    bottom->addWidget(m_fullScreenButton);
+
+    auto *column = new QVBoxLayout(m_overlay);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(top);
+    column->addStretch(1);
+    column->addLayout(centre);
+    column->addStretch(1);
+    column->addLayout(bottom);
+}
+
+QString CustomVideoControls::formatDuration(milliseconds duration) {
+    const qint64 seconds = std::max<qint64>(0, duration.count() / 1000);
+    const qint64 hours = seconds / 3600;
+    const QString minutesAndSeconds = QStringLiteral("%1:%2")
+                                          .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+                                          .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return hours > 0 ? QString::number(hours) + QLatin1Char(':') + minutesAndSeconds : minutesAndSeconds;
+}
+
+void CustomVideoControls::videoChanged() {
+    const milliseconds position = m_player ? m_player->position() : milliseconds(0);
+    const milliseconds length = m_player ? m_player->length() : milliseconds(0);
+    const bool playing = m_player && m_player->playing();
+    m_positionLabel->setText(formatDuration(position));
+    m_lengthLabel->setText(formatDuration(length));
+    m_slider->setMaximum(length.count() > 0 ? int(std::min<qint64>(length.count(), INT_MAX)) : 1);
+    // The handle follows the pointer while it is held, not the player.
+    if (!m_slider->isSliderDown()) {
+        m_slider->setValue(int(std::min<qint64>(position.count(), INT_MAX)));
+        m_barTarget = -1;
+    }
+    m_playPause->setIconPath(playing ? QStringLiteral("assets/icons/pause.svg")
+                                     : QStringLiteral("assets/icons/play.svg"));
+}
+
+void CustomVideoControls::startHideTimer() {
+    m_hideTimer = m_clock->start(kHideDelay, false, [this] {
+        if (m_player && m_player->playing()) setShown(false);
+    });
+}
+
+void CustomVideoControls::setShown(bool shown) {
+    if (shown == m_shown) return;
+    m_shown = shown;
+    // Hidden controls take no clicks: a tap anywhere shows them again.
+    m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    m_fade->stop();
+    m_fade->setStartValue(m_opacity->opacity());
+    m_fade->setEndValue(shown ? 1.0 : 0.0);
+    m_fade->start();
+}
+
+void CustomVideoControls::toggleControls() {
+    setShown(!m_shown);
+    if (m_shown) startHideTimer();
+}
+
+void CustomVideoControls::togglePlayPause() {
+    if (!m_player) return;
+    if (m_player->playing()) {
+        m_player->pause();
+        setShown(true);
+        m_hideTimer.cancel();
+    } else {
+        m_player->play();
+        startHideTimer();
+    }
+}
+
+void CustomVideoControls::seekRelative(milliseconds offset) {
+    if (!m_player) return;
+    const milliseconds length = m_player->length();
+    const milliseconds target = std::clamp(m_player->position() + offset, milliseconds(0), length);
+    (void)m_player->seek(target);
+    startHideTimer();
+}
+
+void CustomVideoControls::toggleFullscreen() {
+    m_fullScreen = !m_fullScreen;
+    m_fullScreenButton->setIconPath(m_fullScreen ? QStringLiteral("assets/icons/full_screen_exit.svg")
+                                                 : QStringLiteral("assets/icons/zoom_rounded.svg"));
+    // Orientation and system UI requests mean nothing on the desktop.
+    if (m_options.onFullscreenChanged) m_options.onFullscreenChanged(m_fullScreen);
+    startHideTimer();
+}
+
+QCoro::Task<void> CustomVideoControls::openSettings() {
+    m_hideTimer.cancel();
+    Navigator *navigator = Navigator::of(this);
+    if (navigator == nullptr) co_return;
+    const QPointer<CustomVideoControls> self(this);
+    auto *sheet = new SettingsSheet(AppTheme::colors(), m_options.qualities, m_options.qualityLabel,
+                                    m_options.onQualityChanged, m_speed, kPlaybackSpeeds, [self](double rate) {
+                                        if (self) (void)self->setPlaybackSpeed(rate);
+                                    });
+    OverlayOptions options;
+    options.placement = OverlayOptions::Placement::Bottom;
+    co_await navigator->pushOverlay(sheet, options);
+    if (self) self->startHideTimer();
+}
+
+QCoro::Task<void> CustomVideoControls::setPlaybackSpeed(double rate) {
+    if (!m_player) co_return;
+    const QPointer<CustomVideoControls> self(this);
+    QCoro::Task<bool> change = m_player->setRate(rate);
+    const bool taken = co_await change;
+    // A rate the player refused is not shown as set.
+    if (!self || !taken) co_return;
+    self->m_speed = rate;
+    self->m_chip->setSpeed(rate);
+}
+
+void CustomVideoControls::resizeEvent(QResizeEvent *event) {
+    m_overlay->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+void CustomVideoControls::mousePressEvent(QMouseEvent *event) {
+    // Taken, so that the release comes here too.
+    event->accept();
+}
+
+void CustomVideoControls::mouseDoubleClickEvent(QMouseEvent *event) {
+    // Taps are counted on release; the second press needs nothing more.
+    event->accept();
+}
+
+void CustomVideoControls::mouseReleaseEvent(QMouseEvent *event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        tapped(event->position().toPoint());
+}
+
+void CustomVideoControls::tapped(QPoint position) {
+    if (m_tapTimer.active()) {
+        m_tapTimer.cancel();
+        // By the geometry, whatever the reading direction.
+        seekRelative(position.x() >= width() / 2.0 ? kJump : -kJump);
+        return;
+    }
+    // A single tap only once no second one came in time.
+    const milliseconds interval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    m_tapTimer = m_clock->start(interval, false, [this] { toggleControls(); });
+}

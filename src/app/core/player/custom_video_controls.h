@@ -1,0 +1,125 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include "core/player/playback_control.h"
+#include "state/clock.h"
+#include "state/container.h"
+
+class OverlayIconButton;
+class QGraphicsOpacityEffect;
+class QLabel;
+class QPropertyAnimation;
+class QSlider;
+class SettingsChip;
+
+using QualityList = QList<std::pair<QString, QString>>;
+// Asks the screen to switch to the quality `label` at `url`.
+using QualityCallback = std::function<QCoro::Task<void>(QString label, QString url)>;
+
+struct CustomVideoControlsOptions {
+    // Label to URL, in order; absent for a source without qualities.
+    std::optional<QualityList> qualities;
+    // Shown on the settings chip and chosen in the sheet.
+    QString qualityLabel;
+    QualityCallback onQualityChanged;
+    // Told every new value of the full-screen switch, when given.
+    std::function<void(bool)> onFullscreenChanged;
+};
+
+// The overlay over a video: jumps of 10 seconds, play and pause, the seek
+// bar with position and length, the full-screen switch and the settings
+// chip that opens the settings sheet. It hides itself 3 seconds after its
+// last use while the video plays (on the container's clock); a tap shows or
+// hides it, a double tap jumps 10 seconds back on the left half and forward
+// on the right half. Like a timeline, it is laid out left to right in both
+// languages.
+//
+// It starts afresh every time it is made: shown, rate 1.0, full screen off.
+class CustomVideoControls final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kHideDelay{3000};
+    static constexpr int kFadeMs = 300;
+    static constexpr std::chrono::seconds kJump{10};
+
+    CustomVideoControls(state::Container &container, PlaybackControl *player, CustomVideoControlsOptions options,
+                        QWidget *parent = nullptr);
+
+    // "04:05" below an hour, "1:02:03" from an hour on.
+    static QString formatDuration(std::chrono::milliseconds duration);
+
+    bool shown() const { return m_shown; }
+    bool fullScreen() const { return m_fullScreen; }
+    double speed() const { return m_speed; }
+
+    OverlayIconButton *rewindButton() const { return m_rewind; }
+    OverlayIconButton *playPauseButton() const { return m_playPause; }
+    OverlayIconButton *forwardButton() const { return m_forward; }
+    OverlayIconButton *fullScreenButton() const { return m_fullScreenButton; }
+    SettingsChip *settingsChip() const { return m_chip; }
+    QSlider *seekSlider() const { return m_slider; }
+    QLabel *positionLabel() const { return m_positionLabel; }
+    QLabel *lengthLabel() const { return m_lengthLabel; }
+    // The layer that fades in and out with everything on it.
+    QWidget *overlay() const { return m_overlay; }
+    QGraphicsOpacityEffect *overlayOpacity() const { return m_opacity; }
+
+    void startHideTimer();
+    void toggleControls();
+    void togglePlayPause();
+    void seekRelative(std::chrono::milliseconds offset);
+    void toggleFullscreen();
+    // Completes when the sheet has closed.
+    QCoro::Task<void> openSettings();
+    QCoro::Task<void> setPlaybackSpeed(double rate);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void buildOverlay();
+    void videoChanged();
+    void setShown(bool shown);
+    void tapped(QPoint position);
+
+    std::shared_ptr<state::Clock> m_clock;
+    QPointer<PlaybackControl> m_player;
+    CustomVideoControlsOptions m_options;
+
+    bool m_shown = true;
+    bool m_fullScreen = false;
+    double m_speed = 1.0;
+    state::ClockTimer m_hideTimer;
+    // Where the bar last sent the player, during one press.
+    int m_barTarget = -1;
+    // A first tap waits here for a second one.
+    state::ClockTimer m_tapTimer;
+
+    QWidget *m_overlay = nullptr;
+    QGraphicsOpacityEffect *m_opacity = nullptr;
+    QPropertyAnimation *m_fade = nullptr;
+    SettingsChip *m_chip = nullptr;
+    OverlayIconButton *m_rewind = nullptr;
+    OverlayIconButton *m_playPause = nullptr;
+    OverlayIconButton *m_forward = nullptr;
+    OverlayIconButton *m_fullScreenButton = nullptr;
+    QSlider *m_slider = nullptr;
+    QLabel *m_positionLabel = nullptr;
+    QLabel *m_lengthLabel = nullptr;
+};

@@ -1,0 +1,14 @@
+#include "core/player/media_source.h"
+
+#include <QFileInfo>
+
+#include "core/services/downloads_folder.h"
+
+std::optional<QString> playableSource(const QString &source, const QString &downloadsFolder) {
+    if (source.startsWith(QLatin1String("http://")) || source.startsWith(QLatin1String("https://"))) return source;
+    // A relative path would depend on the working folder.
+    if (source.isEmpty() || downloadsFolder.isEmpty() || !QFileInfo(source).isAbsolute()) return std::nullopt;
+    const QString canonical = regularFileInside(downloadsFolder, source);
+    if (canonical.isEmpty()) return std::nullopt;
+    return canonical;
+}

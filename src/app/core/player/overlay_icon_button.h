@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QAbstractButton>
+
+class AppIcon;
+
+// A white icon that is a button, as the video overlay and the settings
+// sheet draw them: the icon fills the button, nothing else is painted.
+class OverlayIconButton final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    OverlayIconButton(const QString &iconPath, qreal size, const QColor &color, QWidget *parent = nullptr);
+
+    AppIcon *icon() const { return m_icon; }
+    void setIconPath(const QString &path);
+    // Arrows that point back or forth turn around in right-to-left layouts.
+    void setMirroredInRightToLeft(bool mirrored);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+
+private:
+    AppIcon *m_icon;
+    qreal m_size;
+};

@@ -1,0 +1,496 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QSlider>
+#include <QStyleHints>
+#include <QTest>
+
+#include "core/player/custom_video_controls.h"
+#include "core/player/overlay_icon_button.h"
+#include "core/player/settings_chip.h"
+#include "core/player/settings_sheet.h"
+#include "core/player/settings_sheet_parts.h"
+#include "core/routes/navigator.h"
+#include "core/routes/overlay_page.h"
+#include "core/widgets/app_icon.h"
+#include "fake_playback.h"
+#include "state/clock_animation_driver.h"
+#include "state/clock_provider.h"
+#include "state/container.h"
+#include "support/widgets_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+
+QCoro::Task<void> finished() {
+    co_return;
+}
+
+constexpr QSize kArea(400, 225);
+
+CustomVideoControlsOptions withQualities(std::optional<QualityList> qualities, const QString &label) {
+    CustomVideoControlsOptions options;
+    options.qualities = std::move(qualities);
+    options.qualityLabel = label;
+    return options;
+}
+
+class CustomVideoControlsTest : public WidgetsTest {
+protected:
+    // The controls on the first page of a navigator, so that the sheet has
+    // somewhere to open.
+    void build(CustomVideoControlsOptions options = {}) {
+        std::vector<AppRoute> routes{{QStringLiteral("/"), QStringLiteral("/"),
+                                      [this, options](state::Container &c, const RouteRequest &) -> QWidget * {
+                                          auto *page = new QWidget;
+                                          controls = new CustomVideoControls(c, &player, options, page);
+                                          controls->setGeometry(QRect(QPoint(0, 0), kArea));
+                                          return page;
+                                      }}};
+        navigator = std::make_unique<Navigator>(container, std::move(routes), QStringLiteral("/"));
+        navigator->resize(kArea.width(), 600);
+        navigator->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(navigator.get()));
+    }
+
+    milliseconds doubleClickInterval() const {
+        return milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    }
+
+    // A tap where a pointer would land, through the window.
+    void tap(QPoint at) {
+        QTest::mouseClick(navigator->windowHandle(), Qt::LeftButton, {}, controls->mapTo(navigator.get(), at));
+    }
+
+    void clickAndFinish(QWidget *widget) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+        navigator->finishTransitions();
+    }
+
+    SettingsSheet *openSheet() {
+        clickAndFinish(controls->settingsChip());
+        auto *page = qobject_cast<OverlayPage *>(navigator->currentPage());
+        return page != nullptr ? qobject_cast<SettingsSheet *>(page->content()) : nullptr;
+    }
+
+    // Runs a cross-fade of the sheet to its end (animations move a frame of
+    // 16 ms at a time).
+    void finishCrossFade() {
+        state::ClockAnimationDriver::takeInStartedAnimations();
+        clock->advance(milliseconds(SettingsSheet::kCrossFadeMs + 16));
+    }
+
+    static SettingRow *row(SettingsSheet *sheet, const char *name) {
+        return sheet->currentPanel()->findChild<SettingRow *>(QString::fromLatin1(name));
+    }
+
+    // Whether some pixel of `label`'s text, drawn over the sheet's card, is
+    // `colour`.
+    static bool drawnIn(SettingsSheet *sheet, QLabel *label, const QColor &colour) {
+        const QImage picture = sheet->card()->grab().toImage();
+        const QRect area(label->mapTo(sheet->card(), QPoint(0, 0)), label->size());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                if (std::abs(pixel.red() - colour.red()) < 16 && std::abs(pixel.green() - colour.green()) < 16 &&
+                    std::abs(pixel.blue() - colour.blue()) < 16)
+                    return true;
+            }
+        return false;
+    }
+
+    static QList<SelectableRow *> choices(SettingsSheet *sheet) {
+        return sheet->currentPanel()->findChildren<SelectableRow *>();
+    }
+
+    static SelectableRow *choice(SettingsSheet *sheet, const QString &label) {
+        for (SelectableRow *row : choices(sheet))
+            if (row->label() == label) return row;
+        return nullptr;
+    }
+
+    std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
+    state::Container container{{state::clockProvider.overrideWithValue(std::static_pointer_cast<state::Clock>(clock))}};
+    state::ClockAnimationDriver animations{clock};
+    FakePlayback player;
+    std::unique_ptr<Navigator> navigator;
+    CustomVideoControls *controls = nullptr;
+};
+
+TEST(CustomVideoControlsFormatTest, DurationsReadAsMinutesAndSecondsOrWithHours) {
+    const struct {
+        milliseconds duration;
+        const char *text;
+    } cases[] = {
+        {0ms, "00:00"},         {4min + 5s, "04:05"}, {65s + 900ms, "01:05"}, // whole seconds only
+        {59min + 59s, "59:59"}, {1h, "1:00:00"},      {1h + 2min + 3s, "1:02:03"}, {12h + 34min + 56s, "12:34:56"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CustomVideoControls::formatDuration(c.duration), QLatin1String(c.text)) << c.text;
+}
+
+TEST_F(CustomVideoControlsTest, JumpsTenSecondsWithinTheVideo) {
+    build();
+    const struct {
+        const char *what;
+        milliseconds position;
+        milliseconds length;
+        bool forward;
+        milliseconds target;
+    } cases[] = {
+        {"back from 00:04", 4s, 60s, false, 0s},
+        {"back from 00:30", 30s, 60s, false, 20s},
+        {"forward from 00:30", 30s, 60s, true, 40s},
+        {"forward within 10 s of the end", 55s + 500ms, 60s, true, 60s},
+        {"forward while the length is unknown", 5s, 0s, true, 0s},
+    };
+    for (const auto &c : cases) {
+        player.setLength(c.length);
+        player.setPosition(c.position);
+        player.seeks.clear();
+        QTest::mouseClick(c.forward ? controls->forwardButton() : controls->rewindButton(), Qt::LeftButton);
+        ASSERT_EQ(player.seeks.size(), 1u) << c.what;
+        EXPECT_EQ(player.seeks.front(), c.target) << c.what;
+    }
+}
+
+TEST_F(CustomVideoControlsTest, TheBarShowsTheTimesAndSeeksWhereItIsPressed) {
+    build();
+    player.setLength(1h + 2min + 3s);
+    player.setPosition(4min + 5s);
+    EXPECT_EQ(controls->positionLabel()->text(), "04:05");
+    EXPECT_EQ(controls->lengthLabel()->text(), "1:02:03");
+    EXPECT_EQ(controls->seekSlider()->maximum(), int(milliseconds(1h + 2min + 3s).count()));
+    EXPECT_EQ(controls->seekSlider()->value(), int(milliseconds(4min + 5s).count()));
+
+    QSlider *slider = controls->seekSlider();
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, slider->height() / 2));
+    ASSERT_EQ(player.seeks.size(), 1u);
+    const double fraction = double(player.seeks.front().count()) / double(milliseconds(1h + 2min + 3s).count());
+    EXPECT_NEAR(fraction, 0.75, 0.05);
+
+    // Without a length the bar still has a range.
+    player.setLength(0ms);
+    EXPECT_EQ(slider->maximum(), 1);
+}
+
+TEST_F(CustomVideoControlsTest, HidesThreeSecondsAfterStartWhilePlayingAndFades) {
+    player.setPlaying(true);
+    build();
+    clock->advance(2999ms);
+    EXPECT_TRUE(controls->shown());
+    clock->advance(1ms);
+    EXPECT_FALSE(controls->shown());
+    EXPECT_TRUE(controls->overlay()->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    state::ClockAnimationDriver::takeInStartedAnimations();
+    clock->advance(milliseconds(CustomVideoControls::kFadeMs / 2));
+    EXPECT_GT(controls->overlayOpacity()->opacity(), 0.0);
+    EXPECT_LT(controls->overlayOpacity()->opacity(), 1.0);
+    clock->advance(milliseconds(CustomVideoControls::kFadeMs));
+    EXPECT_DOUBLE_EQ(controls->overlayOpacity()->opacity(), 0.0);
+}
+
+TEST_F(CustomVideoControlsTest, APausedVideoKeepsItsControlsAndPlayHidesThemThreeSecondsLater) {
+    build();
+    clock->advance(10s);
+    EXPECT_TRUE(controls->shown());
+
+    QTest::mouseClick(controls->playPauseButton(), Qt::LeftButton);
+    EXPECT_EQ(player.plays, 1);
+    EXPECT_EQ(controls->playPauseButton()->icon()->path(), "assets/icons/pause.svg");
+    clock->advance(2999ms);
+    EXPECT_TRUE(controls->shown());
+    clock->advance(1ms);
+    EXPECT_FALSE(controls->shown());
+
+    // Pausing shows them and stops the count.
+    tap(QPoint(10, 10));
+    clock->advance(doubleClickInterval());
+    ASSERT_TRUE(controls->shown());
+    QTest::mouseClick(controls->playPauseButton(), Qt::LeftButton);
+    EXPECT_EQ(player.pauses, 1);
+    EXPECT_EQ(controls->playPauseButton()->icon()->path(), "assets/icons/play.svg");
+    player.setPlaying(true); // playing again by other means: still no count running
+    clock->advance(10s);
+    EXPECT_TRUE(controls->shown());
+}
+
+TEST_F(CustomVideoControlsTest, EveryControlStartsTheCountAfresh) {
+    player.setLength(60s);
+    player.setPosition(30s);
+    const struct {
+        const char *what;
+        std::function<void()> use;
+    } uses[] = {
+        {"back", [this] { QTest::mouseClick(controls->rewindButton(), Qt::LeftButton); }},
+        {"forward", [this] { QTest::mouseClick(controls->forwardButton(), Qt::LeftButton); }},
+        {"full screen", [this] { QTest::mouseClick(controls->fullScreenButton(), Qt::LeftButton); }},
+        {"seek bar",
+         [this] {
+             QSlider *slider = controls->seekSlider();
+             QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() / 2));
+         }},
+        {"double tap",
+         [this] {
+             tap(QPoint(330, 60));
+             tap(QPoint(330, 60));
+         }},
+    };
+    for (const auto &use : uses) {
+        player.setPlaying(true);
+        build();
+        clock->advance(2s);
+        use.use();
+        clock->advance(2s);
+        EXPECT_TRUE(controls->shown()) << use.what;
+        clock->advance(1s);
+        EXPECT_FALSE(controls->shown()) << use.what;
+    }
+}
+
+TEST_F(CustomVideoControlsTest, ASingleTapWaitsForASecondOneThenTogglesTheControls) {
+    player.setPlaying(true);
+    build();
+    tap(QPoint(50, 50));
+    clock->advance(doubleClickInterval() - 1ms);
+    EXPECT_TRUE(controls->shown());
+    clock->advance(1ms);
+    EXPECT_FALSE(controls->shown());
+    EXPECT_TRUE(player.seeks.empty());
+
+    // Hidden controls take no clicks: a tap on the play button's place shows them.
+    tap(controls->playPauseButton()->geometry().center());
+    clock->advance(doubleClickInterval());
+    EXPECT_TRUE(controls->shown());
+    EXPECT_EQ(player.pauses, 0);
+    // ...with a new count.
+    clock->advance(3s);
+    EXPECT_FALSE(controls->shown());
+}
+
+TEST_F(CustomVideoControlsTest, ADoubleTapJumpsBySideInBothDirectionsAndNeverToggles) {
+    player.setLength(60s);
+    player.setPosition(30s);
+    const struct {
+        int x;
+        Qt::LayoutDirection direction;
+        milliseconds target;
+    } cases[] = {
+        {10, Qt::LeftToRight, 20s},  {199, Qt::LeftToRight, 20s},
+        {200, Qt::LeftToRight, 40s}, // the middle counts as the right
+        {390, Qt::LeftToRight, 40s}, {10, Qt::RightToLeft, 20s},
+        {390, Qt::RightToLeft, 40s},
+    };
+    for (const auto &c : cases) {
+        build();
+        navigator->setLayoutDirection(c.direction);
+        player.seeks.clear();
+        tap(QPoint(c.x, 60));
+        tap(QPoint(c.x, 60));
+        ASSERT_EQ(player.seeks.size(), 1u) << c.x;
+        EXPECT_EQ(player.seeks.front(), c.target) << c.x << " " << c.direction;
+        clock->advance(doubleClickInterval());
+        EXPECT_TRUE(controls->shown()) << c.x;
+    }
+
+    // Two taps further apart than the interval are two single taps.
+    build();
+    player.seeks.clear();
+    tap(QPoint(330, 60));
+    clock->advance(doubleClickInterval());
+    tap(QPoint(330, 60));
+    clock->advance(doubleClickInterval());
+    EXPECT_TRUE(player.seeks.empty());
+    EXPECT_TRUE(controls->shown());
+}
+
+TEST_F(CustomVideoControlsTest, TheFullScreenSwitchReportsEachNewValue) {
+    std::vector<bool> reported;
+    CustomVideoControlsOptions options;
+    options.onFullscreenChanged = [&](bool on) { reported.push_back(on); };
+    build(options);
+    QTest::mouseClick(controls->fullScreenButton(), Qt::LeftButton);
+    EXPECT_EQ(controls->fullScreenButton()->icon()->path(), "assets/icons/full_screen_exit.svg");
+    QTest::mouseClick(controls->fullScreenButton(), Qt::LeftButton);
+    EXPECT_EQ(controls->fullScreenButton()->icon()->path(), "assets/icons/zoom_rounded.svg");
+    EXPECT_EQ(reported, (std::vector<bool>{true, false}));
+}
+
+TEST_F(CustomVideoControlsTest, TheSheetStopsTheCountUntilItCloses) {
+    player.setPlaying(true);
+    build();
+    clock->advance(2s);
+    SettingsSheet *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    clock->advance(10s);
+    EXPECT_TRUE(controls->shown());
+
+    clickAndFinish(sheet->currentPanel()->findChild<SheetTitle *>()->closeButton());
+    EXPECT_EQ(navigator->pageCount(), 1);
+    clock->advance(2999ms);
+    EXPECT_TRUE(controls->shown());
+    clock->advance(1ms);
+    EXPECT_FALSE(controls->shown());
+}
+
+TEST_F(CustomVideoControlsTest, TheChipAndTheSpeedRowShowTheRateAndAPickReturnsHome) {
+    build();
+    SettingsChip *chip = controls->settingsChip();
+    EXPECT_TRUE(chip->badge()->isHidden());
+    SettingsSheet *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(row(sheet, "speedRow"), nullptr);
+    EXPECT_EQ(row(sheet, "speedRow")->value(), "Normal");
+    EXPECT_EQ(row(sheet, "qualityRow"), nullptr);
+
+    clickAndFinish(row(sheet, "speedRow"));
+    // Both panels while they cross-fade, then only the new one.
+    EXPECT_EQ(sheet->panel(), SettingsSheet::Panel::Speed);
+    EXPECT_NE(sheet->leavingPanel(), nullptr);
+    finishCrossFade();
+    EXPECT_EQ(sheet->leavingPanel(), nullptr);
+    QStringList labels;
+    for (SelectableRow *choice : choices(sheet))
+        labels << choice->label();
+    EXPECT_EQ(labels, (QStringList{"0.5x", "0.75x", "Normal (1x)", "1.25x", "1.5x", "2.0x"}));
+    ASSERT_NE(choice(sheet, "Normal (1x)"), nullptr);
+    EXPECT_TRUE(choice(sheet, "Normal (1x)")->marked());
+    EXPECT_EQ(choice(sheet, "Normal (1x)")->labelWidget()->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(choice(sheet, "2.0x")->labelWidget()->font().weight(), QFont::Normal);
+    // Drawn in those colours on the dark card, not in a button's black.
+    EXPECT_TRUE(drawnIn(sheet, choice(sheet, "Normal (1x)")->labelWidget(), AppTheme::primary()));
+    EXPECT_TRUE(drawnIn(sheet, choice(sheet, "2.0x")->labelWidget(), Qt::white));
+    EXPECT_FALSE(drawnIn(sheet, choice(sheet, "2.0x")->labelWidget(), Qt::black));
+    EXPECT_NE(choice(sheet, "Normal (1x)")->check(), nullptr);
+    EXPECT_EQ(choice(sheet, "2.0x")->check(), nullptr);
+
+    const struct {
+        const char *choice;
+        const char *text;
+    } speeds[] = {{"2.0x", "2.0x"}, {"0.5x", "0.5x"}, {"0.75x", "0.75x"}, {"1.25x", "1.25x"}, {"1.5x", "1.5x"}};
+    for (const auto &speed : speeds) {
+        if (sheet->panel() != SettingsSheet::Panel::Speed) {
+            clickAndFinish(row(sheet, "speedRow"));
+            finishCrossFade();
+        }
+        clickAndFinish(choice(sheet, QLatin1String(speed.choice)));
+        finishCrossFade();
+        EXPECT_EQ(sheet->panel(), SettingsSheet::Panel::Home) << speed.choice;
+        EXPECT_EQ(qobject_cast<OverlayPage *>(navigator->currentPage())->content(), sheet) << "still open";
+        EXPECT_EQ(row(sheet, "speedRow")->value(), QLatin1String(speed.text));
+        EXPECT_FALSE(chip->badge()->isHidden()) << speed.choice;
+        EXPECT_EQ(chip->badge()->text(), QLatin1String(speed.text));
+    }
+    EXPECT_EQ(player.rates, (std::vector<double>{2.0, 0.5, 0.75, 1.25, 1.5}));
+
+    // Back to normal: no badge, the row reads "Normal".
+    clickAndFinish(row(sheet, "speedRow"));
+    finishCrossFade();
+    clickAndFinish(choice(sheet, QStringLiteral("Normal (1x)")));
+    finishCrossFade();
+    EXPECT_TRUE(chip->badge()->isHidden());
+    EXPECT_EQ(row(sheet, "speedRow")->value(), "Normal");
+}
+
+TEST_F(CustomVideoControlsTest, ARateThePlayerRefusesIsNotShown) {
+    player.acceptsRates = false;
+    build();
+    SettingsSheet *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    clickAndFinish(row(sheet, "speedRow"));
+    finishCrossFade();
+    clickAndFinish(choice(sheet, QStringLiteral("2.0x")));
+    EXPECT_EQ(player.rates, (std::vector<double>{2.0}));
+    EXPECT_DOUBLE_EQ(controls->speed(), 1.0);
+    EXPECT_TRUE(controls->settingsChip()->badge()->isHidden());
+}
+
+TEST_F(CustomVideoControlsTest, TheQualityRowNeedsMoreThanOneQuality) {
+    const struct {
+        const char *what;
+        std::optional<QualityList> qualities;
+        bool row;
+    } cases[] = {
+        {"none", std::nullopt, false},
+        {"an empty list", QualityList{}, false},
+        {"one", QualityList{{"720p", "https://example.com/720.mp4"}}, false},
+        {"two", QualityList{{"360p", "https://example.com/360.mp4"}, {"720p", "https://example.com/720.mp4"}}, true},
+    };
+    for (const auto &c : cases) {
+        build(withQualities(c.qualities, QStringLiteral("720p")));
+        // The chip shows the label whatever the list.
+        EXPECT_EQ(controls->settingsChip()->label()->text(), "720p") << c.what;
+        SettingsSheet *sheet = openSheet();
+        ASSERT_NE(sheet, nullptr) << c.what;
+        EXPECT_EQ(row(sheet, "qualityRow") != nullptr, c.row) << c.what;
+        if (c.row) {
+            EXPECT_EQ(row(sheet, "qualityRow")->value(), "720p");
+        }
+    }
+}
+
+TEST_F(CustomVideoControlsTest, AQualityPickClosesTheSheetThenAsksTheScreen) {
+    struct Call {
+        QString label;
+        QString url;
+        int pagesAtCall;
+    };
+    std::vector<Call> calls;
+    const QualityList qualities{{"360p", "https://example.com/360.mp4"}, {"720p", "https://example.com/720.mp4"}};
+    player.setPlaying(true);
+    CustomVideoControlsOptions options = withQualities(qualities, QStringLiteral("Auto"));
+    options.onQualityChanged = [&](QString label, QString url) {
+        calls.push_back({label, url, navigator->pageCount()});
+        return finished();
+    };
+    build(options);
+    SettingsSheet *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    clickAndFinish(row(sheet, "qualityRow"));
+    finishCrossFade();
+    ASSERT_EQ(choices(sheet).size(), 2);
+    EXPECT_EQ(choices(sheet).at(0)->label(), "360p");
+    EXPECT_EQ(choices(sheet).at(1)->label(), "720p");
+    // "Auto" is none of them: nothing is marked.
+    EXPECT_FALSE(choices(sheet).at(0)->marked());
+    EXPECT_FALSE(choices(sheet).at(1)->marked());
+
+    clickAndFinish(choice(sheet, QStringLiteral("720p")));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].label, "720p");
+    EXPECT_EQ(calls[0].url, "https://example.com/720.mp4");
+    EXPECT_EQ(calls[0].pagesAtCall, 1) << "the sheet closes first";
+    EXPECT_EQ(navigator->pageCount(), 1);
+    // The count runs again once the sheet is gone.
+    clock->advance(3s);
+    EXPECT_FALSE(controls->shown());
+}
+
+TEST_F(CustomVideoControlsTest, TheSheetSpeaksArabicFromRightToLeftWhileTheBarStaysLeftToRight) {
+    build(withQualities(QualityList{{"360p", "https://example.com/360.mp4"}, {"720p", "https://example.com/720.mp4"}},
+                        QStringLiteral("360p")));
+    navigator->setLocale(QLocale(QLocale::Arabic));
+    navigator->setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(controls->overlay()->layoutDirection(), Qt::LeftToRight);
+    EXPECT_LT(controls->rewindButton()->geometry().x(), controls->forwardButton()->geometry().x());
+
+    SettingsSheet *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->layoutDirection(), Qt::RightToLeft);
+    const auto *title = sheet->currentPanel()->findChild<SheetTitle *>();
+    EXPECT_EQ(title->title()->text(), QStringLiteral(u"إعدادات الفيديو"));
+    EXPECT_EQ(row(sheet, "qualityRow")->name(), QStringLiteral(u"الجودة"));
+    EXPECT_EQ(row(sheet, "speedRow")->name(), QStringLiteral(u"سرعة التشغيل"));
+    // The title's close button is at the end of the row: on the left.
+    EXPECT_LT(title->closeButton()->x(), title->title()->x());
+}
+
+} // namespace

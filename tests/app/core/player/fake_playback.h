@@ -1,0 +1,58 @@
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+#include "core/player/playback_control.h"
+
+// A player that only records what it is asked: seeks and rates. Its
+// position, length and playing state are set by the test.
+class FakePlayback final : public PlaybackControl {
+public:
+    std::chrono::milliseconds position() const override { return m_position; }
+    std::chrono::milliseconds length() const override { return m_length; }
+    bool playing() const override { return m_playing; }
+
+    void play() override {
+        ++plays;
+        setPlaying(true);
+    }
+    void pause() override {
+        ++pauses;
+        setPlaying(false);
+    }
+    QCoro::Task<bool> seek(std::chrono::milliseconds position) override {
+        seeks.push_back(position);
+        return answer(true);
+    }
+    QCoro::Task<bool> setRate(double rate) override {
+        rates.push_back(rate);
+        return answer(acceptsRates);
+    }
+
+    void setPosition(std::chrono::milliseconds position) {
+        m_position = position;
+        emit positionChanged(position);
+    }
+    void setLength(std::chrono::milliseconds length) {
+        m_length = length;
+        emit lengthChanged(length);
+    }
+    void setPlaying(bool playing) {
+        m_playing = playing;
+        emit playingChanged(playing);
+    }
+
+    std::vector<std::chrono::milliseconds> seeks;
+    std::vector<double> rates;
+    int plays = 0;
+    int pauses = 0;
+    bool acceptsRates = true;
+
+private:
+    static QCoro::Task<bool> answer(bool value) { co_return value; }
+
+    std::chrono::milliseconds m_position{0};
+    std::chrono::milliseconds m_length{0};
+    bool m_playing = false;
+};
