@@ -22,6 +22,7 @@
 #include "features/checkout/presentation/payment_success_screen.h"
 #include "features/checkout/presentation/payment_under_review_screen.h"
 #include "features/courses/models/category_courses_args.h"
+#include "features/courses/presentation/category_courses_screen.h"
 #include "features/courses/models/course.h"
 #include "features/courses/models/course_attachment_preview_args.h"
 #include "features/courses/models/course_discussion_replies_args.h"
@@ -92,7 +93,7 @@ std::vector<RouteCase> routeCases() {
         {"/downloads", "/downloads", {}, "DownloadsScreen", ""},
         {"/category_courses", "/category_courses",
          CategoryCoursesArgs{S("Law"), QList<qint64>{1, 2}, std::nullopt, qint64(4), std::nullopt, QList<qint64>{3}},
-         "CategoryCoursesScreen", "Law; universities [1, 2], section -, category 4, colleges -, stages [3]"},
+         "CategoryCoursesScreen", "Law"},
         {"/checkout", "/checkout", course_test::course("intro-c", "Intro", "Mona"), "CheckoutScreen",
          "Intro (intro-c), Mona"},
         {"/manual_payment", "/manual_payment", ManualPaymentArgs{S("intro-c"), S("cover"), S("Intro"), 150.5, {}},
@@ -143,6 +144,7 @@ protected:
             return QStringLiteral("%1 (%2)").arg(success->args().courseName, success->args().courseSlug);
         if (auto *review = qobject_cast<PaymentUnderReviewScreen *>(page))
             return QStringLiteral("%1: %2").arg(review->args().courseSlug, review->args().message);
+        if (auto *courses = qobject_cast<CategoryCoursesScreen *>(page)) return courses->title();
         return std::nullopt;
     }
     void expectShown(const char *text) const {
@@ -250,7 +252,6 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
         {"/course_discussion_replies", QStringLiteral("أسئلة وأجوبة")},
         {"/course_video_player", QStringLiteral("Video")},
         {"/downloads", QStringLiteral("التنزيلات")},
-        {"/category_courses", QStringLiteral("Law")},
         {"/checkout", QStringLiteral("إتمام الشراء")},
         {"/manual_payment", QStringLiteral("الدفع اليدوي")},
         {"/payment_webview", QStringLiteral("الدفع")},
