@@ -15,6 +15,7 @@
 #include "core/widgets/app_app_bar.h"
 #include "features/app_update/presentation/app_update_screen.h"
 #include "features/courses/presentation/course_details_screen.h"
+#include "features/courses/presentation/course_video_player_screen.h"
 #include "features/auth/presentation/otp_args.h"
 #include "features/checkout/models/manual_payment_args.h"
 #include "features/checkout/models/payment_success_args.h"
@@ -86,7 +87,7 @@ std::vector<RouteCase> routeCases() {
         {"/course_discussion_replies", "/course_discussion_replies", CourseDiscussionRepliesArgs{77, S("intro-c")},
          "CourseDiscussionRepliesScreen", "discussion 77 of intro-c"},
         {"/course_video_player", "/course_video_player", CourseVideoPlayerArgs{S("https://v/main"), qualities},
-         "CourseVideoPlayerScreen", "https://v/main (2 qualities)"},
+         "CourseVideoPlayerScreen", "https://v/main: 720p, 360p"},
         {"/downloads", "/downloads", {}, "DownloadsScreen", ""},
         {"/category_courses", "/category_courses",
          CategoryCoursesArgs{S("Law"), QList<qint64>{1, 2}, std::nullopt, qint64(4), std::nullopt, QList<qint64>{3}},
@@ -137,6 +138,12 @@ protected:
         if (auto *update = qobject_cast<AppUpdateScreen *>(page))
             return update->force() ? QStringLiteral("forced") : QStringLiteral("optional");
         if (auto *details = qobject_cast<CourseDetailsScreen *>(page)) return details->slug();
+        if (auto *video = qobject_cast<CourseVideoPlayerScreen *>(page)) {
+            QStringList labels;
+            for (const auto &[label, url] : video->qualities().value_or(CourseVideoPlayerScreen::Qualities()))
+                labels << label;
+            return video->url() + QStringLiteral(": ") + labels.join(QStringLiteral(", "));
+        }
         return std::nullopt;
     }
     void expectShown(const char *text) const {
@@ -242,7 +249,6 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
         {"/course_viewing", QStringLiteral("عرض الدورة")},
         {"/course_discussions", QStringLiteral("أسئلة وأجوبة")},
         {"/course_discussion_replies", QStringLiteral("أسئلة وأجوبة")},
-        {"/course_video_player", QStringLiteral("Video")},
         {"/downloads", QStringLiteral("التنزيلات")},
         {"/category_courses", QStringLiteral("Law")},
         {"/checkout", QStringLiteral("إتمام الشراء")},
