@@ -959,4 +959,8 @@ void registerCatalogueRoutes(fixture::Server &server) {
     });
 }
 
+bool isCatalogueCourse(const std::string &slug) {
+    return courseBySlug(slug) != nullptr;
+}
+
 } // namespace norvelanta::demo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace norvelanta::fixture {
 class Server;
 }
@@ -37,5 +39,8 @@ struct DemoCatalogue {
 //   GET  the pictures under /storage/catalogue/
 // The calls on a user's own data answer 401 without a live session.
 void registerCatalogueRoutes(fixture::Server &server);
+
+// Whether `slug` is one of the seeded courses.
+bool isCatalogueCourse(const std::string &slug);
 
 } // namespace norvelanta::demo
