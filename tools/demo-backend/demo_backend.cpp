@@ -4,6 +4,7 @@
 #include "seed/accounts.h"
 #include "seed/catalogue.h"
 #include "seed/notifications.h"
+#include "seed/quizzes.h"
 #include "seed/site_settings.h"
 #include "support/fixture_server.h"
 
@@ -17,6 +18,7 @@ void registerAllRoutes(fixture::Server &server)
     registerAccountRoutes(server);
     registerNotificationRoutes(server);
     registerCatalogueRoutes(server);
+    registerQuizRoutes(server);
 }
 
 }  // namespace norvelanta::demo

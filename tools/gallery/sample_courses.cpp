@@ -76,6 +76,23 @@ public:
         co_return PaginatedList<std::shared_ptr<const CourseReview>>::fromJson(reviews, CourseReview::fromJson);
     }
 
+    QCoro::Task<PaginatedList<std::shared_ptr<const QuizQuestion>>>
+    getAssignmentQuestions(GetAssignmentQuestionsParams) override {
+        const json questions = json::array(
+            {{{"id", 1}, {"question", say({"Which structure serves items first in, first out?", "أي هيكل يخدم العناصر بترتيب الوصول؟"})},
+              {"option_1", say({"Stack", "المكدس"})}, {"option_2", say({"Queue", "الطابور"})},
+              {"option_3", say({"Tree", "الشجرة"})}, {"option_4", say({"Graph", "المخطط"})}, {"answer", "option_2"}},
+             {{"id", 2}, {"question", say({"An array index starts at zero.", "يبدأ فهرس المصفوفة من الصفر."})},
+              {"option_1", say({"True", "صحيح"})}, {"option_2", say({"False", "خطأ"})},
+              {"option_3", nullptr}, {"option_4", nullptr}, {"answer", "option_1"}}});
+        co_return PaginatedList<std::shared_ptr<const QuizQuestion>>::fromJson(course_test::pageJson(questions),
+                                                                               QuizQuestion::fromJson);
+    }
+    QCoro::Task<SubmitAssignmentResponse> submitAssignment(SubmitAssignmentParams) override {
+        throw notFound();
+        co_return SubmitAssignmentResponse{};
+    }
+
 private:
     static constexpr SampleText teacher{"Eng. Mona Adel", "م. منى عادل"};
     static constexpr SampleText names[] = {

@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
@@ -71,6 +72,29 @@ std::string png(const QImage &image) {
     return bytes.toStdString();
 }
 
+// A one-page document for the attachment preview.
+std::string lectureNotesPdf() {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        QFont font = painter.font();
+        font.setPointSize(28);
+        painter.setFont(font);
+        painter.drawText(QRect(0, 0, writer.width(), writer.height() / 4), Qt::AlignCenter,
+                         QStringLiteral("Data Structures 101"));
+        font.setPointSize(14);
+        painter.setFont(font);
+        painter.drawText(QRect(600, writer.height() / 4, writer.width() - 1200, writer.height() / 2),
+                         Qt::AlignLeft | Qt::TextWordWrap,
+                         QStringLiteral("Course outline\n\n1. Arrays and linked lists\n2. Stacks and queues\n"
+                                        "3. Trees\n4. Graphs"));
+    }
+    return buffer.data().toStdString();
+}
+
 void serve(norvelanta::fixture::Server &target, const std::string &path, const QImage &image) {
     norvelanta::fixture::Reply reply;
     reply.body = png(image);
@@ -94,6 +118,10 @@ norvelanta::fixture::Server &started() {
     serve(*instance, "/avatar_3.png",
           avatar(QColor(0xC7, 0xB8, 0xFF), QColor(0x75, 0x4F, 0xFE), QColor(255, 255, 255, 230)));
     serve(*instance, "/banner.png", banner());
+    norvelanta::fixture::Reply notes;
+    notes.body = lectureNotesPdf();
+    notes.contentType = "application/pdf";
+    instance->reply("GET", "/lecture_notes.pdf", notes);
     return *instance;
 }
 

@@ -4,7 +4,8 @@
 
 namespace gallery {
 
-// URLs of small generated pictures (avatars, a banner) served from a loopback
+// URLs of small generated pictures (avatars, a banner) and a one-page PDF
+// ("lecture_notes.pdf") served from a loopback
 // server the gallery runs, so pages can show network images without leaving
 // the machine. The server (https, its certificate trusted for this run) starts on first use and stops with
 // stopSampleImages().

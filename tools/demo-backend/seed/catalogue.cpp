@@ -19,6 +19,7 @@
 
 #include "language.h"
 #include "seed/accounts.h"
+#include "seed/quizzes.h"
 #include "support/fixture_server.h"
 
 namespace norvelanta::demo {
@@ -92,7 +93,8 @@ const std::vector<Teacher> &teachers() {
 // How a course shows its introduction video.
 enum class Intro { none, emptyText, plain, withQualities };
 // The state of a lecture's quiz.
-enum class Quiz { open, closed, upcoming };
+// Open: 30 minutes left when asked; lastMinute: 60 seconds left.
+enum class Quiz { open, lastMinute, closed, upcoming };
 
 struct CourseSeed {
     int id;
@@ -202,7 +204,7 @@ const std::vector<CourseSeed> &courses() {
           {"Citing sources", "توثيق المصادر"},
           {"Editing your draft", "مراجعة المسودة"}},
          5, 51, {1, 2, 3, 4}, {102, 201, 202, 301}, {1021, 2011, 2021, 3011}, true, 0, std::nullopt, true, false,
-         Intro::withQualities, 6, 4, 4470, {"4h 50m", "٤ ساعات و٥٠ دقيقة"}, Quiz::open, "beginner",
+         Intro::withQualities, 6, 4, 4470, {"4h 50m", "٤ ساعات و٥٠ دقيقة"}, Quiz::lastMinute, "beginner",
          "2026-11-11T13:30:00.000000Z"},
         {10, "linear-algebra", {"Linear Algebra", "الجبر الخطي"},
          {"Vectors, matrices and the systems of equations they solve.",
@@ -323,6 +325,8 @@ struct Ask {
     Language language = Language::English;
     std::string origin;  // where the pictures are, as the client reached us
     Learner *learner = nullptr;  // null for a visitor
+    int accountId = 0;
+    const fixture::Server *server = nullptr;
 };
 
 std::string say(const Ask &ask, const Text &text) {
@@ -478,10 +482,15 @@ Json assignmentJson(int id, const std::string &title, Quiz quiz, bool submitted)
     Json start;
     int minutes = 45;
     switch (quiz) {
+    // The dates follow the time of the request, so the quiz is in the same
+    // state whenever it is tried.
     case Quiz::open:
-        // Opened yesterday, open for a month: always open when tried.
-        start = isoUtc(now - std::chrono::hours(24));
-        minutes = 60 * 24 * 30;
+        start = isoUtc(now - std::chrono::minutes(1));
+        minutes = 31;
+        break;
+    case Quiz::lastMinute:
+        start = isoUtc(now - std::chrono::minutes(29));
+        minutes = 30;
         break;
     case Quiz::closed: start = "2026-10-01T09:00:00.000000Z"; break;
     case Quiz::upcoming: start = isoUtc(now + std::chrono::hours(72)); break;
@@ -530,7 +539,8 @@ Json lectureJson(const Ask &ask, const CourseSeed &c, int n) {
     json["type"] = shape.type;
     if (shape.quiz) {
         // Lecture 8's quiz is the one already handed in, where signed in.
-        const bool submitted = n == 8 && open;
+        const bool submitted =
+            (n == 8 && open) || (ask.learner && ask.server && quizSubmitted(*ask.server, ask.accountId, id));
         const Quiz state = n == 8 ? Quiz::closed : c.quiz;
         const std::string title = type == "assignment"
                                       ? say(ask, sectionQuiz)
@@ -790,7 +800,11 @@ private:
         Ask ask;
         ask.language = languageOf(request);
         ask.origin = originOf(request);
-        if (const auto account = signedInAccount(server, request)) ask.learner = &state.learner(*account);
+        ask.server = &server;
+        if (const auto account = signedInAccount(server, request)) {
+            ask.learner = &state.learner(*account);
+            ask.accountId = account->id;
+        }
         return ask;
     }
 

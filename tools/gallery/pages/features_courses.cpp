@@ -1,10 +1,13 @@
-// What features/courses shows so far: a course's details, and a course that
-// could not be loaded.
+// What features/courses shows so far: a course's details, a course that
+// could not be loaded, a quiz, an attachment and the video page.
 
+#include "features/courses/presentation/course_attachment_preview_screen.h"
 #include "features/courses/presentation/course_details_screen.h"
 #include "features/courses/presentation/course_video_player_screen.h"
+#include "features/courses/presentation/quiz_screen.h"
 #include "gallery.h"
 #include "sample_courses.h"
+#include "sample_images.h"
 #include "screen_host.h"
 
 namespace {
@@ -27,6 +30,28 @@ const gallery::Registrar videoPlayerOpening{
     {QStringLiteral("course_video_player"), [](state::Container &, const QString &) {
          return new gallery::ScreenHost(false, [](state::Container &c) {
              return new CourseVideoPlayerScreen(c, QStringLiteral("http://127.0.0.1:9/lesson.mp4"), std::nullopt);
+         });
+     }}};
+
+const gallery::Registrar quiz{
+    {QStringLiteral("quiz"), [](state::Container &, const QString &code) {
+         return new gallery::ScreenHost(
+             false,
+             [](state::Container &c) {
+                 auto *screen = new QuizScreen(c, 1, 30, std::nullopt);
+                 screen->select(1, QStringLiteral("option_2"));
+                 return screen;
+             },
+             {gallery::sampleCourses(code)});
+     }}};
+
+const gallery::Registrar attachmentPreview{
+    {QStringLiteral("course_attachment_preview"), [](state::Container &, const QString &code) {
+         const QString title = code == QLatin1String("ar") ? QStringLiteral("3. مخطط المقرر (PDF)")
+                                                           : QStringLiteral("3. Course outline (PDF)");
+         return new gallery::ScreenHost(false, [title](state::Container &c) {
+             return new CourseAttachmentPreviewScreen(c, gallery::sampleImageUrl(QStringLiteral("lecture_notes.pdf")),
+                                                      title);
          });
      }}};
 

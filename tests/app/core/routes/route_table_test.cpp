@@ -103,7 +103,7 @@ std::vector<RouteCase> routeCases() {
          "Intro (intro-c)"},
         {"/quiz", "/quiz", QuizArgs{8, 30, QDateTime(QDate(2024, 5, 1), QTime(9, 0))}, "QuizScreen",
          "assignment 8, 30 min, from 2024-05-01T09:00:00"},
-        {"/quiz_result", "/quiz_result", QuizResultArgs{8}, "QuizResultScreen", "assignment 8"},
+        {"/quiz_result", "/quiz_result", QuizResultArgs{SubmitAssignmentResponse{10, 7}, 8}, "QuizResultScreen", "assignment 8"},
         {"/review_answers", "/review_answers", qint64(8), "ReviewAnswersScreen", "assignment 8"},
         {"/course_meeting_webview", "/course_meeting_webview", CourseMeetingWebviewArgs{S("https://m/1"), S("Live")},
          "CourseMeetingWebviewScreen", "Live: https://m/1"},
@@ -256,11 +256,9 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
         {"/payment_under_review", QStringLiteral("حالة الدفع")},
         {"/payment_webview", QStringLiteral("الدفع")},
         {"/payment_success", QStringLiteral("حالة الدفع")},
-        {"/quiz", QStringLiteral("الاختبار")},
         {"/quiz_result", QStringLiteral("نتيجة الاختبار")},
         {"/review_answers", QStringLiteral("مراجعة الإجابات")},
         {"/course_meeting_webview", QStringLiteral("Live")},
-        {"/course_attachment_preview", QStringLiteral("Notes")},
         {"/downloaded_course_detail", QStringLiteral("التنزيلات")},
     };
     navigator.setLocale(QLocale(QLocale::Arabic));

@@ -9,6 +9,7 @@ namespace {
 const QString kMyCourses = QStringLiteral("/api/v1/my-courses");
 const QString kCourses = QStringLiteral("/api/v1/courses");
 const QString kToggleFavorite = QStringLiteral("/api/v1/favorites/toggle");
+const QString kSubmitAssignment = QStringLiteral("/api/v1/courses/assignment/submit");
 
 // The answer's "data", which must be there.
 const nlohmann::ordered_json &dataOf(const HttpResponse &response)
@@ -121,4 +122,22 @@ CoursesAPIImpl::getCourseReviews(GetCourseReviewsParams params)
     const QueryParameters query = params.toQuery();
     const HttpResponse response = co_await consumer->get(path, query);
     co_return PaginatedList<std::shared_ptr<const CourseReview>>::fromJson(response.data, CourseReview::fromJson);
+}
+
+QCoro::Task<PaginatedList<std::shared_ptr<const QuizQuestion>>>
+CoursesAPIImpl::getAssignmentQuestions(GetAssignmentQuestionsParams params)
+{
+    auto consumer = m_consumer;
+    const QString path = EndPoints::assignmentQuestions(params.assignmentId);
+    const QueryParameters query = params.toQuery();
+    const HttpResponse response = co_await consumer->get(path, query);
+    co_return PaginatedList<std::shared_ptr<const QuizQuestion>>::fromJson(response.data, QuizQuestion::fromJson);
+}
+
+QCoro::Task<SubmitAssignmentResponse> CoursesAPIImpl::submitAssignment(SubmitAssignmentParams params)
+{
+    auto consumer = m_consumer;
+    const RequestBody body = params.toFormData();
+    const HttpResponse response = co_await consumer->post(kSubmitAssignment, body);
+    co_return SubmitAssignmentResponse::fromJson(dataOf(response));
 }

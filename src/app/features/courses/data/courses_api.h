@@ -14,6 +14,8 @@
 #include "features/courses/models/course_section.h"
 #include "features/courses/models/courses_params.h"
 #include "features/courses/models/courses_responses.h"
+#include "features/courses/models/quiz_question.h"
+#include "features/courses/models/quiz_submission.h"
 #include "state/providers.h"
 
 // The course requests. Each completes with the answer it reads or throws
@@ -38,6 +40,9 @@ public:
     virtual QCoro::Task<WatchTimeResponse> updateWatchTime(QString slug, WatchTimeParams params) = 0;
     virtual QCoro::Task<PaginatedList<std::shared_ptr<const CourseReview>>>
     getCourseReviews(GetCourseReviewsParams params) = 0;
+    virtual QCoro::Task<PaginatedList<std::shared_ptr<const QuizQuestion>>>
+    getAssignmentQuestions(GetAssignmentQuestionsParams params) = 0;
+    virtual QCoro::Task<SubmitAssignmentResponse> submitAssignment(SubmitAssignmentParams params) = 0;
 };
 
 class CoursesAPIImpl final : public CoursesApi {
@@ -56,6 +61,9 @@ public:
     QCoro::Task<WatchTimeResponse> updateWatchTime(QString slug, WatchTimeParams params) override;
     QCoro::Task<PaginatedList<std::shared_ptr<const CourseReview>>>
     getCourseReviews(GetCourseReviewsParams params) override;
+    QCoro::Task<PaginatedList<std::shared_ptr<const QuizQuestion>>>
+    getAssignmentQuestions(GetAssignmentQuestionsParams params) override;
+    QCoro::Task<SubmitAssignmentResponse> submitAssignment(SubmitAssignmentParams params) override;
 
 private:
     std::shared_ptr<BaseConsumer> m_consumer;

@@ -78,3 +78,14 @@ CoursesRepositoryImpl::getCourseReviews(GetCourseReviewsParams params)
 {
     return asErrorHandler(m_api->getCourseReviews(std::move(params)));
 }
+
+QCoro::Task<PaginatedList<std::shared_ptr<const QuizQuestion>>>
+CoursesRepositoryImpl::getAssignmentQuestions(GetAssignmentQuestionsParams params)
+{
+    return asErrorHandler(m_api->getAssignmentQuestions(std::move(params)));
+}
+
+QCoro::Task<SubmitAssignmentResponse> CoursesRepositoryImpl::submitAssignment(SubmitAssignmentParams params)
+{
+    return asErrorHandler(m_api->submitAssignment(std::move(params)));
+}

@@ -30,6 +30,9 @@ public:
     virtual QCoro::Task<WatchTimeResponse> updateWatchTime(QString slug, WatchTimeParams params) = 0;
     virtual QCoro::Task<PaginatedList<std::shared_ptr<const CourseReview>>>
     getCourseReviews(GetCourseReviewsParams params) = 0;
+    virtual QCoro::Task<PaginatedList<std::shared_ptr<const QuizQuestion>>>
+    getAssignmentQuestions(GetAssignmentQuestionsParams params) = 0;
+    virtual QCoro::Task<SubmitAssignmentResponse> submitAssignment(SubmitAssignmentParams params) = 0;
 };
 
 class CoursesRepositoryImpl final : public CoursesRepository {
@@ -48,6 +51,9 @@ public:
     QCoro::Task<WatchTimeResponse> updateWatchTime(QString slug, WatchTimeParams params) override;
     QCoro::Task<PaginatedList<std::shared_ptr<const CourseReview>>>
     getCourseReviews(GetCourseReviewsParams params) override;
+    QCoro::Task<PaginatedList<std::shared_ptr<const QuizQuestion>>>
+    getAssignmentQuestions(GetAssignmentQuestionsParams params) override;
+    QCoro::Task<SubmitAssignmentResponse> submitAssignment(SubmitAssignmentParams params) override;
 
 private:
     std::shared_ptr<CoursesApi> m_api;

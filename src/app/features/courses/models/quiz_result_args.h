@@ -2,8 +2,10 @@
 
 #include <QtGlobal>
 
-// Argument of "/quiz_result". The submitted answer's response joins it with
-// the quiz screens.
+#include "features/courses/models/quiz_submission.h"
+
+// Argument of "/quiz_result".
 struct QuizResultArgs {
+    SubmitAssignmentResponse response;
     qint64 assignmentId = 0;
 };

@@ -64,6 +64,13 @@ public:
     QCoro::Task<PaginatedList<std::shared_ptr<const CourseReview>>> getCourseReviews(GetCourseReviewsParams p) override {
         return counted(m_inner->getCourseReviews(std::move(p)));
     }
+    QCoro::Task<PaginatedList<std::shared_ptr<const QuizQuestion>>>
+    getAssignmentQuestions(GetAssignmentQuestionsParams p) override {
+        return counted(m_inner->getAssignmentQuestions(std::move(p)));
+    }
+    QCoro::Task<SubmitAssignmentResponse> submitAssignment(SubmitAssignmentParams p) override {
+        return counted(m_inner->submitAssignment(std::move(p)));
+    }
 
 private:
     // Counts once the caller has taken the outcome: the count moves in a
