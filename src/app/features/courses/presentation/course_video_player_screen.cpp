@@ -117,7 +117,9 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
 }
 
 CourseVideoPlayerScreen::~CourseVideoPlayerScreen() {
-    // The surface frees its renderer while the player closes.
+    // Nothing the player reports while it closes reaches this half-gone
+    // screen; the surface frees its renderer then.
+    m_player->disconnect(this);
     m_player.reset();
 }
 
