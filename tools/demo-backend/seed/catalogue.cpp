@@ -1187,4 +1187,8 @@ std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server
     return std::make_shared<Ledger>(state);
 }
 
+bool isCatalogueCourse(const std::string &slug) {
+    return courseBySlug(slug) != nullptr;
+}
+
 } // namespace norvelanta::demo

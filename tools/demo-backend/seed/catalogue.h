@@ -65,4 +65,7 @@ public:
                        const char *payment) = 0;
 };
 
+// Whether `slug` is one of the seeded courses.
+bool isCatalogueCourse(const std::string &slug);
+
 } // namespace norvelanta::demo

@@ -15,6 +15,7 @@
 #include "core/widgets/app_app_bar.h"
 #include "features/app_update/presentation/app_update_screen.h"
 #include "features/courses/presentation/course_details_screen.h"
+#include "features/courses/presentation/course_video_player_screen.h"
 #include "features/auth/presentation/otp_args.h"
 #include "features/checkout/models/manual_payment_args.h"
 #include "features/checkout/models/payment_success_args.h"
@@ -89,7 +90,7 @@ std::vector<RouteCase> routeCases() {
         {"/course_discussion_replies", "/course_discussion_replies", CourseDiscussionRepliesArgs{77, S("intro-c")},
          "CourseDiscussionRepliesScreen", "discussion 77 of intro-c"},
         {"/course_video_player", "/course_video_player", CourseVideoPlayerArgs{S("https://v/main"), qualities},
-         "CourseVideoPlayerScreen", "https://v/main (2 qualities)"},
+         "CourseVideoPlayerScreen", "https://v/main: 720p, 360p"},
         {"/downloads", "/downloads", {}, "DownloadsScreen", ""},
         {"/category_courses", "/category_courses",
          CategoryCoursesArgs{S("Law"), QList<qint64>{1, 2}, std::nullopt, qint64(4), std::nullopt, QList<qint64>{3}},
@@ -145,6 +146,12 @@ protected:
         if (auto *review = qobject_cast<PaymentUnderReviewScreen *>(page))
             return QStringLiteral("%1: %2").arg(review->args().courseSlug, review->args().message);
         if (auto *courses = qobject_cast<CategoryCoursesScreen *>(page)) return courses->title();
+        if (auto *video = qobject_cast<CourseVideoPlayerScreen *>(page)) {
+            QStringList labels;
+            for (const auto &[label, url] : video->qualities().value_or(CourseVideoPlayerScreen::Qualities()))
+                labels << label;
+            return video->url() + QStringLiteral(": ") + labels.join(QStringLiteral(", "));
+        }
         return std::nullopt;
     }
     void expectShown(const char *text) const {
@@ -250,7 +257,6 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
         {"/course_viewing", QStringLiteral("عرض الدورة")},
         {"/course_discussions", QStringLiteral("أسئلة وأجوبة")},
         {"/course_discussion_replies", QStringLiteral("أسئلة وأجوبة")},
-        {"/course_video_player", QStringLiteral("Video")},
         {"/downloads", QStringLiteral("التنزيلات")},
         {"/checkout", QStringLiteral("إتمام الشراء")},
         {"/manual_payment", QStringLiteral("الدفع اليدوي")},
