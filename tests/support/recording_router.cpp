@@ -23,8 +23,10 @@ QString callName(RecordingRouter::Call call) {
 } // namespace
 
 QCoro::Task<std::any> RecordingRouter::push(QString name, std::any argument) {
+    const auto result = pushResults.find(name);
+    std::any value = result == pushResults.end() ? std::any{} : result->second;
     m_navigations.push_back({Call::Push, std::move(name), std::move(argument)});
-    co_return std::any{};
+    co_return value;
 }
 
 void RecordingRouter::pushReplacement(QString name, std::any argument) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -31,7 +32,8 @@ public:
         template <class T> const T *valueAs() const { return std::any_cast<T>(&value); }
     };
 
-    // Completes at once, with no value.
+    // Completes at once, with the route's entry of pushResults (no value
+    // when it has none).
     QCoro::Task<std::any> push(QString name, std::any argument = {}) override;
     void pushReplacement(QString name, std::any argument = {}) override;
     void go(QString name, std::any argument = {}) override;
@@ -54,6 +56,9 @@ public:
 
     // What canPop() answers.
     bool poppable = false;
+    // What a push of a route completes with, by route name ("/sign_in":
+    // true for a sign-in that succeeds).
+    std::map<QString, std::any> pushResults;
 
 private:
     std::vector<Navigation> m_navigations;

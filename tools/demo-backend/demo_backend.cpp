@@ -3,6 +3,7 @@
 #include "language.h"
 #include "seed/accounts.h"
 #include "seed/catalogue.h"
+#include "seed/checkout.h"
 #include "seed/discussions.h"
 #include "seed/notifications.h"
 #include "seed/quizzes.h"
@@ -18,7 +19,7 @@ void registerAllRoutes(fixture::Server &server)
     registerSiteSettingRoutes(server);
     registerAccountRoutes(server);
     registerNotificationRoutes(server);
-    registerCatalogueRoutes(server);
+    registerCheckoutRoutes(server, registerCatalogueRoutes(server));
     registerQuizRoutes(server);
     registerDiscussionRoutes(server);
 }

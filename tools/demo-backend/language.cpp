@@ -1,5 +1,8 @@
 #include "language.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "support/fixture_server.h"
 
 namespace norvelanta::demo {
@@ -17,6 +20,14 @@ std::string Text::in(const fixture::Request &request,
             text.replace(at, mark.size(), value);
     }
     return text;
+}
+
+std::string originOf(const fixture::Request &request) {
+    const std::string host = request.header("host").value_or("");
+    const bool plain = !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == ':' || c == '-' || c == '[' || c == ']';
+    });
+    return "http://" + (plain ? host : std::string("127.0.0.1"));
 }
 
 fixture::Reply unauthenticated(const fixture::Request &request) {

@@ -29,6 +29,11 @@ struct Text {
                    std::initializer_list<std::pair<const char *, std::string>> values = {}) const;
 };
 
+// Where the client reached us ("http://" and the Host header, or
+// 127.0.0.1 when the header is odd), for the addresses of pictures and
+// pages in our answers.
+std::string originOf(const fixture::Request &request);
+
 // The answers every resource group gives alike, in the request's language.
 fixture::Reply unauthenticated(const fixture::Request &request);
 fixture::Reply noRoute(const fixture::Request &request);

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -13,11 +14,21 @@
 #include "demo_backend.h"
 #include "seed/remote_config.h"
 #include "seed/site_settings.h"
+#include "seed/videos.h"
 #include "support/fixture_server.h"
 
 namespace {
 
 constexpr int defaultPort = 8080;
+
+// Where the demo's videos are made at the first start and kept.
+std::filesystem::path videoFolder() {
+    if (const char *cache = std::getenv("XDG_CACHE_HOME"); cache && *cache)
+        return std::filesystem::path(cache) / "norvelanta-demo" / "videos";
+    if (const char *home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".cache" / "norvelanta-demo" / "videos";
+    return std::filesystem::temp_directory_path() / "norvelanta-demo-videos";
+}
 
 void printUsage(std::ostream &out) {
     out << "usage: demo-backend [--port N] [--min-app-version V] [--force-update] [--maintenance]\n"
@@ -25,7 +36,9 @@ void printUsage(std::ostream &out) {
         << defaultPort
         << "; 0 picks a free port) until SIGINT or SIGTERM.\n"
            "Its remote configuration asks for version V (default 1.0.0), forced with\n"
-           "--force-update; --maintenance turns the site settings' maintenance mode on.\n";
+           "--force-update; --maintenance turns the site settings' maintenance mode on.\n"
+           "The catalogue's videos are made by ffmpeg at the first start and kept in\n"
+           "$XDG_CACHE_HOME/norvelanta-demo/videos (~/.cache without it).\n";
 }
 
 bool parsePort(std::string_view text, int &port) {
@@ -99,6 +112,11 @@ int main(int argc, char **argv) {
         // The flags' variants replace the defaults registered above.
         norvelanta::demo::registerSiteSettingRoutes(server, maintenance);
         norvelanta::demo::registerRemoteConfigRoutes(server, remoteConfig);
+        const std::filesystem::path videos = videoFolder();
+        if (std::string error; norvelanta::demo::prepareDemoVideos(videos, error))
+            norvelanta::demo::registerVideoRoutes(server, videos);
+        else
+            std::cerr << "demo-backend: no videos: " << error << std::endl;
         std::cout << "demo-backend listening on " << server.baseUrl() << std::endl;
 
         int received = 0;

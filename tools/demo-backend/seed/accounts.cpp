@@ -211,15 +211,6 @@ std::string text(const Json &object, const char *key) {
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// Image URLs name the address the client reached us at.
-std::string origin(const Request &request) {
-    std::string host = request.header("host").value_or("");
-    const bool plain = !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '.' || c == ':' || c == '-' || c == '[' || c == ']';
-    });
-    return "http://" + (plain ? host : std::string("127.0.0.1"));
-}
-
 std::optional<std::string> bearer(const Request &request) {
     const std::string value = request.header("authorization").value_or("");
     static const std::string prefix = "Bearer ";
@@ -469,7 +460,7 @@ void registerAccountRoutes(fixture::Server &server) {
         state.sessions[token] = session;
         const Json answer = {
             {"message", said::signedIn.in(request)},
-            {"data", {{"token", token}, {"user", userJson(state, *account, session, origin(request))}}}};
+            {"data", {{"token", token}, {"user", userJson(state, *account, session, originOf(request))}}}};
         return Reply::json(answer.dump());
     });
 
@@ -601,7 +592,7 @@ void registerAccountRoutes(fixture::Server &server) {
                                account->photoPath = path;
                            }
                            const Json answer = {{"message", said::profileUpdated.in(request)},
-                                                {"data", userJson(state, *account, session, origin(request))}};
+                                                {"data", userJson(state, *account, session, originOf(request))}};
                            return Reply::json(answer.dump());
                        });
 }

@@ -67,6 +67,46 @@ const std::vector<Named> &universities() {
     return list;
 }
 
+// Colleges of the universities: the hundreds of an id name its university.
+// A course tagged with stage tag t is in college t / 10, stage t % 10.
+struct College {
+    int id;
+    Text name;
+    int stages;  // stages 1 to this
+};
+
+const std::vector<College> &colleges() {
+    static const std::vector<College> list = {
+        {101, {"Faculty of Engineering", "كلية الهندسة"}, 5},
+        {102, {"Faculty of Computers and Artificial Intelligence", "كلية الحاسبات والذكاء الاصطناعي"}, 4},
+        {201, {"Faculty of Science", "كلية العلوم"}, 4},
+        {202, {"Faculty of Commerce", "كلية التجارة"}, 4},
+        {301, {"Faculty of Arts", "كلية الآداب"}, 4},
+        {401, {"Faculty of Pharmacy", "كلية الصيدلة"}, 5},
+    };
+    return list;
+}
+
+// Three banners of the carousel (the last leads nowhere) and the wide one.
+struct BannerSeed {
+    int id;
+    Text name;
+    const char *url;  // null: none
+    const char *courseSlug;  // null: none
+    const char *colour;
+};
+
+const std::vector<BannerSeed> &banners() {
+    static const std::vector<BannerSeed> list = {
+        {1, {"New term, new skills", "فصل جديد ومهارات جديدة"}, "https://norvelanta.example/offers", nullptr, "#1E3A8A"},
+        {2, {"Learn from your university's teachers", "تعلّم مع أساتذة جامعتك"}, "https://norvelanta.example/teachers",
+         "data-structures-101", "#7C3AED"},
+        {3, {"Study offline", "ذاكر دون اتصال"}, nullptr, "calculus-1", "#059669"},
+        {4, {"Free courses every week", "مقررات مجانية كل أسبوع"}, "https://norvelanta.example/free", nullptr, "#D97706"},
+    };
+    return list;
+}
+
 struct Teacher {
     int id;
     Text name;
@@ -604,6 +644,36 @@ Json reviewsJson(const Ask &ask, const CourseSeed &c) {
     return list;
 }
 
+// ---- home ----------------------------------------------------------------------
+
+// The home's sections in their order: one of each kind.
+enum HomeSection {
+    bannersSection = 1,
+    categoriesSection = 2,
+    universitiesSection = 3,
+    singleBannerSection = 8,
+};
+
+struct SectionSeed {
+    int id;
+    const char *type;
+    Text name;
+};
+
+const std::vector<SectionSeed> &homeSections() {
+    static const std::vector<SectionSeed> list = {
+        {bannersSection, "banners", {"Offers", "العروض"}},
+        {categoriesSection, "categories", {"Categories", "التصنيفات"}},
+        {DemoCatalogue::popularCoursesSection, "courses_popular", {"Popular courses", "المقررات الأكثر شيوعًا"}},
+        {universitiesSection, "universities", {"Universities", "الجامعات"}},
+        {DemoCatalogue::allCoursesSection, "courses_all", {"All courses", "كل المقررات"}},
+        {singleBannerSection, "single_banner", {"This week", "هذا الأسبوع"}},
+        {DemoCatalogue::trendingCoursesSection, "courses_trending", {"Trending now", "الرائج الآن"}},
+        {DemoCatalogue::topRatedCoursesSection, "courses_top_rated", {"Top rated", "الأعلى تقييمًا"}},
+    };
+    return list;
+}
+
 // ---- requests ------------------------------------------------------------------
 
 // A whole number from the query, or the fallback.
@@ -635,6 +705,16 @@ bool meets(const std::vector<int> &wanted, const std::vector<int> &has) {
     if (wanted.empty()) return true;
     return std::any_of(wanted.begin(), wanted.end(),
                        [&has](int id) { return std::find(has.begin(), has.end(), id) != has.end(); });
+}
+
+// A stage tag t is stage t % 10 of college t / 10: a course is in a wanted
+// stage of a wanted college (of any college when none is wanted).
+bool inStage(const std::vector<int> &colleges, const std::vector<int> &stages, const std::vector<int> &tags) {
+    if (stages.empty()) return true;
+    return std::any_of(tags.begin(), tags.end(), [&](int tag) {
+        const bool college = colleges.empty() || std::find(colleges.begin(), colleges.end(), tag / 10) != colleges.end();
+        return college && std::find(stages.begin(), stages.end(), tag % 10) != stages.end();
+    });
 }
 
 std::string lowered(std::string text) {
@@ -690,7 +770,7 @@ std::vector<const CourseSeed *> filtered(const Ask &ask, const Request &request)
         if (trending && c.trending != *trending) continue;
         if (popular && c.popular != *popular) continue;
         if (!meets(wantedUniversities, c.universities) || !meets(wantedColleges, c.colleges) ||
-            !meets(wantedStages, c.stages))
+            !inStage(wantedColleges, wantedStages, c.stages))
             continue;
         list.push_back(&c);
     }
@@ -744,6 +824,8 @@ std::optional<std::string> pictureNamed(const std::string &name) {
     for (const CourseSeed &c : courses())
         if (name == std::string("course-") + c.slug + ".svg")
             return pictureSvg(initials(c.name.en), palette[std::size_t(c.id) % std::size(palette)]);
+    for (const BannerSeed &b : banners())
+        if (name == "banner-" + std::to_string(b.id) + ".svg") return pictureSvg(initials(b.name.en), b.colour);
     for (const Named &n : categories())
         if (name == "category-" + std::to_string(n.id) + ".svg") return pictureSvg(initials(n.name.en), n.colour);
     for (const Named &n : universities())
@@ -756,21 +838,57 @@ std::optional<std::string> pictureNamed(const std::string &name) {
     return std::nullopt;
 }
 
-} // namespace
+// ---- home and drill-down answers ---------------------------------------------
 
-std::string originOf(const Request &request) {
-    const std::string host = request.header("host").value_or("");
-    const bool plain = !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char ch) {
-        return std::isalnum(ch) || ch == '.' || ch == ':' || ch == '-' || ch == '[' || ch == ']';
-    });
-    return "http://" + (plain ? host : std::string("127.0.0.1"));
+Json bannerJson(const Ask &ask, const BannerSeed &b) {
+    Json json = {{"name", say(ask, b.name)}, {"image", picture(ask, "banner-" + std::to_string(b.id))}};
+    if (b.url) json["url"] = b.url;
+    if (b.courseSlug) json["course_slug"] = b.courseSlug;
+    return json;
 }
 
-std::string reviewerPicture(const Request &request, int reviewer) {
-    return originOf(request) + "/storage/catalogue/reviewer-" + std::to_string(reviewer) + ".svg";
+int coursesInCollege(int college) {
+    return int(std::count_if(courses().begin(), courses().end(), [college](const CourseSeed &c) {
+        return std::find(c.colleges.begin(), c.colleges.end(), college) != c.colleges.end();
+    }));
 }
 
-namespace {
+// The whole list without "page"; with it, that page with its counters.
+Json listOrPage(const Json &items, const Request &request, long long perPage) {
+    if (!request.queryValue("page")) return {{"data", items}};
+    return page(items, number(request, "page", 1, 1, 1000), perPage);
+}
+
+constexpr long long drillDownPerPage = 10;
+
+std::optional<Json> homeSectionData(const Ask &ask, const Request &request, int section) {
+    switch (section) {
+    case bannersSection: {
+        Json list = Json::array();
+        for (const BannerSeed &b : banners())
+            if (b.id <= 3) list.push_back(bannerJson(ask, b));
+        return Json{{"data", list}};
+    }
+    case singleBannerSection:
+        return Json{{"data", bannerJson(ask, banners().back())}};
+    case categoriesSection: {
+        Json list = Json::array();
+        for (const Named &n : categories())
+            if (n.id < 10) list.push_back(namedJson(ask, n, "category", coursesIn(n.id)));
+        return listOrPage(list, request, drillDownPerPage);
+    }
+    case universitiesSection: {
+        const std::string search = lowered(request.queryValue("search").value_or(""));
+        Json list = Json::array();
+        for (const Named &n : universities())
+            if (search.empty() || lowered(say(ask, n.name)).find(search) != std::string::npos)
+                list.push_back(namedJson(ask, n, "university", coursesAt(n.id)));
+        return listOrPage(list, request, drillDownPerPage);
+    }
+    default:
+        return std::nullopt;
+    }
+}
 
 const Text courseMissing{"Course not found.", "المقرر غير موجود."};
 const Text notEnrolled{"You are not enrolled in this course.", "أنت غير مسجل في هذا المقرر."};
@@ -834,8 +952,16 @@ double money(double value) {
     return std::round(value * 100) / 100;
 }
 
-Reply priceQuote(const Ask &ask, const Request &request, const CourseSeed &c) {
-    const auto coupon = request.queryValue("coupon");
+// A course's price after a coupon (none: no coupon), or nothing for a
+// coupon we do not know.
+struct Quote {
+    double original;
+    double discount;
+    double beforeTax;
+    double tax;
+    double total;
+};
+std::optional<Quote> quoteOf(const CourseSeed &c, const std::optional<std::string> &coupon) {
     double off = 0;
     if (coupon) {
         if (*coupon == DemoCatalogue::discountCoupon)
@@ -843,25 +969,67 @@ Reply priceQuote(const Ask &ask, const Request &request, const CourseSeed &c) {
         else if (*coupon == DemoCatalogue::freeCoupon)
             off = 1.0;
         else
-            return message(ask, {"The coupon code is invalid or has expired.", "كود الخصم غير صالح أو منتهي الصلاحية."},
-                           422);
+            return std::nullopt;
     }
-    const double original = c.isFree ? 0 : c.price;
-    const double discount = money(original * off);
-    const double beforeTax = money(original - discount);
-    const double tax = money(beforeTax * 0.14);  // the site settings' tax percentage
-    const Json quote = {{"original_price", original},
-                        {"discounted_price", discount},
-                        {"price_before_tax", beforeTax},
-                        {"tax_value", tax},
+    Quote q{};
+    q.original = c.isFree ? 0 : c.price;
+    q.discount = money(q.original * off);
+    q.beforeTax = money(q.original - q.discount);
+    q.tax = money(q.beforeTax * 0.14);  // the site settings' tax percentage
+    q.total = money(q.beforeTax + q.tax);
+    return q;
+}
+
+Reply priceQuote(const Ask &ask, const Request &request, const CourseSeed &c) {
+    const auto coupon = request.queryValue("coupon");
+    const std::optional<Quote> q = quoteOf(c, coupon);
+    if (!q)
+        return message(ask, {"The coupon code is invalid or has expired.", "كود الخصم غير صالح أو منتهي الصلاحية."},
+                       422);
+    const Json quote = {{"original_price", q->original},
+                        {"discounted_price", q->discount},
+                        {"price_before_tax", q->beforeTax},
+                        {"tax_value", q->tax},
                         {"coupon_code", coupon ? Json(*coupon) : Json(nullptr)},
-                        {"total_price", money(beforeTax + tax)}};
+                        {"total_price", q->total}};
     return Reply::json(Json{{"data", quote}}.dump());
 }
 
+class Ledger final : public CatalogueLedger {
+public:
+    explicit Ledger(std::shared_ptr<CatalogueState> state) : state_(std::move(state)) {}
+
+    std::optional<CourseSale> sale(const SignedInAccount &account, const std::string &slug,
+                                   const std::optional<std::string> &coupon) override {
+        const CourseSeed *c = courseBySlug(slug);
+        if (!c) return std::nullopt;
+        std::lock_guard lock(state_->mutex);
+        CourseSale sale;
+        if (const std::optional<Quote> q = quoteOf(*c, coupon)) sale.total = q->total;
+        const Learner &learner = state_->learner(account);
+        if (const auto it = learner.enrolments.find(c->slug); it != learner.enrolments.end()) {
+            const std::string status = it->second.status;
+            sale.alreadyEnrolled = status == "confirmed" ||
+                                   (status == "pending" && std::string(it->second.payment) == "pending");
+        }
+        return sale;
+    }
+
+    void enrol(const SignedInAccount &account, const std::string &slug, const char *status,
+               const char *payment) override {
+        const CourseSeed *c = courseBySlug(slug);
+        if (!c) return;
+        std::lock_guard lock(state_->mutex);
+        state_->learner(account).enrolments[c->slug] = Enrolment{status, payment};
+    }
+
+private:
+    std::shared_ptr<CatalogueState> state_;
+};
+
 } // namespace
 
-void registerCatalogueRoutes(fixture::Server &server) {
+std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server) {
     auto state = std::make_shared<CatalogueState>();
     CatalogueRoutes routes(server, state);
 
@@ -878,10 +1046,48 @@ void registerCatalogueRoutes(fixture::Server &server) {
 
     routes.openSegment("GET", "/api/v1/home/section-data/",
                        [](const Ask &ask, const Request &request, const std::string &segment) {
-                           const auto list = sectionCourses(int(std::strtol(segment.c_str(), nullptr, 10)));
-                           if (!list || segment.find_first_not_of("0123456789") != std::string::npos)
-                               return message(ask, {"Section not found.", "القسم غير موجود."}, 404);
+                           const Reply missing = message(ask, {"Section not found.", "القسم غير موجود."}, 404);
+                           if (segment.empty() || segment.size() > 6 ||
+                               segment.find_first_not_of("0123456789") != std::string::npos)
+                               return missing;
+                           const int section = int(std::strtol(segment.c_str(), nullptr, 10));
+                           if (const auto data = homeSectionData(ask, request, section))
+                               return Reply::json(data->dump());
+                           const auto list = sectionCourses(section);
+                           if (!list) return missing;
                            return Reply::json(coursePage(ask, *list, request).dump());
+                       });
+
+    routes.open("GET", "/api/v1/home/sections", [](const Ask &ask, const Request &) {
+        Json list = Json::array();
+        for (const SectionSeed &section : homeSections())
+            list.push_back({{"id", section.id}, {"type", section.type}, {"name", say(ask, section.name)}});
+        return Reply::json(Json{{"data", list}}.dump());
+    });
+
+    // The key is spelt "universitie_id[i]", as the app sends it.
+    routes.open("GET", "/api/v1/colleges", [](const Ask &ask, const Request &request) {
+        const auto wanted = idList(request, "universitie_id");
+        Json list = Json::array();
+        for (const College &college : colleges())
+            if (wanted.empty() || std::find(wanted.begin(), wanted.end(), college.id / 100) != wanted.end())
+                list.push_back({{"id", college.id},
+                                {"name", say(ask, college.name)},
+                                {"courses_count", coursesInCollege(college.id)}});
+        return Reply::json(page(list, number(request, "page", 1, 1, 1000), drillDownPerPage).dump());
+    });
+
+    routes.openSegment("GET", "/api/v1/colleges/education-stage/",
+                       [](const Ask &ask, const Request &, const std::string &segment) {
+                           const auto it = std::find_if(colleges().begin(), colleges().end(), [&](const College &c) {
+                               return std::to_string(c.id) == segment;
+                           });
+                           if (it == colleges().end())
+                               return message(ask, {"College not found.", "الكلية غير موجودة."}, 404);
+                           Json stages = Json::array();
+                           for (int n = 1; n <= it->stages; ++n)
+                               stages.push_back(n);
+                           return Reply::json(Json{{"data", stages}}.dump());
                        });
 
     routes.openSegment("GET", "/api/v1/courses/show/", [](const Ask &ask, const Request &, const std::string &slug) {
@@ -978,6 +1184,15 @@ void registerCatalogueRoutes(fixture::Server &server) {
         reply.contentType = "image/svg+xml";
         return reply;
     });
+    return std::make_shared<Ledger>(state);
+}
+
+bool isCatalogueCourse(const std::string &slug) {
+    return courseBySlug(slug) != nullptr;
+}
+
+std::string reviewerPicture(const Request &request, int reviewer) {
+    return originOf(request) + "/storage/catalogue/reviewer-" + std::to_string(reviewer) + ".svg";
 }
 
 } // namespace norvelanta::demo

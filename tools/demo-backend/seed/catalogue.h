@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "seed/accounts.h"
 
 namespace norvelanta::fixture {
 class Server;
-struct Request;
 }
 
 namespace norvelanta::demo {
@@ -39,14 +42,33 @@ struct DemoCatalogue {
 //        /api/v1/courses/{slug}/watch-time
 //   GET  the pictures under /storage/catalogue/
 // The calls on a user's own data answer 401 without a live session.
-void registerCatalogueRoutes(fixture::Server &server);
+class CatalogueLedger;
+std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server);
 
-// "http://" and the host the client reached us at, which picture addresses
-// start with; the loopback address when the host header is missing or odd.
-std::string originOf(const fixture::Request &request);
+// What an order sees of a course for one learner: its total after the
+// coupon, as the price quote gives it (none for a coupon we do not know),
+// and whether the course is already theirs or under review.
+struct CourseSale {
+    std::optional<double> total;
+    bool alreadyEnrolled = false;
+};
 
-// The picture of reviewer n of the seed (a reviewer with a photo), under
-// the catalogue's pictures.
+// The checkout's way into the catalogue's per-learner state.
+class CatalogueLedger {
+public:
+    virtual ~CatalogueLedger() = default;
+    // Nothing for a course we do not have.
+    virtual std::optional<CourseSale> sale(const SignedInAccount &account, const std::string &slug,
+                                           const std::optional<std::string> &coupon) = 0;
+    // `status` and `payment` as the course record names them.
+    virtual void enrol(const SignedInAccount &account, const std::string &slug, const char *status,
+                       const char *payment) = 0;
+};
+
+// Whether `slug` is one of the seeded courses.
+bool isCatalogueCourse(const std::string &slug);
+
+// The picture of reviewer n of the seed, under the catalogue's pictures.
 std::string reviewerPicture(const fixture::Request &request, int reviewer);
 
 } // namespace norvelanta::demo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+namespace norvelanta::fixture {
+class Server;
+}
+
+namespace norvelanta::demo {
+
+class CatalogueLedger;
+
+// The gateway's payment methods, for the README and the tests.
+struct DemoCheckout {
+    static constexpr int cardMethod = 2;       // pays in the gateway's page
+    static constexpr int referenceMethod = 3;  // a reference to pay at an outlet
+    static constexpr int walletMethod = 4;     // a code sent to a mobile wallet
+};
+
+// Orders, in the request's language, for a live session only (else 401):
+//   POST /api/v1/payment/checkout (multipart: course_slug, payment_slug,
+//        coupon, payment_method_id, mobile_wallet_number, receipt)
+//        "free_payment" enrols in a free course or one the coupon makes
+//        free, else 422; "manual_transfer" needs a receipt and leaves the
+//        enrolment and its payment pending; "fawaterak" by method: the card
+//        gives a page address, the reference method a reference and the
+//        wallet method (which needs the number) a wallet, both pending.
+//   GET  /api/v1/payment/checkout/payment-methods?payment_slug=fawaterak
+//   GET  the method logos under /storage/payment/
+void registerCheckoutRoutes(fixture::Server &server, std::shared_ptr<CatalogueLedger> catalogue);
+
+} // namespace norvelanta::demo

@@ -90,10 +90,8 @@ struct Boards {
     std::map<int, std::string> slugOf;  // question id -> slug
 };
 
-bool wellFormedSlug(const std::string &slug) {
-    return !slug.empty() && slug.size() <= 80 &&
-           slug.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") == std::string::npos;
-}
+// Only the courses of the catalogue have a board.
+bool hasBoard(const std::string &slug) { return isCatalogueCourse(slug); }
 
 std::string isoTime(std::time_t when) {
     char text[32];
@@ -116,7 +114,7 @@ public:
     explicit DiscussionRoutes(fixture::Server &server) : m_server(server) {}
 
     Reply list(const Request &request, const std::string &slug) {
-        if (!wellFormedSlug(slug)) return notFound(request);
+        if (!hasBoard(slug)) return notFound(request);
         std::lock_guard lock(m_boards.mutex);
         const Board &board = boardOf(slug);
         std::vector<int> newestFirst(board.questions.rbegin(), board.questions.rend());
@@ -133,7 +131,7 @@ public:
     Reply post(const Request &request, const std::string &slug) {
         const auto account = signedInAccount(m_server, request);
         if (!account) return unauthenticated(request);
-        if (!wellFormedSlug(slug)) return notFound(request);
+        if (!hasBoard(slug)) return notFound(request);
         Json body = Json::parse(request.body, nullptr, false);
         if (!body.is_object()) body = Json::object();
         const auto content = body.find("content");

@@ -6,7 +6,8 @@ class Server;
 
 namespace norvelanta::demo {
 
-// The questions-and-answers board of every course, in English or Arabic
+// The questions-and-answers board of every course of the catalogue (any
+// other slug answers 404), in English or Arabic
 // after the request's "lang", kept in memory for the run. Each board starts
 // with a few seeded questions (the data structures course with twelve, so
 // two pages of ten); the newest question has five replies, the second of

@@ -1,6 +1,6 @@
 // What features/courses shows so far: a course's details, a course that
 // could not be loaded, a quiz, a course's questions, the replies to one
-// question and an attachment.
+// question, an attachment and the video page.
 
 #include <QDateTime>
 
@@ -8,6 +8,7 @@
 #include "features/courses/presentation/course_details_screen.h"
 #include "features/courses/presentation/course_discussion_replies_screen.h"
 #include "features/courses/presentation/course_discussions_screen.h"
+#include "features/courses/presentation/course_video_player_screen.h"
 #include "features/courses/presentation/quiz_screen.h"
 #include "gallery.h"
 #include "sample_courses.h"
@@ -29,6 +30,15 @@ const gallery::Registrar courseDetails{
 const gallery::Registrar courseDetailsError{
     {QStringLiteral("course_details_error"),
      [](state::Container &, const QString &code) { return details(code, QStringLiteral("missing")); }}};
+
+// The video page while its source opens (the gallery has no GL display to
+// play on): the spinner and the back button on black.
+const gallery::Registrar videoPlayerOpening{
+    {QStringLiteral("course_video_player"), [](state::Container &, const QString &) {
+         return new gallery::ScreenHost(false, [](state::Container &c) {
+             return new CourseVideoPlayerScreen(c, QStringLiteral("http://127.0.0.1:9/lesson.mp4"), std::nullopt);
+         });
+     }}};
 
 const gallery::Registrar quiz{
     {QStringLiteral("quiz"), [](state::Container &, const QString &code) {

@@ -68,13 +68,22 @@ std::optional<HttpErrorKind> transportFailure(QNetworkReply::NetworkError error,
     return std::nullopt;
 }
 
+// A quote or a line break in a part's name or file name would end its
+// header early; they go percent-encoded, as browsers send them.
+QString headerSafe(QString text)
+{
+    text.replace(QLatin1Char('"'), QStringLiteral("%22"));
+    text.replace(QLatin1Char('\r'), QStringLiteral("%0D"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("%0A"));
+    return text;
+}
+
 QHttpMultiPart *buildMultipart(const MultipartForm &form, const RequestOptions &options)
 {
     auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
     for (const MultipartForm::Entry &entry : form.entries()) {
         QHttpPart part;
-        QString name = entry.name;
-        name.replace(QLatin1Char('"'), QStringLiteral("%22"));
+        const QString name = headerSafe(entry.name);
         if (const auto *text = std::get_if<QString>(&entry.value)) {
             part.setHeader(QNetworkRequest::ContentDispositionHeader,
                            QStringLiteral("form-data; name=\"%1\"").arg(name));
@@ -84,8 +93,7 @@ QHttpMultiPart *buildMultipart(const MultipartForm &form, const RequestOptions &
             auto device = std::make_unique<QFile>(file.path);
             if (!device->open(QIODevice::ReadOnly))
                 throw HttpException(HttpErrorKind::Unknown, options);
-            QString filename = file.filename.isEmpty() ? QFileInfo(file.path).fileName() : file.filename;
-            filename.replace(QLatin1Char('"'), QStringLiteral("%22"));
+            const QString filename = headerSafe(file.filename.isEmpty() ? QFileInfo(file.path).fileName() : file.filename);
             part.setHeader(QNetworkRequest::ContentDispositionHeader,
                            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(name, filename));
             part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType.isEmpty()

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+// Whether `source` is opened as a web address: it starts with "http://" or
+// "https://". Anything else is the path of a stored file.
+bool isWebAddress(const QString &source);
+
 // What the player may open for `source`: a source starting with "http://" or
 // "https://" unchanged; anything else is a local path, accepted only as the
 // canonical path of a regular file inside `downloadsFolder` (see

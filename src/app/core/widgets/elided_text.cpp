@@ -1,0 +1,114 @@
+#include "core/widgets/elided_text.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+
+ElidedText::ElidedText(const TextStyle &style, int maxLines, QWidget *parent, QColor colour, bool reserveLines)
+    : QWidget(parent), m_font(style.font()), m_colour(colour.isValid() ? colour : style.color),
+      m_maxLines(std::max(1, maxLines)), m_reserveLines(reserveLines)
+{
+    setFont(m_font);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ElidedText::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void ElidedText::setColour(const QColor &colour)
+{
+    m_colour = colour;
+    update();
+}
+
+void ElidedText::setStrikeOut(bool on)
+{
+    m_font.setStrikeOut(on);
+    setFont(m_font);
+    update();
+}
+
+QStringList ElidedText::linesFor(int width) const
+{
+    QStringList lines;
+    if (m_text.isEmpty() || width <= 0)
+        return lines;
+    const QFontMetrics metrics(m_font);
+    QTextLayout layout(m_text, m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == m_maxLines - 1) {
+            // The rest of the text on the last line, cut to the width.
+            lines.append(metrics.elidedText(m_text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
+            break;
+        }
+        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QStringList ElidedText::shownLines() const
+{
+    return linesFor(width());
+}
+
+int ElidedText::heightForWidth(int width) const
+{
+    const int lineHeight = QFontMetrics(m_font).lineSpacing();
+    const int lines = m_reserveLines ? m_maxLines : std::max<int>(1, int(linesFor(width).size()));
+    return lines * lineHeight;
+}
+
+QSize ElidedText::sizeHint() const
+{
+    const QFontMetrics metrics(m_font);
+    const int width = std::min(metrics.horizontalAdvance(m_text), 320);
+    return {width, heightForWidth(std::max(width, 1))};
+}
+
+QSize ElidedText::minimumSizeHint() const
+{
+    return {0, QFontMetrics(m_font).lineSpacing() * (m_reserveLines ? m_maxLines : 1)};
+}
+
+void ElidedText::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(m_font);
+    painter.setPen(m_colour);
+    painter.setLayoutDirection(layoutDirection());
+    const Qt::Alignment alignment = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter);
+    const int lineHeight = QFontMetrics(m_font).lineSpacing();
+    int y = 0;
+    for (const QString &line : shownLines()) {
+        painter.drawText(QRect(0, y, width(), lineHeight), int(alignment) | Qt::TextSingleLine,
+                         line);
+        y += lineHeight;
+    }
+}
+
+void ElidedText::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        updateGeometry();
+        update();
+    }
+}

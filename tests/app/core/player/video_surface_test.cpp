@@ -4,13 +4,18 @@
 #include <memory>
 
 #include <QDir>
+#include <QGridLayout>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/player/custom_video_controls.h"
+#include "core/player/overlay_icon_button.h"
 #include "core/player/video_player.h"
 #include "core/player/video_surface.h"
+#include "core/widgets/floating_watermark.h"
+#include "state/container.h"
 #include "player_test_media.h"
 #include "request_outcome.h"
 #include "support/wait_until.h"
@@ -88,6 +93,63 @@ TEST_F(VideoSurfaceTest, DrawsTheVideoContainedOnBlackOnceItsContextExists) {
     ASSERT_TRUE(showsTheVideo(surface, picture)) << describe(picture.pixel(picture.width() / 2, 60));
     EXPECT_TRUE(near(picture.pixel(160, 5), Qt::black)) << describe(picture.pixel(160, 5));
     EXPECT_TRUE(near(picture.pixel(160, 234), Qt::black)) << describe(picture.pixel(160, 234));
+    EXPECT_TRUE(picture.save(QStringLiteral(VIDEO_CONTAINED_PNG)));
+}
+
+// As the player screens stack them: the controls over the surface, the
+// watermark over both.
+TEST_F(VideoSurfaceTest, TheControlsAndTheWatermarkAreDrawnAboveTheFrame) {
+    const QString green = downloads + QStringLiteral("/green.mp4");
+    ASSERT_TRUE(player_test::makeVideo(green, QStringLiteral("color=c=0x00c800:s=320x180:r=25"), 2, false));
+    state::Container container;
+    auto *layer = new QWidget;
+    auto *layers = new QGridLayout(layer);
+    layers->setContentsMargins(0, 0, 0, 0);
+    auto *surface = new VideoSurface(player.get());
+    layers->addWidget(surface, 0, 0);
+    auto *controls = new CustomVideoControls(container, player.get(), {});
+    layers->addWidget(controls, 0, 0);
+    controls->raise();
+    FloatingWatermark watermark(container, QStringLiteral("learner@example.com"), layer, std::chrono::seconds(10));
+    watermark.resize(480, 270);
+    watermark.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&watermark));
+    auto opened = trackRequest(player->open(green));
+    ASSERT_TRUE(waitUntil([&] { return opened->done; }, kBound));
+    ASSERT_TRUE(opened->value);
+    ASSERT_TRUE(controls->shown());
+
+    // The frame shows through the controls' dimming layer (half black), at
+    // the left edge, clear of the buttons and of the line.
+    const QColor dimmed(0, 100, 0);
+    QRect mark = watermark.mark()->geometry();
+    const QPoint corner = mark.intersects(QRect(0, 40, 30, 40)) ? QPoint(10, 180) : QPoint(10, 60);
+    QImage picture;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            picture = watermark.grab().toImage();
+            return near(picture.pixel(corner), dimmed);
+        },
+        kBound))
+        << describe(picture.pixel(corner));
+
+    // White icons of the controls over it: the play button holds pixels far
+    // brighter than the dimmed frame.
+    auto brightIn = [&](QRect area, int above) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (picture.rect().contains(x, y) && qRed(picture.pixel(x, y)) > above) ++count;
+        return count;
+    };
+    const QRect play(controls->playPauseButton()->mapTo(&watermark, QPoint(0, 0)),
+                     controls->playPauseButton()->size());
+    EXPECT_GT(brightIn(play, 200), 20);
+    // The faint line lightens the frame where it stands (red is 0 in both
+    // the frame and the dimming, so any red there is the white text's).
+    mark = watermark.mark()->geometry();
+    EXPECT_GT(brightIn(mark, 30), 10) << "mark at " << mark.x() << "," << mark.y();
+    EXPECT_EQ(brightIn(QRect(corner - QPoint(5, 5), QSize(10, 10)), 30), 0);
     EXPECT_TRUE(picture.save(QStringLiteral(VIDEO_SURFACE_PNG)));
 }
 

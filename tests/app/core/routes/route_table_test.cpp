@@ -15,11 +15,15 @@
 #include "core/widgets/app_app_bar.h"
 #include "features/app_update/presentation/app_update_screen.h"
 #include "features/courses/presentation/course_details_screen.h"
+#include "features/courses/presentation/course_video_player_screen.h"
 #include "features/auth/presentation/otp_args.h"
 #include "features/checkout/models/manual_payment_args.h"
 #include "features/checkout/models/payment_success_args.h"
 #include "features/checkout/models/payment_under_review_args.h"
+#include "features/checkout/presentation/payment_success_screen.h"
+#include "features/checkout/presentation/payment_under_review_screen.h"
 #include "features/courses/models/category_courses_args.h"
+#include "features/courses/presentation/category_courses_screen.h"
 #include "features/courses/models/course.h"
 #include "features/courses/models/course_attachment_preview_args.h"
 #include "features/courses/models/course_discussion_replies_args.h"
@@ -86,16 +90,16 @@ std::vector<RouteCase> routeCases() {
         {"/course_discussion_replies", "/course_discussion_replies", CourseDiscussionRepliesArgs{77, S("intro-c"), nullptr},
          "CourseDiscussionRepliesScreen", "discussion 77 of intro-c"},
         {"/course_video_player", "/course_video_player", CourseVideoPlayerArgs{S("https://v/main"), qualities},
-         "CourseVideoPlayerScreen", "https://v/main (2 qualities)"},
+         "CourseVideoPlayerScreen", "https://v/main: 720p, 360p"},
         {"/downloads", "/downloads", {}, "DownloadsScreen", ""},
         {"/category_courses", "/category_courses",
          CategoryCoursesArgs{S("Law"), QList<qint64>{1, 2}, std::nullopt, qint64(4), std::nullopt, QList<qint64>{3}},
-         "CategoryCoursesScreen", "Law; universities [1, 2], section -, category 4, colleges -, stages [3]"},
+         "CategoryCoursesScreen", "Law"},
         {"/checkout", "/checkout", course_test::course("intro-c", "Intro", "Mona"), "CheckoutScreen",
          "Intro (intro-c), Mona"},
         {"/manual_payment", "/manual_payment", ManualPaymentArgs{S("intro-c"), S("cover"), S("Intro"), 150.5, {}},
          "ManualPaymentScreen", "Intro (intro-c): 150.5"},
-        {"/payment_under_review", "/payment_under_review", PaymentUnderReviewArgs{S("Pending"), S("intro-c")},
+        {"/payment_under_review", "/payment_under_review", PaymentUnderReviewArgs{S("Pending"), S("intro-c"), {}, {}},
          "PaymentUnderReviewScreen", "intro-c: Pending"},
         {"/payment_webview", "/payment_webview", S("https://pay/x"), "PaymentWebviewScreen", "https://pay/x"},
         {"/payment_success", "/payment_success", PaymentSuccessArgs{S("Intro"), S("intro-c")}, "PaymentSuccessScreen",
@@ -137,6 +141,17 @@ protected:
         if (auto *update = qobject_cast<AppUpdateScreen *>(page))
             return update->force() ? QStringLiteral("forced") : QStringLiteral("optional");
         if (auto *details = qobject_cast<CourseDetailsScreen *>(page)) return details->slug();
+        if (auto *success = qobject_cast<PaymentSuccessScreen *>(page))
+            return QStringLiteral("%1 (%2)").arg(success->args().courseName, success->args().courseSlug);
+        if (auto *review = qobject_cast<PaymentUnderReviewScreen *>(page))
+            return QStringLiteral("%1: %2").arg(review->args().courseSlug, review->args().message);
+        if (auto *courses = qobject_cast<CategoryCoursesScreen *>(page)) return courses->title();
+        if (auto *video = qobject_cast<CourseVideoPlayerScreen *>(page)) {
+            QStringList labels;
+            for (const auto &[label, url] : video->qualities().value_or(CourseVideoPlayerScreen::Qualities()))
+                labels << label;
+            return video->url() + QStringLiteral(": ") + labels.join(QStringLiteral(", "));
+        }
         return std::nullopt;
     }
     void expectShown(const char *text) const {
@@ -242,14 +257,10 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
         {"/course_viewing", QStringLiteral("عرض الدورة")},
         {"/course_discussions", QStringLiteral("أسئلة وأجوبة")},
         {"/course_discussion_replies", QStringLiteral("أسئلة وأجوبة")},
-        {"/course_video_player", QStringLiteral("Video")},
         {"/downloads", QStringLiteral("التنزيلات")},
-        {"/category_courses", QStringLiteral("Law")},
         {"/checkout", QStringLiteral("إتمام الشراء")},
         {"/manual_payment", QStringLiteral("الدفع اليدوي")},
-        {"/payment_under_review", QStringLiteral("حالة الدفع")},
         {"/payment_webview", QStringLiteral("الدفع")},
-        {"/payment_success", QStringLiteral("حالة الدفع")},
         {"/quiz_result", QStringLiteral("نتيجة الاختبار")},
         {"/review_answers", QStringLiteral("مراجعة الإجابات")},
         {"/course_meeting_webview", QStringLiteral("Live")},

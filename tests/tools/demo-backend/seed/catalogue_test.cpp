@@ -10,6 +10,7 @@
 #include "demo_backend.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/courses/data/courses_repository.h"
+#include "features/home/data/home_repository.h"
 #include "seed/accounts.h"
 #include "seed/catalogue.h"
 #include "support/api_test_support.h"
@@ -140,7 +141,7 @@ TEST_F(DemoCatalogueTest, EveryFilterKeyNarrowsTheList) {
          {"calculus-1", "physics-mechanics", "circuit-analysis", "organic-chemistry"}},
         {"stage of a college", with([](GetCoursesParams &p) {
              p.colleges = QList<qint64>{301};
-             p.educationStages = QList<qint64>{3012};
+             p.educationStages = QList<qint64>{2};
          }),
          {"linear-algebra", "circuit-analysis"}},
         {"nothing matches", with([](GetCoursesParams &p) { p.name = QStringLiteral("astrology"); }), {}},
@@ -165,6 +166,40 @@ TEST_F(DemoCatalogueTest, HomeSectionsPageTheirCourses) {
     for (qsizetype i = 1; i < top.size(); ++i)
         EXPECT_GE(top[i - 1]->rating, top[i]->rating);
     EXPECT_EQ(failureOf(courses()->getPaginatedCourses({99, 1})).code, 404);
+}
+
+// The home lists a section of every kind, and each reads with the app's
+// readers: three banners (the last without a link), the wide banner, the
+// categories, the universities, the courses.
+TEST_F(DemoCatalogueTest, TheHomeHasASectionOfEveryKindThatReads) {
+    const auto home = h.container.read(homeRepositoryProvider);
+    const QList<HomeLayout> layouts = runTask(home->getHomeLayouts());
+    std::set<HomeLayoutType> kinds;
+    for (const HomeLayout &layout : layouts) {
+        SCOPED_TRACE(layout.id);
+        kinds.insert(layout.type);
+        switch (layout.type) {
+        case HomeLayoutType::banners: {
+            const auto banners = runTask(home->getBanners(layout.id));
+            ASSERT_EQ(banners.size(), 3);
+            EXPECT_TRUE(banners[0]->url && banners[0]->url->startsWith("https://"));
+            EXPECT_FALSE(banners[2]->url);
+            break;
+        }
+        case HomeLayoutType::singleBanner:
+            EXPECT_FALSE(runTask(home->getSingleBanner(layout.id))->image.isEmpty());
+            break;
+        case HomeLayoutType::categories:
+            EXPECT_EQ(runTask(home->getCategories(layout.id)).size(), 5);
+            break;
+        case HomeLayoutType::universities:
+            EXPECT_EQ(runTask(home->getUniversities(layout.id)).size(), 4);
+            break;
+        default:
+            EXPECT_FALSE(runTask(home->getCourses(layout.id)).isEmpty());
+        }
+    }
+    EXPECT_EQ(kinds.size(), 8u);
 }
 
 TEST_F(DemoCatalogueTest, PriceQuotesTakeTheSeededCoupons) {

@@ -1,15 +1,49 @@
 #pragma once
 
-#include "core/routes/stand_in_screen.h"
-#include "generated/l10n/app_localizations.h"
+#include <QPointer>
+
+#include "core/widgets/screen_frame.h"
 #include "features/checkout/models/payment_under_review_args.h"
 
-// Stand-in until its screen is built.
-class PaymentUnderReviewScreen : public StandInScreen {
+namespace state {
+class Container;
+}
+class AppOutlinedButton;
+class QAbstractButton;
+class QLabel;
+
+// The payment waits for the backend: the order's message and, when the
+// order brought them, how to pay with the outlet reference (which copies to
+// the clipboard) or the mobile wallet, then the way back to the course.
+class PaymentUnderReviewScreen final : public ScreenFrame {
     Q_OBJECT
 
 public:
-    PaymentUnderReviewScreen(state::Container &container, const PaymentUnderReviewArgs &args, QWidget *parent = nullptr)
-        : StandInScreen(container, &AppLocalizations::paymentUnderReviewScreenAppBarTitle,
-                        QStringLiteral("%1: %2").arg(args.courseSlug, args.message), parent) {}
+    PaymentUnderReviewScreen(state::Container &container, const PaymentUnderReviewArgs &args,
+                             QWidget *parent = nullptr);
+
+    const PaymentUnderReviewArgs &args() const { return m_args; }
+    AppOutlinedButton *backToCourseButton() const { return m_back; }
+    // Null without an outlet reference.
+    QAbstractButton *copyCodeButton() const { return m_copy; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    QWidget *buildFawryCard(const Fawry &fawry);
+    QWidget *buildWalletCard();
+    void retranslate();
+
+    state::Container &m_container;
+    PaymentUnderReviewArgs m_args;
+    QLabel *m_appBarTitle;
+    QLabel *m_title;
+    AppOutlinedButton *m_back;
+    QPointer<QAbstractButton> m_copy;
+    QPointer<QLabel> m_fawryHeading;
+    QPointer<QLabel> m_fawryInstruction;
+    QPointer<QLabel> m_fawryCodeLabel;
+    QPointer<QLabel> m_walletHeading;
+    QPointer<QLabel> m_walletInstruction;
 };

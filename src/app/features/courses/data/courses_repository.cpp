@@ -1,22 +1,6 @@
 #include "features/courses/data/courses_repository.h"
 
-#include "core/api/error_handler.h"
-
-namespace {
-
-// Waits for the API call; whatever it throws leaves as ErrorHandler. The
-// task holds its own references, so the repository may go meanwhile.
-template <class T>
-QCoro::Task<T> asErrorHandler(QCoro::Task<T> call)
-{
-    try {
-        co_return co_await std::move(call);
-    } catch (...) {
-        throw ErrorHandler::handle(std::current_exception());
-    }
-}
-
-} // namespace
+#include "core/api/repository_call.h"
 
 const state::Provider<std::shared_ptr<CoursesRepository>>
     coursesRepositoryProvider([](state::Ref ref) -> std::shared_ptr<CoursesRepository> {

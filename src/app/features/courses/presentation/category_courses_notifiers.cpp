@@ -1,0 +1,34 @@
+#include "features/courses/presentation/category_courses_notifiers.h"
+
+#include "features/courses/data/courses_repository.h"
+
+const state::NotifierProviderFamily<qint64, CategoryCoursesNotifier> categoryCoursesNotifierProvider;
+const state::NotifierProviderFamily<qint64, CoursesByCategoryIdNotifier> coursesByCategoryIdNotifierProvider;
+const state::NotifierProviderFamily<FilteredCoursesArgs, FilteredCoursesNotifier>
+    filteredCoursesNotifierProvider(state::Disposal::KeepAlive);
+
+// The repository is read right before each call, never kept.
+
+QCoro::Task<CategoryCoursesNotifier::Page> CategoryCoursesNotifier::load(int page)
+{
+    const GetLayoutDataParams params{m_layoutId, page};
+    co_return co_await ref().read(coursesRepositoryProvider)->getPaginatedCourses(params);
+}
+
+QCoro::Task<CoursesByCategoryIdNotifier::Page> CoursesByCategoryIdNotifier::load(int page)
+{
+    GetCoursesParams params;
+    params.page = page;
+    params.categoryId = m_categoryId;
+    co_return co_await ref().read(coursesRepositoryProvider)->getCourses(params);
+}
+
+QCoro::Task<FilteredCoursesNotifier::Page> FilteredCoursesNotifier::load(int page)
+{
+    GetCoursesParams params;
+    params.page = page;
+    params.universities = m_args.universities;
+    params.colleges = m_args.colleges;
+    params.educationStages = m_args.educationStages;
+    co_return co_await ref().read(coursesRepositoryProvider)->getCourses(params);
+}

@@ -1,22 +1,34 @@
 #pragma once
 
 #include <optional>
+
 #include <QList>
+#include <QString>
 
-#include "core/routes/stand_in_screen.h"
+#include "core/widgets/screen_frame.h"
 
-// Stand-in until its screen is built.
-class CategoryCoursesScreen : public StandInScreen {
+namespace state {
+class Container;
+}
+class PaginatedListWidgetBase;
+class QLabel;
+
+// A paged list of courses under a title. A home section id picks its
+// courses, else a category id, else the universities, colleges and stages
+// (all absent: every course); the title never takes part in the choice.
+class CategoryCoursesScreen : public ScreenFrame {
     Q_OBJECT
 
 public:
     CategoryCoursesScreen(state::Container &container, const QString &title,
                           const std::optional<QList<qint64>> &universities, std::optional<qint64> layoutId,
                           std::optional<qint64> categoryId, const std::optional<QList<qint64>> &colleges,
-                          const std::optional<QList<qint64>> &educationStages, QWidget *parent = nullptr)
-        : StandInScreen(container, title,
-                        QStringLiteral("%1; universities %2, section %3, category %4, colleges %5, stages %6")
-                            .arg(title, describe(universities), describe(layoutId), describe(categoryId),
-                                 describe(colleges), describe(educationStages)),
-                        parent) {}
+                          const std::optional<QList<qint64>> &educationStages, QWidget *parent = nullptr);
+
+    const QString &title() const { return m_title; }
+    PaginatedListWidgetBase *list() const { return m_list; }
+
+private:
+    QString m_title;
+    PaginatedListWidgetBase *m_list;
 };

@@ -1,15 +1,22 @@
 #include "features/courses/presentation/course_details_screen.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/api/widgets/async_state_widget.h"
 #include "core/design_system/app_theme.h"
+#include "core/extensions/screen_ref_extension.h"
+#include "core/routes/app_router.h"
+#include "core/utils/snack_bars.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_rating_bar.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/soft_shadow_container.h"
+#include "features/checkout/presentation/free_payment_notifier.h"
+#include "features/courses/presentation/course_bottom_action_bar.h"
 #include "features/courses/presentation/course_details_notifier.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
@@ -88,6 +95,20 @@ CourseDetailsScreen::CourseDetailsScreen(state::Container &container, const QStr
     layout->addStretch(1);
     retranslate();
     setBody(body, {.top = 16});
+    m_actionBar = new CourseBottomActionBar(container, m_slug);
+    setBottomArea(m_actionBar);
+
+    // Also an enrolment started on the checkout above this page: the bar
+    // follows the new state once the course has loaded again.
+    m_freePayment = ScreenRefExtension::norvListen(
+        this, container, freePaymentNotifierProvider,
+        NorvListenOptions<std::optional<CheckoutResponse>>{
+            .whenData = [this](const std::optional<CheckoutResponse> &answer) {
+                if (!answer)
+                    return;
+                SnackBars::showSuccessSnackBar(this, answer->message);
+                m_container.invalidate(courseDetailsNotifierProvider(m_slug));
+            }});
 
     m_details = container.listen(
         courseDetailsNotifierProvider(m_slug),
@@ -96,7 +117,35 @@ CourseDetailsScreen::CourseDetailsScreen(state::Container &container, const QStr
 
 CourseDetailsScreen::~CourseDetailsScreen()
 {
+    m_freePayment.reset();
     m_details.reset();
+}
+
+void CourseDetailsScreen::requestBack()
+{
+    std::shared_ptr<AppRouter> router = m_container.read(appRouterProvider);
+    if (router->canPop())
+        router->pop();
+    else
+        router->go(QStringLiteral("/main"));
+}
+
+void CourseDetailsScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        requestBack();
+        return;
+    }
+    ScreenFrame::keyPressEvent(event);
+}
+
+void CourseDetailsScreen::showEvent(QShowEvent *event)
+{
+    ScreenFrame::showEvent(event);
+    // Keys reach the page on top, so that Esc works without a click first.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void CourseDetailsScreen::apply(const CourseDetailsState &details)
@@ -104,6 +153,7 @@ void CourseDetailsScreen::apply(const CourseDetailsState &details)
     m_course->setValue(details.course);
     m_lessons->setValue(details.sections);
     m_reviews->setValue(details.reviews);
+    m_actionBar->setValue(details.course);
 }
 
 void CourseDetailsScreen::retry()

@@ -14,12 +14,14 @@ namespace state {
 class Container;
 }
 template <class T> class AsyncStateWidget;
+class CourseBottomActionBar;
 class QLabel;
 
 // The details of one course: its name, its lessons by section and its first
 // reviews, each part from its own field of the course's details state, so
-// each loads, fails and retries on its own. A retry loads the whole course
-// again.
+// each loads, fails and retries on its own, and under them the action bar.
+// A retry loads the whole course again, as does a free enrolment, whoever
+// started it.
 class CourseDetailsScreen final : public ScreenFrame {
     Q_OBJECT
 
@@ -35,9 +37,16 @@ public:
     CourseView *courseView() const { return m_course; }
     LessonsView *lessonsView() const { return m_lessons; }
     ReviewsView *reviewsView() const { return m_reviews; }
+    CourseBottomActionBar *actionBar() const { return m_actionBar; }
+
+    // A back request (Esc): pops when the router can, else goes to the main
+    // tabs, so a page opened first (from a notification) leads somewhere.
+    void requestBack();
 
 protected:
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void apply(const CourseDetailsState &details);
@@ -56,5 +65,7 @@ private:
     CourseView *m_course;
     LessonsView *m_lessons;
     ReviewsView *m_reviews;
+    CourseBottomActionBar *m_actionBar;
     state::Subscription m_details;
+    state::Subscription m_freePayment;
 };

@@ -1,7 +1,5 @@
 #include "features/profile/models/update_profile_params.h"
 
-#include <QFileInfo>
-
 #include "core/utils/converters.h"
 
 nlohmann::ordered_json UpdateProfileParams::toJson() const {
@@ -14,14 +12,6 @@ nlohmann::ordered_json UpdateProfileParams::toJson() const {
 MultipartForm UpdateProfileParams::toFormData() const {
     MultipartForm form;
     form.addField(QStringLiteral("name"), name);
-    if (image) form.addFile(QStringLiteral("image"), *image, encodedFileName(*image));
+    if (image) form.addFile(QStringLiteral("image"), *image);
     return form;
-}
-
-QString UpdateProfileParams::encodedFileName(const QString &path) {
-    QString name = QFileInfo(path).fileName();
-    name.replace(QLatin1Char('"'), QStringLiteral("%22"));
-    name.replace(QLatin1Char('\r'), QStringLiteral("%0D"));
-    name.replace(QLatin1Char('\n'), QStringLiteral("%0A"));
-    return name;
 }

@@ -19,9 +19,5 @@ struct UpdateProfileParams {
     // file is streamed when the request goes out, not read here.
     MultipartForm toFormData() const;
 
-    // A file name as it goes into the part's header: `"`, CR and LF
-    // percent-encoded, as browsers do, so no name can break the form.
-    static QString encodedFileName(const QString &path);
-
     bool operator==(const UpdateProfileParams &) const = default;
 };

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/providers/api_providers.h"
+#include "core/providers/storage_providers.h"
+#include "core/routes/navigator.h"
+#include "core/routes/route_table.h"
+#include "core/routes/snack_bar_host.h"
+#include "core/services/in_memory_secure_store.h"
+#include "core/widgets/app_app_bar.h"
+#include "core/widgets/app_buttons.h"
+#include "core/widgets/snack_bar_content.h"
+#include "features/checkout/presentation/payment_success_screen.h"
+#include "features/checkout/presentation/payment_under_review_screen.h"
+#include "features/courses/presentation/course_details_notifier.h"
+#include "features/courses/presentation/course_details_screen.h"
+#include "generated/l10n/app_localizations.h"
+#include "state/clock.h"
+#include "state/container.h"
+#include "support/course_test_support.h"
+#include "support/fixture_server.h"
+#include "support/navigation_test_support.h"
+#include "support/wait_until.h"
+
+using course_test::json;
+using norvelanta::fixture::Reply;
+using norvelanta::fixture::Server;
+using norvelanta::test::waitUntil;
+
+namespace {
+
+// The result screens in a window with the app's own router over a real
+// navigator, the main tabs a label.
+class PaymentResultScreensTest : public ::testing::Test {
+protected:
+    PaymentResultScreensTest()
+    {
+        AppLocalizations::load(QStringLiteral("en"));
+        std::vector<AppRoute> routes{labelRoute(QStringLiteral("/main"))};
+        for (const AppRoute &route : appRoutes()) {
+            if (route.name == QStringLiteral("/course_details") || route.name == QStringLiteral("/payment_success") ||
+                route.name == QStringLiteral("/payment_under_review"))
+                routes.push_back(route);
+        }
+        window.resize(420, 900);
+        navigator = new Navigator(container, std::move(routes), QStringLiteral("/main"), &window);
+        navigator->resize(window.size());
+        host = new SnackBarHost(&window, clock);
+        window.show();
+    }
+    ~PaymentResultScreensTest() override
+    {
+        delete navigator;
+        flushDeletes();
+        QCoreApplication::processEvents();
+    }
+
+    template <class Screen, class Args> Screen *show(const char *route, const Args &args)
+    {
+        navigator->go(QString::fromLatin1(route), args);
+        navigator->finishTransitions();
+        return qobject_cast<Screen *>(navigator->currentPage());
+    }
+    std::size_t detailsRequests() const
+    {
+        std::size_t n = 0;
+        for (const auto &request : server.requests())
+            n += request.path == "/api/v1/courses/show/intro-c" ? 1 : 0;
+        return n;
+    }
+    static std::vector<QString> cardsInOrder(QWidget *screen)
+    {
+        std::vector<std::pair<int, QString>> cards;
+        for (const char *name : {"fawryCard", "walletCard"})
+            if (QWidget *card = screen->findChild<QWidget *>(QString::fromLatin1(name)))
+                cards.emplace_back(card->mapTo(screen, QPoint()).y(), card->objectName());
+        std::sort(cards.begin(), cards.end());
+        std::vector<QString> names;
+        for (const auto &card : cards)
+            names.push_back(card.second);
+        return names;
+    }
+
+    Server server;
+    QTemporaryDir dir;
+    std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
+    state::Container container{{
+        baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
+        preferencesStoreProvider.overrideWithValue(
+            std::shared_ptr<PreferencesStore>(PreferencesStore::open(dir.filePath("p.json")))),
+        secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+    }};
+    QWidget window;
+    Navigator *navigator = nullptr;
+    SnackBarHost *host = nullptr;
+};
+
+TEST_F(PaymentResultScreensTest, UnderReviewShowsTheCardsTheOrderBroughtInOrder)
+{
+    PaymentUnderReviewArgs manual{QStringLiteral("Your receipt is under review."), QStringLiteral("intro-c"), {}, {}};
+    auto *plain = show<PaymentUnderReviewScreen>("/payment_under_review", manual);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->findChild<QLabel *>(QStringLiteral("message"))->text(), manual.message);
+    EXPECT_TRUE(cardsInOrder(plain).empty());
+    EXPECT_EQ(plain->copyCodeButton(), nullptr);
+
+    PaymentUnderReviewArgs wallet = manual;
+    wallet.wallet = Wallet{12, QStringLiteral("qr")};
+    EXPECT_EQ(cardsInOrder(show<PaymentUnderReviewScreen>("/payment_under_review", wallet)),
+              std::vector<QString>{QStringLiteral("walletCard")});
+
+    PaymentUnderReviewArgs both = wallet;
+    both.fawry = Fawry{QStringLiteral("9817 2231 004"), QStringLiteral("in two days")};
+    auto *screen = show<PaymentUnderReviewScreen>("/payment_under_review", both);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(cardsInOrder(screen), (std::vector<QString>{QStringLiteral("fawryCard"), QStringLiteral("walletCard")}));
+    EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("fawryExpiry"))->text(), QStringLiteral("in two days"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    QTest::mouseClick(screen->copyCodeButton(), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("9817 2231 004"));
+    auto *bar = qobject_cast<SnackBarContent *>(host->currentQueuedMessage());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), QStringLiteral("Fawry code copied to clipboard"));
+
+    // Arabic: the cards' texts follow, right to left.
+    AppLocalizations::load(QStringLiteral("ar"));
+    screen->setLocale(QLocale(QLocale::Arabic, QLocale::Egypt));
+    EXPECT_EQ(screen->backToCourseButton()->text(),
+              AppLocalizations::of(QLocale(QLocale::Arabic)).paymentUnderReviewScreenBackToCourseButtonLabel());
+    EXPECT_NE(screen->backToCourseButton()->text(), QStringLiteral("Back to course"));
+    ASSERT_NE(screen->appBar(), nullptr);
+    EXPECT_EQ(screen->appBar()->findChild<QLabel *>()->text(), QStringLiteral("حالة الدفع"));
+    EXPECT_FALSE(screen->appBar()->backShown());
+}
+
+TEST_F(PaymentResultScreensTest, BackToCourseLeavesTheMainTabsAndTheCourseLoadedAfresh)
+{
+    server.reply("GET", "/api/v1/courses/show/intro-c",
+                 Reply::json(json{{"data", course_test::courseJson("intro-c", "Intro to C")}}.dump()));
+    server.reply("GET", "/api/v1/courses/sections/intro-c", Reply::json(R"({"data":[]})"));
+    server.reply("GET", "/api/v1/courses/reviews/intro-c", Reply::json(course_test::pageJson(json::array()).dump()));
+    // The details are loaded and kept, as they are when the order started
+    // from them.
+    state::Subscription kept = container.listen(courseDetailsNotifierProvider(QStringLiteral("intro-c")),
+                                                [](const CourseDetailsState *, const CourseDetailsState &) {});
+    ASSERT_TRUE(waitUntil([&] { return detailsRequests() == 1; }));
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        QAbstractButton *back = nullptr;
+        if (run == 0) {
+            auto *screen = show<PaymentSuccessScreen>(
+                "/payment_success", PaymentSuccessArgs{QStringLiteral("Intro to C"), QStringLiteral("intro-c")});
+            ASSERT_NE(screen, nullptr);
+            EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("instruction"))->text(),
+                      QStringLiteral("The payment for \"Intro to C\" was successful"));
+            back = screen->backToCourseButton();
+        } else {
+            auto *screen = show<PaymentUnderReviewScreen>(
+                "/payment_under_review", PaymentUnderReviewArgs{QStringLiteral("m"), QStringLiteral("intro-c"), {}, {}});
+            ASSERT_NE(screen, nullptr);
+            back = screen->backToCourseButton();
+        }
+        ASSERT_EQ(navigator->pageCount(), 1);
+        QTest::mouseClick(back, Qt::LeftButton);
+        navigator->finishTransitions();
+        ASSERT_EQ(navigator->pageCount(), 2);
+        EXPECT_EQ(navigator->pageAt(0)->objectName(), QStringLiteral("/main"));
+        EXPECT_EQ(navigator->currentName(), QStringLiteral("/course_details"));
+        auto *details = qobject_cast<CourseDetailsScreen *>(navigator->currentPage());
+        ASSERT_NE(details, nullptr);
+        EXPECT_EQ(details->slug(), QStringLiteral("intro-c"));
+        ASSERT_TRUE(waitUntil([&] { return detailsRequests() == std::size_t(2 + run); }));
+    }
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+
+#include "demo_backend.h"
+#include "features/auth/data/auth_repository.h"
+#include "features/courses/data/courses_repository.h"
+#include "seed/accounts.h"
+#include "seed/catalogue.h"
+#include "seed/videos.h"
+#include "support/api_test_support.h"
+#include "support/client.h"
+#include "support/fixture_server.h"
+#include "support/qt_fixture.h"
+#include "support/run_task.h"
+
+using norvelanta::demo::DemoAccounts;
+using norvelanta::demo::DemoCatalogue;
+using norvelanta::fixture::Server;
+using norvelanta::test::finish;
+using norvelanta::test::runTask;
+
+namespace {
+
+// The videos are made once for the suite (about a second of ffmpeg).
+class DemoVideosTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new QTemporaryDir;
+        std::string error;
+        prepared = norvelanta::demo::prepareDemoVideos(path(), error);
+        if (!prepared) failure = error;
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+    }
+    static std::filesystem::path path() { return folder->path().toStdString(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(prepared) << failure;
+        norvelanta::demo::registerAllRoutes(server);
+        norvelanta::demo::registerVideoRoutes(server, path());
+    }
+
+    norvelanta::test::Answer get(const QString &url, const QByteArray &range = {}) {
+        QNetworkRequest request{QUrl(url)};
+        if (!range.isEmpty()) request.setRawHeader("Range", range);
+        return runTask(finish(nam.get(request)));
+    }
+    norvelanta::test::Answer getPath(const std::string &path, const QByteArray &range = {}) {
+        return get(norvelanta::test::serverUrl(server, path).toString(), range);
+    }
+    static QByteArray file(const char *name) {
+        QFile f(QString::fromStdString((path() / name).string()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Every video address the catalogue gives: course videos and their
+    // qualities, lecture videos, their qualities and download files.
+    std::set<QString> namedVideos() {
+        std::set<QString> urls;
+        auto courses = h.container.read(coursesRepositoryProvider);
+        for (GetCoursesParams params; ; ++params.page) {
+            const auto page = runTask(courses->getCourses(params));
+            for (const auto &listed : page.data()) {
+                const auto course = runTask(courses->getCourseDetails(listed->slug));
+                if (course->videoCover && !course->videoCover->isEmpty()) urls.insert(*course->videoCover);
+                for (const auto &[label, url] : course->qualities.value_or(jsonread::OrderedMap()))
+                    urls.insert(QString::fromStdString(url.get<std::string>()));
+                for (const auto &section : runTask(courses->getCourseSections({listed->slug, 1, 1000}))) {
+                    for (const auto &lecture : section->lectures) {
+                        if (lecture->videoUrl) urls.insert(*lecture->videoUrl);
+                        if (lecture->originalUrl) urls.insert(*lecture->originalUrl);
+                        for (const auto &[label, url] : lecture->qualities.value_or(jsonread::OrderedMap()))
+                            urls.insert(QString::fromStdString(url.get<std::string>()));
+                    }
+                }
+            }
+            if (page.hasNoMore()) break;
+        }
+        return urls;
+    }
+
+    static inline QTemporaryDir *folder = nullptr;
+    static inline bool prepared = false;
+    static inline std::string failure;
+
+    Server server;
+    api_test::Harness h{server};
+    QNetworkAccessManager nam;
+};
+
+TEST_F(DemoVideosTest, EveryVideoTheCatalogueNamesIsServedInItsQuality) {
+    std::set<QString> urls = namedVideos();
+    LoginParams params{QString::fromLatin1(DemoAccounts::learnerEmail),
+                       QString::fromLatin1(DemoAccounts::learnerPassword), std::nullopt, QStringLiteral("dev"),
+                       std::nullopt};
+    const AuthResponse answer = runTask(h.container.read(authRepositoryProvider)->login(params));
+    h.session().signIn(answer.data.token);
+    // The learner's courses open their lessons' videos and download files.
+    const std::set<QString> learners = namedVideos();
+    EXPECT_GT(learners.size(), urls.size());
+    urls.insert(learners.begin(), learners.end());
+
+    int qualities = 0, downloads = 0;
+    for (const QString &url : urls) {
+        SCOPED_TRACE(url.toStdString());
+        const auto video = get(url);
+        ASSERT_EQ(video.status, 200);
+        EXPECT_EQ(video.contentType, "video/mp4");
+        EXPECT_EQ(video.body.mid(4, 4), "ftyp");
+        // Each quality is the file of its size, labelled with it.
+        const char *expected = url.endsWith("-1080.mp4")  ? "1080p.mp4"
+                               : url.endsWith("-720.mp4") ? "720p.mp4"
+                               : url.endsWith("-360.mp4") ? "360p.mp4"
+                                                          : "auto.mp4";
+        EXPECT_TRUE(video.body == file(expected)) << expected;
+        qualities += url.endsWith("-360.mp4");
+        downloads += url.endsWith("-original.mp4");
+    }
+    EXPECT_GT(qualities, 0);
+    EXPECT_GT(downloads, 0);
+    // The sizes really differ.
+    EXPECT_NE(file("1080p.mp4").size(), file("360p.mp4").size());
+}
+
+TEST_F(DemoVideosTest, NamesTheCatalogueCannotGiveAreNotFound) {
+    const std::string slug = DemoCatalogue::dataStructuresSlug;
+    for (const std::string &name : std::vector<std::string>{"nope-course-1.mp4", slug + "-9.mp4", slug + "-intro.mkv", slug + "-1-480.mp4",
+                                   slug + "-intro-1080", "-1.mp4", "auto.mp4"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(getPath("/storage/catalogue/videos/" + name).status, 404);
+    }
+}
+
+TEST_F(DemoVideosTest, AnswersRangesAndRefusesAStartPastTheEnd) {
+    const std::string path = std::string("/storage/catalogue/videos/") + DemoCatalogue::dataStructuresSlug + "-1.mp4";
+    const QByteArray whole = file("auto.mp4");
+    const qsizetype length = whole.size();
+    ASSERT_GT(length, 1000);
+    const QByteArray total = "/" + QByteArray::number(length);
+    const struct {
+        QByteArray range;
+        int status;
+        QByteArray contentRange;
+        QByteArray body;
+    } cases[] = {
+        {{}, 200, {}, whole},
+        {"bytes=100-199", 206, "bytes 100-199" + total, whole.mid(100, 100)},
+        {"bytes=" + QByteArray::number(length - 10) + "-", 206,
+         "bytes " + QByteArray::number(length - 10) + "-" + QByteArray::number(length - 1) + total, whole.right(10)},
+        {"bytes=-100", 206, "bytes " + QByteArray::number(length - 100) + "-" + QByteArray::number(length - 1) + total,
+         whole.right(100)},
+        // Past the end: nothing to send, and no wrapped length.
+        {"bytes=" + QByteArray::number(length) + "-", 416, "bytes */" + QByteArray::number(length), {}},
+        {"bytes=" + QByteArray::number(length + 4000) + "-", 416, "bytes */" + QByteArray::number(length), {}},
+        {"bytes=" + QByteArray::number(length + 4000) + "-" + QByteArray::number(length + 5000), 416,
+         "bytes */" + QByteArray::number(length), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.range.toStdString());
+        const auto answer = getPath(path, c.range);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.header("Content-Range"), c.contentRange);
+        EXPECT_EQ(answer.header("Content-Length"), QByteArray::number(c.body.size()));
+        EXPECT_TRUE(answer.body == c.body) << answer.body.size() << " bytes";
+    }
+}
+
+} // namespace
