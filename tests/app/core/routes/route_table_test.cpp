@@ -255,8 +255,6 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
         {"/course_reviews", QStringLiteral("تقييمات الدورة")},
         {"/course_write_review", QStringLiteral("اكتب تقييماً")},
         {"/course_viewing", QStringLiteral("عرض الدورة")},
-        {"/course_discussions", QStringLiteral("أسئلة وأجوبة")},
-        {"/course_discussion_replies", QStringLiteral("أسئلة وأجوبة")},
         {"/downloads", QStringLiteral("التنزيلات")},
         {"/checkout", QStringLiteral("إتمام الشراء")},
         {"/manual_payment", QStringLiteral("الدفع اليدوي")},

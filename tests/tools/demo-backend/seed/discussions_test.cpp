@@ -2,6 +2,7 @@
 
 #include "core/api/error_handler.h"
 #include "demo_backend.h"
+#include "demo_sign_in.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/courses/data/courses_repository.h"
 #include "seed/accounts.h"
@@ -26,13 +27,7 @@ protected:
     void SetUp() override { norvelanta::demo::registerAllRoutes(server); }
 
     std::shared_ptr<CoursesRepository> courses() { return h.container.read(coursesRepositoryProvider); }
-    void signInAsLearner() {
-        LoginParams params{QString::fromLatin1(DemoAccounts::learnerEmail),
-                           QString::fromLatin1(DemoAccounts::learnerPassword), std::nullopt, QStringLiteral("dev"),
-                           std::nullopt};
-        const AuthResponse answer = runTask(h.container.read(authRepositoryProvider)->login(params));
-        h.session().signIn(answer.data.token);
-    }
+    void signInAsLearner() { demo_test::signInAsLearner(h); }
     DiscussionPage board(qint64 page) {
         return runTask(courses()->getCourseDiscussions({QString::fromLatin1(DemoCatalogue::dataStructuresSlug), page, 10}));
     }

@@ -31,14 +31,14 @@ namespace {
 const char *const kBoardPath = "/api/v1/courses/discussions/intro-c";
 const char *const kRepliesPath = "/api/v1/courses/discussions/replies/12";
 
-json withImage(int n) { return "https://cdn.example/avatars/" + std::to_string(n) + ".png"; }
+json avatarUrl(int n) { return "https://cdn.example/avatars/" + std::to_string(n) + ".png"; }
 
 // Five replies; the second author has no picture.
 json fiveReplies() {
     json replies = json::array();
     for (int n = 1; n <= 5; ++n)
         replies.push_back(course_test::discussionJson(100 + n, "Reply " + std::to_string(n), "Author " + std::to_string(n),
-                                                      n == 2 ? json(nullptr) : withImage(n)));
+                                                      n == 2 ? json(nullptr) : avatarUrl(n)));
     return replies;
 }
 
@@ -46,7 +46,7 @@ class CourseDiscussionsTest : public ::testing::Test {
 protected:
     CourseDiscussionsTest() {
         AppLocalizations::load(QStringLiteral("en"));
-        json question = course_test::discussionJson(12, "Why a head pointer?", "Mariam", withImage(9),
+        json question = course_test::discussionJson(12, "Why a head pointer?", "Mariam", avatarUrl(9),
                                                     "2025-12-31T12:00:00Z", fiveReplies());
         server.reply("GET", kBoardPath, Reply::json(course_test::pageJson(json::array({question})).dump()));
         server.reply("GET", kRepliesPath,
@@ -62,7 +62,7 @@ protected:
     }
     std::unique_ptr<CourseDiscussionRepliesScreen> openReplies() {
         const auto question = CourseDiscussion::fromJson(
-            course_test::discussionJson(12, "Why a head pointer?", "Mariam", withImage(9), "2025-12-31T12:00:00Z"));
+            course_test::discussionJson(12, "Why a head pointer?", "Mariam", avatarUrl(9), "2025-12-31T12:00:00Z"));
         auto screen = std::make_unique<CourseDiscussionRepliesScreen>(
             h.container, CourseDiscussionRepliesArgs{12, QStringLiteral("intro-c"), question});
         screen->resize(390, 780);
@@ -100,7 +100,7 @@ TEST(CourseDiscussionRecordsTest, ReadsRepliesRecursivelyAndFailsOnABadOne) {
         {"null", nullptr, false, 0},
         {"absent", nullptr, true, 0},
         {"empty", json::array(), false, 0},
-        {"two", json::array({course_test::discussionJson(8, "R", "Bo", withImage(1)),
+        {"two", json::array({course_test::discussionJson(8, "R", "Bo", avatarUrl(1)),
                              course_test::discussionJson(9, "S", "Cy", nullptr)}),
          false, 2},
     };
@@ -206,8 +206,8 @@ TEST_F(CourseDiscussionsTest, AFailedPostPutsTheTextBackOnlyInTheEmptyFieldThatS
 TEST_F(CourseDiscussionsTest, ShowsAvatarsOfTheFirstThreeRepliesWithAPictureAndOpensTheReplies) {
     const auto question = CourseDiscussion::fromJson(
         course_test::discussionJson(12, "Q", "Mariam", nullptr, "2025-12-31T12:00:00Z", fiveReplies()));
-    EXPECT_EQ(replyAvatarImages(*question), (QStringList{QString::fromStdString(withImage(1).get<std::string>()),
-                                                         QString::fromStdString(withImage(3).get<std::string>())}));
+    EXPECT_EQ(replyAvatarImages(*question), (QStringList{QString::fromStdString(avatarUrl(1).get<std::string>()),
+                                                         QString::fromStdString(avatarUrl(3).get<std::string>())}));
 
     auto board = openBoard();
     const auto piles = board->discussionList()->findChildren<FacePile *>(QStringLiteral("replyAvatars"));
