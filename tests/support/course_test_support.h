@@ -92,6 +92,21 @@ inline json reviewJson(int id, const std::string &name, double rating, const jso
             {"created_at", "2024-02-01T10:00:00.000000Z"}};
 }
 
+// A question or a reply of a course's board; `replies` null leaves the key out.
+inline json discussionJson(int id, const std::string &content, const std::string &name, const json &image,
+                           const std::string &createdAt = "2024-02-01T10:00:00.000000Z",
+                           const json &replies = nullptr)
+{
+    json discussion = {{"id", id},
+                       {"is_question", replies != nullptr},
+                       {"content", content},
+                       {"user", {{"id", 60 + id}, {"email", "learner@example.com"}, {"name", name}, {"image", image}}},
+                       {"created_at", createdAt}};
+    if (replies != nullptr)
+        discussion["replies"] = replies;
+    return discussion;
+}
+
 // A paged answer: the items under "data" and the counters under "meta".
 inline json pageJson(json items, int currentPage = 1, int lastPage = 1, int perPage = 10, int total = -1)
 {

@@ -4,6 +4,7 @@
 #include "seed/accounts.h"
 #include "seed/catalogue.h"
 #include "seed/checkout.h"
+#include "seed/discussions.h"
 #include "seed/notifications.h"
 #include "seed/quizzes.h"
 #include "seed/site_settings.h"
@@ -20,6 +21,7 @@ void registerAllRoutes(fixture::Server &server)
     registerNotificationRoutes(server);
     registerCheckoutRoutes(server, registerCatalogueRoutes(server));
     registerQuizRoutes(server);
+    registerDiscussionRoutes(server);
 }
 
 }  // namespace norvelanta::demo

@@ -2,8 +2,13 @@
 
 #include <stdexcept>
 
+#include <QDateTime>
+
+#include "state/clock.h"
+
 #include "core/api/error_handler.h"
 #include "features/courses/data/courses_repository.h"
+#include "sample_images.h"
 #include "support/course_test_support.h"
 
 namespace gallery {
@@ -93,7 +98,52 @@ public:
         co_return SubmitAssignmentResponse{};
     }
 
+    QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+    getCourseDiscussions(GetCourseDiscussionsParams params) override {
+        if (params.slug == QLatin1String("missing")) throw notFound();
+        const json replies = json::array({reply(11, replyTexts[0], 0, "avatar_1.png"), reply(12, replyTexts[1], 1, nullptr),
+                                          reply(13, replyTexts[2], 2, "avatar_3.png"),
+                                          reply(14, replyTexts[0], 3, "avatar_2.png")});
+        const json questions = json::array(
+            {course_test::discussionJson(1, say({"Why does a linked list need a head pointer?", "لماذا تحتاج القائمة المترابطة إلى مؤشر رأس؟"}),
+                                         say(authors[4]), sampleAvatar("avatar_2.png"), ago(2 * 24 * 3600), replies),
+             course_test::discussionJson(2, say({"Is the second quiz open all week?", "هل الاختبار الثاني متاح طوال الأسبوع؟"}),
+                                         say(authors[1]), nullptr, ago(3 * 3600), json::array())});
+        co_return PaginatedList<std::shared_ptr<const CourseDiscussion>>::fromJson(course_test::pageJson(questions),
+                                                                                    CourseDiscussion::fromJson);
+    }
+    QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+    getCourseDiscussionReplies(GetCourseDiscussionRepliesParams) override {
+        const json replies = json::array({reply(11, replyTexts[0], 0, "avatar_1.png"), reply(12, replyTexts[1], 1, nullptr),
+                                          reply(13, replyTexts[2], 2, "avatar_3.png")});
+        co_return PaginatedList<std::shared_ptr<const CourseDiscussion>>::fromJson(course_test::pageJson(replies),
+                                                                                    CourseDiscussion::fromJson);
+    }
+    QCoro::Task<Message> addCourseDiscussion(AddCourseDiscussionParams) override {
+        throw notFound();
+        co_return Message{};
+    }
+
 private:
+    static constexpr SampleText authors[] = {
+        {"Salma Hassan", "سلمى حسن"}, {"Youssef Adel", "يوسف عادل"}, {"Nour Ali", "نور علي"},
+        {"Omar Khaled", "عمر خالد"}, {"Mariam Samir", "مريم سمير"},
+    };
+    static constexpr SampleText replyTexts[] = {
+        {"It marks where the list starts, so you can walk it.", "يحدد بداية القائمة لتتمكن من المرور عليها."},
+        {"Without it the first node is lost.", "بدونه تضيع العقدة الأولى."},
+        {"See lesson 2 at minute 14.", "راجع الدرس الثاني عند الدقيقة ١٤."},
+    };
+    // Before the gallery's clock, which starts where a fake clock does.
+    static std::string ago(qint64 seconds) {
+        return state::FakeClock().now().addSecs(-seconds).toString(Qt::ISODate).toStdString();
+    }
+    static json sampleAvatar(const char *name) { return sampleImageUrl(QString::fromLatin1(name)).toStdString(); }
+    json reply(int id, const SampleText &text, int author, const char *image) const {
+        return course_test::discussionJson(id, say(text), say(authors[author]), image ? sampleAvatar(image) : json(nullptr),
+                                           ago(3600));
+    }
+
     static constexpr SampleText teacher{"Eng. Mona Adel", "م. منى عادل"};
     static constexpr SampleText names[] = {
         {"Data Structures 101", "هياكل البيانات ١٠١"},

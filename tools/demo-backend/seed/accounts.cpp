@@ -419,7 +419,7 @@ std::optional<SignedInAccount> signedInAccount(const fixture::Server &server, co
     const auto session = state->sessions.find(*token);
     const Account *account = session == state->sessions.end() ? nullptr : state->account(session->second.accountId);
     if (!account) return std::nullopt;
-    return SignedInAccount{account->id, account->email};
+    return SignedInAccount{account->id, account->email, account->name};
 }
 
 void registerAccountRoutes(fixture::Server &server) {

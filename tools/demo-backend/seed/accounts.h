@@ -37,6 +37,7 @@ void registerAccountRoutes(fixture::Server &server);
 struct SignedInAccount {
     int id = 0;
     std::string email;
+    std::string name;
 };
 std::optional<SignedInAccount> signedInAccount(const fixture::Server &server, const fixture::Request &request);
 

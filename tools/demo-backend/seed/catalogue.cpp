@@ -1191,4 +1191,8 @@ bool isCatalogueCourse(const std::string &slug) {
     return courseBySlug(slug) != nullptr;
 }
 
+std::string reviewerPicture(const Request &request, int reviewer) {
+    return originOf(request) + "/storage/catalogue/reviewer-" + std::to_string(reviewer) + ".svg";
+}
+
 } // namespace norvelanta::demo

@@ -68,4 +68,7 @@ public:
 // Whether `slug` is one of the seeded courses.
 bool isCatalogueCourse(const std::string &slug);
 
+// The picture of reviewer n of the seed, under the catalogue's pictures.
+std::string reviewerPicture(const fixture::Request &request, int reviewer);
+
 } // namespace norvelanta::demo

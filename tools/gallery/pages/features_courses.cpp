@@ -1,14 +1,21 @@
 // What features/courses shows so far: a course's details, a course that
-// could not be loaded, a quiz, an attachment and the video page.
+// could not be loaded, a quiz, a course's questions, the replies to one
+// question, an attachment and the video page.
+
+#include <QDateTime>
 
 #include "features/courses/presentation/course_attachment_preview_screen.h"
 #include "features/courses/presentation/course_details_screen.h"
+#include "features/courses/presentation/course_discussion_replies_screen.h"
+#include "features/courses/presentation/course_discussions_screen.h"
 #include "features/courses/presentation/course_video_player_screen.h"
 #include "features/courses/presentation/quiz_screen.h"
 #include "gallery.h"
 #include "sample_courses.h"
 #include "sample_images.h"
 #include "screen_host.h"
+#include "state/clock.h"
+#include "support/course_test_support.h"
 
 namespace {
 
@@ -41,6 +48,34 @@ const gallery::Registrar quiz{
                  auto *screen = new QuizScreen(c, 1, 30, std::nullopt);
                  screen->select(1, QStringLiteral("option_2"));
                  return screen;
+             },
+             {gallery::sampleCourses(code)});
+     }}};
+
+const gallery::Registrar courseDiscussions{
+    {QStringLiteral("course_discussions"), [](state::Container &, const QString &code) {
+         return new gallery::ScreenHost(
+             false,
+             [](state::Container &c) {
+                 return new CourseDiscussionsScreen(c, CourseDiscussionsArgs{QStringLiteral("data-structures-101")});
+             },
+             {gallery::sampleCourses(code)});
+     }}};
+
+const gallery::Registrar courseDiscussionReplies{
+    {QStringLiteral("course_discussion_replies"), [](state::Container &, const QString &code) {
+         const bool arabic = code == QLatin1String("ar");
+         const auto question = CourseDiscussion::fromJson(course_test::discussionJson(
+             1,
+             arabic ? "لماذا تحتاج القائمة المترابطة إلى مؤشر رأس؟" : "Why does a linked list need a head pointer?",
+             arabic ? "مريم سمير" : "Mariam Samir", gallery::sampleImageUrl(QStringLiteral("avatar_2.png")).toStdString(),
+             state::FakeClock().now().addDays(-2).toString(Qt::ISODate).toStdString(),
+             course_test::json::array()));
+         return new gallery::ScreenHost(
+             false,
+             [question](state::Container &c) {
+                 return new CourseDiscussionRepliesScreen(
+                     c, CourseDiscussionRepliesArgs{question->id, QStringLiteral("data-structures-101"), question});
              },
              {gallery::sampleCourses(code)});
      }}};

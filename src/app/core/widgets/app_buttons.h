@@ -84,4 +84,6 @@ class AppTextButton final : public AppButtonBase {
 public:
     AppTextButton(const QString &text, std::function<void()> onPressed = {},
                   std::optional<TextStyle> style = std::nullopt, QWidget *parent = nullptr);
+    // After the label, in the label's colour as the caller draws it.
+    using AppButtonBase::setIcon;
 };

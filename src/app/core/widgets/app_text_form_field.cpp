@@ -164,6 +164,11 @@ QString AppTextFormField::text() const {
     return m_lineEdit ? m_lineEdit->text() : m_textEdit->toPlainText();
 }
 
+void AppTextFormField::setHintText(const QString &hint) {
+    m_options.hintText = hint;
+    m_box->update();
+}
+
 void AppTextFormField::setText(const QString &text) {
     if (text == this->text()) return;
     // onChanged reports the user's edits; textChanged reports every change.

@@ -57,6 +57,9 @@ public:
     QString text() const;
     // Sets the text without calling onChanged (textChanged still fires).
     void setText(const QString &text);
+    // The hint shown while the field is empty, as after a language change.
+    void setHintText(const QString &hint);
+    QString hintText() const { return m_options.hintText; }
 
     bool obscureText() const;
     void setObscureText(bool obscure);

@@ -8,6 +8,7 @@
 
 #include "core/api/error_handler.h"
 #include "demo_backend.h"
+#include "demo_sign_in.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/courses/data/courses_repository.h"
 #include "features/home/data/home_repository.h"
@@ -36,13 +37,7 @@ protected:
 
     std::shared_ptr<CoursesRepository> courses() { return h.container.read(coursesRepositoryProvider); }
 
-    void signInAsLearner() {
-        LoginParams params{QString::fromLatin1(DemoAccounts::learnerEmail),
-                           QString::fromLatin1(DemoAccounts::learnerPassword), std::nullopt, QStringLiteral("dev"),
-                           std::nullopt};
-        const AuthResponse answer = runTask(h.container.read(authRepositoryProvider)->login(params));
-        h.session().signIn(answer.data.token);
-    }
+    void signInAsLearner() { demo_test::signInAsLearner(h); }
 
     // Every course of the list, page after page.
     QList<std::shared_ptr<const Course>> all(GetCoursesParams params = {}) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "demo_backend.h"
+#include "demo_sign_in.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/courses/data/courses_repository.h"
 #include "seed/accounts.h"
@@ -100,11 +101,7 @@ protected:
 
 TEST_F(DemoVideosTest, EveryVideoTheCatalogueNamesIsServedInItsQuality) {
     std::set<QString> urls = namedVideos();
-    LoginParams params{QString::fromLatin1(DemoAccounts::learnerEmail),
-                       QString::fromLatin1(DemoAccounts::learnerPassword), std::nullopt, QStringLiteral("dev"),
-                       std::nullopt};
-    const AuthResponse answer = runTask(h.container.read(authRepositoryProvider)->login(params));
-    h.session().signIn(answer.data.token);
+    demo_test::signInAsLearner(h);
     // The learner's courses open their lessons' videos and download files.
     const std::set<QString> learners = namedVideos();
     EXPECT_GT(learners.size(), urls.size());

@@ -141,3 +141,34 @@ QCoro::Task<SubmitAssignmentResponse> CoursesAPIImpl::submitAssignment(SubmitAss
     const HttpResponse response = co_await consumer->post(kSubmitAssignment, body);
     co_return SubmitAssignmentResponse::fromJson(dataOf(response));
 }
+
+QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+CoursesAPIImpl::getCourseDiscussions(GetCourseDiscussionsParams params)
+{
+    auto consumer = m_consumer;
+    const QString path = EndPoints::courseDiscussions(params.slug);
+    const QueryParameters query = params.toQuery();
+    const HttpResponse response = co_await consumer->get(path, query);
+    co_return PaginatedList<std::shared_ptr<const CourseDiscussion>>::fromJson(response.data,
+                                                                                CourseDiscussion::fromJson);
+}
+
+QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+CoursesAPIImpl::getCourseDiscussionReplies(GetCourseDiscussionRepliesParams params)
+{
+    auto consumer = m_consumer;
+    const QString path = EndPoints::courseDiscussionReplies(params.discussionId);
+    const QueryParameters query = params.toQuery();
+    const HttpResponse response = co_await consumer->get(path, query);
+    co_return PaginatedList<std::shared_ptr<const CourseDiscussion>>::fromJson(response.data,
+                                                                                CourseDiscussion::fromJson);
+}
+
+QCoro::Task<Message> CoursesAPIImpl::addCourseDiscussion(AddCourseDiscussionParams params)
+{
+    auto consumer = m_consumer;
+    const QString path = EndPoints::courseDiscussions(params.slug);
+    const RequestBody body = params.toJson();
+    const HttpResponse response = co_await consumer->post(path, body);
+    co_return Message::fromJson(response.data);
+}

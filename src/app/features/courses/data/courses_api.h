@@ -8,7 +8,9 @@
 
 #include "core/api/base_consumer.h"
 #include "core/api/pagination/paginated_list.h"
+#include "core/models/message.h"
 #include "features/courses/models/course.h"
+#include "features/courses/models/course_discussion.h"
 #include "features/courses/models/course_price.h"
 #include "features/courses/models/course_review.h"
 #include "features/courses/models/course_section.h"
@@ -43,6 +45,11 @@ public:
     virtual QCoro::Task<PaginatedList<std::shared_ptr<const QuizQuestion>>>
     getAssignmentQuestions(GetAssignmentQuestionsParams params) = 0;
     virtual QCoro::Task<SubmitAssignmentResponse> submitAssignment(SubmitAssignmentParams params) = 0;
+    virtual QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+    getCourseDiscussions(GetCourseDiscussionsParams params) = 0;
+    virtual QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+    getCourseDiscussionReplies(GetCourseDiscussionRepliesParams params) = 0;
+    virtual QCoro::Task<Message> addCourseDiscussion(AddCourseDiscussionParams params) = 0;
 };
 
 class CoursesAPIImpl final : public CoursesApi {
@@ -64,6 +71,11 @@ public:
     QCoro::Task<PaginatedList<std::shared_ptr<const QuizQuestion>>>
     getAssignmentQuestions(GetAssignmentQuestionsParams params) override;
     QCoro::Task<SubmitAssignmentResponse> submitAssignment(SubmitAssignmentParams params) override;
+    QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+    getCourseDiscussions(GetCourseDiscussionsParams params) override;
+    QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+    getCourseDiscussionReplies(GetCourseDiscussionRepliesParams params) override;
+    QCoro::Task<Message> addCourseDiscussion(AddCourseDiscussionParams params) override;
 
 private:
     std::shared_ptr<BaseConsumer> m_consumer;

@@ -73,3 +73,20 @@ QCoro::Task<SubmitAssignmentResponse> CoursesRepositoryImpl::submitAssignment(Su
 {
     return asErrorHandler(m_api->submitAssignment(std::move(params)));
 }
+
+QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+CoursesRepositoryImpl::getCourseDiscussions(GetCourseDiscussionsParams params)
+{
+    return asErrorHandler(m_api->getCourseDiscussions(std::move(params)));
+}
+
+QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+CoursesRepositoryImpl::getCourseDiscussionReplies(GetCourseDiscussionRepliesParams params)
+{
+    return asErrorHandler(m_api->getCourseDiscussionReplies(std::move(params)));
+}
+
+QCoro::Task<Message> CoursesRepositoryImpl::addCourseDiscussion(AddCourseDiscussionParams params)
+{
+    return asErrorHandler(m_api->addCourseDiscussion(std::move(params)));
+}

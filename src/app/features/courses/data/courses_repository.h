@@ -33,6 +33,11 @@ public:
     virtual QCoro::Task<PaginatedList<std::shared_ptr<const QuizQuestion>>>
     getAssignmentQuestions(GetAssignmentQuestionsParams params) = 0;
     virtual QCoro::Task<SubmitAssignmentResponse> submitAssignment(SubmitAssignmentParams params) = 0;
+    virtual QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+    getCourseDiscussions(GetCourseDiscussionsParams params) = 0;
+    virtual QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+    getCourseDiscussionReplies(GetCourseDiscussionRepliesParams params) = 0;
+    virtual QCoro::Task<Message> addCourseDiscussion(AddCourseDiscussionParams params) = 0;
 };
 
 class CoursesRepositoryImpl final : public CoursesRepository {
@@ -54,6 +59,11 @@ public:
     QCoro::Task<PaginatedList<std::shared_ptr<const QuizQuestion>>>
     getAssignmentQuestions(GetAssignmentQuestionsParams params) override;
     QCoro::Task<SubmitAssignmentResponse> submitAssignment(SubmitAssignmentParams params) override;
+    QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+    getCourseDiscussions(GetCourseDiscussionsParams params) override;
+    QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+    getCourseDiscussionReplies(GetCourseDiscussionRepliesParams params) override;
+    QCoro::Task<Message> addCourseDiscussion(AddCourseDiscussionParams params) override;
 
 private:
     std::shared_ptr<CoursesApi> m_api;

@@ -1,16 +1,48 @@
 #pragma once
 
-#include "core/routes/stand_in_screen.h"
-#include "generated/l10n/app_localizations.h"
+#include <memory>
+
+#include <QPointer>
+
+#include "core/widgets/screen_frame.h"
+#include "features/courses/models/course_discussion.h"
 #include "features/courses/models/course_discussion_replies_args.h"
 
-// Stand-in until its screen is built.
-class CourseDiscussionRepliesScreen : public StandInScreen {
+namespace state {
+class Container;
+}
+template <class T> class PaginatedListWidget;
+class DiscussionComposer;
+class ImageCache;
+class QLabel;
+
+// One question as it was in the board, its replies page by page under it,
+// and the bar to reply.
+class CourseDiscussionRepliesScreen final : public ScreenFrame {
     Q_OBJECT
 
 public:
+    using ReplyList = PaginatedListWidget<std::shared_ptr<const CourseDiscussion>>;
+
     CourseDiscussionRepliesScreen(state::Container &container, const CourseDiscussionRepliesArgs &args,
-                                  QWidget *parent = nullptr)
-        : StandInScreen(container, &AppLocalizations::courseDiscussionsRepliesScreenAppBarTitle,
-                        QStringLiteral("discussion %1 of %2").arg(args.discussionId).arg(args.slug), parent) {}
+                                  QWidget *parent = nullptr);
+
+    ReplyList *replyList() const { return m_list; }
+    DiscussionComposer *composer() const { return m_composer; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    QList<QWidget *> buildHeader();
+    QWidget *buildReply(const CourseDiscussion &reply);
+    void retranslate();
+
+    state::Container &m_container;
+    CourseDiscussionRepliesArgs m_args;
+    std::shared_ptr<ImageCache> m_images;
+    QLabel *m_title;
+    QPointer<QLabel> m_repliesTitle;  // in the list's header
+    ReplyList *m_list;
+    DiscussionComposer *m_composer;
 };

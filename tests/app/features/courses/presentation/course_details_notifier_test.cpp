@@ -71,6 +71,17 @@ public:
     QCoro::Task<SubmitAssignmentResponse> submitAssignment(SubmitAssignmentParams p) override {
         return counted(m_inner->submitAssignment(std::move(p)));
     }
+    QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+    getCourseDiscussions(GetCourseDiscussionsParams p) override {
+        return counted(m_inner->getCourseDiscussions(std::move(p)));
+    }
+    QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
+    getCourseDiscussionReplies(GetCourseDiscussionRepliesParams p) override {
+        return counted(m_inner->getCourseDiscussionReplies(std::move(p)));
+    }
+    QCoro::Task<Message> addCourseDiscussion(AddCourseDiscussionParams p) override {
+        return counted(m_inner->addCourseDiscussion(std::move(p)));
+    }
 
 private:
     // Counts once the caller has taken the outcome: the count moves in a
