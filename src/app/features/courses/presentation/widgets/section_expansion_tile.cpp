@@ -23,6 +23,8 @@ public:
     }
 
 protected:
+    // Taking the press makes the release come back here.
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
