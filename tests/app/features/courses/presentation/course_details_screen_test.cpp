@@ -144,7 +144,8 @@ TEST_F(CourseDetailsScreenTest, TheCoverPlaysTheIntroductionOnlyWhenThereIsOne)
         EXPECT_EQ(cover->previewLabel()->text(), QStringLiteral("Preview This Course"));
         ASSERT_EQ(router().pushes().size(), before + 1);
         EXPECT_EQ(router().pushes().back().target, QStringLiteral("/course_video_player"));
-        const auto *args = router().pushes().back().valueAs<CourseVideoPlayerArgs>();
+        const auto pushes = router().pushes();
+        const auto *args = pushes.back().valueAs<CourseVideoPlayerArgs>();
         ASSERT_NE(args, nullptr);
         EXPECT_EQ(args->url, QStringLiteral("https://cdn.example/videos/intro.mp4"));
         EXPECT_EQ(args->qualities, c.plays);
@@ -175,7 +176,8 @@ TEST_F(CourseDetailsScreenTest, SeeAllShowsOnlyWhenTheCourseHasMoreReviewsThanSh
     QTest::mouseClick(more->reviewsSection()->seeAllButton(), Qt::LeftButton);
     ASSERT_FALSE(router().pushes().empty());
     EXPECT_EQ(router().pushes().back().target, QStringLiteral("/course_reviews"));
-    const auto *args = router().pushes().back().valueAs<CourseReviewsArgs>();
+    const auto pushes = router().pushes();
+        const auto *args = pushes.back().valueAs<CourseReviewsArgs>();
     ASSERT_NE(args, nullptr);
     EXPECT_EQ(args->slug, QStringLiteral("three"));
     EXPECT_FALSE(args->canWriteReview);
@@ -199,7 +201,8 @@ TEST_F(CourseDetailsScreenTest, ALessonRowPlaysItsPreviewAndTheOthersDoNothing)
         QTest::mouseClick(row, Qt::LeftButton);
     ASSERT_EQ(router().pushes().size(), 1u);
     EXPECT_EQ(router().pushes().back().target, QStringLiteral("/course_video_player"));
-    const auto *args = router().pushes().back().valueAs<CourseVideoPlayerArgs>();
+    const auto pushes = router().pushes();
+        const auto *args = pushes.back().valueAs<CourseVideoPlayerArgs>();
     ASSERT_NE(args, nullptr);
     EXPECT_EQ(args->url, QStringLiteral("https://cdn.example/l/1.m3u8"));
 }
