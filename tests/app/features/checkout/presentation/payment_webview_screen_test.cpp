@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include "core/api/widgets/app_error_widget.h"
@@ -158,6 +159,8 @@ TEST_F(PaymentWebviewScreenTest, OnlyTheEndRuleClosesThePage)
     // out without the app's headers.
     PaymentWebviewScreen *screen = open(url("/start?next=/success"));
     ASSERT_NE(screen, nullptr);
+    // Card data never reaches the disk.
+    EXPECT_TRUE(screen->page()->profile()->isOffTheRecord());
     ASSERT_TRUE(loaded(screen));
     ASSERT_TRUE(requested("/start"));
     const auto first = server.requests().front();
