@@ -34,6 +34,13 @@ QString gatewaySlug()
     return toWire(PaymentSlug::fawaterak);
 }
 
+// A list being loaded again shows the loading view, never the list before
+// it: the choice is made on the list as it is now.
+state::AsyncValue<PaymentMethodsResponse> shown(const state::AsyncValue<PaymentMethodsResponse> &value)
+{
+    return value.isLoading() ? state::AsyncValue<PaymentMethodsResponse>::loading() : value;
+}
+
 } // namespace
 
 PaymentMethodsBottomSheet::PaymentMethodsBottomSheet(state::Container &container, QString courseSlug,
@@ -51,10 +58,11 @@ PaymentMethodsBottomSheet::PaymentMethodsBottomSheet(state::Container &container
     if (container.exists(methods))
         container.invalidate(methods);
     m_view = new AsyncStateWidget<PaymentMethodsResponse>(
-        container.read(methods), [this](const PaymentMethodsResponse &answer) { return buildList(answer); },
+        shown(container.read(methods)), [this](const PaymentMethodsResponse &answer) { return buildList(answer); },
         [this] { m_container.invalidate(paymentMethodsProvider(gatewaySlug())); });
     layout->addWidget(m_view);
-    m_methodsWatch = container.listen(methods, [this](const auto *, const auto &next) { m_view->setValue(next); });
+    m_methodsWatch =
+        container.listen(methods, [this](const auto *, const auto &next) { m_view->setValue(shown(next)); });
     m_orderListener = ScreenRefExtension::norvListen(
         this, container, onlinePaymentNotifierProvider,
         NorvListenOptions<std::optional<CheckoutResponse>>{.whenData = [this](const auto &answer) {
