@@ -65,9 +65,15 @@ public:
                                                    course_test::lectureJson(6, say({"Live review session", "جلسة مراجعة مباشرة"}), "zoom_meeting")}))});
         co_return jsonread::list(tree, "data", CourseSection::fromJson);
     }
-    QCoro::Task<std::shared_ptr<const CoursePrice>> getCoursePrice(GetCoursePriceParams) override {
-        throw notFound();
-        co_return {};
+    // The demo's quote: a fifth off with a coupon, tax on what is left.
+    QCoro::Task<std::shared_ptr<const CoursePrice>> getCoursePrice(GetCoursePriceParams params) override {
+        const double discount = params.coupon ? 100 : 0;
+        co_return CoursePrice::fromJson(json{{"original_price", 500},
+                                             {"discounted_price", discount},
+                                             {"price_before_tax", 500 - discount},
+                                             {"tax_value", (500 - discount) * 0.14},
+                                             {"coupon_code", params.coupon ? json(params.coupon->toStdString()) : json()},
+                                             {"total_price", (500 - discount) * 1.14}});
     }
     QCoro::Task<ToggleFavoriteResponse> toggleFavorite(ToggleFavoriteParams) override {
         throw notFound();

@@ -47,10 +47,11 @@ TEST(DemoBackend, SiteSettingHasTheExpectedShapeAndKeyOrder)
         if (item.key() == "payment_transaction_details") {
             ASSERT_TRUE(item.value().is_array());
             ASSERT_EQ(item.value().size(), 2u);
-            for (const auto &detail : item.value()) {
+            for (const auto &detail : item.value())
                 EXPECT_TRUE(detail.at("title").is_string());
-                EXPECT_TRUE(detail.at("value").is_string());
-            }
+            // One to copy, one published without a value.
+            EXPECT_TRUE(item.value()[0].at("value").is_string());
+            EXPECT_FALSE(item.value()[1].contains("value"));
         } else if (item.key() == "tax_percentage") {
             EXPECT_TRUE(item.value().is_number()) << item.key();
         } else if (item.key() == "maintenance_mode") {

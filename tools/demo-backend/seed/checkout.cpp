@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,6 +36,104 @@ const Method methods[] = {
     {DemoCheckout::referenceMethod, {"Pay at an outlet (Fawry)", "الدفع في منافذ فوري"}, false, "outlet", "#D97706"},
     {DemoCheckout::walletMethod, {"Mobile wallet", "محفظة إلكترونية"}, false, "wallet", "#059669"},
 };
+
+// The card payments waiting on the gateway's page, by invoice. The page
+// is opened without the app's headers, so the invoice names who pays.
+struct Invoice {
+    SignedInAccount account;
+    std::string slug;
+};
+
+class Invoices {
+public:
+    std::string open(const SignedInAccount &account, const std::string &slug) {
+        std::lock_guard lock(mutex_);
+        const std::string id = "inv-" + std::to_string(account.id) + "-" + std::to_string(++next_);
+        open_[id] = Invoice{account, slug};
+        return id;
+    }
+    // The invoice, taken off the list; nothing for one unknown or settled.
+    std::optional<Invoice> settle(const std::string &id) {
+        std::lock_guard lock(mutex_);
+        const auto it = open_.find(id);
+        if (it == open_.end()) return std::nullopt;
+        Invoice invoice = it->second;
+        open_.erase(it);
+        return invoice;
+    }
+    std::optional<Invoice> find(const std::string &id) {
+        std::lock_guard lock(mutex_);
+        const auto it = open_.find(id);
+        return it == open_.end() ? std::nullopt : std::optional(it->second);
+    }
+
+private:
+    std::mutex mutex_;
+    long long next_ = 0;
+    std::map<std::string, Invoice> open_;
+};
+
+std::string htmlEscaped(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+Reply page(const std::string &title, const std::string &body) {
+    Reply reply = Reply::text("<!doctype html><html><head><meta charset=\"utf-8\"><title>" + htmlEscaped(title) +
+                              "</title><style>body{font-family:sans-serif;max-width:420px;margin:40px auto;"
+                              "padding:0 16px;color:#212121}button,a.button{display:block;width:100%;box-sizing:border-box;"
+                              "margin:12px 0;padding:12px;border-radius:10px;font-size:16px;text-align:center;"
+                              "text-decoration:none;border:0}button{background:#754FFE;color:#fff}"
+                              "a.button{background:#EDEBEB;color:#212121}</style></head><body>" +
+                              body + "</body></html>");
+    reply.contentType = "text/html; charset=utf-8";
+    return reply;
+}
+
+Reply redirectTo(const Request &request, const std::string &path) {
+    return Reply::redirect(originOf(request) + path);
+}
+
+// The gateway's card page: "Pay" enrols and leads to ".../success",
+// "Cancel" to ".../fail"; either ends the payment in the app.
+void registerGatewayRoutes(fixture::Server &server, std::shared_ptr<CatalogueLedger> catalogue,
+                           std::shared_ptr<Invoices> invoices) {
+    server.onPrefix("GET", "/pay/invoice/", [invoices](const Request &, const std::string &id) {
+        const std::optional<Invoice> invoice = invoices->find(id);
+        if (!invoice) return page("Payment", "<h2>This payment is no longer open.</h2>");
+        return page("Demo gateway", "<h2>Demo card payment</h2><p>Course: " + htmlEscaped(invoice->slug) +
+                                        "</p><p>No card is charged: this page stands for the gateway.</p>"
+                                        "<form method=\"post\" action=\"/pay/confirm/" + htmlEscaped(id) +
+                                        "\"><button id=\"pay\" type=\"submit\">Pay</button></form>"
+                                        "<a class=\"button\" id=\"cancel\" href=\"/pay/cancel/" + htmlEscaped(id) +
+                                        "\">Cancel</a>");
+    });
+    server.onPrefix("POST", "/pay/confirm/", [catalogue, invoices](const Request &request, const std::string &id) {
+        const std::optional<Invoice> invoice = invoices->settle(id);
+        if (!invoice) return redirectTo(request, "/pay/fail/" + id);
+        catalogue->enrol(invoice->account, invoice->slug, "confirmed", "paid");
+        return redirectTo(request, "/pay/success/" + id);
+    });
+    server.onPrefix("GET", "/pay/cancel/", [invoices](const Request &request, const std::string &id) {
+        (void)invoices->settle(id);
+        return redirectTo(request, "/pay/fail/" + id);
+    });
+    server.onPrefix("GET", "/pay/success/", [](const Request &, const std::string &) {
+        return page("Payment", "<h2>Payment received.</h2>");
+    });
+    server.onPrefix("GET", "/pay/fail/", [](const Request &, const std::string &) {
+        return page("Payment", "<h2>The payment was cancelled.</h2>");
+    });
+}
 
 const Method *methodById(const std::string &id) {
     for (const Method &m : methods)
@@ -82,7 +181,8 @@ const Text couponInvalid{"The coupon code is invalid or has expired.", "كود �
 const Text alreadyEnrolled{"You are already enrolled in this course, or its payment is under review.",
                            "أنت مسجل بالفعل في هذا المقرر، أو أن الدفع قيد المراجعة."};
 
-Reply checkout(CatalogueLedger &catalogue, const SignedInAccount &account, const Request &request) {
+Reply checkout(CatalogueLedger &catalogue, Invoices &invoices, const SignedInAccount &account,
+               const Request &request) {
     const std::string slug = field(request, "course_slug").value_or("");
     const std::optional<std::string> coupon = field(request, "coupon");
     const std::optional<CourseSale> sale = catalogue.sale(account, slug, coupon);
@@ -114,7 +214,8 @@ Reply checkout(CatalogueLedger &catalogue, const SignedInAccount &account, const
     if (method->id == DemoCheckout::cardMethod) {
         // Paying happens on the gateway's page; the enrolment waits for it.
         return ordered(request, {"Continue to the payment page.", "تابع إلى صفحة الدفع."},
-                       {{"status", "pending"}, {"payment_url", originOf(request) + "/pay/invoice/" + slug}});
+                       {{"status", "pending"},
+                        {"payment_url", originOf(request) + "/pay/invoice/" + invoices.open(account, slug)}});
     }
     if (method->id == DemoCheckout::walletMethod) {
         const std::string number = field(request, "mobile_wallet_number").value_or("");
@@ -146,11 +247,13 @@ std::string logoSvg(const Method &m) {
 
 void registerCheckoutRoutes(fixture::Server &server, std::shared_ptr<CatalogueLedger> catalogue) {
     fixture::Server *self = &server;
-    server.on("POST", "/api/v1/payment/checkout", [self, catalogue](const Request &request) {
+    auto invoices = std::make_shared<Invoices>();
+    server.on("POST", "/api/v1/payment/checkout", [self, catalogue, invoices](const Request &request) {
         const auto account = signedInAccount(*self, request);
         if (!account) return unauthenticated(request);
-        return checkout(*catalogue, *account, request);
+        return checkout(*catalogue, *invoices, *account, request);
     });
+    registerGatewayRoutes(server, catalogue, invoices);
 
     server.on("GET", "/api/v1/payment/checkout/payment-methods", [](const Request &request) {
         if (request.queryValue("payment_slug") != std::optional<std::string>("fawaterak"))

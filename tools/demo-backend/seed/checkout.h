@@ -23,8 +23,13 @@ struct DemoCheckout {
 //        "free_payment" enrols in a free course or one the coupon makes
 //        free, else 422; "manual_transfer" needs a receipt and leaves the
 //        enrolment and its payment pending; "fawaterak" by method: the card
-//        gives a page address, the reference method a reference and the
-//        wallet method (which needs the number) a wallet, both pending.
+//        gives the address of the gateway's page, the reference method a
+//        reference and the wallet method (which needs the number) a wallet,
+//        both pending.
+//   The gateway's page, opened without the app's headers:
+//   GET  /pay/invoice/{id} with "Pay" (POST /pay/confirm/{id}: enrols, then
+//        302 to /pay/success/{id}) and "Cancel" (GET /pay/cancel/{id}: 302
+//        to /pay/fail/{id}).
 //   GET  /api/v1/payment/checkout/payment-methods?payment_slug=fawaterak
 //   GET  the method logos under /storage/payment/
 void registerCheckoutRoutes(fixture::Server &server, std::shared_ptr<CatalogueLedger> catalogue);

@@ -56,8 +56,9 @@ nlohmann::ordered_json siteSettings(bool maintenance, Language language) {
     data["logo_black"] = "https://demo.norvelanta.example/storage/settings/logo-black.png";
     data["favicon"] = "https://demo.norvelanta.example/storage/settings/favicon.png";
     data["payment_transaction_details"] = ordered_json::array({
-        ordered_json{{"title", "Bank account (National Bank, IBAN)"}, {"value", "EG380019000500000000263180002"}},
-        ordered_json{{"title", "Mobile wallet"}, {"value", "+201000000000"}},
+        ordered_json{{"title", "InstaPay ID"}, {"value", "norvelanta@instapay"}},
+        // The backend may publish a detail without a value.
+        ordered_json{{"title", "Bank transfer: ask support for the account number"}},
     });
     data["tax_percentage"] = 14;
     data["color_primary"] = "#1E3A8A";

@@ -20,8 +20,11 @@
 #include "features/checkout/models/manual_payment_args.h"
 #include "features/checkout/models/payment_success_args.h"
 #include "features/checkout/models/payment_under_review_args.h"
+#include "features/checkout/presentation/checkout_screen.h"
+#include "features/checkout/presentation/manual_payment_screen.h"
 #include "features/checkout/presentation/payment_success_screen.h"
 #include "features/checkout/presentation/payment_under_review_screen.h"
+#include "features/checkout/presentation/payment_webview_screen.h"
 #include "features/courses/models/category_courses_args.h"
 #include "features/courses/presentation/category_courses_screen.h"
 #include "features/courses/models/course.h"
@@ -141,6 +144,12 @@ protected:
         if (auto *update = qobject_cast<AppUpdateScreen *>(page))
             return update->force() ? QStringLiteral("forced") : QStringLiteral("optional");
         if (auto *details = qobject_cast<CourseDetailsScreen *>(page)) return details->slug();
+        if (auto *checkout = qobject_cast<CheckoutScreen *>(page))
+            return QStringLiteral("%1 (%2), %3")
+                .arg(checkout->course().name, checkout->course().slug, checkout->course().instructor.name);
+        if (auto *manual = qobject_cast<ManualPaymentScreen *>(page))
+            return QStringLiteral("%1 (%2): %3").arg(manual->args().courseName, manual->args().courseSlug).arg(manual->args().totalPrice);
+        if (auto *webview = qobject_cast<PaymentWebviewScreen *>(page)) return webview->url();
         if (auto *success = qobject_cast<PaymentSuccessScreen *>(page))
             return QStringLiteral("%1 (%2)").arg(success->args().courseName, success->args().courseSlug);
         if (auto *review = qobject_cast<PaymentUnderReviewScreen *>(page))
@@ -256,9 +265,6 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
         {"/course_write_review", QStringLiteral("اكتب تقييماً")},
         {"/course_viewing", QStringLiteral("عرض الدورة")},
         {"/downloads", QStringLiteral("التنزيلات")},
-        {"/checkout", QStringLiteral("إتمام الشراء")},
-        {"/manual_payment", QStringLiteral("الدفع اليدوي")},
-        {"/payment_webview", QStringLiteral("الدفع")},
         {"/quiz_result", QStringLiteral("نتيجة الاختبار")},
         {"/review_answers", QStringLiteral("مراجعة الإجابات")},
         {"/course_meeting_webview", QStringLiteral("Live")},

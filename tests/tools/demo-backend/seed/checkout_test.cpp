@@ -151,4 +151,47 @@ TEST_F(DemoCheckoutTest, TheGatewayListsItsMethodsAndAnswersEachItsOwnWay) {
     EXPECT_EQ(failureOf(checkout()->checkout(online("organic-chemistry", 9))).code, 422);
 }
 
+// The card's page is opened without the app's headers: the invoice in its
+// address names who pays. "Pay" enrols and ends on ".../success", "Cancel"
+// on ".../fail"; a settled invoice pays no more.
+TEST_F(DemoCheckoutTest, TheGatewaysPageEndsInSuccessOrFailure) {
+    signInAsLearner();
+    QNetworkAccessManager network;
+    const auto send = [&](const QString &url, bool post) {
+        QNetworkRequest request{QUrl(url)};
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+        return runTask(norvelanta::test::finish(post ? network.post(request, QByteArray()) : network.get(request)));
+    };
+    const auto pageOf = [&](const char *slug) {
+        CheckoutParams params = order(slug, PaymentSlug::fawaterak);
+        params.paymentMethodId = DemoCheckout::cardMethod;
+        const CheckoutResponse answer = runTask(checkout()->checkout(params));
+        return answer.data && answer.data->paymentUrl ? *answer.data->paymentUrl : QString();
+    };
+    const QString base = QString::fromStdString(server.baseUrl());
+
+    const QString paid = pageOf("linear-algebra");
+    ASSERT_TRUE(paid.startsWith(base + QStringLiteral("/pay/invoice/")));
+    const QString invoice = paid.section(QLatin1Char('/'), -1);
+    const norvelanta::test::Answer shown = send(paid, false);
+    EXPECT_EQ(shown.status, 200);
+    EXPECT_TRUE(shown.body.contains("action=\"/pay/confirm/" + invoice.toUtf8() + "\""));
+    const norvelanta::test::Answer pay = send(base + QStringLiteral("/pay/confirm/") + invoice, true);
+    EXPECT_EQ(pay.status, 302);
+    EXPECT_EQ(pay.header("Location"), (base + QStringLiteral("/pay/success/") + invoice).toUtf8());
+    const auto course = details("linear-algebra");
+    EXPECT_TRUE(course->isEnrolled && course->enrolledStatus == EnrollmentStatus::confirmed);
+    // Settled: paying again leads to the failure page and changes nothing.
+    EXPECT_EQ(send(base + QStringLiteral("/pay/confirm/") + invoice, true).header("Location"),
+              (base + QStringLiteral("/pay/fail/") + invoice).toUtf8());
+
+    const QString cancelled = pageOf("calculus-1");
+    const QString other = cancelled.section(QLatin1Char('/'), -1);
+    const norvelanta::test::Answer cancel = send(base + QStringLiteral("/pay/cancel/") + other, false);
+    EXPECT_EQ(cancel.status, 302);
+    EXPECT_EQ(cancel.header("Location"), (base + QStringLiteral("/pay/fail/") + other).toUtf8());
+    EXPECT_FALSE(details("calculus-1")->isEnrolled);
+}
+
 } // namespace

@@ -1,29 +1,13 @@
 #include "features/checkout/presentation/free_payment_notifier.h"
 
-#include "features/checkout/data/checkout_repository.h"
-
 QCoro::Task<void> FreePaymentNotifier::submitPayment(QString courseSlug, std::optional<QString> coupon)
 {
-    setState(Value::loading());
-    const auto alive = lifetime();
-    Value result = Value::loading();
-    try {
-        // Read now: a repository kept from an earlier turn may sit on a
-        // consumer that has been replaced.
-        auto repository = ref().read(checkoutRepositoryProvider);
-        CheckoutParams params;
-        params.courseSlug = std::move(courseSlug);
-        params.paymentSlug = PaymentSlug::freePayment;
-        params.coupon = std::move(coupon);
-        auto request = repository->checkout(std::move(params));
-        const auto answer = co_await state::AsyncValue<CheckoutResponse>::guard(std::move(request));
-        result = answer.hasError() ? Value::error(answer.error()) : Value::data(answer.value());
-    } catch (...) {
-        result = Value::error(std::current_exception());
-    }
-    if (!alive)
-        co_return;
-    setState(std::move(result));
+    CheckoutParams params;
+    params.courseSlug = std::move(courseSlug);
+    params.paymentSlug = PaymentSlug::freePayment;
+    params.coupon = std::move(coupon);
+    auto order = placeOrder(std::move(params));
+    co_await std::move(order);
 }
 
 const state::NotifierProvider<FreePaymentNotifier> freePaymentNotifierProvider;

@@ -1,0 +1,17 @@
+#include "features/checkout/presentation/payment_navigation.h"
+
+PaymentNavigation paymentNavigationFor(const QString &address)
+{
+    if (address.contains(QStringLiteral("/success")))
+        return PaymentNavigation::success;
+    if (address.contains(QStringLiteral("/fail")))
+        return PaymentNavigation::failure;
+    return PaymentNavigation::proceed;
+}
+
+bool isPaymentPageAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
+}

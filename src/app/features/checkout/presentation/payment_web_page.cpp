@@ -1,0 +1,38 @@
+#include "features/checkout/presentation/payment_web_page.h"
+
+#include <QTimer>
+#include <QWebEngineSettings>
+
+#include "features/checkout/presentation/payment_navigation.h"
+
+PaymentWebPage::PaymentWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
+{
+    settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+}
+
+void PaymentWebPage::open(const QUrl &address)
+{
+    m_ownLoadPending = true;
+    load(address);
+}
+
+bool PaymentWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    if (m_ended)
+        return false;
+    // The page has no address bar: a typed navigation is the app's load.
+    if (m_ownLoadPending && isMainFrame && type == NavigationTypeTyped) {
+        m_ownLoadPending = false;
+        return isPaymentPageAddress(url);
+    }
+    const PaymentNavigation next = paymentNavigationFor(url.toString(QUrl::FullyEncoded));
+    if (next != PaymentNavigation::proceed) {
+        m_ended = true;
+        const PaymentWebViewResult result =
+            next == PaymentNavigation::success ? PaymentWebViewResult::success : PaymentWebViewResult::failure;
+        QTimer::singleShot(0, this, [this, result] { emit paymentEnded(result); });
+        return false;
+    }
+    return !isMainFrame || isPaymentPageAddress(url);
+}

@@ -1,0 +1,3 @@
+#include "features/checkout/presentation/payment_webview_notifier.h"
+
+const state::NotifierProvider<PaymentWebViewNotifier> paymentWebViewNotifierProvider;

@@ -1,0 +1,311 @@
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "checkout_window_test_support.h"
+#include "core/api/widgets/app_error_widget.h"
+#include "core/widgets/app_buttons.h"
+#include "features/checkout/models/manual_payment_args.h"
+#include "features/checkout/models/payment_success_args.h"
+#include "features/checkout/models/payment_under_review_args.h"
+#include "features/checkout/presentation/checkout_notifier.h"
+#include "features/checkout/presentation/checkout_screen.h"
+#include "features/checkout/presentation/checkout_sections.h"
+#include "features/checkout/presentation/payment_methods_bottom_sheet.h"
+#include "features/checkout/presentation/payment_webview_notifier.h"
+#include "features/checkout/presentation/widgets/bordered_box.h"
+#include "support/course_test_support.h"
+#include "support/run_task.h"
+#include "support/wait_until.h"
+
+using norvelanta::fixture::Reply;
+using norvelanta::fixture::Request;
+using norvelanta::test::RecordingRouter;
+using norvelanta::test::runTask;
+using norvelanta::test::waitUntil;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const std::string kPrice = "/api/v1/courses/get-price/intro-c";
+
+Reply quote(double original, double discount, double tax, double total, std::optional<std::string> coupon = {})
+{
+    return Reply::json(Json{{"data",
+                             {{"original_price", original},
+                              {"discounted_price", discount},
+                              {"price_before_tax", original - discount},
+                              {"tax_value", tax},
+                              {"coupon_code", coupon ? Json(*coupon) : Json(nullptr)},
+                              {"total_price", total}}}}
+                           .dump());
+}
+
+// The demo's coupons: SAVE20 a fifth off, FREE100 everything; any other is
+// refused.
+Reply priceFor(const Request &request)
+{
+    const std::optional<std::string> coupon = request.queryValue("coupon");
+    if (!coupon)
+        return quote(500, 0, 70, 570);
+    if (*coupon == "SAVE20")
+        return quote(500, 100, 56, 456, "SAVE20");
+    if (*coupon == "FREE100")
+        return quote(500, 500, 0, 0, "FREE100");
+    return Reply::message("The coupon code is invalid or has expired.", 422);
+}
+
+AppRoute checkoutRoute()
+{
+    return {QStringLiteral("/checkout"), QStringLiteral("/checkout"),
+            [](state::Container &c, const RouteRequest &r) -> QWidget * {
+                return new CheckoutScreen(c, std::any_cast<std::shared_ptr<const Course>>(r.argument));
+            }};
+}
+
+class CheckoutNotifierTest : public ::testing::Test {
+protected:
+    CheckoutNotifierTest() { server.on("GET", kPrice, priceFor); }
+
+    CheckoutNotifier &notifier() { return h.container.notifier(checkoutNotifierProvider); }
+    CheckoutState state() { return h.container.read(checkoutNotifierProvider); }
+    std::optional<std::string> askedCoupon() { return server.lastRequest()->queryValue("coupon"); }
+
+    norvelanta::fixture::Server server;
+    api_test::Harness h{server};
+    state::Subscription kept = h.container.listen(checkoutNotifierProvider, [](const auto *, const auto &) {});
+};
+
+TEST_F(CheckoutNotifierTest, QuoteAndCouponActionsEachLoadTheirOwnField)
+{
+    // The first quote: the quote loads, the coupon action stays.
+    auto first = notifier().getCoursePrice(QStringLiteral("intro-c"));
+    EXPECT_TRUE(state().coursePrice.isLoading());
+    EXPECT_TRUE(state().applyCoupon.isData());
+    runTask(std::move(first));
+    ASSERT_NE(state().quote(), nullptr);
+    EXPECT_DOUBLE_EQ(state().quote()->totalPrice, 570);
+    EXPECT_FALSE(askedCoupon());
+    EXPECT_FALSE(state().couponApplied());
+
+    // A coupon: the action loads, the quote stays until the answer.
+    const auto before = state().quote();
+    auto apply = notifier().getCoursePrice(QStringLiteral("intro-c"), QStringLiteral("SAVE20"));
+    EXPECT_TRUE(state().applyCoupon.isLoading());
+    EXPECT_EQ(state().quote(), before);
+    runTask(std::move(apply));
+    EXPECT_EQ(askedCoupon(), "SAVE20");
+    EXPECT_TRUE(state().couponApplied());
+    EXPECT_DOUBLE_EQ(state().quote()->totalPrice, 456);
+    EXPECT_TRUE(state().applyCoupon.isData());
+
+    // A refused coupon keeps the quote with its coupon.
+    const auto applied = state().quote();
+    runTask(notifier().getCoursePrice(QStringLiteral("intro-c"), QStringLiteral("NOPE")));
+    EXPECT_TRUE(state().applyCoupon.isError());
+    EXPECT_EQ(state().quote(), applied);
+
+    // Removing asks without a coupon; a failure keeps it applied.
+    server.reply("GET", kPrice, Reply::message("Try later.", 500));
+    runTask(notifier().removeAppliedCoupon(QStringLiteral("intro-c")));
+    EXPECT_FALSE(askedCoupon());
+    EXPECT_TRUE(state().applyCoupon.isError());
+    EXPECT_TRUE(state().couponApplied());
+    server.on("GET", kPrice, priceFor);
+    runTask(notifier().removeAppliedCoupon(QStringLiteral("intro-c")));
+    EXPECT_FALSE(state().couponApplied());
+    EXPECT_TRUE(state().applyCoupon.isData());
+    EXPECT_DOUBLE_EQ(state().quote()->totalPrice, 570);
+
+    // A first quote that fails replaces the quote with the error.
+    server.reply("GET", kPrice, Reply::message("Down.", 500));
+    runTask(notifier().getCoursePrice(QStringLiteral("intro-c")));
+    EXPECT_TRUE(state().coursePrice.isError());
+    EXPECT_TRUE(state().applyCoupon.isData());
+}
+
+class CheckoutScreenTest : public checkout_test::CheckoutWindowTest {
+protected:
+    CheckoutScreenTest() : CheckoutWindowTest({checkoutRoute()})
+    {
+        server.on("GET", kPrice, priceFor);
+        server.reply("POST", checkout_test::kOrderPath,
+                     Reply::json(R"({"success":true,"message":"You are now enrolled in the course.","data":null})"));
+    }
+
+    // The checkout with its first quote in.
+    CheckoutScreen *openCheckout()
+    {
+        auto *screen = open<CheckoutScreen>(QStringLiteral("/checkout"), course_test::course("intro-c", "Intro to C"));
+        if (screen == nullptr || !waitUntil([&] { return screen->proceedButton() && dialogsClosed(); }))
+            return nullptr;
+        return screen;
+    }
+    bool dialogsClosed() const { return navigator->pageCount() == 2; }
+    void applyCoupon(CheckoutScreen *screen, const QString &text)
+    {
+        screen->couponSection()->field()->setText(text);
+        QTest::mouseClick(screen->couponSection()->applyButton(), Qt::LeftButton);
+    }
+    bool settle() { return waitUntil([&] { return dialogsClosed() && server.requestCount() > 0; }); }
+};
+
+TEST_F(CheckoutScreenTest, CouponsChangeTheQuoteAndAZeroTotalEnrolsWithTheCoupon)
+{
+    CheckoutScreen *screen = openCheckout();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(requestsTo(kPrice), 1u);
+    EXPECT_EQ(screen->pricingSection()->totalValue()->text(), QStringLiteral("EGP\t570"));
+    EXPECT_FALSE(screen->pricingSection()->discountRow()->isVisibleTo(screen));
+    EXPECT_TRUE(screen->paymentMethodSection()->isVisibleTo(screen));
+    EXPECT_EQ(screen->proceedButton()->text(), QStringLiteral("Proceed to Payment"));
+
+    // Blank sends nothing; spaces around a code are dropped.
+    applyCoupon(screen, QStringLiteral("   "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requestsTo(kPrice), 1u);
+    applyCoupon(screen, QStringLiteral("  SAVE20 "));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kPrice) == 2 && dialogsClosed(); }));
+    ASSERT_TRUE(waitUntil([&] { return screen->couponSection()->showsAppliedCode(); }));
+    EXPECT_EQ(server.lastRequest()->queryValue("coupon"), "SAVE20");
+    EXPECT_EQ(screen->couponSection()->appliedLine()->text(), QStringLiteral("Coupon SAVE20 applied successfully"));
+    EXPECT_TRUE(screen->pricingSection()->discountRow()->isVisibleTo(screen));
+    EXPECT_EQ(screen->pricingSection()->discountValue()->text(), QStringLiteral("- EGP\t100"));
+
+    // A refused code: the server's message, the invalid line with the text
+    // as typed, and the quote kept.
+    applyCoupon(screen, QStringLiteral("NOPE "));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kPrice) == 3 && dialogsClosed(); }));
+    ASSERT_TRUE(waitUntil([&] { return !snackBarText().isEmpty(); }));
+    EXPECT_EQ(snackBarText(), QStringLiteral("The coupon code is invalid or has expired."));
+    EXPECT_TRUE(screen->couponSection()->invalidLine()->isVisibleTo(screen));
+    EXPECT_EQ(screen->couponSection()->invalidLine()->text(), QStringLiteral("Coupon NOPE  is not valid!"));
+    EXPECT_EQ(screen->pricingSection()->totalValue()->text(), QStringLiteral("EGP\t456"));
+
+    // Removing brings the first quote back; the field keeps what was typed.
+    QTest::mouseClick(screen->couponSection()->removeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kPrice) == 4 && dialogsClosed(); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen->couponSection()->showsAppliedCode(); }));
+    EXPECT_FALSE(server.lastRequest()->queryValue("coupon"));
+    EXPECT_EQ(screen->couponSection()->field()->text(), QStringLiteral("NOPE "));
+
+    // The choice survives a zero total that hides it.
+    screen->choose(PaymentOptionMethod::online);
+    applyCoupon(screen, QStringLiteral("FREE100"));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kPrice) == 5 && dialogsClosed(); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen->paymentMethodSection()->isVisibleTo(screen); }));
+    EXPECT_EQ(screen->proceedButton()->text(), QStringLiteral("Enroll now"));
+    EXPECT_EQ(screen->chosenMethod(), PaymentOptionMethod::online);
+
+    // "Enroll now" enrols for free with the coupon, then the success screen.
+    QTest::mouseClick(screen->proceedButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(checkout_test::kOrderPath) == 1 && !router().navigations().empty(); }));
+    const auto order = *server.lastRequest();
+    ASSERT_NE(order.part("payment_slug"), nullptr);
+    EXPECT_EQ(order.part("payment_slug")->content, "free_payment");
+    ASSERT_NE(order.part("coupon"), nullptr);
+    EXPECT_EQ(order.part("coupon")->content, "FREE100");
+    ASSERT_EQ(router().trail(), QStringList{QStringLiteral("go /payment_success")});
+    const auto *args = router().navigations().front().valueAs<PaymentSuccessArgs>();
+    ASSERT_NE(args, nullptr);
+    EXPECT_EQ(args->courseName, QStringLiteral("Intro to C"));
+    EXPECT_EQ(args->courseSlug, QStringLiteral("intro-c"));
+}
+
+TEST_F(CheckoutScreenTest, TheProceedButtonFollowsTheChoice)
+{
+    CheckoutScreen *screen = openCheckout();
+    ASSERT_NE(screen, nullptr);
+
+    // Nothing chosen: the fixed warning, in Arabic too.
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        AppLocalizations::load(QString::fromLatin1(language));
+        screen->setLocale(QLocale(QString::fromLatin1(language)));
+        QTest::mouseClick(screen->proceedButton(), Qt::LeftButton);
+        EXPECT_EQ(snackBarText(), QStringLiteral("Please select a payment method"));
+        EXPECT_TRUE(router().navigations().empty());
+        dismissSnackBar();
+    }
+    AppLocalizations::load(QStringLiteral("en"));
+
+    // Manual transfer: its screen with the course and the quote.
+    screen->paymentMethodSection()->tile(PaymentOptionMethod::manual)->tap();
+    EXPECT_TRUE(screen->paymentMethodSection()->shownChosen(PaymentOptionMethod::manual));
+    QTest::mouseClick(screen->proceedButton(), Qt::LeftButton);
+    ASSERT_EQ(router().trail(), QStringList{QStringLiteral("push /manual_payment")});
+    const auto *manual = router().navigations().back().valueAs<ManualPaymentArgs>();
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(manual->courseSlug, QStringLiteral("intro-c"));
+    EXPECT_EQ(manual->courseName, QStringLiteral("Intro to C"));
+    EXPECT_DOUBLE_EQ(manual->totalPrice, 570);
+    EXPECT_FALSE(manual->couponCode);
+
+    // Online: the methods sheet opens over the checkout.
+    screen->paymentMethodSection()->tile(PaymentOptionMethod::online)->tap();
+    QTest::mouseClick(screen->proceedButton(), Qt::LeftButton);
+    navigator->finishTransitions();
+    EXPECT_EQ(navigator->currentPage()->findChild<PaymentMethodsBottomSheet *>() != nullptr, true);
+    navigator->pop();
+    navigator->finishTransitions();
+
+    // What the sheet hands back.
+    CheckoutResponse withoutPage{QStringLiteral("Continue."), CheckoutResponseData{}};
+    screen->onOnlineOrder(withoutPage, true);
+    EXPECT_EQ(router().navigations().size(), 1u);
+    CheckoutResponse withPage = withoutPage;
+    withPage.data->paymentUrl = QStringLiteral("https://gw.example/pay/1");
+    screen->onOnlineOrder(withPage, true);
+    ASSERT_EQ(router().trail().back(), QStringLiteral("push /payment_webview"));
+    EXPECT_EQ(*router().navigations().back().valueAs<QString>(), QStringLiteral("https://gw.example/pay/1"));
+    CheckoutResponse reference{QStringLiteral("Pay with the code."), CheckoutResponseData{}};
+    reference.data->fawry = Fawry{QStringLiteral("981"), QStringLiteral("tomorrow")};
+    screen->onOnlineOrder(reference, false);
+    ASSERT_EQ(router().trail().back(), QStringLiteral("go /payment_under_review"));
+    const auto *review = router().navigations().back().valueAs<PaymentUnderReviewArgs>();
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->message, QStringLiteral("Pay with the code."));
+    EXPECT_EQ(review->courseSlug, QStringLiteral("intro-c"));
+    ASSERT_TRUE(review->fawry);
+    EXPECT_EQ(review->fawry->fawryCode, QStringLiteral("981"));
+    EXPECT_FALSE(review->wallet);
+}
+
+TEST_F(CheckoutScreenTest, ThePaymentPagesOutcome)
+{
+    CheckoutScreen *screen = openCheckout();
+    ASSERT_NE(screen, nullptr);
+    auto &outcome = h.container.notifier(paymentWebViewNotifierProvider);
+
+    // A failure: the snack bar, then ready to report again.
+    outcome.report(PaymentWebViewResult::failure);
+    EXPECT_EQ(snackBarText(), QStringLiteral("Payment failed"));
+    EXPECT_EQ(h.container.read(paymentWebViewNotifierProvider), PaymentWebViewResult::initial);
+    EXPECT_TRUE(router().navigations().empty());
+
+    // A success: the success screen alone, no dialog left over.
+    outcome.report(PaymentWebViewResult::success);
+    EXPECT_EQ(router().trail(), QStringList{QStringLiteral("go /payment_success")});
+    EXPECT_TRUE(dialogsClosed());
+}
+
+TEST_F(CheckoutScreenTest, AFailedFirstQuoteOffersARetry)
+{
+    server.replyQueue("GET", kPrice, {Reply::message("Down for a moment.", 500), quote(500, 0, 70, 570)});
+    auto *screen = open<CheckoutScreen>(QStringLiteral("/checkout"), course_test::course("intro-c", "Intro to C"));
+    ASSERT_NE(screen, nullptr);
+    AppErrorWidget *error = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (error = screen->findChild<AppErrorWidget *>()) && error->isVisibleTo(screen); }));
+    EXPECT_EQ(error->message(), QStringLiteral("Down for a moment."));
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->proceedButton() != nullptr; }));
+    EXPECT_EQ(requestsTo(kPrice), 2u);
+    EXPECT_FALSE(server.lastRequest()->queryValue("coupon"));
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include "checkout_window_test_support.h"
+#include "core/widgets/app_buttons.h"
+#include "features/checkout/models/payment_under_review_args.h"
+#include "features/checkout/presentation/manual_payment_notifier.h"
+#include "features/checkout/presentation/manual_payment_screen.h"
+#include "support/wait_until.h"
+
+using norvelanta::fixture::Reply;
+using norvelanta::test::waitUntil;
+
+namespace {
+
+const std::string kSettings = "/api/v1/site-setting";
+
+// The site settings with two transfer details, the second without a value.
+Reply settings()
+{
+    nlohmann::ordered_json data;
+    for (const char *key : {"name", "logo_white", "logo_black", "favicon"})
+        data[key] = "x";
+    data["payment_transaction_details"] = nlohmann::ordered_json::array(
+        {{{"title", "InstaPay ID"}, {"value", "norvelanta@instapay"}}, {{"title", "Bank transfer"}}});
+    data["tax_percentage"] = 14;
+    for (const char *key : {"color_primary", "color_secondary", "color_accent", "description", "about_us",
+                            "shipping_returns", "privacy_policy", "terms_and_conditions", "refund_policy",
+                            "shipping_policy", "address", "phone", "email"})
+        data[key] = "x";
+    return Reply::json(nlohmann::ordered_json{{"data", data}}.dump());
+}
+
+AppRoute manualRoute()
+{
+    return {QStringLiteral("/manual_payment"), QStringLiteral("/manual_payment"),
+            [](state::Container &c, const RouteRequest &r) -> QWidget * {
+                return new ManualPaymentScreen(c, std::any_cast<ManualPaymentArgs>(r.argument));
+            }};
+}
+
+TEST(ManualPaymentFileName, IsWhatFollowsTheLastSlash)
+{
+    EXPECT_EQ(ManualPaymentScreen::getFileName(QStringLiteral("/home/ada/Pictures/receipt.png")),
+              QStringLiteral("receipt.png"));
+    EXPECT_EQ(ManualPaymentScreen::getFileName(QStringLiteral("receipt.png")), QStringLiteral("receipt.png"));
+    EXPECT_EQ(ManualPaymentScreen::getFileName(QStringLiteral("C:\\Users\\ada\\receipt.png")),
+              QStringLiteral("C:\\Users\\ada\\receipt.png"));
+}
+
+class ManualPaymentScreenTest : public checkout_test::CheckoutWindowTest {
+protected:
+    ManualPaymentScreenTest() : CheckoutWindowTest({manualRoute()}) { server.reply("GET", kSettings, settings()); }
+
+    ManualPaymentScreen *openManual()
+    {
+        auto *screen = open<ManualPaymentScreen>(
+            QStringLiteral("/manual_payment"),
+            ManualPaymentArgs{QStringLiteral("intro-c"), QStringLiteral("https://cdn.example/c.png"),
+                              QStringLiteral("Intro to C"), 570, QStringLiteral("SAVE20")});
+        if (screen == nullptr || !waitUntil([&] { return screen->submitButton() != nullptr; }))
+            return nullptr;
+        return screen;
+    }
+    QString receiptFile(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG receipt");
+        return path;
+    }
+    bool dialogsClosed() const { return navigator->pageCount() == 2; }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ManualPaymentScreenTest, AReceiptIsNeededAndASentOneEndsUnderReview)
+{
+    server.reply("POST", checkout_test::kOrderPath,
+                 Reply::json(R"({"success":true,"message":"Your receipt is under review.","data":{"status":"pending"}})"));
+    ManualPaymentScreen *screen = openManual();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("totalPrice"))->text(), QStringLiteral("EGP\t570"));
+
+    QTest::mouseClick(screen->submitButton(), Qt::LeftButton);
+    EXPECT_EQ(snackBarText(), QStringLiteral("Please upload your receipt first"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requestsTo(checkout_test::kOrderPath), 0u);
+
+    // A second pick replaces the first.
+    screen->setReceipt(receiptFile(QStringLiteral("first.png")));
+    screen->setReceipt(receiptFile(QStringLiteral("second.png")));
+    EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("receiptName"))->text(), QStringLiteral("second.png"));
+    QTest::mouseClick(screen->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !router().navigations().empty(); }));
+    const auto order = *server.lastRequest();
+    EXPECT_EQ(order.part("payment_slug")->content, "manual_transfer");
+    EXPECT_EQ(order.part("coupon")->content, "SAVE20");
+    ASSERT_NE(order.part("receipt"), nullptr);
+    EXPECT_EQ(order.part("receipt")->filename, "second.png");
+    ASSERT_EQ(router().trail(), QStringList{QStringLiteral("go /payment_under_review")});
+    const auto *args = router().navigations().front().valueAs<PaymentUnderReviewArgs>();
+    ASSERT_NE(args, nullptr);
+    EXPECT_EQ(args->message, QStringLiteral("Your receipt is under review."));
+    EXPECT_EQ(args->courseSlug, QStringLiteral("intro-c"));
+    EXPECT_FALSE(args->fawry);
+    EXPECT_FALSE(args->wallet);
+}
+
+TEST_F(ManualPaymentScreenTest, AFailedOrderKeepsTheReceipt)
+{
+    server.reply("POST", checkout_test::kOrderPath, Reply::message("The receipt field is required.", 422));
+    ManualPaymentScreen *screen = openManual();
+    ASSERT_NE(screen, nullptr);
+    const QString receipt = receiptFile(QStringLiteral("scan.jpg"));
+    screen->setReceipt(receipt);
+    QTest::mouseClick(screen->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !snackBarText().isEmpty() && dialogsClosed(); }));
+    EXPECT_EQ(snackBarText(), QStringLiteral("The receipt field is required."));
+    EXPECT_EQ(screen->receipt(), receipt);
+    EXPECT_TRUE(router().navigations().empty());
+}
+
+TEST_F(ManualPaymentScreenTest, EachDetailCopiesItsValueEvenAnAbsentOne)
+{
+    ManualPaymentScreen *screen = openManual();
+    ASSERT_NE(screen, nullptr);
+    const QList<ManualPaymentOptionItem *> details = screen->findChildren<ManualPaymentOptionItem *>();
+    ASSERT_EQ(details.size(), 2);
+    const struct {
+        int index;
+        QString copied;
+    } cases[] = {{0, QStringLiteral("norvelanta@instapay")}, {1, QString()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+        QTest::mouseClick(details[c.index]->copyButton(), Qt::LeftButton);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied);
+        EXPECT_EQ(snackBarText(), QStringLiteral("Payment address copied to clipboard"));
+        dismissSnackBar();
+    }
+    EXPECT_EQ(details[1]->findChild<QLabel *>(QStringLiteral("value"))->text(), QString());
+}
+
+TEST_F(ManualPaymentScreenTest, AReceiptGoneBeforeSendingFailsWithNothingSent)
+{
+    const QString receipt = receiptFile(QStringLiteral("gone.png"));
+    ASSERT_TRUE(QFile::remove(receipt));
+    state::Subscription kept = h.container.listen(manualPaymentNotifierProvider, [](const auto *, const auto &) {});
+    norvelanta::test::runTask(h.container.notifier(manualPaymentNotifierProvider)
+                                  .submitPayment(std::nullopt, QStringLiteral("intro-c"), receipt));
+    const auto outcome = h.container.read(manualPaymentNotifierProvider);
+    ASSERT_TRUE(outcome.hasError());
+    EXPECT_EQ(outcome.errorAs<ErrorHandler>()->failure().code, -7);
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include "core/api/widgets/app_error_widget.h"
+#include "core/providers/storage_providers.h"
+#include "core/routes/navigator.h"
+#include "core/routes/route_table.h"
+#include "core/services/in_memory_secure_store.h"
+#include "core/widgets/app_app_bar.h"
+#include "features/checkout/presentation/payment_web_page.h"
+#include "features/checkout/presentation/payment_webview_notifier.h"
+#include "features/checkout/presentation/payment_webview_screen.h"
+#include "generated/l10n/app_localizations.h"
+#include "state/container.h"
+#include "support/fixture_server.h"
+#include "support/navigation_test_support.h"
+#include "support/wait_until.h"
+
+using norvelanta::fixture::Reply;
+using norvelanta::fixture::Server;
+using norvelanta::test::waitUntil;
+
+namespace {
+
+Reply html(const std::string &body)
+{
+    Reply reply = Reply::text("<!doctype html><html><body>" + body + "</body></html>");
+    reply.contentType = "text/html";
+    return reply;
+}
+
+// The payment page over the app's own navigator, above a first page, with
+// the gateway's pages served from 127.0.0.1.
+class PaymentWebviewScreenTest : public ::testing::Test {
+protected:
+    PaymentWebviewScreenTest()
+    {
+        AppLocalizations::load(QStringLiteral("en"));
+        server.reply("GET", "/start", html("<a id=\"go\" href=\"/pay/success?x\">pay</a>"));
+        server.reply("GET", "/pay/Success", html("<p id=\"loaded\">not the end</p>"));
+        server.reply("GET", "/to-success", Reply::redirect("/gateway/success"));
+        server.reply("GET", "/to-fail", Reply::redirect("/gateway/fail"));
+        server.reply("GET", "/with-frame", html("<iframe src=\"/acs\"></iframe>"));
+        server.reply("GET", "/acs", Reply::redirect("/acs/failed"));
+        server.reply("GET", "/twice", html("<script>location.href='/one/fail';"
+                                           "setTimeout(function(){location.href='/two/success'},0)</script>"));
+        std::vector<AppRoute> routes{labelRoute(QStringLiteral("/checkout"))};
+        for (const AppRoute &route : appRoutes())
+            if (route.name == QStringLiteral("/payment_webview"))
+                routes.push_back(route);
+        window.resize(480, 760);
+        navigator = new Navigator(container, std::move(routes), QStringLiteral("/checkout"), &window);
+        navigator->resize(window.size());
+        window.show();
+    }
+    ~PaymentWebviewScreenTest() override
+    {
+        delete navigator;
+        flushDeletes();
+        QCoreApplication::processEvents();
+    }
+
+    QString url(const std::string &path) const { return QString::fromStdString(server.url(path)); }
+
+    PaymentWebviewScreen *open(const QString &address)
+    {
+        (void)navigator->push(QStringLiteral("/payment_webview"), address);
+        navigator->finishTransitions();
+        return qobject_cast<PaymentWebviewScreen *>(navigator->currentPage());
+    }
+    bool loaded(PaymentWebviewScreen *screen)
+    {
+        QSignalSpy spy(screen->page(), &QWebEnginePage::loadFinished);
+        return spy.wait(20000);
+    }
+    bool requested(const std::string &path) const
+    {
+        for (const auto &request : server.requests())
+            if (request.path == path)
+                return true;
+        return false;
+    }
+    bool closed() const { return navigator->pageCount() == 1; }
+
+    Server server;
+    QTemporaryDir dir;
+    state::Container container{{
+        preferencesStoreProvider.overrideWithValue(
+            std::shared_ptr<PreferencesStore>(PreferencesStore::open(dir.filePath("p.json")))),
+        secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+    }};
+    // Every outcome the page reports, in order; the checkout keeps the
+    // provider as this does.
+    std::vector<PaymentWebViewResult> outcomes;
+    state::Subscription outcomeWatch = container.listen(
+        paymentWebViewNotifierProvider,
+        [this](const PaymentWebViewResult *, const PaymentWebViewResult &next) { outcomes.push_back(next); });
+    QWidget window;
+    Navigator *navigator = nullptr;
+};
+
+TEST_F(PaymentWebviewScreenTest, EachWayThePageEndsGivesOneOutcomeAndOneClose)
+{
+    using R = PaymentWebViewResult;
+    struct Case {
+        const char *what;
+        const char *first;
+        const char *script;  // run once the first page is in; none: the first load ends it
+        std::optional<R> outcome;  // none: either, once
+        std::vector<std::string> refused;  // paths that must never reach the server
+    };
+    const Case cases[] = {
+        {"a clicked link", "/start", "document.getElementById('go').click()", R::success, {"/pay/success"}},
+        {"a script's location change", "/start", "location.href='/gateway/fail'", R::failure, {"/gateway/fail"}},
+        {"a redirect to success", "/start", "location.href='/to-success'", R::success, {"/gateway/success"}},
+        {"a redirect to failure", "/to-fail", nullptr, R::failure, {"/gateway/fail"}},
+        {"a sub-frame reaching failure", "/with-frame", nullptr, R::failure, {"/acs/failed"}},
+        {"two quick navigations", "/twice", nullptr, std::nullopt, {"/one/fail", "/two/success"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        outcomes.clear();
+        server.clearRequests();
+        PaymentWebviewScreen *screen = open(url(c.first));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->page(), nullptr);
+        QSignalSpy ended(screen->page(), &PaymentWebPage::paymentEnded);
+        if (c.script) {
+            ASSERT_TRUE(loaded(screen));
+            screen->page()->runJavaScript(QString::fromLatin1(c.script));
+        }
+        ASSERT_TRUE(waitUntil([&] { return closed(); }));
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_NE(outcomes.front(), R::initial);
+        if (c.outcome) {
+            EXPECT_EQ(outcomes.front(), *c.outcome);
+        }
+        // Later turns bring nothing more.
+        QTest::qWait(300);
+        EXPECT_EQ(outcomes.size(), 1u);
+        EXPECT_EQ(ended.count(), 1);
+        for (const std::string &path : c.refused)
+            EXPECT_FALSE(requested(path)) << path;
+        EXPECT_EQ(navigator->currentName(), QStringLiteral("/checkout"));
+        // The checkout resets after a failure; here, for the next case.
+        container.notifier(paymentWebViewNotifierProvider).reset();
+        flushDeletes();
+    }
+}
+
+TEST_F(PaymentWebviewScreenTest, OnlyTheEndRuleClosesThePage)
+{
+    // The first load is the app's own, whatever its address holds; it goes
+    // out without the app's headers.
+    PaymentWebviewScreen *screen = open(url("/start?next=/success"));
+    ASSERT_NE(screen, nullptr);
+    // Card data never reaches the disk.
+    EXPECT_TRUE(screen->page()->profile()->isOffTheRecord());
+    ASSERT_TRUE(loaded(screen));
+    ASSERT_TRUE(requested("/start"));
+    const auto first = server.requests().front();
+    EXPECT_FALSE(first.header("lang").has_value());
+    EXPECT_FALSE(first.header("Authorization").has_value());
+
+    // A capital S is not the end.
+    screen->page()->runJavaScript(QStringLiteral("location.href='/pay/Success'"));
+    ASSERT_TRUE(waitUntil([&] { return requested("/pay/Success"); }));
+    ASSERT_TRUE(loaded(screen));
+    EXPECT_FALSE(closed());
+    EXPECT_TRUE(outcomes.empty());
+    // Nor is a page that is no web page.
+    screen->page()->runJavaScript(QStringLiteral("location.href='file:///etc/hostname'"));
+    QTest::qWait(300);
+    EXPECT_EQ(screen->page()->url().path(), QStringLiteral("/pay/Success"));
+
+    // The back icon leaves without a word.
+    ASSERT_NE(screen->appBar(), nullptr);
+    QTest::mouseClick(screen->appBar()->backIcon(), Qt::LeftButton);
+    navigator->finishTransitions();
+    EXPECT_TRUE(closed());
+    QTest::qWait(100);
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_EQ(container.read(paymentWebViewNotifierProvider), PaymentWebViewResult::initial);
+}
+
+TEST_F(PaymentWebviewScreenTest, AnAddressThatIsNoWebPageShowsTheErrorView)
+{
+    for (const char *address : {"ftp://127.0.0.1/pay", "javascript:alert(1)", "https:///no-host", "/pay/start"}) {
+        SCOPED_TRACE(address);
+        PaymentWebviewScreen *screen = open(QString::fromLatin1(address));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->page(), nullptr);
+        EXPECT_EQ(screen->findChild<QWebEngineView *>(), nullptr);
+        EXPECT_NE(screen->findChild<AppErrorWidget *>(), nullptr);
+        navigator->pop();
+        navigator->finishTransitions();
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_TRUE(outcomes.empty());
+}
+
+} // namespace
