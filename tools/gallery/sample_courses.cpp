@@ -38,7 +38,19 @@ public:
     }
     QCoro::Task<std::shared_ptr<const Course>> getCourseDetails(QString slug) override {
         if (slug == QLatin1String("missing")) throw notFound();
-        co_return Course::fromJson(course_test::courseJson(slug.toStdString(), say(names[0]), say(teacher)));
+        json course = course_test::courseJson(slug.toStdString(), say(names[0]), say(teacher));
+        course["short_description"] = say({"Arrays, lists, stacks and trees, with their costs.",
+                                           "المصفوفات والقوائم والمكدسات والأشجار وتكلفة كل منها."});
+        course["what_learn"] = "<p>" + say({"Memory, pointers and the standard library.",
+                                            "الذاكرة والمؤشرات والمكتبة القياسية."}) + "</p>";
+        course["language"] = say({"Arabic", "العربية"});
+        course["duration"] = say({"8h 20m", "٨ ساعات و٢٠ دقيقة"});
+        // The course without an introduction shows only its cover.
+        if (slug == QLatin1String("no-video")) {
+            course["video_cover"] = nullptr;
+            course["qualities"] = nullptr;
+        }
+        co_return Course::fromJson(course);
     }
     QCoro::Task<QList<std::shared_ptr<const CourseSection>>> getCourseSections(GetCourseSectionsParams params) override {
         if (params.slug == QLatin1String("missing")) throw notFound();

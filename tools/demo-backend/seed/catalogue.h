@@ -37,7 +37,8 @@ struct DemoCatalogue {
 //        /api/v1/home/section-data/{id} (the course sections above; page),
 //        /api/v1/courses/show/{slug}, /api/v1/courses/sections/{slug}
 //        (page, per_page), /api/v1/courses/get-price/{slug} (coupon),
-//        /api/v1/courses/reviews/{slug} (page, per_page)
+//        /api/v1/courses/reviews/{slug} (page, per_page),
+//        /api/v1/favorites (page)
 //   POST /api/v1/favorites/toggle, /api/v1/courses/lectures/{id}/toggle-completion,
 //        /api/v1/courses/{slug}/watch-time
 //   GET  the pictures under /storage/catalogue/

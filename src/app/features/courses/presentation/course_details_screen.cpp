@@ -1,102 +1,60 @@
 #include "features/courses/presentation/course_details_screen.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/api/widgets/async_state_widget.h"
-#include "core/design_system/app_theme.h"
 #include "core/extensions/screen_ref_extension.h"
 #include "core/routes/app_router.h"
 #include "core/utils/snack_bars.h"
-#include "core/widgets/app_app_bar.h"
-#include "core/widgets/app_rating_bar.h"
-#include "core/widgets/app_text.h"
-#include "core/widgets/soft_shadow_container.h"
 #include "features/checkout/presentation/free_payment_notifier.h"
 #include "features/courses/presentation/course_bottom_action_bar.h"
+#include "features/courses/presentation/course_details_app_bar.h"
 #include "features/courses/presentation/course_details_notifier.h"
-#include "generated/l10n/app_localizations.h"
+#include "features/courses/presentation/course_details_section.h"
+#include "features/courses/presentation/course_header.h"
+#include "features/courses/presentation/course_lessons_section.h"
+#include "features/courses/presentation/course_reviews_section.h"
+#include "features/wishlist/presentation/wishlist_notifier.h"
 #include "state/container.h"
-
-namespace {
-
-QWidget *detailsColumn(int spacing)
-{
-    auto *box = new QWidget;
-    ScreenFrame::columnLayout(box)->setSpacing(spacing);
-    return box;
-}
-
-QVBoxLayout *detailsColumnLayout(QWidget *box)
-{
-    return static_cast<QVBoxLayout *>(box->layout());
-}
-
-QWidget *detailsReviewRow(const CourseReview &review)
-{
-    QWidget *content = detailsColumn(4);
-    QVBoxLayout *rows = detailsColumnLayout(content);
-    QLabel *name = appText(AppTextStyle::workSans14pxBold(), content);
-    name->setObjectName(QStringLiteral("reviewer"));
-    name->setText(review.user.name);
-    rows->addWidget(name);
-    if (review.review && !review.review->isEmpty()) {
-        QLabel *text = appText(AppTextStyle::workSans14pxRegular(), content, {.colour = AppTheme::colors().gray700()});
-        text->setObjectName(QStringLiteral("reviewText"));
-        text->setText(*review.review);
-        rows->addWidget(text);
-    }
-    rows->addWidget(new AppRatingBar(review.rating, true, 16), 0, Qt::AlignLeading);
-    return new SoftShadowContainer(content, QMargins(12, 12, 12, 12));
-}
-
-} // namespace
 
 CourseDetailsScreen::CourseDetailsScreen(state::Container &container, const QString &slug, QWidget *parent)
     : ScreenFrame(parent), m_container(container), m_slug(slug),
-      m_title(appText(AppTextStyle::workSans16pxSemibold(), nullptr, {.wordWrap = false})),
-      m_lessonsHeading(appText(AppTextStyle::workSans16pxSemibold(), nullptr)),
-      m_reviewsHeading(appText(AppTextStyle::workSans16pxSemibold(), nullptr))
+      m_appBar(new CourseDetailsSliverAppBar(container, slug)), m_header(new CourseHeader(container, slug)),
+      m_details(new CourseDetailsSection(container, slug)), m_lessons(new CourseLessonsSection(container, slug)),
+      m_reviews(new CourseReviewsSection(container, slug)), m_actionBar(new CourseBottomActionBar(container, slug))
 {
     setObjectName(QStringLiteral("courseDetailsScreen"));
-    setAppBar(new AppAppBar(container, m_title, true));
-
-    const auto onRetry = [this] { retry(); };
-    m_course = new CourseView(
-        CourseDetailsState::CourseValue::loading(),
-        [this](const std::shared_ptr<const Course> &course) { return buildCourse(course); }, onRetry);
-    m_lessons = new LessonsView(
-        CourseDetailsState::SectionsValue::loading(),
-        [this](const QList<std::shared_ptr<const CourseSection>> &sections) { return buildLessons(sections); },
-        onRetry);
-    m_reviews = new ReviewsView(
-        CourseDetailsState::ReviewsValue::loading(),
-        [this](const PaginatedList<std::shared_ptr<const CourseReview>> &page) { return buildReviews(page); },
-        onRetry);
-    m_course->setObjectName(QStringLiteral("courseView"));
-    m_lessons->setObjectName(QStringLiteral("lessonsView"));
-    m_reviews->setObjectName(QStringLiteral("reviewsView"));
-    m_lessonsHeading->setObjectName(QStringLiteral("lessonsHeading"));
-    m_reviewsHeading->setObjectName(QStringLiteral("reviewsHeading"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
 
     auto *body = new QWidget;
     QVBoxLayout *layout = columnLayout(body);
-    layout->setSpacing(12);
-    layout->addWidget(m_course);
-    layout->addSpacing(12);
-    layout->addWidget(m_lessonsHeading);
-    layout->addWidget(m_lessons);
-    layout->addSpacing(12);
-    layout->addWidget(m_reviewsHeading);
-    layout->addWidget(m_reviews);
+    layout->addWidget(m_appBar);
+    auto *parts = new QWidget;
+    QVBoxLayout *column = columnLayout(parts);
+    column->setContentsMargins(16, 16, 16, 0);
+    column->setSpacing(20);
+    column->addWidget(m_header);
+    column->addWidget(m_details);
+    column->addWidget(m_lessons);
+    column->addWidget(m_reviews);
+    layout->addWidget(parts);
     layout->addStretch(1);
-    retranslate();
-    setBody(body, {.top = 16});
-    m_actionBar = new CourseBottomActionBar(container, m_slug);
+    setBody(body, {.side = 0, .top = 0, .bottom = 24});
+    m_appBar->pinTo(scrollArea());
     setBottomArea(m_actionBar);
+
+    const auto favorite = courseDetailsNotifierProvider(m_slug).select(
+        [](const CourseDetailsState &details) { return details.toggleFavorite; });
+    m_toggleFavorite = ScreenRefExtension::norvListen(
+        this, container, favorite,
+        NorvListenOptions<std::shared_ptr<const Course>>{
+            .whenData = [this](const std::shared_ptr<const Course> &) {
+                m_container.invalidate(wishlistNotifierProvider);
+            }});
 
     // Also an enrolment started on the checkout above this page: the bar
     // follows the new state once the course has loaded again.
@@ -110,7 +68,7 @@ CourseDetailsScreen::CourseDetailsScreen(state::Container &container, const QStr
                 m_container.invalidate(courseDetailsNotifierProvider(m_slug));
             }});
 
-    m_details = container.listen(
+    m_state = container.listen(
         courseDetailsNotifierProvider(m_slug),
         [this](const CourseDetailsState *, const CourseDetailsState &details) { apply(details); }, true);
 }
@@ -118,7 +76,18 @@ CourseDetailsScreen::CourseDetailsScreen(state::Container &container, const QStr
 CourseDetailsScreen::~CourseDetailsScreen()
 {
     m_freePayment.reset();
-    m_details.reset();
+    m_toggleFavorite.reset();
+    m_state.reset();
+}
+
+void CourseDetailsScreen::apply(const CourseDetailsState &details)
+{
+    m_appBar->setValue(details.course);
+    m_header->setValue(details.course);
+    m_details->setValue(details.course);
+    m_lessons->setValue(details.sections);
+    m_reviews->setValue(details.reviews);
+    m_actionBar->setValue(details.course);
 }
 
 void CourseDetailsScreen::requestBack()
@@ -146,86 +115,4 @@ void CourseDetailsScreen::showEvent(QShowEvent *event)
     // Keys reach the page on top, so that Esc works without a click first.
     if (!isAncestorOf(QApplication::focusWidget()))
         setFocus(Qt::OtherFocusReason);
-}
-
-void CourseDetailsScreen::apply(const CourseDetailsState &details)
-{
-    m_course->setValue(details.course);
-    m_lessons->setValue(details.sections);
-    m_reviews->setValue(details.reviews);
-    m_actionBar->setValue(details.course);
-}
-
-void CourseDetailsScreen::retry()
-{
-    m_container.invalidate(courseDetailsNotifierProvider(m_slug));
-}
-
-QWidget *CourseDetailsScreen::buildCourse(const std::shared_ptr<const Course> &course)
-{
-    QLabel *name = appText(AppTextStyle::workSans20pxSemibold(), nullptr);
-    name->setObjectName(QStringLiteral("courseName"));
-    if (course)
-        name->setText(course->name);
-    return name;
-}
-
-QWidget *CourseDetailsScreen::buildLessons(const QList<std::shared_ptr<const CourseSection>> &sections)
-{
-    QWidget *box = detailsColumn(8);
-    QVBoxLayout *rows = detailsColumnLayout(box);
-    // Numbers run across the sections; every lecture takes one, also a
-    // standalone quiz, which shows no row.
-    qint64 number = 0;
-    for (const auto &section : sections) {
-        QLabel *title = appText(AppTextStyle::workSans14pxBold(), box);
-        title->setObjectName(QStringLiteral("sectionTitle"));
-        title->setText(section->title);
-        rows->addWidget(title);
-        for (const auto &lecture : section->lectures) {
-            ++number;
-            if (lecture->type == LectureType::assignment)
-                continue;
-            QLabel *row = appText(AppTextStyle::workSans14pxRegular(), box,
-                                  {.colour = lecture->canPreview ? AppTheme::colors().gray800()
-                                                                 : AppTheme::colors().gray650()});
-            row->setObjectName(QStringLiteral("lectureTitle"));
-            row->setText(QStringLiteral("%1. %2").arg(QString::number(number), lecture->title));
-            rows->addWidget(row);
-        }
-    }
-    return box;
-}
-
-QWidget *CourseDetailsScreen::buildReviews(const PaginatedList<std::shared_ptr<const CourseReview>> &page)
-{
-    QWidget *box = detailsColumn(8);
-    QVBoxLayout *rows = detailsColumnLayout(box);
-    if (page.isEmpty()) {
-        m_noReviews = appText(AppTextStyle::workSans14pxRegular(), box,
-                              {.colour = AppTheme::colors().gray600(), .alignment = Qt::AlignHCenter});
-        m_noReviews->setObjectName(QStringLiteral("noReviews"));
-        m_noReviews->setText(AppLocalizations::of(locale()).courseDetailsScreenNoReviewsYetLabel());
-        rows->addWidget(m_noReviews);
-    }
-    for (const auto &review : page)
-        rows->addWidget(detailsReviewRow(*review));
-    return box;
-}
-
-void CourseDetailsScreen::retranslate()
-{
-    const AppLocalizations &texts = AppLocalizations::of(locale());
-    m_title->setText(texts.courseDetailsScreenAppBarTitle());
-    m_lessonsHeading->setText(texts.courseDetailsScreenLessonsLabel());
-    m_reviewsHeading->setText(texts.courseDetailsScreenReviewsLabel());
-    if (m_noReviews)
-        m_noReviews->setText(texts.courseDetailsScreenNoReviewsYetLabel());
-}
-
-void CourseDetailsScreen::changeEvent(QEvent *event)
-{
-    ScreenFrame::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange)
-        retranslate();
 }

@@ -19,6 +19,7 @@
 #include "support/fixture_server.h"
 #include "support/navigation_test_support.h"
 #include "support/wait_until.h"
+#include "course_details_page_fixture.h"
 
 using course_test::json;
 using norvelanta::fixture::Reply;
@@ -69,52 +70,8 @@ TEST(CourseActionBarVariant, FollowsTheEnrolmentAndPaymentState)
     }
 }
 
-// The details page in a window as the root builds it: the navigator with
-// the snack-bar host above it; navigation through the app's router is
-// recorded.
-class CourseBottomActionBarTest : public ::testing::Test {
+class CourseBottomActionBarTest : public CourseDetailsPageTest {
 protected:
-    CourseBottomActionBarTest()
-    {
-        AppLocalizations::load(QStringLiteral("en"));
-        window.resize(420, 800);
-        navigator = new Navigator(h.container, {detailsRoute()}, QStringLiteral("/home"), &window);
-        navigator->resize(window.size());
-        host = new SnackBarHost(&window, clock);
-        window.show();
-    }
-    ~CourseBottomActionBarTest() override
-    {
-        delete navigator;
-        flushDeletes();
-    }
-
-    static AppRoute detailsRoute()
-    {
-        return {QStringLiteral("/details"), QStringLiteral("/details"),
-                [](state::Container &c, const RouteRequest &request) -> QWidget * {
-                    const QString *slug = std::any_cast<QString>(&request.argument);
-                    return slug ? new CourseDetailsScreen(c, *slug) : nullptr;
-                }};
-    }
-
-    // Serves a course with every other key as the seed has it.
-    void serve(const std::string &slug, std::function<void(json &)> change)
-    {
-        json course = course_test::courseJson(slug, "Intro to C");
-        change(course);
-        server.reply("GET", "/api/v1/courses/show/" + slug, Reply::json(json{{"data", course}}.dump()));
-        server.reply("GET", "/api/v1/courses/sections/" + slug, Reply::json(R"({"data":[]})"));
-        server.reply("GET", "/api/v1/courses/reviews/" + slug, Reply::json(course_test::pageJson(json::array()).dump()));
-    }
-    CourseDetailsScreen *open(const QString &slug)
-    {
-        (void)navigator->push(QStringLiteral("/details"), slug);
-        navigator->finishTransitions();
-        auto *screen = qobject_cast<CourseDetailsScreen *>(navigator->currentPage());
-        EXPECT_NE(screen, nullptr);
-        return screen;
-    }
     static bool shows(CourseDetailsScreen *screen, Variant variant)
     {
         return waitUntil([&] { return screen->actionBar()->variant() == variant; });
@@ -123,22 +80,6 @@ protected:
     {
         return screen->actionBar()->findChild<W *>(QString::fromLatin1(name));
     }
-    std::size_t requestsTo(const std::string &path) const
-    {
-        std::size_t n = 0;
-        for (const auto &request : server.requests())
-            n += request.path == path ? 1 : 0;
-        return n;
-    }
-    SnackBarContent *snackBar() const { return qobject_cast<SnackBarContent *>(host->currentQueuedMessage()); }
-    RecordingRouter &router() { return *h.router; }
-
-    Server server;
-    api_test::Harness h{server};
-    std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
-    QWidget window;
-    Navigator *navigator = nullptr;
-    SnackBarHost *host = nullptr;
 };
 
 TEST_F(CourseBottomActionBarTest, TheBuySectionShowsThePriceAndAFormerOneOnlyWhenHigher)
@@ -221,7 +162,11 @@ TEST_F(CourseBottomActionBarTest, EnrollNowShowsTheDialogThenTheMessageAndTheBar
     EXPECT_EQ(navigator->pageCount(), 2);
     ASSERT_NE(snackBar(), nullptr);
     EXPECT_EQ(snackBar()->text(), QStringLiteral("You are now enrolled."));
+    // All three parts load again.
     EXPECT_EQ(requestsTo("/api/v1/courses/show/free-c"), 2u);
+    EXPECT_TRUE(waitUntil([&] {
+        return requestsTo("/api/v1/courses/sections/free-c") == 2 && requestsTo("/api/v1/courses/reviews/free-c") == 2;
+    }));
 
     QTest::mouseClick(part(screen, "continueLearning"), Qt::LeftButton);
     ASSERT_FALSE(router().pushes().empty());
@@ -243,6 +188,8 @@ TEST_F(CourseBottomActionBarTest, AFailedEnrolmentShowsTheServersMessageAndChang
     navigator->finishTransitions();
     EXPECT_EQ(navigator->pageCount(), 2);
     EXPECT_EQ(requestsTo("/api/v1/courses/show/free-c"), 1u);
+    EXPECT_EQ(requestsTo("/api/v1/courses/sections/free-c"), 1u);
+    EXPECT_EQ(requestsTo("/api/v1/courses/reviews/free-c"), 1u);
     EXPECT_EQ(screen->actionBar()->variant(), Variant::enrollNow);
 }
 

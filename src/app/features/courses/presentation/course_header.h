@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QWidget>
+
+#include "features/courses/presentation/course_details_state.h"
+
+namespace state {
+class Container;
+}
+template <class T> class AsyncStateWidget;
+class FavoriteButtonComponent;
+
+// The shortest decimal form of a rating with at least one digit after the
+// point: 4.0, 4.5, 4.25.
+QString courseRatingText(double rating);
+
+// The heart of the details page: it starts from the course's mark (not
+// marked while there is no course) and, behind the sign-in guard, asks the
+// server to flip it. The heart flips at once.
+class CourseFavoriteButton final : public QWidget {
+    Q_OBJECT
+
+public:
+    CourseFavoriteButton(state::Container &container, const QString &slug, const std::shared_ptr<const Course> &course,
+                         QWidget *parent = nullptr);
+
+    FavoriteButtonComponent *heart() const { return m_heart; }
+
+private:
+    FavoriteButtonComponent *m_heart;
+};
+
+// Under the app bar: the name and summary with the heart, the rating and
+// the review count, the last update, the language, the price (the former
+// one struck through when higher) and the members, lessons and duration.
+// Its error view's retry reloads the whole course.
+class CourseHeader final : public QWidget {
+    Q_OBJECT
+
+public:
+    using CourseView = AsyncStateWidget<std::shared_ptr<const Course>>;
+
+    CourseHeader(state::Container &container, const QString &slug, QWidget *parent = nullptr);
+
+    void setValue(const CourseDetailsState::CourseValue &course);
+    CourseView *courseView() const { return m_view; }
+
+private:
+    QWidget *build(const std::shared_ptr<const Course> &course);
+
+    state::Container &m_container;
+    QString m_slug;
+    CourseView *m_view;
+};
