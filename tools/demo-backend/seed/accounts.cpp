@@ -370,6 +370,17 @@ void seed(State &state, Routes &routes) {
     routes.servePhoto(learner.photoPath, {"image/svg+xml", svgAvatar("SH", "#1E3A8A")});
     state.accounts.push_back(std::move(learner));
 
+    Account second;
+    second.id = state.nextAccountId++;
+    second.email = DemoAccounts::secondLearnerEmail;
+    second.name = "Nadia Samir";
+    second.phoneKey = "+20";
+    second.phone = "1007654321";
+    second.password = PasswordHash::of(DemoAccounts::learnerPassword);
+    second.verified = true;
+    second.photoPath = "/storage/users/default.svg";
+    state.accounts.push_back(std::move(second));
+
     routes.servePhoto("/storage/users/default.svg", {"image/svg+xml", svgAvatar("?", "#9C9C9C")});
 
     state.instructors.push_back({101, "Karim's Physics Platform", "karim.nabil@physics.test", "Dr. Karim Nabil", "+20",

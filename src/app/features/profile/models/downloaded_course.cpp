@@ -36,7 +36,8 @@ DownloadedLesson downloadedLessonFrom(const json &value)
     lesson.remoteUrl = jsonread::requiredString(object, "remoteUrl");
     lesson.localPath = jsonread::requiredString(object, "localPath");
     // Present, a text or null.
-    jsonread::required(object, "duration");
+    if (!object.contains("duration"))
+        throw JsonReadError("JSON key \"duration\": missing");
     lesson.duration = jsonread::optionalString(object, "duration");
     lesson.sectionTitle = jsonread::requiredString(object, "sectionTitle");
     lesson.downloadedAt = jsonread::requiredDateTime(object, "downloadedAt");

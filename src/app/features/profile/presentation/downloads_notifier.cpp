@@ -97,7 +97,7 @@ const DownloadedCourse *downloadedCourseOf(const DownloadedCourses &courses, con
 // A change made by an operation whose build is gone: applied to the stored
 // list of the user it began for.
 QCoro::Task<> editStoredDownloads(std::shared_ptr<PreferencesStore> prefs, std::optional<qint64> userId,
-                                  const std::function<DownloadedCourses(DownloadedCourses)> &edit)
+                                  std::function<DownloadedCourses(DownloadedCourses)> edit)
 {
     if (!userId)
         co_return;
@@ -232,6 +232,22 @@ bool DownloadsNotifier::otherAccountNamesCourse(const QString &courseSlug) const
     return false;
 }
 
+QCoro::Task<> DownloadsNotifier::commitEdit(DownloadsNotifier *self, state::Lifetime alive,
+                                            std::shared_ptr<PreferencesStore> prefs, std::optional<qint64> userId,
+                                            std::function<QList<DownloadedCourse>(QList<DownloadedCourse>)> edit)
+{
+    // The build that began the operation is gone: `self` is not touched.
+    if (!alive) {
+        QCoro::Task<> step = editStoredDownloads(std::move(prefs), userId, edit);
+        co_await std::move(step);
+        co_return;
+    }
+    DownloadedCourses next = edit(self->state());
+    self->setState(next);
+    QCoro::Task<> step = storeDownloads(std::move(prefs), userId, std::move(next));
+    co_await std::move(step);
+}
+
 QCoro::Task<> DownloadsNotifier::removeDownloadedLesson(QString courseSlug, qint64 lectureId)
 {
     const DownloadedCourse *course = downloadedCourseOf(state(), courseSlug);
@@ -253,14 +269,7 @@ QCoro::Task<> DownloadsNotifier::removeDownloadedLesson(QString courseSlug, qint
     auto edit = [courseSlug, lectureId](DownloadedCourses courses) {
         return withoutDownloadedLesson(std::move(courses), courseSlug, lectureId);
     };
-    if (!alive) {
-        QCoro::Task<> step = editStoredDownloads(std::move(prefs), userId, edit);
-        co_await std::move(step);
-        co_return;
-    }
-    DownloadedCourses next = edit(state());
-    setState(next);
-    QCoro::Task<> step = storeDownloads(std::move(prefs), userId, std::move(next));
+    QCoro::Task<> step = commitEdit(this, alive, std::move(prefs), userId, edit);
     co_await std::move(step);
 }
 
@@ -290,14 +299,7 @@ QCoro::Task<> DownloadsNotifier::removeDownloadedCourse(QString courseSlug)
     auto edit = [courseSlug](DownloadedCourses courses) {
         return withoutDownloadedCourse(std::move(courses), courseSlug);
     };
-    if (!alive) {
-        QCoro::Task<> step = editStoredDownloads(std::move(prefs), userId, edit);
-        co_await std::move(step);
-        co_return;
-    }
-    DownloadedCourses next = edit(state());
-    setState(next);
-    QCoro::Task<> step = storeDownloads(std::move(prefs), userId, std::move(next));
+    QCoro::Task<> step = commitEdit(this, alive, std::move(prefs), userId, edit);
     co_await std::move(step);
 }
 

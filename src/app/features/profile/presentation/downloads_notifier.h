@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -58,6 +59,11 @@ private:
     using Courses = QList<DownloadedCourse>;
 
     QCoro::Task<> syncWithMyCourses();
+    // Ends a removal: on the list in memory while `alive`, else on the
+    // stored list of `userId`.
+    static QCoro::Task<> commitEdit(DownloadsNotifier *self, state::Lifetime alive,
+                                    std::shared_ptr<PreferencesStore> prefs, std::optional<qint64> userId,
+                                    std::function<QList<DownloadedCourse>(QList<DownloadedCourse>)> edit);
     // What the other accounts' stored lists name.
     QStringList otherAccountsKeys() const;
     bool otherAccountNamesFile(const QString &path) const;
