@@ -357,18 +357,24 @@ public:
     std::shared_ptr<State> state_;
 };
 
-void seed(State &state, Routes &routes) {
+// A confirmed learner with the demo password.
+void seedLearner(State &state, const char *email, const char *name, const char *phone, const char *photoPath) {
     Account learner;
     learner.id = state.nextAccountId++;
-    learner.email = DemoAccounts::learnerEmail;
-    learner.name = "Salma Hassan";
+    learner.email = email;
+    learner.name = name;
     learner.phoneKey = "+20";
-    learner.phone = "1001234567";
+    learner.phone = phone;
     learner.password = PasswordHash::of(DemoAccounts::learnerPassword);
     learner.verified = true;
-    learner.photoPath = "/storage/users/1-photo.svg";
-    routes.servePhoto(learner.photoPath, {"image/svg+xml", svgAvatar("SH", "#1E3A8A")});
+    learner.photoPath = photoPath;
     state.accounts.push_back(std::move(learner));
+}
+
+void seed(State &state, Routes &routes) {
+    seedLearner(state, DemoAccounts::learnerEmail, "Salma Hassan", "1001234567", "/storage/users/1-photo.svg");
+    routes.servePhoto("/storage/users/1-photo.svg", {"image/svg+xml", svgAvatar("SH", "#1E3A8A")});
+    seedLearner(state, DemoAccounts::secondLearnerEmail, "Nadia Samir", "1007654321", "/storage/users/default.svg");
 
     routes.servePhoto("/storage/users/default.svg", {"image/svg+xml", svgAvatar("?", "#9C9C9C")});
 

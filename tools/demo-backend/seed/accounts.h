@@ -15,6 +15,8 @@ namespace norvelanta::demo {
 struct DemoAccounts {
     static constexpr const char *learnerEmail = "learner@norvelanta.test";
     static constexpr const char *learnerPassword = "Learner#2024";
+    // A second learner, same password, sharing a course with the first.
+    static constexpr const char *secondLearnerEmail = "nadia@norvelanta.test";
     static constexpr const char *physicsPlatformCode = "PHYS-4821";
     static constexpr const char *mathPlatformCode = "MATH-7315";
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -345,6 +346,14 @@ Learner seededLearner() {
     return l;
 }
 
+// The second demo learner shares one course with the first, so two accounts
+// download into the same course folder.
+Learner secondLearner() {
+    Learner l;
+    l.enrolments = {{"physics-mechanics", {"confirmed", "paid"}}, {"academic-english", {"confirmed", "paid"}}};
+    return l;
+}
+
 struct CatalogueState {
     std::mutex mutex;
     std::map<int, Learner> learners;  // by account id
@@ -353,7 +362,10 @@ struct CatalogueState {
     Learner &learner(const SignedInAccount &account) {
         auto it = learners.find(account.id);
         if (it == learners.end())
-            it = learners.emplace(account.id, account.email == DemoAccounts::learnerEmail ? seededLearner() : Learner{})
+            it = learners
+                     .emplace(account.id, account.email == DemoAccounts::learnerEmail         ? seededLearner()
+                                          : account.email == DemoAccounts::secondLearnerEmail ? secondLearner()
+                                                                                              : Learner{})
                      .first;
         return it->second;
     }
@@ -747,11 +759,12 @@ Json page(const Json &items, long long number, long long perPage) {
               {"total", total}}}};
 }
 
-Json coursePage(const Ask &ask, const std::vector<const CourseSeed *> &list, const Request &request) {
+Json coursePage(const Ask &ask, const std::vector<const CourseSeed *> &list, const Request &request,
+               long long perPage = DemoCatalogue::coursesPerPage) {
     Json items = Json::array();
     for (const CourseSeed *c : list)
         items.push_back(courseJson(ask, *c));
-    return page(items, number(request, "page", 1, 1, 1000), DemoCatalogue::coursesPerPage);
+    return page(items, number(request, "page", 1, 1, 1000), perPage);
 }
 
 std::optional<bool> flag(const Request &request, const char *key) {
@@ -1048,7 +1061,20 @@ std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server
         std::vector<const CourseSeed *> list;
         for (const CourseSeed &c : courses())
             if (canWatch(ask, c)) list.push_back(&c);
-        return Reply::json(coursePage(ask, list, request).dump());
+        // Small pages, so that the downloads list's check walks several.
+        return Reply::json(coursePage(ask, list, request, DemoCatalogue::myCoursesPerPage).dump());
+    });
+
+    // Outside the app's API: ends the caller's enrolment in a course, so the
+    // downloads of a course one left can be seen going.
+    routes.own("POST", "/demo/unenroll", [](const Ask &ask, const Request &request) {
+        const Json b = jsonBody(request);
+        const auto slug = b.find("slug");
+        const CourseSeed *c = slug != b.end() && slug->is_string() ? courseBySlug(slug->get<std::string>()) : nullptr;
+        if (!c || ask.learner->enrolments.erase(c->slug) == 0)
+            return message(ask, {"Not enrolled in this course.", "غير مسجل في هذا المقرر."}, 404);
+        std::cout << "demo-backend: account " << ask.accountId << " left " << c->slug << std::endl;
+        return message(ask, {"Enrolment ended.", "تم إنهاء التسجيل."}, 200);
     });
 
     routes.openSegment("GET", "/api/v1/home/section-data/",
@@ -1185,6 +1211,8 @@ std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server
                                               422);
                        long long &total = ask.learner->watchedSeconds[c->slug];
                        total += seconds->get<long long>();
+                       std::cout << "demo-backend: watch time of account " << ask.accountId << " in " << c->slug
+                                 << ": +" << seconds->get<long long>() << " s, " << total << " s in all" << std::endl;
                        const Json answer = {{"message", say(ask, {"Watch time saved.", "تم حفظ وقت المشاهدة."})},
                                             {"data", {{"total_watched_seconds", total}}}};
                        return Reply::json(answer.dump());

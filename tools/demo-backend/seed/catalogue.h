@@ -25,6 +25,7 @@ struct DemoCatalogue {
     static constexpr const char *discountCoupon = "SAVE20";
     static constexpr const char *freeCoupon = "FREE100";
     static constexpr int coursesPerPage = 10;
+    static constexpr int myCoursesPerPage = 2;
 };
 
 // Categories, universities and a dozen courses with their lessons, quizzes

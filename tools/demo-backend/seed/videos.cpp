@@ -173,6 +173,9 @@ void registerVideoRoutes(fixture::Server &server, const std::filesystem::path &f
         const std::string &bytes = found->second;
         Reply reply = Reply::text(bytes);
         reply.contentType = "video/mp4";
+        // One download file comes without a length, as some servers send
+        // them: the app then shows a running bar instead of a share.
+        reply.chunked = name.size() > 15 && name.compare(name.size() - 15, 15, "-2-original.mp4") == 0;
         // The HTTP library cuts the body to the range; a start past the end
         // it would answer with a wrapped length, so that is answered here.
         if (const auto header = request.header("Range"); header && header->rfind("bytes=", 0) == 0) {

@@ -272,8 +272,14 @@ TEST_F(DemoCatalogueTest, TheLearnerHasEveryActionBarStateAndKeepsWhatTheyChange
     EXPECT_FALSE(details("financial-accounting")->hasVideo());
     EXPECT_TRUE(details("physics-mechanics")->qualities.has_value());
 
+    // Two a page, so the downloads list's check walks pages.
     const CoursePage mine = runTask(courses()->getMyCourses({1}));
-    EXPECT_EQ(slugs(mine.data()),
+    EXPECT_EQ(mine.size(), DemoCatalogue::myCoursesPerPage);
+    ASSERT_EQ(mine.meta().lastPage, 2);
+    const CoursePage rest = runTask(courses()->getMyCourses({2}));
+    QList<std::shared_ptr<const Course>> enrolled = mine.data();
+    enrolled.append(rest.data());
+    EXPECT_EQ(slugs(enrolled),
               (std::set<QString>{"data-structures-101", "physics-mechanics", "academic-english"}));
 
     // Favourites flip and stay flipped.
@@ -333,6 +339,47 @@ TEST_F(DemoCatalogueTest, TheWishlistListsTheLearnersMarksPageByPage) {
     ASSERT_GT(lecture->qualities->size(), 1);
     EXPECT_NE(lecture->qualities->front().first, QStringLiteral("auto"));
     EXPECT_EQ(lecture->qualities->back().first, QStringLiteral("auto"));
+}
+
+} // namespace
+
+namespace {
+
+// The offline downloads' side of the demo: a learner can leave a course, and
+// a second learner shares one with the first.
+TEST_F(DemoCatalogueTest, LearnersShareACourseAndCanLeaveOne) {
+    signInAsLearner();
+    const RequestBody leave = nlohmann::ordered_json{{"slug", "academic-english"}};
+    runTask(h.consumer()->post(QStringLiteral("/demo/unenroll"), leave));
+    QList<std::shared_ptr<const Course>> enrolled;
+    for (qint64 page = 1; page <= 2; ++page)
+        enrolled.append(runTask(courses()->getMyCourses({page})).data());
+    EXPECT_EQ(slugs(enrolled), (std::set<QString>{"data-structures-101", "physics-mechanics"}));
+    int again = 0;
+    try {
+        runTask(h.consumer()->post(QStringLiteral("/demo/unenroll"), leave));
+    } catch (...) {
+        again = ErrorHandler::handle(std::current_exception()).failure().code;
+    }
+    EXPECT_EQ(again, 404);
+
+    LoginParams second{QString::fromLatin1(DemoAccounts::secondLearnerEmail),
+                       QString::fromLatin1(DemoAccounts::learnerPassword), std::nullopt, QStringLiteral("dev"),
+                       std::nullopt};
+    h.session().signIn(runTask(h.container.read(authRepositoryProvider)->login(second)).data.token);
+    const CoursePage theirs = runTask(courses()->getMyCourses({1}));
+    EXPECT_EQ(slugs(theirs.data()), (std::set<QString>{"physics-mechanics", "academic-english"}));
+}
+
+TEST_F(DemoCatalogueTest, EveryCourseOutlineIsAPdf) {
+    QNetworkAccessManager client;
+    const QString url = QString::fromStdString(server.url("/storage/catalogue/files/calculus-1-outline.pdf"));
+    const auto outline = runTask(norvelanta::test::finish(client.get(QNetworkRequest(QUrl(url)))));
+    EXPECT_EQ(outline.status, 200);
+    EXPECT_EQ(outline.contentType, "application/pdf");
+    EXPECT_TRUE(outline.body.startsWith("%PDF-1.4"));
+    const QString unknown = QString::fromStdString(server.url("/storage/catalogue/files/nowhere-outline.pdf"));
+    EXPECT_EQ(runTask(norvelanta::test::finish(client.get(QNetworkRequest(QUrl(unknown))))).status, 404);
 }
 
 } // namespace
