@@ -27,8 +27,16 @@ class SampleCourses final : public CoursesRepository {
 public:
     explicit SampleCourses(bool arabic) : m_arabic(arabic) {}
 
+    // The learner's courses at every kind of progress.
     QCoro::Task<PaginatedList<std::shared_ptr<const Course>>> getMyCourses(GetMyCoursesParams) override {
-        co_return page();
+        const double progress[] = {0, 12.5, 45, 100, 0};
+        json items = json::array();
+        for (const SampleText &name : names) {
+            json course = course_test::courseJson("sample-" + std::to_string(items.size()), say(name), say(teacher));
+            course["progress"] = progress[items.size()];
+            items.push_back(course);
+        }
+        co_return PaginatedList<std::shared_ptr<const Course>>::fromJson(course_test::pageJson(items), Course::fromJson);
     }
     QCoro::Task<PaginatedList<std::shared_ptr<const Course>>> getCourses(GetCoursesParams) override {
         co_return page();
@@ -140,6 +148,33 @@ public:
     QCoro::Task<Message> addCourseDiscussion(AddCourseDiscussionParams) override {
         throw notFound();
         co_return Message{};
+    }
+    // Eight of twelve: one wrong without a pick, one wrong with no correct
+    // option to show.
+    QCoro::Task<ReviewAssignmentResponse> getAssignmentAnswers(qint64) override {
+        const auto answer = [this](const SampleText &question, const json &correct, const json &selected, bool right) {
+            return json{{"question", say(question)},
+                        {"correct_option", correct},
+                        {"selected_option", selected},
+                        {"is_correct", right},
+                        {"created_at", "2026-12-01T10:00:00Z"}};
+        };
+        const json data = {
+            {"result", {{"assignment", say({"Section quiz", "اختبار القسم"})}, {"total_questions", 12}, {"correct_answers", 8}, {"incorrect_answers", 4}}},
+            {"answers",
+             json::array({answer({"Which structure serves items first in, first out?", "أي هيكل يخدم العناصر بترتيب الوصول؟"},
+                                 say({"Queue", "الطابور"}), say({"Queue", "الطابور"}), true),
+                          answer({"An array index starts at zero.", "يبدأ فهرس المصفوفة من الصفر."}, say({"True", "صحيح"}),
+                                 say({"False", "خطأ"}), false),
+                          answer({"Which tree keeps its keys in order?", "أي شجرة تحفظ مفاتيحها مرتبة؟"},
+                                 say({"Binary search tree", "شجرة البحث الثنائية"}), nullptr, false),
+                          answer({"A hash table looks keys up in constant time on average.", "يبحث جدول التجزئة عن المفاتيح في زمن ثابت في المتوسط."},
+                                 "", say({"False", "خطأ"}), false)})}};
+        co_return ReviewAssignmentResponse::fromJson(data);
+    }
+    QCoro::Task<QString> addCourseReview(AddCourseReviewParams) override {
+        throw notFound();
+        co_return QString();
     }
 
 private:

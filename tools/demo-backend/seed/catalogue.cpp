@@ -322,6 +322,10 @@ struct Learner {
     std::map<std::string, Enrolment> enrolments;
     std::set<int> completed;
     std::map<std::string, long long> watchedSeconds;
+    // Progress as the platform last reported it, where the lectures do not
+    // tell it yet; none: the course record leaves "progress" out. A
+    // completion toggle recomputes it from the lectures.
+    std::map<std::string, std::optional<double>> reportedProgress;
 };
 
 // What the demo learner starts with: one course of each action-bar state.
@@ -336,9 +340,11 @@ Learner seededLearner() {
         {"business-statistics", {"pending", "pending"}},
         {"discrete-mathematics", {"refunded", "refunded"}},
         {"organic-chemistry", {"pending", "failed"}},
-        {"financial-accounting", {"expired", "paid"}},
-        {"circuit-analysis", {"cancelled", "refunded"}},
+        {"financial-accounting", {"confirmed", "paid"}},
+        {"circuit-analysis", {"confirmed", "paid"}},
     };
+    // With the lectures below, My Courses shows 45, 12.5, 0, 100 and none.
+    l.reportedProgress = {{"data-structures-101", 45.0}, {"circuit-analysis", std::nullopt}};
     l.completed = {101, 102, 104, 601};
     for (int lecture = 901; lecture <= 908; ++lecture)
         l.completed.insert(lecture);
@@ -357,6 +363,8 @@ Learner secondLearner() {
 struct CatalogueState {
     std::mutex mutex;
     std::map<int, Learner> learners;  // by account id
+    // Reviews written during the run, by course slug, newest first.
+    std::map<std::string, std::vector<Json>> addedReviews;
 
     // Created on first use; the demo learner's comes seeded.
     Learner &learner(const SignedInAccount &account) {
@@ -379,6 +387,7 @@ struct Ask {
     Learner *learner = nullptr;  // null for a visitor
     int accountId = 0;
     const fixture::Server *server = nullptr;
+    const std::map<std::string, std::vector<Json>> *addedReviews = nullptr;
 };
 
 std::string say(const Ask &ask, const Text &text) {
@@ -427,12 +436,26 @@ double reviewRating(const CourseSeed &c, int index) {
     return 3.0 + double((c.id * 7 + index * 3) % 5) * 0.5;
 }
 
-double averageRating(const CourseSeed &c) {
-    if (c.reviews == 0) return 0;
+const std::vector<Json> &addedReviewsOf(const Ask &ask, const CourseSeed &c) {
+    static const std::vector<Json> none;
+    if (!ask.addedReviews) return none;
+    const auto it = ask.addedReviews->find(c.slug);
+    return it == ask.addedReviews->end() ? none : it->second;
+}
+
+int reviewCount(const Ask &ask, const CourseSeed &c) {
+    return c.reviews + int(addedReviewsOf(ask, c).size());
+}
+
+double averageRating(const Ask &ask, const CourseSeed &c) {
+    const int count = reviewCount(ask, c);
+    if (count == 0) return 0;
     double sum = 0;
     for (int i = 0; i < c.reviews; ++i)
         sum += reviewRating(c, i);
-    return std::round(sum / c.reviews * 10) / 10;
+    for (const Json &review : addedReviewsOf(ask, c))
+        sum += review["rating"].get<double>();
+    return std::round(sum / count * 10) / 10;
 }
 
 // The lecture ids of a course: its id times a hundred, plus 1 to 8.
@@ -444,8 +467,10 @@ bool canWatch(const Ask &ask, const CourseSeed &c) {
     return it != ask.learner->enrolments.end() && std::string(it->second.status) == "confirmed";
 }
 
-double progressOf(const Ask &ask, const CourseSeed &c) {
-    if (!canWatch(ask, c)) return 0;
+std::optional<double> progressOf(const Ask &ask, const CourseSeed &c) {
+    if (!canWatch(ask, c)) return 0.0;
+    if (const auto it = ask.learner->reportedProgress.find(c.slug); it != ask.learner->reportedProgress.end())
+        return it->second;
     int done = 0;
     for (int n = 1; n <= lecturesPerCourse; ++n)
         done += ask.learner->completed.count(c.id * 100 + n) ? 1 : 0;
@@ -511,11 +536,11 @@ Json courseJson(const Ask &ask, const CourseSeed &c) {
     json["is_free"] = c.isFree;
     json["price"] = c.price;
     json["instead_of_price"] = c.formerPrice ? Json(*c.formerPrice) : Json(nullptr);
-    json["rating"] = averageRating(c);
+    json["rating"] = averageRating(ask, c);
     json["is_favorite"] = ask.learner && ask.learner->favourites.count(c.slug) > 0;
     json["duration"] = say(ask, c.duration);
     json["lectures_count"] = lecturesPerCourse;
-    json["reviews_count"] = c.reviews;
+    json["reviews_count"] = reviewCount(ask, c);
     json["category"] = category ? namedJson(ask, *category, "category", coursesIn(category->id)) : Json(nullptr);
     json["sub_category"] =
         subCategory ? namedJson(ask, *subCategory, "category", coursesIn(subCategory->id)) : Json(nullptr);
@@ -530,7 +555,7 @@ Json courseJson(const Ask &ask, const CourseSeed &c) {
     json["enrolled_status"] = enrolled ? Json(enrolment->second.status) : Json(nullptr);
     json["payment_status"] = enrolled ? Json(enrolment->second.payment) : Json(nullptr);
     json["qualities"] = c.intro == Intro::withQualities ? qualities(video) : Json(nullptr);
-    json["progress"] = progressOf(ask, c);
+    if (const std::optional<double> progress = progressOf(ask, c)) json["progress"] = *progress;
     return json;
 }
 
@@ -644,6 +669,8 @@ Json sectionsJson(const Ask &ask, const CourseSeed &c) {
 
 Json reviewsJson(const Ask &ask, const CourseSeed &c) {
     Json list = Json::array();
+    for (const Json &review : addedReviewsOf(ask, c))
+        list.push_back(review);
     for (int i = 0; i < c.reviews; ++i) {
         const std::size_t who = std::size_t(c.id + i) % reviewers().size();
         const Reviewer &r = reviewers()[who];
@@ -809,7 +836,10 @@ std::optional<std::vector<const CourseSeed *>> sectionCourses(int section) {
     }
     if (section == DemoCatalogue::topRatedCoursesSection)
         std::stable_sort(list.begin(), list.end(),
-                         [](const CourseSeed *a, const CourseSeed *b) { return averageRating(*a) > averageRating(*b); });
+                         // By the seeded reviews alone, so the order stays put.
+                         [](const CourseSeed *a, const CourseSeed *b) {
+                             return averageRating(Ask{}, *a) > averageRating(Ask{}, *b);
+                         });
     return list;
 }
 
@@ -950,6 +980,7 @@ private:
             ask.learner = &state.learner(*account);
             ask.accountId = account->id;
         }
+        ask.addedReviews = &state.addedReviews;
         return ask;
     }
 
@@ -1015,6 +1046,39 @@ Reply priceQuote(const Ask &ask, const Request &request, const CourseSeed &c) {
     return Reply::json(Json{{"data", quote}}.dump());
 }
 
+// A review of an enrolled learner, listed first from then on. Called with
+// the state's lock held.
+Reply addReview(CatalogueState &state, const Ask &ask, const Request &request, const CourseSeed &c) {
+    if (!canWatch(ask, c)) return message(ask, notEnrolled, 422);
+    const Json b = jsonBody(request);
+    const auto rating = b.find("rating");
+    const auto text = b.find("review");
+    if (rating == b.end() || !rating->is_number() || rating->get<double>() < 1 || rating->get<double>() > 5)
+        return Reply::json(Json{{"message", {{"rating", {say(ask, {"The rating must be between 1 and 5.",
+                                                                  "يجب أن يكون التقييم بين 1 و5."})}}}}}
+                               .dump(),
+                           422);
+    if (text != b.end() && !text->is_null() && !text->is_string())
+        return Reply::json(Json{{"message", {{"review", {say(ask, {"The review must be a text.",
+                                                                  "يجب أن يكون التقييم نصًا."})}}}}}
+                               .dump(),
+                           422);
+    const auto account = signedInAccount(*ask.server, request);
+    auto &reviews = state.addedReviews[c.slug];
+    const int id = 100000 + c.id * 1000 + int(reviews.size()) + 1;
+    reviews.insert(reviews.begin(),
+                   Json{{"id", id},
+                        {"user",
+                         {{"id", ask.accountId},
+                          {"email", account ? account->email : std::string()},
+                          {"name", account ? account->name : std::string()},
+                          {"image", nullptr}}},
+                        {"rating", rating->get<double>()},
+                        {"review", text == b.end() ? Json(nullptr) : *text},
+                        {"created_at", isoUtc(std::chrono::system_clock::now())}});
+    return message(ask, {"Thank you! Your review was added.", "شكرًا لك! تمت إضافة تقييمك."}, 200);
+}
+
 class Ledger final : public CatalogueLedger {
 public:
     explicit Ledger(std::shared_ptr<CatalogueState> state) : state_(std::move(state)) {}
@@ -1061,7 +1125,7 @@ std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server
         std::vector<const CourseSeed *> list;
         for (const CourseSeed &c : courses())
             if (canWatch(ask, c)) list.push_back(&c);
-        // Small pages, so that the downloads list's check walks several.
+        // Small pages, so that My Courses and the downloads list's check walk several.
         return Reply::json(coursePage(ask, list, request, DemoCatalogue::myCoursesPerPage).dump());
     });
 
@@ -1191,6 +1255,7 @@ std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server
                            auto &done = ask.learner->completed;
                            const bool completed = done.insert(lecture).second;
                            if (!completed) done.erase(lecture);
+                           ask.learner->reportedProgress.erase(c->slug);
                            return message(ask,
                                           completed ? Text{"Lecture marked as completed.", "تم تعليم المحاضرة كمكتملة."}
                                                     : Text{"Lecture marked as not completed.",
@@ -1198,6 +1263,10 @@ std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server
                                           200);
                        });
         }
+        routes.own("POST", std::string("/api/v1/courses/add/review/") + c->slug,
+                   [c, state](const Ask &ask, const Request &request) {
+                       return addReview(*state, ask, request, *c);
+                   });
         routes.own("POST", std::string("/api/v1/courses/") + c->slug + "/watch-time",
                    [c](const Ask &ask, const Request &request) {
                        if (!canWatch(ask, *c)) return message(ask, notEnrolled, 403);

@@ -25,6 +25,7 @@ struct DemoCatalogue {
     static constexpr const char *discountCoupon = "SAVE20";
     static constexpr const char *freeCoupon = "FREE100";
     static constexpr int coursesPerPage = 10;
+    // My Courses pages two at a time, so its five courses take three pages.
     static constexpr int myCoursesPerPage = 2;
 };
 
@@ -38,10 +39,12 @@ struct DemoCatalogue {
 //        /api/v1/home/section-data/{id} (the course sections above; page),
 //        /api/v1/courses/show/{slug}, /api/v1/courses/sections/{slug}
 //        (page, per_page), /api/v1/courses/get-price/{slug} (coupon),
-//        /api/v1/courses/reviews/{slug} (page, per_page),
-//        /api/v1/favorites (page)
+//        /api/v1/courses/reviews/{slug} (page, per_page; the run's own
+//        reviews first), /api/v1/favorites (page)
 //   POST /api/v1/favorites/toggle, /api/v1/courses/lectures/{id}/toggle-completion,
-//        /api/v1/courses/{slug}/watch-time
+//        /api/v1/courses/{slug}/watch-time, /api/v1/courses/add/review/{slug}
+//        (JSON "rating" 1 to 5 and "review"; only a learner enrolled in the
+//        course, else 422 with a message)
 //   GET  the pictures under /storage/catalogue/
 // The calls on a user's own data answer 401 without a live session.
 class CatalogueLedger;

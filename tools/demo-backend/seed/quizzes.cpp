@@ -1,10 +1,10 @@
 #include "seed/quizzes.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <mutex>
-#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,11 +23,17 @@ using fixture::Request;
 
 constexpr int questionsPerQuiz = 12;
 
-// Per server: account id -> the assignments it handed in. A server that
-// registers the routes starts with none.
+// What an account handed in last for one quiz: question id to option key.
+struct QuizSubmission {
+    std::map<int, std::string> chosen;
+    std::string at;
+};
+
+// Per server: account id -> assignment id -> its last submission. A server
+// that registers the routes starts with none.
 struct QuizSubmissions {
     std::mutex mutex;
-    std::map<const fixture::Server *, std::map<int, std::set<int>>> submitted;
+    std::map<const fixture::Server *, std::map<int, std::map<int, QuizSubmission>>> submitted;
 };
 
 QuizSubmissions &quizSubmissions() {
@@ -98,6 +104,15 @@ Reply quizQuestionsPage(const Request &request, const std::string &segment) {
     return Reply::json(body.dump());
 }
 
+std::string nowUtc() {
+    const std::time_t t = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000000Z", &parts);
+    return text;
+}
+
 Reply quizSubmit(const fixture::Server &server, const Request &request) {
     const auto account = signedInAccount(server, request);
     if (!account) return unauthenticated(request);
@@ -120,13 +135,70 @@ Reply quizSubmit(const fixture::Server &server, const Request &request) {
     }
     {
         std::lock_guard lock(quizSubmissions().mutex);
-        quizSubmissions().submitted[&server][account->id].insert(int(*assignment));
+        quizSubmissions().submitted[&server][account->id][int(*assignment)] = QuizSubmission{chosen, nowUtc()};
     }
     const Json body = {{"message", Text{"Your answers were submitted.", "تم إرسال إجاباتك."}.in(request)},
                        {"data",
                         {{"total_questions", questionsPerQuiz},
                          {"correct_answers", correct},
                          {"incorrect_answers", questionsPerQuiz - correct}}}};
+    return Reply::json(body.dump());
+}
+
+// The seed's own hand-in, for the quizzes marked as handed in before this
+// run: most answered, some wrong, question 4 left out.
+QuizSubmission seededSubmission(long assignment) {
+    QuizSubmission submission;
+    for (int q = 1; q <= questionsPerQuiz; ++q) {
+        if (q == 4) continue;
+        submission.chosen[quizQuestionId(assignment, q)] = q % 3 == 0 ? "option_4" : quizCorrectKey(q);
+    }
+    submission.at = "2026-10-01T09:20:00.000000Z";
+    return submission;
+}
+
+// The text of an option as the questions give it; null for no option.
+Json quizOptionText(const Json &question, const std::string &key) {
+    const auto it = question.find(key);
+    return it == question.end() ? Json(nullptr) : *it;
+}
+
+Reply quizAnswers(const fixture::Server &server, const Request &request, const std::string &segment) {
+    const auto account = signedInAccount(server, request);
+    if (!account) return unauthenticated(request);
+    const auto assignment = quizAssignmentIn(segment);
+    if (!assignment) return quizNotFound(request);
+    std::optional<QuizSubmission> submission;
+    {
+        std::lock_guard lock(quizSubmissions().mutex);
+        const auto &byAccount = quizSubmissions().submitted[&server][account->id];
+        if (const auto it = byAccount.find(int(*assignment)); it != byAccount.end()) submission = it->second;
+    }
+    // Lecture 8's quiz comes handed in with the seed.
+    if (!submission && *assignment % 100 == 8) submission = seededSubmission(*assignment);
+    if (!submission)
+        return Reply::message(Text{"You have not submitted this quiz yet.", "لم تقم بتسليم هذا الاختبار بعد."}.in(request), 404);
+    Json answers = Json::array();
+    int correct = 0;
+    for (int q = 1; q <= questionsPerQuiz; ++q) {
+        const Json question = quizQuestionJson(request, *assignment, q);
+        const auto picked = submission->chosen.find(quizQuestionId(*assignment, q));
+        const bool right = picked != submission->chosen.end() && picked->second == quizCorrectKey(q);
+        correct += right ? 1 : 0;
+        answers.push_back({{"question", question["question"]},
+                           {"correct_option", quizOptionText(question, quizCorrectKey(q))},
+                           {"selected_option",
+                            picked == submission->chosen.end() ? Json(nullptr) : quizOptionText(question, picked->second)},
+                           {"is_correct", right},
+                           {"created_at", submission->at}});
+    }
+    const Json body = {{"data",
+                        {{"result",
+                          {{"assignment", Text{"Quiz {id}", "الاختبار {id}"}.in(request, {{"id", std::to_string(*assignment)}})},
+                           {"total_questions", questionsPerQuiz},
+                           {"correct_answers", correct},
+                           {"incorrect_answers", questionsPerQuiz - correct}}},
+                         {"answers", answers}}}};
     return Reply::json(body.dump());
 }
 
@@ -150,6 +222,8 @@ void registerQuizRoutes(fixture::Server &server) {
     fixture::Server *self = &server;
     server.on("POST", "/api/v1/courses/assignment/submit",
               [self](const Request &request) { return quizSubmit(*self, request); });
+    server.onPrefix("GET", "/api/v1/courses/assignment/answers/",
+                    [self](const Request &request, const std::string &segment) { return quizAnswers(*self, request, segment); });
 }
 
 } // namespace norvelanta::demo

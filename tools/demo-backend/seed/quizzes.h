@@ -14,7 +14,10 @@ namespace norvelanta::demo {
 //        options, one an empty second option
 //   POST /api/v1/courses/assignment/submit (multipart: "assignment",
 //        "answers[i][question_id]", "answers[i][answer]")
-// Submitting needs a live session.
+//   GET  /api/v1/courses/assignment/answers/{id}: the graded answers of the
+//        account's last submission (lecture 8's quizzes come handed in with
+//        the seed, question 4 unanswered); question 5's right option is ""
+// Submitting and the answers need a live session.
 void registerQuizRoutes(fixture::Server &server);
 
 // Whether the account has handed the quiz in on this server.

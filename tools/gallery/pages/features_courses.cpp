@@ -1,6 +1,8 @@
 // What features/courses shows so far: a course's details, a course that
 // could not be loaded, a quiz, a course's questions, the replies to one
-// question, an attachment and the video page.
+// question, an attachment and the video page; a quiz's score and its
+// reviewed answers, writing a review, and the learner's own courses (some
+// started, some not, and none at all).
 
 #include <QDateTime>
 
@@ -10,6 +12,13 @@
 #include "features/courses/presentation/course_discussions_screen.h"
 #include "features/courses/presentation/course_video_player_screen.h"
 #include "features/courses/presentation/quiz_screen.h"
+#include "features/courses/presentation/course_reviews_screen.h"
+#include "features/courses/models/quiz_result_args.h"
+#include "features/courses/presentation/my_courses_screen.h"
+#include "features/courses/presentation/quiz_result_screen.h"
+#include "features/courses/presentation/review_answers_screen.h"
+#include "features/courses/presentation/widgets/empty_my_courses_view.h"
+#include "features/courses/presentation/write_review_screen.h"
 #include "gallery.h"
 #include "sample_courses.h"
 #include "sample_images.h"
@@ -90,6 +99,51 @@ const gallery::Registrar attachmentPreview{
          return new gallery::ScreenHost(false, [title](state::Container &c) {
              return new CourseAttachmentPreviewScreen(c, gallery::sampleImageUrl(QStringLiteral("lecture_notes.pdf")),
                                                       title);
+         });
+     }}};
+
+template <class Make> QWidget *withSamples(const QString &code, Make make) {
+    return new gallery::ScreenHost(false, std::move(make), {gallery::sampleCourses(code)});
+}
+
+const gallery::Registrar quizResult{
+    {QStringLiteral("quiz_result"), [](state::Container &, const QString &code) {
+         return withSamples(code, [](state::Container &c) {
+             return new QuizResultScreen(c, QuizResultArgs{SubmitAssignmentResponse{12, 8}, 1});
+         });
+     }}};
+
+const gallery::Registrar quizResultKeepTrying{
+    {QStringLiteral("quiz_result_keep_trying"), [](state::Container &, const QString &code) {
+         return withSamples(code, [](state::Container &c) {
+             return new QuizResultScreen(c, QuizResultArgs{SubmitAssignmentResponse{10, 5}, 1});
+         });
+     }}};
+
+const gallery::Registrar reviewAnswers{
+    {QStringLiteral("review_answers"), [](state::Container &, const QString &code) {
+         return withSamples(code, [](state::Container &c) { return new ReviewAnswersScreen(c, 1); });
+     }}};
+
+const gallery::Registrar writeReview{
+    {QStringLiteral("course_write_review"), [](state::Container &, const QString &code) {
+         return withSamples(code,
+                            [](state::Container &c) { return new WriteReviewScreen(c, QStringLiteral("data-structures-101")); });
+     }}};
+
+const gallery::Registrar myCourses{
+    {QStringLiteral("my_courses"), [](state::Container &, const QString &code) {
+         return withSamples(code, [](state::Container &c) { return new MyCoursesScreen(c); });
+     }}};
+
+const gallery::Registrar myCoursesEmpty{
+    {QStringLiteral("my_courses_empty"),
+     [](state::Container &, const QString &) { return new EmptyMyCoursesView; }, gallery::Shape::widgets}};
+
+const gallery::Registrar courseReviews{
+    {QStringLiteral("course_reviews"), [](state::Container &, const QString &code) {
+         return withSamples(code, [](state::Container &c) {
+             return new CourseReviewsScreen(c, CourseReviewsArgs{QStringLiteral("data-structures-101"), true});
          });
      }}};
 

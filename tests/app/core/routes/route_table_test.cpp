@@ -261,12 +261,8 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
         {"/universities", QStringLiteral("الجامعات")},
         {"/colleges", QStringLiteral("Cairo")},
         {"/education_stages", QStringLiteral("Law")},
-        {"/course_reviews", QStringLiteral("تقييمات الدورة")},
-        {"/course_write_review", QStringLiteral("اكتب تقييماً")},
         {"/course_viewing", QStringLiteral("عرض الدورة")},
         {"/downloads", QStringLiteral("التنزيلات")},
-        {"/quiz_result", QStringLiteral("نتيجة الاختبار")},
-        {"/review_answers", QStringLiteral("مراجعة الإجابات")},
         {"/course_meeting_webview", QStringLiteral("Live")},
         {"/downloaded_course_detail", QStringLiteral("التنزيلات")},
     };

@@ -11,6 +11,7 @@
 #include "demo_sign_in.h"
 #include "features/auth/data/auth_repository.h"
 #include "features/courses/data/courses_repository.h"
+#include "features/courses/presentation/my_courses_notifier.h"
 #include "features/home/data/home_repository.h"
 #include "features/wishlist/data/wishlist_repository.h"
 #include "seed/accounts.h"
@@ -19,6 +20,7 @@
 #include "support/client.h"
 #include "support/fixture_server.h"
 #include "support/run_task.h"
+#include "support/wait_until.h"
 
 using norvelanta::demo::DemoAccounts;
 using norvelanta::demo::DemoCatalogue;
@@ -272,15 +274,11 @@ TEST_F(DemoCatalogueTest, TheLearnerHasEveryActionBarStateAndKeepsWhatTheyChange
     EXPECT_FALSE(details("financial-accounting")->hasVideo());
     EXPECT_TRUE(details("physics-mechanics")->qualities.has_value());
 
-    // Two a page, so the downloads list's check walks pages.
-    const CoursePage mine = runTask(courses()->getMyCourses({1}));
-    EXPECT_EQ(mine.size(), DemoCatalogue::myCoursesPerPage);
-    ASSERT_EQ(mine.meta().lastPage, 2);
-    const CoursePage rest = runTask(courses()->getMyCourses({2}));
-    QList<std::shared_ptr<const Course>> enrolled = mine.data();
-    enrolled.append(rest.data());
-    EXPECT_EQ(slugs(enrolled),
-              (std::set<QString>{"data-structures-101", "physics-mechanics", "academic-english"}));
+    QList<std::shared_ptr<const Course>> mine;
+    for (qint64 page = 1; page <= 3; ++page)
+        mine.append(runTask(courses()->getMyCourses({page})).data());
+    EXPECT_EQ(slugs(mine), (std::set<QString>{"data-structures-101", "physics-mechanics", "financial-accounting",
+                                              "academic-english", "circuit-analysis"}));
 
     // Favourites flip and stay flipped.
     EXPECT_TRUE(details("calculus-1")->isFavorite);
@@ -354,7 +352,8 @@ TEST_F(DemoCatalogueTest, LearnersShareACourseAndCanLeaveOne) {
     QList<std::shared_ptr<const Course>> enrolled;
     for (qint64 page = 1; page <= 2; ++page)
         enrolled.append(runTask(courses()->getMyCourses({page})).data());
-    EXPECT_EQ(slugs(enrolled), (std::set<QString>{"data-structures-101", "physics-mechanics"}));
+    EXPECT_EQ(slugs(enrolled), (std::set<QString>{"data-structures-101", "physics-mechanics", "financial-accounting",
+                                                  "circuit-analysis"}));
     int again = 0;
     try {
         runTask(h.consumer()->post(QStringLiteral("/demo/unenroll"), leave));
@@ -380,6 +379,61 @@ TEST_F(DemoCatalogueTest, EveryCourseOutlineIsAPdf) {
     EXPECT_TRUE(outline.body.startsWith("%PDF-1.4"));
     const QString unknown = QString::fromStdString(server.url("/storage/catalogue/files/nowhere-outline.pdf"));
     EXPECT_EQ(runTask(norvelanta::test::finish(client.get(QNetworkRequest(QUrl(unknown))))).status, 404);
+}
+
+TEST_F(DemoCatalogueTest, MyCoursesPagesTheLearnersFiveCoursesTwoAtATime) {
+    signInAsLearner();
+    // The app's own list, as the My Courses tab drives it.
+    state::Subscription shown = h.container.listen(myCoursesNotifierProvider, [](const auto *, const auto &) {});
+    const auto loaded = [&](qsizetype count) {
+        return norvelanta::test::waitUntil([&] {
+            const auto state = h.container.read(myCoursesNotifierProvider);
+            const auto *page = state.data.valueOrNull();
+            return page && page->size() == count && !state.more.isLoading();
+        });
+    };
+    ASSERT_TRUE(loaded(2));
+    for (qsizetype count : {4, 5}) {
+        runTask(h.container.notifier(myCoursesNotifierProvider).loadMoreData());
+        ASSERT_TRUE(loaded(count));
+    }
+    const auto state = h.container.read(myCoursesNotifierProvider);
+    EXPECT_TRUE(state.more.valueOrNull()->hasNoMore());
+    EXPECT_EQ(state.data.valueOrNull()->meta().currentPage, 3);
+    QList<double> progress;
+    for (const auto &course : state.data.valueOrNull()->data())
+        progress << course->progress;
+    // The last one's record has no "progress" at all.
+    EXPECT_EQ(progress, (QList<double>{45, 12.5, 0, 100, 0}));
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(QString::fromStdString(server.baseUrl() + "/api/v1/my-courses?page=3")));
+    request.setRawHeader("Authorization", "Bearer " + h.token()->toUtf8());
+    const norvelanta::test::Answer raw = runTask(norvelanta::test::finish(network.get(request)));
+    const auto body = nlohmann::ordered_json::parse(raw.body.toStdString());
+    ASSERT_EQ(body["data"].size(), 1u);
+    EXPECT_FALSE(body["data"][0].contains("progress"));
+}
+
+TEST_F(DemoCatalogueTest, AReviewOfAnEnrolledLearnerIsListedFirst) {
+    EXPECT_EQ(failureOf(courses()->addCourseReview({QStringLiteral("physics-mechanics"), 4, QStringLiteral("x")})).code,
+              401);
+    signInAsLearner();
+    const Failure refused =
+        failureOf(courses()->addCourseReview({QStringLiteral("calculus-1"), 4, QStringLiteral("Not mine")}));
+    EXPECT_EQ(refused.code, 422);
+    EXPECT_EQ(refused.message, QStringLiteral("You are not enrolled in this course."));
+    EXPECT_EQ(failureOf(courses()->addCourseReview({QStringLiteral("physics-mechanics"), 0, QString()})).code, 422);
+
+    const qint64 before = details("physics-mechanics")->reviewsCount.value_or(0);
+    const QString message =
+        runTask(courses()->addCourseReview({QStringLiteral("physics-mechanics"), 4.5, QStringLiteral(" Clear labs ")}));
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(details("physics-mechanics")->reviewsCount, before + 1);
+    const auto reviews = runTask(courses()->getCourseReviews({QStringLiteral("physics-mechanics"), 1, 10}));
+    ASSERT_FALSE(reviews.isEmpty());
+    EXPECT_EQ(reviews[0]->rating, 4.5);
+    EXPECT_EQ(reviews[0]->review, QStringLiteral(" Clear labs "));
+    EXPECT_EQ(reviews[0]->user.name, QStringLiteral("Salma Hassan"));
 }
 
 } // namespace

@@ -172,3 +172,20 @@ QCoro::Task<Message> CoursesAPIImpl::addCourseDiscussion(AddCourseDiscussionPara
     const HttpResponse response = co_await consumer->post(path, body);
     co_return Message::fromJson(response.data);
 }
+
+QCoro::Task<ReviewAssignmentResponse> CoursesAPIImpl::getAssignmentAnswers(qint64 assignmentId)
+{
+    auto consumer = m_consumer;
+    const QString path = EndPoints::assignmentAnswers(assignmentId);
+    const HttpResponse response = co_await consumer->get(path);
+    co_return ReviewAssignmentResponse::fromJson(dataOf(response));
+}
+
+QCoro::Task<QString> CoursesAPIImpl::addCourseReview(AddCourseReviewParams params)
+{
+    auto consumer = m_consumer;
+    const QString path = EndPoints::courseAddReview(params.slug);
+    const RequestBody body = params.toJson();
+    const HttpResponse response = co_await consumer->post(path, body);
+    co_return jsonread::requiredString(jsonread::object(response.data, "answer"), "message");
+}

@@ -18,6 +18,7 @@
 #include "features/courses/models/courses_responses.h"
 #include "features/courses/models/quiz_question.h"
 #include "features/courses/models/quiz_submission.h"
+#include "features/courses/models/review_assignment.h"
 #include "state/providers.h"
 
 // The course requests. Each completes with the answer it reads or throws
@@ -50,6 +51,9 @@ public:
     virtual QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
     getCourseDiscussionReplies(GetCourseDiscussionRepliesParams params) = 0;
     virtual QCoro::Task<Message> addCourseDiscussion(AddCourseDiscussionParams params) = 0;
+    virtual QCoro::Task<ReviewAssignmentResponse> getAssignmentAnswers(qint64 assignmentId) = 0;
+    // The server's "message".
+    virtual QCoro::Task<QString> addCourseReview(AddCourseReviewParams params) = 0;
 };
 
 class CoursesAPIImpl final : public CoursesApi {
@@ -76,6 +80,8 @@ public:
     QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
     getCourseDiscussionReplies(GetCourseDiscussionRepliesParams params) override;
     QCoro::Task<Message> addCourseDiscussion(AddCourseDiscussionParams params) override;
+    QCoro::Task<ReviewAssignmentResponse> getAssignmentAnswers(qint64 assignmentId) override;
+    QCoro::Task<QString> addCourseReview(AddCourseReviewParams params) override;
 
 private:
     std::shared_ptr<BaseConsumer> m_consumer;

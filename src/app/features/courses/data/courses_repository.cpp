@@ -90,3 +90,13 @@ QCoro::Task<Message> CoursesRepositoryImpl::addCourseDiscussion(AddCourseDiscuss
 {
     return asErrorHandler(m_api->addCourseDiscussion(std::move(params)));
 }
+
+QCoro::Task<ReviewAssignmentResponse> CoursesRepositoryImpl::getAssignmentAnswers(qint64 assignmentId)
+{
+    return asErrorHandler(m_api->getAssignmentAnswers(assignmentId));
+}
+
+QCoro::Task<QString> CoursesRepositoryImpl::addCourseReview(AddCourseReviewParams params)
+{
+    return asErrorHandler(m_api->addCourseReview(std::move(params)));
+}

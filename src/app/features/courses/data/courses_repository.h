@@ -38,6 +38,8 @@ public:
     virtual QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
     getCourseDiscussionReplies(GetCourseDiscussionRepliesParams params) = 0;
     virtual QCoro::Task<Message> addCourseDiscussion(AddCourseDiscussionParams params) = 0;
+    virtual QCoro::Task<ReviewAssignmentResponse> getAssignmentAnswers(qint64 assignmentId) = 0;
+    virtual QCoro::Task<QString> addCourseReview(AddCourseReviewParams params) = 0;
 };
 
 class CoursesRepositoryImpl final : public CoursesRepository {
@@ -64,6 +66,8 @@ public:
     QCoro::Task<PaginatedList<std::shared_ptr<const CourseDiscussion>>>
     getCourseDiscussionReplies(GetCourseDiscussionRepliesParams params) override;
     QCoro::Task<Message> addCourseDiscussion(AddCourseDiscussionParams params) override;
+    QCoro::Task<ReviewAssignmentResponse> getAssignmentAnswers(qint64 assignmentId) override;
+    QCoro::Task<QString> addCourseReview(AddCourseReviewParams params) override;
 
 private:
     std::shared_ptr<CoursesApi> m_api;

@@ -26,3 +26,8 @@ std::shared_ptr<const CourseReview> CourseReview::fromJson(const nlohmann::order
     requiredDateTime(o, "created_at");
     return review;
 }
+
+nlohmann::ordered_json AddCourseReviewParams::toJson() const
+{
+    return {{"rating", rating}, {"review", review.toStdString()}};
+}

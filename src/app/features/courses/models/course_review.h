@@ -26,3 +26,14 @@ struct CourseReview {
     // does not parse, fails the review.
     static std::shared_ptr<const CourseReview> fromJson(const nlohmann::ordered_json &json);
 };
+
+// A learner's rating and text for a course; the slug goes into the path.
+struct AddCourseReviewParams {
+    QString slug;
+    double rating = 0;
+    QString review;
+
+    // {"rating": a real number, "review": the text as typed, even empty}.
+    nlohmann::ordered_json toJson() const;
+    bool operator==(const AddCourseReviewParams &) const = default;
+};

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
+#include "features/courses/presentation/my_courses_screen.h"
 #include "features/home/presentation/home_screen.h"
 #include "features/profile/presentation/profile_screen.h"
 #include "generated/l10n/app_localizations.h"
@@ -24,7 +25,7 @@ MainTabPages MainTabPages::defaults() {
     return {
         [](state::Container &container) -> QWidget * { return new HomeScreen(container); },
         placeholder(&AppLocalizations::mainScreenBottomNavBarSearchLabel),
-        placeholder(&AppLocalizations::mainScreenBottomNavBarMyCoursesLabel),
+        [](state::Container &container) -> QWidget * { return new MyCoursesScreen(container); },
         placeholder(&AppLocalizations::mainScreenBottomNavBarWishlistLabel),
         [](state::Container &container) -> QWidget * { return new ProfileScreen(container); },
     };

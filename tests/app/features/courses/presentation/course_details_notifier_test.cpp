@@ -82,6 +82,12 @@ public:
     QCoro::Task<Message> addCourseDiscussion(AddCourseDiscussionParams p) override {
         return counted(m_inner->addCourseDiscussion(std::move(p)));
     }
+    QCoro::Task<ReviewAssignmentResponse> getAssignmentAnswers(qint64 id) override {
+        return counted(m_inner->getAssignmentAnswers(id));
+    }
+    QCoro::Task<QString> addCourseReview(AddCourseReviewParams p) override {
+        return counted(m_inner->addCourseReview(std::move(p)));
+    }
 
 private:
     // Counts once the caller has taken the outcome: the count moves in a

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include <QWidget>
+
+#include "features/courses/models/course.h"
+
+namespace state {
+class Container;
+}
+template <class T> class PaginatedListWidget;
+
+// The learner's courses page by page, no search bar; a course opens in the
+// course viewer, and an empty list shows EmptyMyCoursesView.
+class MyCoursesListView final : public QWidget {
+    Q_OBJECT
+
+public:
+    using CourseList = PaginatedListWidget<std::shared_ptr<const Course>>;
+
+    explicit MyCoursesListView(state::Container &container, QWidget *parent = nullptr);
+
+    CourseList *list() const { return m_list; }
+
+private:
+    CourseList *m_list;
+};
