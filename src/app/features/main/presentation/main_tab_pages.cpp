@@ -7,6 +7,7 @@
 #include "core/design_system/app_text_style.h"
 #include "features/home/presentation/home_screen.h"
 #include "features/profile/presentation/profile_screen.h"
+#include "features/search/presentation/search_screen.h"
 #include "generated/l10n/app_localizations.h"
 
 namespace {
@@ -23,7 +24,7 @@ MainTabPages::Make placeholder(QString (AppLocalizations::*title)() const) {
 MainTabPages MainTabPages::defaults() {
     return {
         [](state::Container &container) -> QWidget * { return new HomeScreen(container); },
-        placeholder(&AppLocalizations::mainScreenBottomNavBarSearchLabel),
+        [](state::Container &container) -> QWidget * { return new SearchScreen(container); },
         placeholder(&AppLocalizations::mainScreenBottomNavBarMyCoursesLabel),
         placeholder(&AppLocalizations::mainScreenBottomNavBarWishlistLabel),
         [](state::Container &container) -> QWidget * { return new ProfileScreen(container); },
