@@ -22,9 +22,9 @@ using norvelanta::test::waitUntil;
 
 namespace {
 
-constexpr const char *kSection12 = "/api/v1/home/section-data/12";
+constexpr const char *kCategoriesSection12 = "/api/v1/home/section-data/12";
 
-json categoryJson(int id, const std::string &name, const json &count)
+json gridCategoryJson(int id, const std::string &name, const json &count)
 {
     json category = {{"id", id}, {"name", name}, {"image", "https://cdn.example/c/" + std::to_string(id) + ".svg"}};
     if (!count.is_discarded())
@@ -53,7 +53,7 @@ protected:
     {
         std::vector<std::string> all;
         for (const Request &r : server.requests()) {
-            EXPECT_EQ(r.path, kSection12);
+            EXPECT_EQ(r.path, kCategoriesSection12);
             all.push_back(r.query);
         }
         return all;
@@ -67,10 +67,10 @@ protected:
 // page without "meta" is the last one.
 TEST_F(AllCourseCategoriesScreenTest, PagesAskTheSectionPathWithOnlyThePage)
 {
-    server.on("GET", kSection12, [](const Request &r) {
+    server.on("GET", kCategoriesSection12, [](const Request &r) {
         if (r.queryValue("page") == std::optional<std::string>("2"))
-            return Reply::json(json{{"data", json::array({categoryJson(2, "Maths", 3)})}}.dump());
-        return Reply::json(course_test::pageJson(json::array({categoryJson(1, "Science", 12.0)}), 1, 2).dump());
+            return Reply::json(json{{"data", json::array({gridCategoryJson(2, "Maths", 3)})}}.dump());
+        return Reply::json(course_test::pageJson(json::array({gridCategoryJson(1, "Science", 12.0)}), 1, 2).dump());
     });
     auto screen = open();
     ASSERT_TRUE(waitUntil([&] { return tiles(*screen).size() == 2; }));
@@ -82,9 +82,9 @@ TEST_F(AllCourseCategoriesScreenTest, PagesAskTheSectionPathWithOnlyThePage)
 
 TEST_F(AllCourseCategoriesScreenTest, ACountOfNullOrNoneShowsZeroAndATapOpensTheCategory)
 {
-    server.reply("GET", kSection12,
-                 Reply::json(json{{"data", json::array({categoryJson(7, "Art", nullptr),
-                                                        categoryJson(8, "Law", json(json::value_t::discarded))})}}
+    server.reply("GET", kCategoriesSection12,
+                 Reply::json(json{{"data", json::array({gridCategoryJson(7, "Art", nullptr),
+                                                        gridCategoryJson(8, "Law", json(json::value_t::discarded))})}}
                                  .dump()));
     auto screen = open();
     ASSERT_EQ(tiles(*screen).size(), 2);
@@ -105,7 +105,7 @@ TEST_F(AllCourseCategoriesScreenTest, ACountOfNullOrNoneShowsZeroAndATapOpensThe
 
 TEST_F(AllCourseCategoriesScreenTest, AnEmptyFirstPageShowsNoDataAvailable)
 {
-    server.reply("GET", kSection12, Reply::json(course_test::pageJson(json::array()).dump()));
+    server.reply("GET", kCategoriesSection12, Reply::json(course_test::pageJson(json::array()).dump()));
     auto screen = open();
     ASSERT_EQ(screen->list()->body(), PaginatedListWidgetBase::Body::empty);
     auto *label = qobject_cast<QLabel *>(screen->list()->placeholderView());
@@ -116,10 +116,10 @@ TEST_F(AllCourseCategoriesScreenTest, AnEmptyFirstPageShowsNoDataAvailable)
 // One bad category fails its whole page, as the unknown-error failure.
 TEST_F(AllCourseCategoriesScreenTest, OneBadCategoryFailsThePage)
 {
-    json bad = categoryJson(2, "Maths", 1);
+    json bad = gridCategoryJson(2, "Maths", 1);
     bad["name"] = 5;
-    server.reply("GET", kSection12,
-                 Reply::json(course_test::pageJson(json::array({categoryJson(1, "Science", 1), bad})).dump()));
+    server.reply("GET", kCategoriesSection12,
+                 Reply::json(course_test::pageJson(json::array({gridCategoryJson(1, "Science", 1), bad})).dump()));
     const Failure failure =
         api_test::failureOf(h.container.read(categoriesRepositoryProvider)->getCategories(GetCategoriesParams{1, 12}));
     EXPECT_EQ(failure.code, -7);

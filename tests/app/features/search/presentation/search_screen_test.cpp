@@ -33,9 +33,9 @@ using norvelanta::test::waitUntil;
 
 namespace {
 
-constexpr const char *kCourses = "/api/v1/courses";
+constexpr const char *kSearchCourses = "/api/v1/courses";
 
-json categoryJson(int id, const std::string &name)
+json filterCategoryJson(int id, const std::string &name)
 {
     return {{"id", id}, {"name", name}, {"image", "https://cdn.example/c/" + std::to_string(id) + ".svg"}};
 }
@@ -47,14 +47,14 @@ protected:
     SearchScreenTest()
     {
         AppLocalizations::load(QStringLiteral("en"));
-        server.reply("GET", kCourses, Reply::json(course_test::pageJson(json::array({course_test::courseJson()})).dump()));
+        server.reply("GET", kSearchCourses, Reply::json(course_test::pageJson(json::array({course_test::courseJson()})).dump()));
         server.reply("GET", "/api/v1/categories",
-                     Reply::json(course_test::pageJson(json::array({categoryJson(3, "Sciences"), categoryJson(4, "Business")}))
+                     Reply::json(course_test::pageJson(json::array({filterCategoryJson(3, "Sciences"), filterCategoryJson(4, "Business")}))
                                      .dump()));
         server.on("GET", "/api/v1/sub-categories", [](const Request &r) {
             const json subs = r.queryValue("parent_id") == std::optional<std::string>("3")
-                                  ? json::array({categoryJson(8, "Physics"), categoryJson(9, "Chemistry")})
-                                  : json::array({categoryJson(10, "Accounting")});
+                                  ? json::array({filterCategoryJson(8, "Physics"), filterCategoryJson(9, "Chemistry")})
+                                  : json::array({filterCategoryJson(10, "Accounting")});
             return Reply::json(course_test::pageJson(subs).dump());
         });
     }
@@ -81,7 +81,7 @@ protected:
     {
         std::vector<std::string> queries;
         for (const Request &request : server.requests())
-            if (request.path == kCourses)
+            if (request.path == kSearchCourses)
                 queries.push_back(request.query);
         return queries;
     }
@@ -100,8 +100,9 @@ protected:
         auto *page = qobject_cast<OverlayPage *>(navigator->currentPage());
         auto *sheet = page ? qobject_cast<FilterBottomSheet *>(page->content()) : nullptr;
         EXPECT_NE(sheet, nullptr);
-        if (sheet)
+        if (sheet) {
             EXPECT_TRUE(waitUntil([&] { return sheet->categoryChips()->chips().size() == 2; }));
+        }
         return sheet;
     }
     static void tapChip(FilterChipList *list, qint64 id)
@@ -134,9 +135,17 @@ protected:
 
     using Body = PaginatedListWidgetBase::Body;
 
+    // Long enough for a stalled answer to wait for the test.
+    static HttpClientSettings patient()
+    {
+        HttpClientSettings settings = api_test::Harness::quick();
+        settings.receiveTimeout = std::chrono::milliseconds(20000);
+        return settings;
+    }
+
     Server server;
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
-    api_test::Harness h{server, api_test::Harness::quick(), {state::clockProvider.overrideWithValue(clock)}};
+    api_test::Harness h{server, patient(), {state::clockProvider.overrideWithValue(clock)}};
     QWidget window;
     Navigator *navigator = nullptr;
 };
@@ -207,7 +216,7 @@ TEST_F(SearchScreenTest, TypingSendsOneRequestWithTheWholeText)
 
 TEST_F(SearchScreenTest, AnEmptyPageShowsTheEmptySearchViewAndAFailureItsRetry)
 {
-    server.replyQueue("GET", kCourses,
+    server.replyQueue("GET", kSearchCourses,
                       {Reply::message("Server error", 500),
                        Reply::json(course_test::pageJson(json::array()).dump())});
     SearchScreen *screen = open();
@@ -303,8 +312,8 @@ TEST_F(SearchScreenTest, ResetKeepsTheTextReloadsAndCloses)
 // is shown.
 TEST_F(SearchScreenTest, AnOlderAnswerNeverReplacesApplysPage)
 {
-    server.on("GET", kCourses, [](const Request &r) {
-        if (!r.queryValue("name"))
+    server.on("GET", kSearchCourses, [](const Request &r) {
+        if (r.queryValue("name").value_or("").empty())
             return Reply::json(course_test::pageJson(json::array({course_test::courseJson("first")})).dump());
         if (r.queryValue("category_id"))
             return Reply::json(course_test::pageJson(json::array({course_test::courseJson("applied")})).dump());
