@@ -455,6 +455,11 @@ Json qualities(const std::string &base) {
             {"360p", base + "-360.mp4"}};
 }
 
+// The same with "auto" last, as some uploads list them.
+Json qualitiesAutoLast(const std::string &base) {
+    return {{"720p", base + "-720.mp4"}, {"360p", base + "-360.mp4"}, {"auto", base + ".mp4"}};
+}
+
 Json courseJson(const Ask &ask, const CourseSeed &c) {
     const Named *category = named(categories(), c.category);
     const Named *subCategory = c.subCategory ? named(categories(), *c.subCategory) : nullptr;
@@ -560,7 +565,7 @@ Json lectureJson(const Ask &ask, const CourseSeed &c, int n) {
     static const Text sectionQuiz{"Section quiz", "اختبار القسم"};
     const Shape shapes[lecturesPerCourse] = {
         {"video", welcome, true, c.intro == Intro::withQualities, false},
-        {"video", c.topics[0], true, false, false},
+        {"video", c.topics[0], true, c.intro == Intro::plain, false},
         {"attachment", outline, false, false, false},
         {"video", c.topics[1], false, false, true},
         {"video", c.topics[2], false, true, false},
@@ -591,7 +596,9 @@ Json lectureJson(const Ask &ask, const CourseSeed &c, int n) {
     }
     const bool video = type == "video";
     json["video_url"] = video && shows ? Json(media + ".mp4") : Json(nullptr);
-    json["qualities"] = video && shows && shape.qualities ? qualities(media) : Json(nullptr);
+    json["qualities"] = !(video && shows && shape.qualities) ? Json(nullptr)
+                        : n == 2                                ? qualitiesAutoLast(media)
+                                                                : qualities(media);
     json["attachment_url"] = type == "attachment" && shows ? Json(ask.origin + "/storage/catalogue/files/" +
                                                                   c.slug + "-outline.pdf")
                                                            : Json(nullptr);
@@ -1140,6 +1147,13 @@ std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server
                            if (!c) return message(ask, courseMissing, 404);
                            return priceQuote(ask, request, *c);
                        });
+
+    routes.own("GET", "/api/v1/favorites", [](const Ask &ask, const Request &request) {
+        std::vector<const CourseSeed *> list;
+        for (const CourseSeed &c : courses())
+            if (ask.learner->favourites.count(c.slug)) list.push_back(&c);
+        return Reply::json(coursePage(ask, list, request).dump());
+    });
 
     routes.own("POST", "/api/v1/favorites/toggle", [](const Ask &ask, const Request &request) {
         const Json b = jsonBody(request);

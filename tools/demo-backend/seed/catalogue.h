@@ -39,7 +39,8 @@ struct DemoCatalogue {
 //        (page, per_page), /api/v1/courses/get-price/{slug} (coupon),
 //        /api/v1/categories (page, per_page), /api/v1/sub-categories
 //        (parent_id, page, per_page),
-//        /api/v1/courses/reviews/{slug} (page, per_page)
+//        /api/v1/courses/reviews/{slug} (page, per_page),
+//        /api/v1/favorites (page)
 //   POST /api/v1/favorites/toggle, /api/v1/courses/lectures/{id}/toggle-completion,
 //        /api/v1/courses/{slug}/watch-time
 //   GET  the pictures under /storage/catalogue/

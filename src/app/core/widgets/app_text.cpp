@@ -1,7 +1,6 @@
 #include "core/widgets/app_text.h"
 
-QLabel *appText(const TextStyle &style, QWidget *parent, AppTextOptions options) {
-    auto *label = new QLabel(parent);
+void styleAppText(QLabel *label, const TextStyle &style, AppTextOptions options) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(options.wordWrap);
     if (options.alignment) label->setAlignment(options.alignment);
@@ -14,5 +13,10 @@ QLabel *appText(const TextStyle &style, QWidget *parent, AppTextOptions options)
         // Inside a button a label would draw with the button's text colour.
         label->setForegroundRole(QPalette::WindowText);
     }
+}
+
+QLabel *appText(const TextStyle &style, QWidget *parent, AppTextOptions options) {
+    auto *label = new QLabel(parent);
+    styleAppText(label, style, options);
     return label;
 }

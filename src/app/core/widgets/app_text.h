@@ -14,3 +14,5 @@ struct AppTextOptions {
 
 // A label for plain text (never rich text) in one of the theme's styles.
 QLabel *appText(const TextStyle &style, QWidget *parent, AppTextOptions options = {});
+// The same for a label made elsewhere (a QLabel subclass).
+void styleAppText(QLabel *label, const TextStyle &style, AppTextOptions options = {});

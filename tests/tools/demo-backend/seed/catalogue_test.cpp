@@ -13,6 +13,7 @@
 #include "features/categories/data/filter_lists_api.h"
 #include "features/courses/data/courses_repository.h"
 #include "features/home/data/home_repository.h"
+#include "features/wishlist/data/wishlist_repository.h"
 #include "seed/accounts.h"
 #include "seed/catalogue.h"
 #include "support/api_test_support.h"
@@ -330,6 +331,30 @@ TEST_F(DemoCatalogueTest, TheLearnerHasEveryActionBarStateAndKeepsWhatTheyChange
     EXPECT_EQ(second.data.totalWatchedSeconds, first.data.totalWatchedSeconds + 20);
     EXPECT_EQ(failureOf(courses()->updateWatchTime(QStringLiteral("calculus-1"), {15})).code, 403);
     EXPECT_EQ(failureOf(courses()->updateWatchTime(QStringLiteral("data-structures-101"), {0})).code, 422);
+}
+
+TEST_F(DemoCatalogueTest, TheWishlistListsTheLearnersMarksPageByPage) {
+    auto favourites = [&] { return runTask(h.container.read(wishlistRepositoryProvider)->getFavorites({1})); };
+    EXPECT_EQ(failureOf(h.container.read(wishlistRepositoryProvider)->getFavorites({1})).code, 401);
+    signInAsLearner();
+    const CoursePage seeded = favourites();
+    EXPECT_EQ(slugs(seeded.data()), (std::set<QString>{"data-structures-101", "physics-mechanics", "calculus-1"}));
+    for (const auto &course : seeded)
+        EXPECT_TRUE(course->isFavorite);
+    runTask(courses()->toggleFavorite({QStringLiteral("calculus-1")}));
+    EXPECT_EQ(slugs(favourites().data()), (std::set<QString>{"data-structures-101", "physics-mechanics"}));
+
+    // The details' cases: reviews of exactly two and three, a former price
+    // equal to the price, and a preview whose "auto" is not its first
+    // quality.
+    EXPECT_EQ(details("financial-accounting")->reviewsCount, 2);
+    EXPECT_EQ(details("discrete-mathematics")->reviewsCount, 3);
+    const auto lecture = tree("algorithms-design")[0]->lectures[1];
+    ASSERT_TRUE(lecture->canPreview);
+    ASSERT_TRUE(lecture->qualities.has_value());
+    ASSERT_GT(lecture->qualities->size(), 1);
+    EXPECT_NE(lecture->qualities->front().first, QStringLiteral("auto"));
+    EXPECT_EQ(lecture->qualities->back().first, QStringLiteral("auto"));
 }
 
 } // namespace

@@ -167,25 +167,27 @@ TEST_F(CategoryCoursesScreenTest, TheCardShowsItsPriceAndRating)
     }
 }
 
-// The heart flips and runs its action (signed in: at once) without the tap
-// reaching the card.
-TEST_F(CategoryCoursesScreenTest, TheHeartRunsItsActionAndNotTheCard)
+// The heart flips and (signed in: at once) takes the course off the
+// wishlist, without the tap reaching the card.
+TEST_F(CategoryCoursesScreenTest, TheHeartTakesTheCourseOffTheWishlistAndNotTheCard)
 {
     h.session().signIn(QStringLiteral("token-1"));
+    json answer = {{"success", true}, {"data", course_test::courseJson("intro-c")}};
+    server.reply("POST", "/api/v1/favorites/toggle", Reply::json(answer.dump()));
     int cardTaps = 0;
-    QStringList removed;
     json course = course_test::courseJson("intro-c");
     course["is_favorite"] = true;
-    CourseCard card(
-        h.container, true, Course::fromJson(course), [&] { ++cardTaps; },
-        [&](const QString &slug) { removed.append(slug); });
+    CourseCard card(h.container, true, Course::fromJson(course), [&] { ++cardTaps; });
     card.resize(390, 140);
     card.show();
     ASSERT_NE(card.favoriteButton(), nullptr);
     EXPECT_TRUE(card.favoriteButton()->isFavorite());
     QTest::mouseClick(card.favoriteButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return removed.size() == 1; }));
-    EXPECT_EQ(removed, QStringList{"intro-c"});
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    const auto toggle = server.requests().front();
+    EXPECT_EQ(toggle.method, "POST");
+    EXPECT_EQ(toggle.path, "/api/v1/favorites/toggle");
+    EXPECT_EQ(json::parse(toggle.body), (json{{"course_slug", "intro-c"}}));
     EXPECT_FALSE(card.favoriteButton()->isFavorite());
     EXPECT_EQ(cardTaps, 0);
     QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(4, 4));

@@ -14,6 +14,7 @@
 #include "core/widgets/elided_text.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/soft_shadow_container.h"
+#include "features/wishlist/presentation/remove_course_from_wishlist_notifier.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
@@ -70,10 +71,13 @@ CourseCard::CourseCard(state::Container &container, bool showFavoriteButton, std
         m_heart = new FavoriteButtonComponent(
             m_course->isFavorite,
             [this, slug, onFavoriteTap = std::move(onFavoriteTap)] {
-                if (!onFavoriteTap)
-                    return;
                 // The guard may wait for sign-in; the card is its context.
-                (void)AuthGuard::guard(this, m_container, [onFavoriteTap, slug] { onFavoriteTap(slug); });
+                (void)AuthGuard::guard(this, m_container, [this, onFavoriteTap, slug] {
+                    if (onFavoriteTap)
+                        onFavoriteTap(slug);
+                    else
+                        (void)m_container.notifier(removeCourseFromWishlistNotifierProvider).removeCourseFromWishlist(slug);
+                });
             },
             content);
         nameRow->addWidget(m_heart, 0, Qt::AlignTop);

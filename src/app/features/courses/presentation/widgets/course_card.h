@@ -20,8 +20,11 @@ class QLabel;
 // The course row of the course lists, the search and the wishlist: cover,
 // name, instructor, rating and price; the whole card is one tap target.
 // With `showFavoriteButton` the name row ends with a heart: a tap flips it,
-// then runs `onFavoriteTap` with the slug behind the sign-in guard; the tap
-// never reaches the card. Prices are formatted once, when the card is made.
+// then, behind the sign-in guard, takes the course off the wishlist
+// (removeCourseFromWishlistNotifierProvider), or runs `onFavoriteTap` with
+// the slug when one is given; the tap never reaches the card. The card
+// changes neither the course nor a list itself. Prices are formatted once,
+// when the card is made.
 class CourseCard final : public QAbstractButton {
     Q_OBJECT
 
