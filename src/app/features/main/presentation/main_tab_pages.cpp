@@ -8,6 +8,7 @@
 #include "features/home/presentation/home_screen.h"
 #include "features/profile/presentation/profile_screen.h"
 #include "features/search/presentation/search_screen.h"
+#include "features/wishlist/presentation/wishlist_screen.h"
 #include "generated/l10n/app_localizations.h"
 
 namespace {
@@ -26,7 +27,7 @@ MainTabPages MainTabPages::defaults() {
         [](state::Container &container) -> QWidget * { return new HomeScreen(container); },
         [](state::Container &container) -> QWidget * { return new SearchScreen(container); },
         placeholder(&AppLocalizations::mainScreenBottomNavBarMyCoursesLabel),
-        placeholder(&AppLocalizations::mainScreenBottomNavBarWishlistLabel),
+        [](state::Container &container) -> QWidget * { return new WishlistScreen(container); },
         [](state::Container &container) -> QWidget * { return new ProfileScreen(container); },
     };
 }
