@@ -760,7 +760,7 @@ std::optional<bool> flag(const Request &request, const char *key) {
     return *text == "true" || *text == "1";
 }
 
-std::vector<const CourseSeed *> filtered(const Ask &ask, const Request &request) {
+std::vector<const CourseSeed *> filtered(const Ask &, const Request &request) {
     const std::string name = lowered(request.queryValue("name").value_or(""));
     const long long category = number(request, "category_id", 0, 0, 1000000);
     const long long subCategory = number(request, "subcategory_id", 0, 0, 1000000);
