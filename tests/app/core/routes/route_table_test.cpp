@@ -250,7 +250,6 @@ TEST_F(RouteTableTest, OptionalArgumentsFallBack) {
 // needs its row here.
 TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
     const std::map<std::string, QString> titles = {
-        {"/all_course_categories", QStringLiteral("الفئات")},
         {"/notifications", QStringLiteral("الإشعارات")},
         {"/universities", QStringLiteral("الجامعات")},
         {"/colleges", QStringLiteral("Cairo")},

@@ -30,7 +30,8 @@ FilterChip::FilterChip(const QString &label, qint64 id, bool selected, QWidget *
 
 QSize FilterChip::sizeHint() const
 {
-    const int textWidth = fontMetrics().horizontalAdvance(text());
+    // Room for shaped text (Arabic) that measures a little short.
+    const int textWidth = fontMetrics().boundingRect(text()).width() + 12;
     return {textWidth + 2 * kChipPadding + (m_selected ? kCheckWidth + 4 : 0), kChipHeight};
 }
 
