@@ -122,6 +122,12 @@ norvelanta::fixture::Server &started() {
     notes.body = lectureNotesPdf();
     notes.contentType = "application/pdf";
     instance->reply("GET", "/lecture_notes.pdf", notes);
+    // A one-colour picture, as the backend's category pictures are.
+    norvelanta::fixture::Reply category;
+    category.body = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 24 24\">"
+                    "<path fill=\"#000\" d=\"M4 4h7v7H4zM13 4h7v7h-7zM4 13h7v7H4zM13 13h7v7h-7z\"/></svg>";
+    category.contentType = "image/svg+xml";
+    instance->reply("GET", "/category.svg", category);
     return *instance;
 }
 

@@ -800,7 +800,7 @@ std::optional<bool> flag(const Request &request, const char *key) {
     return *text == "true" || *text == "1";
 }
 
-std::vector<const CourseSeed *> filtered(const Ask &ask, const Request &request) {
+std::vector<const CourseSeed *> filtered(const Ask &, const Request &request) {
     const std::string name = lowered(request.queryValue("name").value_or(""));
     const long long category = number(request, "category_id", 0, 0, 1000000);
     const long long subCategory = number(request, "subcategory_id", 0, 0, 1000000);
@@ -811,7 +811,10 @@ std::vector<const CourseSeed *> filtered(const Ask &ask, const Request &request)
     const auto wantedStages = idList(request, "education_stages");
     std::vector<const CourseSeed *> list;
     for (const CourseSeed &c : courses()) {
-        if (!name.empty() && lowered(say(ask, c.name)).find(name) == std::string::npos) continue;
+        // Either language's name, whatever the request's.
+        if (!name.empty() && lowered(c.name.en).find(name) == std::string::npos &&
+            std::string(c.name.ar).find(name) == std::string::npos)
+            continue;
         if (category && c.category != category) continue;
         if (subCategory && c.subCategory != subCategory) continue;
         if (trending && c.trending != *trending) continue;
@@ -1160,6 +1163,23 @@ std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server
         for (const SectionSeed &section : homeSections())
             list.push_back({{"id", section.id}, {"type", section.type}, {"name", say(ask, section.name)}});
         return Reply::json(Json{{"data", list}}.dump());
+    });
+
+    // The filter sheet's lists: every category, and the subcategories of one.
+    routes.open("GET", "/api/v1/categories", [](const Ask &ask, const Request &request) {
+        Json list = Json::array();
+        for (const Named &n : categories())
+            if (n.id < 10) list.push_back(namedJson(ask, n, "category", coursesIn(n.id)));
+        return Reply::json(
+            page(list, number(request, "page", 1, 1, 1000), number(request, "per_page", 10, 1, 1000)).dump());
+    });
+    routes.open("GET", "/api/v1/sub-categories", [](const Ask &ask, const Request &request) {
+        const long long parent = number(request, "parent_id", 0, 0, 1000000);
+        Json list = Json::array();
+        for (const Named &n : categories())
+            if (n.id >= 10 && n.id / 10 == parent) list.push_back(namedJson(ask, n, "category", coursesIn(n.id)));
+        return Reply::json(
+            page(list, number(request, "page", 1, 1, 1000), number(request, "per_page", 10, 1, 1000)).dump());
     });
 
     // The key is spelt "universitie_id[i]", as the app sends it.

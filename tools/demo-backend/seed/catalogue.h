@@ -33,12 +33,14 @@ struct DemoCatalogue {
 // and reviews, in English or Arabic after the request's "lang"; favourites,
 // enrolments, completions and watch time per signed-in account, kept in
 // memory for the run (the demo learner starts with some of each).
-//   GET  /api/v1/courses (page, name, category_id, subcategory_id,
+//   GET  /api/v1/courses (page, name in either language, category_id, subcategory_id,
 //        is_trending, is_popular, universities[i], colleges[i],
 //        education_stages[i]), /api/v1/my-courses (page),
 //        /api/v1/home/section-data/{id} (the course sections above; page),
 //        /api/v1/courses/show/{slug}, /api/v1/courses/sections/{slug}
 //        (page, per_page), /api/v1/courses/get-price/{slug} (coupon),
+//        /api/v1/categories (page, per_page), /api/v1/sub-categories
+//        (parent_id, page, per_page),
 //        /api/v1/courses/reviews/{slug} (page, per_page; the run's own
 //        reviews first), /api/v1/favorites (page)
 //   POST /api/v1/favorites/toggle, /api/v1/courses/lectures/{id}/toggle-completion,

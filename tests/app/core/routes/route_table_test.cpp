@@ -24,6 +24,7 @@
 #include "features/checkout/presentation/manual_payment_screen.h"
 #include "features/checkout/presentation/payment_success_screen.h"
 #include "features/checkout/presentation/payment_under_review_screen.h"
+#include "features/categories/presentation/all_course_categories_screen.h"
 #include "features/checkout/presentation/payment_webview_screen.h"
 #include "features/courses/models/category_courses_args.h"
 #include "features/courses/presentation/category_courses_screen.h"
@@ -74,7 +75,7 @@ std::vector<RouteCase> routeCases() {
         {"/create_new_password", "/create_new_password", S("a@b.c"), "CreateNewPasswordScreen", "a@b.c"},
         {"/account_created_successfully", "/account_created_successfully", {}, "CreateAccountSuccessScreen", ""},
         {"/main", "/main", {}, "MainScreen", ""},
-        {"/all_course_categories", "/all_course_categories", qint64(12), "AllCourseCategoriesScreen", "section 12"},
+        {"/all_course_categories", "/all_course_categories", qint64(12), "AllCourseCategoriesScreen", "12"},
         {"/notifications", "/notifications", {}, "NotificationsScreen", ""},
         {"/universities", "/universities", 5, "UniversitiesScreen", "section 5"},
         {"/colleges", "/colleges", CollegesScreenArgs{3, S("Cairo")}, "CollegesScreen", "Cairo (3)"},
@@ -155,6 +156,8 @@ protected:
         if (auto *review = qobject_cast<PaymentUnderReviewScreen *>(page))
             return QStringLiteral("%1: %2").arg(review->args().courseSlug, review->args().message);
         if (auto *courses = qobject_cast<CategoryCoursesScreen *>(page)) return courses->title();
+        if (auto *categories = qobject_cast<AllCourseCategoriesScreen *>(page))
+            return QString::number(categories->sectionId());
         if (auto *video = qobject_cast<CourseVideoPlayerScreen *>(page)) {
             QStringList labels;
             for (const auto &[label, url] : video->qualities().value_or(CourseVideoPlayerScreen::Qualities()))
@@ -256,7 +259,6 @@ TEST_F(RouteTableTest, OptionalArgumentsFallBack) {
 // needs its row here.
 TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
     const std::map<std::string, QString> titles = {
-        {"/all_course_categories", QStringLiteral("الفئات")},
         {"/notifications", QStringLiteral("الإشعارات")},
         {"/universities", QStringLiteral("الجامعات")},
         {"/colleges", QStringLiteral("Cairo")},

@@ -10,6 +10,7 @@
 #include "demo_backend.h"
 #include "demo_sign_in.h"
 #include "features/auth/data/auth_repository.h"
+#include "features/categories/data/filter_lists_api.h"
 #include "features/courses/data/courses_repository.h"
 #include "features/courses/presentation/my_courses_notifier.h"
 #include "features/home/data/home_repository.h"
@@ -151,6 +152,27 @@ TEST_F(DemoCatalogueTest, EveryFilterKeyNarrowsTheList) {
     h.language().set(QStringLiteral("ar"));
     EXPECT_EQ(slugs(all(with([](GetCoursesParams &p) { p.name = QStringLiteral("الجبر"); }))),
               std::set<QString>{QStringLiteral("linear-algebra")});
+    // Either language's name, whatever the request's.
+    EXPECT_EQ(slugs(all(with([](GetCoursesParams &p) { p.name = QStringLiteral("Linear"); }))),
+              std::set<QString>{QStringLiteral("linear-algebra")});
+}
+
+// The filter sheet's lists: each category has subcategories, each of which
+// holds a course of the category.
+TEST_F(DemoCatalogueTest, EveryFilterCategoryHasSubcategoriesWithCourses) {
+    const CategoryPage categories =
+        runTask(h.container.read(filterCategoriesApiProvider)->getCategories(GetFilterCategoriesParams{1, 1000}));
+    ASSERT_EQ(categories.size(), 5);
+    for (const auto &category : categories) {
+        SCOPED_TRACE(category->name.toStdString());
+        const CategoryPage subs = runTask(
+            h.container.read(subcategoriesApiProvider)->getSubcategories(GetSubcategoriesParams{1, category->id, 1000}));
+        ASSERT_FALSE(subs.isEmpty());
+        GetCoursesParams params;
+        params.categoryId = category->id;
+        params.subcategoryId = subs[0]->id;
+        EXPECT_FALSE(all(params).isEmpty());
+    }
 }
 
 TEST_F(DemoCatalogueTest, HomeSectionsPageTheirCourses) {

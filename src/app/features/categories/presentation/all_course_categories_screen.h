@@ -1,14 +1,33 @@
 #pragma once
 
-#include "core/routes/stand_in_screen.h"
-#include "generated/l10n/app_localizations.h"
+#include <QtGlobal>
 
-// Stand-in until its screen is built.
-class AllCourseCategoriesScreen : public StandInScreen {
+#include "core/widgets/screen_frame.h"
+
+namespace state {
+class Container;
+}
+class PaginatedListWidgetBase;
+class QLabel;
+
+// Every category of one home section, page by page, in a grid of two
+// columns; a tile opens the category's courses. No search bar.
+class AllCourseCategoriesScreen final : public ScreenFrame {
     Q_OBJECT
 
 public:
-    AllCourseCategoriesScreen(state::Container &container, qint64 sectionId, QWidget *parent = nullptr)
-        : StandInScreen(container, &AppLocalizations::categoriesScreenAppBarTitle, QStringLiteral("section %1").arg(sectionId),
-                        parent) {}
+    AllCourseCategoriesScreen(state::Container &container, qint64 sectionId, QWidget *parent = nullptr);
+
+    qint64 sectionId() const { return m_sectionId; }
+    PaginatedListWidgetBase *list() const { return m_list; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
+
+    qint64 m_sectionId;
+    QLabel *m_title;
+    PaginatedListWidgetBase *m_list;
 };

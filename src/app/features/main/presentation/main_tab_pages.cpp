@@ -8,25 +8,16 @@
 #include "features/courses/presentation/my_courses_screen.h"
 #include "features/home/presentation/home_screen.h"
 #include "features/profile/presentation/profile_screen.h"
+#include "features/search/presentation/search_screen.h"
+#include "features/wishlist/presentation/wishlist_screen.h"
 #include "generated/l10n/app_localizations.h"
-
-namespace {
-
-MainTabPages::Make placeholder(QString (AppLocalizations::*title)() const) {
-    return [title](state::Container &) -> QWidget * {
-        return new TabPlaceholderPage(
-            [title](const QLocale &locale) { return (AppLocalizations::of(locale).*title)(); });
-    };
-}
-
-} // namespace
 
 MainTabPages MainTabPages::defaults() {
     return {
         [](state::Container &container) -> QWidget * { return new HomeScreen(container); },
-        placeholder(&AppLocalizations::mainScreenBottomNavBarSearchLabel),
+        [](state::Container &container) -> QWidget * { return new SearchScreen(container); },
         [](state::Container &container) -> QWidget * { return new MyCoursesScreen(container); },
-        placeholder(&AppLocalizations::mainScreenBottomNavBarWishlistLabel),
+        [](state::Container &container) -> QWidget * { return new WishlistScreen(container); },
         [](state::Container &container) -> QWidget * { return new ProfileScreen(container); },
     };
 }

@@ -1,0 +1,47 @@
+#include "features/search/presentation/search_screen.h"
+
+#include "core/api/pagination/widgets/paginated_list_widget.h"
+#include "core/routes/app_router.h"
+#include "features/courses/presentation/widgets/course_card.h"
+#include "features/search/presentation/search_courses_notifier.h"
+#include "features/search/presentation/widgets/empty_search_view.h"
+#include "features/search/presentation/widgets/filter_bottom_sheet.h"
+#include "features/search/presentation/widgets/search_filter_bar.h"
+#include "state/clock_provider.h"
+#include "state/container.h"
+
+namespace {
+using CourseItem = std::shared_ptr<const Course>;
+using CourseList = PaginatedListWidget<CourseItem>;
+} // namespace
+
+SearchScreen::SearchScreen(state::Container &container, QWidget *parent)
+    : ScreenFrame(parent), m_container(container), m_list(nullptr)
+{
+    setObjectName(QStringLiteral("searchScreen"));
+    state::Container *c = &container;
+
+    CourseList::Options options;
+    // Our own search row in place of the list's: it has the filter icon and
+    // its own debounce.
+    options.headerBuilder = [this, c](QWidget *) -> QList<QWidget *> {
+        m_bar = new SearchFilterBar(
+            c->read(state::clockProvider),
+            [c](const QString &text) { (void)c->notifier(searchCoursesNotifierProvider).search(text); },
+            [this, c] { (void)FilterBottomSheet::show(this, *c); });
+        return {m_bar};
+    };
+    options.emptyBuilder = [](const QString &) -> QWidget * { return new EmptySearchView; };
+    m_list = new CourseList(
+        container, searchCoursesNotifierProvider,
+        [c](QWidget *, const CourseItem &course, int, const QString &) -> QWidget * {
+            const QString slug = course->slug;
+            return new CourseCard(*c, false, course, [c, slug] {
+                // The task completes when the details are popped; nothing waits.
+                (void)c->read(appRouterProvider)->push(QStringLiteral("/course_details"), slug);
+            });
+        },
+        std::move(options));
+    m_list->setObjectName(QStringLiteral("searchResults"));
+    setBody(m_list, {.side = 0, .top = 8, .bottom = 0}, Scrolling::None);
+}

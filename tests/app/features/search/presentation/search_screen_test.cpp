@@ -1,0 +1,397 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/api/pagination/widgets/paginated_list_widget.h"
+#include "core/routes/navigator.h"
+#include "core/routes/overlay_page.h"
+#include "core/widgets/app_buttons.h"
+#include "features/courses/presentation/widgets/course_card.h"
+#include "features/search/presentation/course_filter_state_notifier.h"
+#include "features/search/presentation/search_screen.h"
+#include "features/search/presentation/widgets/empty_search_view.h"
+#include "features/search/presentation/widgets/filter_bottom_sheet.h"
+#include "features/search/presentation/widgets/filter_chip_list.h"
+#include "features/search/presentation/widgets/filter_toggle_row.h"
+#include "features/search/presentation/widgets/search_filter_bar.h"
+#include "generated/l10n/app_localizations.h"
+#include "state/clock_provider.h"
+#include "support/api_test_support.h"
+#include "support/course_test_support.h"
+#include "support/fixture_server.h"
+#include "support/log_capture.h"
+#include "support/navigation_test_support.h"
+#include "support/wait_until.h"
+
+using course_test::json;
+using norvelanta::fixture::Reply;
+using norvelanta::fixture::Request;
+using norvelanta::fixture::Server;
+using norvelanta::test::waitUntil;
+
+namespace {
+
+constexpr const char *kSearchCourses = "/api/v1/courses";
+
+json filterCategoryJson(int id, const std::string &name)
+{
+    return {{"id", id}, {"name", name}, {"image", "https://cdn.example/c/" + std::to_string(id) + ".svg"}};
+}
+
+// The Search tab as the first page of a navigator, so that its sheet opens
+// as an overlay; the debounce runs on a fake clock.
+class SearchScreenTest : public ::testing::Test {
+protected:
+    SearchScreenTest()
+    {
+        AppLocalizations::load(QStringLiteral("en"));
+        server.reply("GET", kSearchCourses, Reply::json(course_test::pageJson(json::array({course_test::courseJson()})).dump()));
+        server.reply("GET", "/api/v1/categories",
+                     Reply::json(course_test::pageJson(json::array({filterCategoryJson(3, "Sciences"), filterCategoryJson(4, "Business")}))
+                                     .dump()));
+        server.on("GET", "/api/v1/sub-categories", [](const Request &r) {
+            const json subs = r.queryValue("parent_id") == std::optional<std::string>("3")
+                                  ? json::array({filterCategoryJson(8, "Physics"), filterCategoryJson(9, "Chemistry")})
+                                  : json::array({filterCategoryJson(10, "Accounting")});
+            return Reply::json(course_test::pageJson(subs).dump());
+        });
+    }
+    ~SearchScreenTest() override
+    {
+        delete navigator;
+        flushDeletes();
+    }
+
+    SearchScreen *open()
+    {
+        window.resize(420, 800);
+        navigator = new Navigator(h.container, {screenRoute<SearchScreen>(QStringLiteral("/search"))},
+                                  QStringLiteral("/search"), &window);
+        navigator->resize(window.size());
+        window.show();
+        auto *screen = qobject_cast<SearchScreen *>(navigator->currentPage());
+        EXPECT_NE(screen, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return courseQueries().size() == 1 && screen->list()->body() != Body::loading; }));
+        return screen;
+    }
+
+    std::vector<std::string> courseQueries() const
+    {
+        std::vector<std::string> queries;
+        for (const Request &request : server.requests())
+            if (request.path == kSearchCourses)
+                queries.push_back(request.query);
+        return queries;
+    }
+    // Waits for the next request of the list and gives its query.
+    std::string nextCourseQuery(std::size_t before)
+    {
+        if (!waitUntil([&] { return courseQueries().size() > before; }))
+            return "(none)";
+        return courseQueries().back();
+    }
+
+    FilterBottomSheet *openSheet(SearchScreen *screen)
+    {
+        QTest::mouseClick(screen->searchBar()->filterButton(), Qt::LeftButton);
+        navigator->finishTransitions();
+        auto *page = qobject_cast<OverlayPage *>(navigator->currentPage());
+        auto *sheet = page ? qobject_cast<FilterBottomSheet *>(page->content()) : nullptr;
+        EXPECT_NE(sheet, nullptr);
+        if (sheet) {
+            EXPECT_TRUE(waitUntil([&] { return sheet->categoryChips()->chips().size() == 2; }));
+        }
+        return sheet;
+    }
+    static void tapChip(FilterChipList *list, qint64 id)
+    {
+        for (FilterChip *chip : list->chips())
+            if (chip->id() == id) {
+                QTest::mouseClick(chip, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no chip " << id;
+    }
+    static void waitForSubcategories(FilterBottomSheet *sheet)
+    {
+        EXPECT_TRUE(waitUntil([&] { return !sheet->subcategoryChips()->chips().isEmpty(); }));
+    }
+    static qint64 selectedChip(FilterChipList *list)
+    {
+        for (FilterChip *chip : list->chips())
+            if (chip->selected())
+                return chip->id();
+        return -1;
+    }
+    bool sheetClosed()
+    {
+        navigator->finishTransitions();
+        return qobject_cast<SearchScreen *>(navigator->currentPage()) != nullptr;
+    }
+    CourseFilterState filter() { return h.container.read(courseFilterStateNotifierProvider); }
+
+    using Body = PaginatedListWidgetBase::Body;
+
+    // Long enough for a stalled answer to wait for the test.
+    static HttpClientSettings patient()
+    {
+        HttpClientSettings settings = api_test::Harness::quick();
+        settings.receiveTimeout = std::chrono::milliseconds(20000);
+        return settings;
+    }
+
+    Server server;
+    std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
+    api_test::Harness h{server, patient(), {state::clockProvider.overrideWithValue(clock)}};
+    QWidget window;
+    Navigator *navigator = nullptr;
+};
+
+// Each step changes the text or the filter; the list's request that follows
+// carries exactly these keys.
+TEST_F(SearchScreenTest, EachRequestCarriesTheFilterInForce)
+{
+    SearchScreen *screen = open();
+    EXPECT_EQ(courseQueries().front(), "page=1&name");
+    EXPECT_FALSE(screen->list()->searchBar()->isVisible());
+
+    struct Row {
+        const char *name;
+        std::function<void(FilterBottomSheet *)> change;
+        std::string query;
+    };
+    const Row rows[] = {
+        {"a category", [](FilterBottomSheet *s) { tapChip(s->categoryChips(), 3); }, "page=1&name&category_id=3"},
+        {"a subcategory and Popular",
+         [](FilterBottomSheet *s) {
+             waitForSubcategories(s);
+             tapChip(s->subcategoryChips(), 8);
+             QTest::mouseClick(s->popularRow()->toggle(), Qt::LeftButton);
+         },
+         "page=1&name&category_id=3&subcategory_id=8&is_popular=true"},
+        {"Trending on and off again",
+         [](FilterBottomSheet *s) {
+             QTest::mouseClick(s->trendingRow()->toggle(), Qt::LeftButton);
+             QTest::mouseClick(s->trendingRow()->toggle(), Qt::LeftButton);
+         },
+         "page=1&name&category_id=3&subcategory_id=8&is_popular=true"},
+        {"another category drops the subcategory",
+         [](FilterBottomSheet *s) { tapChip(s->categoryChips(), 4); }, "page=1&name&category_id=4&is_popular=true"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        FilterBottomSheet *sheet = openSheet(screen);
+        ASSERT_NE(sheet, nullptr);
+        row.change(sheet);
+        const std::size_t before = courseQueries().size();
+        QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
+        EXPECT_TRUE(sheetClosed());
+        EXPECT_EQ(nextCourseQuery(before), row.query);
+        ASSERT_TRUE(waitUntil([&] { return screen->list()->body() == Body::items; }));
+    }
+}
+
+// Typed text waits for 500 ms of quiet on the injected clock and goes out
+// whole, encoded so that none of it changes the query.
+TEST_F(SearchScreenTest, TypingSendsOneRequestWithTheWholeText)
+{
+    SearchScreen *screen = open();
+    const QString text = QStringLiteral("C++ & a=b #1");
+    QTest::keyClicks(screen->searchBar()->field(), text);
+    clock->advance(std::chrono::milliseconds(499));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(courseQueries().size(), 1u);
+    clock->advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitUntil([&] { return courseQueries().size() == 2; }));
+    const Request last = *server.lastRequest();
+    EXPECT_EQ(last.queryValue("name"), std::optional<std::string>(text.toStdString()));
+    EXPECT_EQ(last.queryItems.size(), 2u);
+    clock->advance(std::chrono::milliseconds(2000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(courseQueries().size(), 2u);
+}
+
+TEST_F(SearchScreenTest, AnEmptyPageShowsTheEmptySearchViewAndAFailureItsRetry)
+{
+    server.replyQueue("GET", kSearchCourses,
+                      {Reply::message("Server error", 500),
+                       Reply::json(course_test::pageJson(json::array()).dump())});
+    SearchScreen *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->body() == Body::error; }));
+    auto *retry = screen->list()->placeholderView()->findChild<QAbstractButton *>();
+    ASSERT_NE(retry, nullptr);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->body() == Body::empty; }));
+    EXPECT_NE(qobject_cast<EmptySearchView *>(screen->list()->placeholderView()), nullptr);
+}
+
+TEST_F(SearchScreenTest, TheDraftChangesOnlyTheSheet)
+{
+    SearchScreen *screen = open();
+    FilterBottomSheet *sheet = openSheet(screen);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->subcategorySection()->isVisibleTo(sheet));
+
+    // The chosen category tapped again is deselected and its subcategories go.
+    tapChip(sheet->categoryChips(), 3);
+    EXPECT_TRUE(sheet->subcategorySection()->isVisibleTo(sheet));
+    waitForSubcategories(sheet);
+    EXPECT_EQ(sheet->subcategoryChips()->chips().size(), 2);
+    tapChip(sheet->categoryChips(), 3);
+    EXPECT_FALSE(sheet->draft().categoryId.has_value());
+    EXPECT_FALSE(sheet->subcategorySection()->isVisibleTo(sheet));
+    EXPECT_EQ(selectedChip(sheet->categoryChips()), -1);
+
+    // Another category clears the chosen subcategory and shows its own.
+    tapChip(sheet->categoryChips(), 3);
+    waitForSubcategories(sheet);
+    tapChip(sheet->subcategoryChips(), 9);
+    EXPECT_EQ(sheet->draft().subcategoryId, std::optional<qint64>(9));
+    tapChip(sheet->categoryChips(), 4);
+    EXPECT_EQ(sheet->draft(), (CourseFilterState{4, {}, {}, {}}));
+    ASSERT_TRUE(waitUntil([&] { return sheet->subcategoryChips()->chips().size() == 1; }));
+    EXPECT_EQ(sheet->subcategoryChips()->chips().at(0)->id(), 10);
+
+    // Dismissed: neither the filter nor the list change.
+    QTest::keyClick(navigator->currentPage(), Qt::Key_Escape);
+    EXPECT_TRUE(sheetClosed());
+    EXPECT_EQ(filter(), CourseFilterState{});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(courseQueries().size(), 1u);
+}
+
+// Reopened after a dismissal, the sheet shows the filter in force, not the
+// abandoned draft.
+TEST_F(SearchScreenTest, ReopeningShowsTheFilterInForce)
+{
+    SearchScreen *screen = open();
+    FilterBottomSheet *sheet = openSheet(screen);
+    tapChip(sheet->categoryChips(), 4);
+    QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
+    ASSERT_TRUE(sheetClosed());
+
+    sheet = openSheet(screen);
+    tapChip(sheet->categoryChips(), 3);
+    QTest::mouseClick(sheet->trendingRow()->toggle(), Qt::LeftButton);
+    // A click on the barrier above the sheet.
+    QTest::mouseClick(navigator->currentPage(), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(sheetClosed());
+    EXPECT_EQ(filter(), (CourseFilterState{4, {}, {}, {}}));
+
+    sheet = openSheet(screen);
+    EXPECT_EQ(sheet->draft(), (CourseFilterState{4, {}, {}, {}}));
+    EXPECT_EQ(selectedChip(sheet->categoryChips()), 4);
+    EXPECT_FALSE(sheet->trendingRow()->toggle()->isChecked());
+}
+
+TEST_F(SearchScreenTest, ResetKeepsTheTextReloadsAndCloses)
+{
+    SearchScreen *screen = open();
+    FilterBottomSheet *sheet = openSheet(screen);
+    tapChip(sheet->categoryChips(), 3);
+    QTest::mouseClick(sheet->popularRow()->toggle(), Qt::LeftButton);
+    QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
+    ASSERT_TRUE(sheetClosed());
+    QTest::keyClicks(screen->searchBar()->field(), QStringLiteral("calc"));
+    clock->advance(std::chrono::milliseconds(500));
+    ASSERT_TRUE(waitUntil([&] { return courseQueries().size() == 3; }));
+    EXPECT_EQ(courseQueries().back(), "page=1&name=calc&category_id=3&is_popular=true");
+
+    sheet = openSheet(screen);
+    QTest::mouseClick(sheet->resetButton(), Qt::LeftButton);
+    EXPECT_TRUE(sheetClosed());
+    EXPECT_EQ(filter(), CourseFilterState{});
+    EXPECT_EQ(nextCourseQuery(3), "page=1&name=calc");
+    EXPECT_EQ(screen->searchBar()->field()->text(), QStringLiteral("calc"));
+}
+
+// A search asked for before Apply and answered after it: only Apply's page
+// is shown.
+TEST_F(SearchScreenTest, AnOlderAnswerNeverReplacesApplysPage)
+{
+    server.on("GET", kSearchCourses, [](const Request &r) {
+        if (r.queryValue("name").value_or("").empty())
+            return Reply::json(course_test::pageJson(json::array({course_test::courseJson("first")})).dump());
+        if (r.queryValue("category_id"))
+            return Reply::json(course_test::pageJson(json::array({course_test::courseJson("applied")})).dump());
+        Reply stale = Reply::stalled(course_test::pageJson(json::array({course_test::courseJson("stale")})).dump());
+        return stale;
+    });
+    LogCapture log;
+    SearchScreen *screen = open();
+    QTest::keyClicks(screen->searchBar()->field(), QStringLiteral("algo"));
+    clock->advance(std::chrono::milliseconds(500));
+    ASSERT_TRUE(waitUntil([&] { return server.stalledCount() == 1; }));
+
+    FilterBottomSheet *sheet = openSheet(screen);
+    tapChip(sheet->categoryChips(), 3);
+    QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
+    auto *list = static_cast<PaginatedListWidget<std::shared_ptr<const Course>> *>(screen->list());
+    const auto shows = [&](const char *slug) {
+        return list->shownItems().size() == 1 && list->shownItems().at(0)->slug == QLatin1String(slug);
+    };
+    ASSERT_TRUE(waitUntil([&] { return shows("applied"); }));
+
+    server.releaseStalled();
+    const auto answers = [&] {
+        int n = 0;
+        for (const auto &m : log.messages())
+            n += m.text.startsWith(QStringLiteral("RESPONSE[200] => PATH: /api/v1/courses"));
+        return n;
+    };
+    ASSERT_TRUE(waitUntil([&] { return answers() == 3; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shows("applied"));
+}
+
+// A category list that fails shows "No options available"; the rest of the
+// sheet still works.
+TEST_F(SearchScreenTest, AFailedCategoryListLeavesTheSheetUsable)
+{
+    server.reply("GET", "/api/v1/categories", Reply::message("Server error", 500));
+    SearchScreen *screen = open();
+    QTest::mouseClick(screen->searchBar()->filterButton(), Qt::LeftButton);
+    navigator->finishTransitions();
+    auto *sheet = qobject_cast<FilterBottomSheet *>(qobject_cast<OverlayPage *>(navigator->currentPage())->content());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return sheet->categoryChips()->showsNoOptions(); }));
+    EXPECT_TRUE(sheet->categoryChips()->chips().isEmpty());
+    QTest::mouseClick(sheet->trendingRow()->toggle(), Qt::LeftButton);
+    QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
+    EXPECT_EQ(nextCourseQuery(1), "page=1&name&is_trending=true");
+}
+
+// Dragged by the mouse the sheet keeps between 40 % and 92 % of the height;
+// dragged well below, it closes without changing the filter.
+TEST_F(SearchScreenTest, TheSheetIsDraggedWithinItsBoundsAndDownToClose)
+{
+    SearchScreen *screen = open();
+    FilterBottomSheet *sheet = openSheet(screen);
+    EXPECT_NEAR(sheet->heightFraction(), 0.75, 1e-9);
+    EXPECT_NEAR(sheet->height(), 0.75 * navigator->height(), 1.0);
+    tapChip(sheet->categoryChips(), 3);
+
+    const QPoint grip(sheet->width() / 2, 6);
+    QTest::mousePress(sheet, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(sheet, grip + QPoint(0, -400));
+    EXPECT_NEAR(sheet->heightFraction(), 0.92, 1e-9);
+    QTest::mouseMove(sheet, grip + QPoint(0, 200));
+    EXPECT_NEAR(sheet->heightFraction(), 0.75 - 200.0 / navigator->height(), 1e-6);
+    QTest::mouseMove(sheet, grip + QPoint(0, 290));
+    EXPECT_NEAR(sheet->heightFraction(), 0.40, 1e-9);
+    QTest::mouseRelease(sheet, Qt::LeftButton, {}, grip + QPoint(0, 290));
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(sheet->height(), 0.40 * navigator->height(), 1.0);
+    EXPECT_FALSE(sheetClosed());
+
+    QTest::mousePress(sheet, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(sheet, grip + QPoint(0, 200));
+    QTest::mouseRelease(sheet, Qt::LeftButton, {}, grip + QPoint(0, 200));
+    EXPECT_TRUE(sheetClosed());
+    EXPECT_EQ(filter(), CourseFilterState{});
+}
+
+} // namespace
