@@ -1,5 +1,6 @@
 #include "main/norvelanta.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include "core/routes/navigator.h"
 #include "core/routes/route_table.h"
 #include "core/routes/snack_bar_host.h"
+#include "core/services/application_state_source.h"
 #include "core/services/deep_link_handler.h"
 #include "core/services/fcm_service.h"
 #include "core/services/link_client.h"
@@ -74,6 +76,8 @@ void Norvelanta::run(std::unique_ptr<state::Container> container) {
     m_language = c.listen(
         localizationNotifierProvider, [this](const QString *, const QString &code) { apply(code); }, true);
 
+    feedApplicationState(c);
+
     m_navigator = new Navigator(c, appRoutes(), QString::fromLatin1(kInitialRoute));
     auto *connectivity = new NetworkConnectivityWrapper(c, m_navigator);
     m_content = new MaintenanceModeWrapper(c, connectivity, this);
@@ -81,6 +85,17 @@ void Norvelanta::run(std::unique_ptr<state::Container> container) {
     m_snackBars = new SnackBarHost(this, c.read(state::clockProvider));
 
     emit started();
+}
+
+void Norvelanta::feedApplicationState(state::Container &container) {
+    // What lives without widgets learns of the lifecycle through the source.
+    const std::shared_ptr<ApplicationStateSource> source = container.read(applicationStateSourceProvider);
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        source->setState(QGuiApplication::applicationState());
+        connect(gui, &QGuiApplication::applicationStateChanged, source.get(), &ApplicationStateSource::setState);
+    }
+    // Closing the window ends the run without a lifecycle change.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, source.get(), &ApplicationStateSource::quit);
 }
 
 void Norvelanta::receiveArguments(const QStringList &arguments) {

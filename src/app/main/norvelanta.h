@@ -20,6 +20,7 @@ class QLabel;
 // maintenance wrapper, the snack-bar layer above them, the locale and the
 // layout direction of the current language (right to left for "ar"), and
 // starts the push-message service and the deep-link handler without waiting.
+// It feeds the application's state and its quit to ApplicationStateSource.
 class Norvelanta : public QWidget {
     Q_OBJECT
 
@@ -50,6 +51,7 @@ private:
     void run(std::unique_ptr<state::Container> container);
     void showFailure(const QString &error);
     void apply(const QString &languageCode);
+    void feedApplicationState(state::Container &container);
 
     bool m_starting = false;
     std::unique_ptr<state::Container> m_container;

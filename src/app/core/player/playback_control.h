@@ -6,9 +6,10 @@
 
 #include <qcoro/qcorotask.h>
 
-// What the video overlay drives and reads of a player: play, pause, seek and
-// rate, the position, the length and whether it plays. VideoPlayer is the
-// real one; tests hand the overlay a fake.
+// What the video overlay and the watch-time tracker drive and read of a
+// player: play, pause, seek and rate, the position, the length, whether it
+// plays, waits for data or has reached the end. VideoPlayer is the real one;
+// tests hand a fake.
 class PlaybackControl : public QObject {
     Q_OBJECT
 
@@ -19,6 +20,9 @@ public:
     // 0 while unknown.
     virtual std::chrono::milliseconds length() const = 0;
     virtual bool playing() const = 0;
+    // A player that cannot tell reports neither.
+    virtual bool buffering() const { return false; }
+    virtual bool completed() const { return false; }
 
     virtual void play() = 0;
     virtual void pause() = 0;
@@ -30,4 +34,6 @@ signals:
     void positionChanged(std::chrono::milliseconds position);
     void lengthChanged(std::chrono::milliseconds length);
     void playingChanged(bool playing);
+    void bufferingChanged(bool buffering);
+    void completedChanged(bool completed);
 };

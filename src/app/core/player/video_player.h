@@ -71,8 +71,8 @@ public:
     std::chrono::milliseconds position() const override { return m_position; }
     std::chrono::milliseconds length() const override { return m_length; }
     bool playing() const override { return m_playing; }
-    bool buffering() const { return m_buffering; }
-    bool completed() const { return m_completed; }
+    bool buffering() const override { return m_buffering; }
+    bool completed() const override { return m_completed; }
     // The display size of the video; empty while unknown.
     QSize videoSize() const { return m_videoSize; }
     double rate() const { return m_rate; }
@@ -88,8 +88,6 @@ public:
     void renderFrame(int framebuffer, QSize pixels);
 
 signals:
-    void bufferingChanged(bool buffering);
-    void completedChanged(bool completed);
     void videoSizeChanged(QSize size);
     void rateChanged(double rate);
     // Emitted by the destructor before the renderer and the core go.

@@ -6,12 +6,15 @@
 #include "core/player/playback_control.h"
 
 // A player that only records what it is asked: seeks and rates. Its
-// position, length and playing state are set by the test.
+// position, length, playing, buffering and completed states are set by the
+// test.
 class FakePlayback final : public PlaybackControl {
 public:
     std::chrono::milliseconds position() const override { return m_position; }
     std::chrono::milliseconds length() const override { return m_length; }
     bool playing() const override { return m_playing; }
+    bool buffering() const override { return m_buffering; }
+    bool completed() const override { return m_completed; }
 
     void play() override {
         ++plays;
@@ -43,6 +46,15 @@ public:
         emit playingChanged(playing);
     }
 
+    void setBuffering(bool buffering) {
+        m_buffering = buffering;
+        emit bufferingChanged(buffering);
+    }
+    void setCompleted(bool completed) {
+        m_completed = completed;
+        emit completedChanged(completed);
+    }
+
     std::vector<std::chrono::milliseconds> seeks;
     std::vector<double> rates;
     int plays = 0;
@@ -55,4 +67,6 @@ private:
     std::chrono::milliseconds m_position{0};
     std::chrono::milliseconds m_length{0};
     bool m_playing = false;
+    bool m_buffering = false;
+    bool m_completed = false;
 };

@@ -18,7 +18,8 @@ public:
     using const_iterator = typename QList<T>::const_iterator;
 
     PaginatedList() = default;
-    PaginatedList(QList<T> data, Meta meta) : data_(std::move(data)), meta_(std::move(meta)) {}
+    PaginatedList(QList<T> data, Meta meta, bool hasMeta = true)
+        : data_(std::move(data)), meta_(std::move(meta)), hasMeta_(hasMeta) {}
 
     // The page's items in server order; an item the reader rejects, or a
     // missing or non-array "data", fails the whole page. An absent or null
@@ -34,12 +35,15 @@ public:
         for (const auto &item : items)
             data.append(readItem(jsonread::object(item, "data[]")));
         const auto meta = object.find("meta");
-        return PaginatedList(std::move(data),
-                             meta == object.end() || meta->is_null() ? Meta::fallback() : Meta::fromJson(*meta));
+        const bool present = meta != object.end() && !meta->is_null();
+        return PaginatedList(std::move(data), present ? Meta::fromJson(*meta) : Meta::fallback(), present);
     }
 
     const QList<T> &data() const { return data_; }
     const Meta &meta() const { return meta_; }
+    // False when the answer had no "meta": the counters are the fallback's,
+    // which say nothing about further pages.
+    bool hasMeta() const { return hasMeta_; }
 
     const_iterator begin() const { return data_.cbegin(); }
     const_iterator end() const { return data_.cend(); }
@@ -50,11 +54,13 @@ public:
 
     bool hasNoMore() const { return meta_.currentPage >= meta_.lastPage; }
 
-    PaginatedList copyWith(QList<T> data) const { return PaginatedList(std::move(data), meta_); }
+    PaginatedList copyWith(QList<T> data) const { return PaginatedList(std::move(data), meta_, hasMeta_); }
 
-    bool operator==(const PaginatedList &) const = default;
+    // The items and counters; where the counters came from plays no part.
+    bool operator==(const PaginatedList &other) const { return data_ == other.data_ && meta_ == other.meta_; }
 
 private:
     QList<T> data_;
     Meta meta_ = Meta::fallback();
+    bool hasMeta_ = false;
 };

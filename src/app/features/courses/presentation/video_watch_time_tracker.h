@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include <QCoroTask>
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+
+#include "core/player/playback_control.h"
+#include "state/clock.h"
+#include "state/state.h"
+
+// Counts, for one course, the whole seconds in which the attached player
+// really plays (not paused, buffering or at its end) and reports them in
+// batches of 15 through CoursesRepository::updateWatchTime, also when the
+// video completes, when the application is paused or inactive, and when the
+// tracker goes. The count runs on the clock's 1 s tick, so the playback
+// speed plays no part. Seconds a report could not deliver are stored under
+// "pending_watch_time_" + slug and go out with the next report.
+//
+// A report outlives the tracker: what it needs (the store, the repository,
+// the counts) is held by the report itself. When the application quits,
+// every tracker's pending seconds and any amount in flight are stored at
+// once, as after a failed report, and nothing more is sent.
+class VideoWatchTimeTracker final : public state::Notifier<state::Unit> {
+public:
+    static constexpr std::chrono::seconds tickInterval{1};
+    static constexpr qint64 reportThreshold = 15;
+
+    static QString pendingKey(const QString &slug);
+
+    explicit VideoWatchTimeTracker(QString slug);
+    ~VideoWatchTimeTracker() override;
+
+    state::Unit build() override;
+
+    // Counts for `player` from now on (the one attached before is let go).
+    void attach(PlaybackControl *player);
+    // Reports what is pending; nothing while a report is in flight or
+    // nothing is pending. Never throws: a failed report keeps its seconds.
+    QCoro::Task<> sync();
+    void didChangeAppLifecycleState(Qt::ApplicationState state);
+
+    qint64 pendingSeconds() const;
+
+private:
+    struct Book;
+
+    void loadPendingSeconds();
+    void startTracking();
+    void stopTracking();
+    bool isEffectivePlaying() const;
+    void onTick();
+    void dispose();
+
+    QString m_courseSlug;
+    std::shared_ptr<Book> m_book;
+    QPointer<PlaybackControl> m_player;
+    state::ClockTimer m_tick;
+    QMetaObject::Connection m_completion;
+    QMetaObject::Connection m_lifecycle;
+};
+
+// One tracker per course slug, alive while someone listens (the course
+// viewing screen of that course).
+extern const state::NotifierProviderFamily<QString, VideoWatchTimeTracker> videoWatchTimeTrackerProvider;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include "features/profile/models/downloaded_course.h"
+#include "state/state.h"
+
+class PreferencesStore;
+
+// The downloads list of the signed-in user, stored as JSON under
+// "downloaded_courses_" + the user id; empty while nobody is signed in. It is
+// built again whenever the session's user record changes, and after each
+// build with a user it drops, in the background, the courses the user is no
+// longer enrolled in.
+//
+// Course folders are shared by every account on the machine: a removal
+// deletes only files that no other account's stored list names, and a
+// course folder only when no other list names the course.
+//
+// An operation that outlives its build (the user changed meanwhile) finishes
+// on the stored list of the user it began for, leaving the list in memory
+// alone. Failures leave as ErrorHandler; a save that does not reach the store
+// is -7.
+class DownloadsNotifier final : public state::Notifier<QList<DownloadedCourse>> {
+public:
+    static QString storageKey(qint64 userId);
+
+    QList<DownloadedCourse> build() override;
+
+    // The user this list belongs to.
+    std::optional<qint64> userId() const { return m_userId; }
+
+    bool isLectureDownloaded(qint64 lectureId) const;
+
+    // Appends the course when it is new, else the lesson to it; a lecture
+    // the course already holds changes nothing and saves nothing.
+    QCoro::Task<> addDownloadedLesson(QString courseName, QString courseSlug, QString coverImage,
+                                      DownloadedLesson lesson);
+    // The same for the account that started the download: when another one
+    // is signed in now, the lesson goes into the starter's stored list.
+    QCoro::Task<> addDownloadedLessonFor(std::optional<qint64> starter, QString courseName, QString courseSlug,
+                                         QString coverImage, DownloadedLesson lesson);
+    // Deletes the lesson's file, then drops the lesson, and the course with
+    // its last lesson (its folder stays).
+    QCoro::Task<> removeDownloadedLesson(QString courseSlug, qint64 lectureId);
+    // Deletes the course's folder, then drops the course.
+    QCoro::Task<> removeDownloadedCourse(QString courseSlug);
+
+protected:
+    void didBuild() override;
+
+private:
+    using Courses = QList<DownloadedCourse>;
+
+    QCoro::Task<> syncWithMyCourses();
+    // What the other accounts' stored lists name.
+    QStringList otherAccountsKeys() const;
+    bool otherAccountNamesFile(const QString &path) const;
+    bool otherAccountNamesCourse(const QString &courseSlug) const;
+
+    std::shared_ptr<PreferencesStore> m_prefs;
+    std::optional<qint64> m_userId;
+};
+
+// Kept alive for the whole run; follows only the session's user record.
+extern const state::NotifierProvider<DownloadsNotifier> downloadsNotifierProvider;
