@@ -16,6 +16,7 @@
 #include "features/app_update/presentation/app_update_screen.h"
 #include "features/courses/presentation/course_details_screen.h"
 #include "features/courses/presentation/course_video_player_screen.h"
+#include "features/courses/presentation/course_viewing_screen.h"
 #include "features/auth/presentation/otp_args.h"
 #include "features/checkout/models/manual_payment_args.h"
 #include "features/checkout/models/payment_success_args.h"
@@ -84,7 +85,7 @@ std::vector<RouteCase> routeCases() {
         {"/course_reviews", "/course_reviews", CourseReviewsArgs{S("intro-c"), true}, "CourseReviewsScreen",
          "slug: intro-c, can write: yes"},
         {"/course_write_review", "/course_write_review", S("intro-c"), "WriteReviewScreen", "slug: intro-c"},
-        {"/course_viewing", "/course_viewing", S("intro-c"), "CourseViewingScreen", "slug: intro-c"},
+        {"/course_viewing", "/course_viewing", S("intro-c"), "CourseViewingScreen", "intro-c"},
         {"/course_discussions", "/course_discussions", CourseDiscussionsArgs{S("intro-c")}, "CourseDiscussionsScreen",
          "slug: intro-c"},
         {"/course_discussion_replies", "/course_discussion_replies", CourseDiscussionRepliesArgs{77, S("intro-c"), nullptr},
@@ -141,6 +142,7 @@ protected:
         if (auto *update = qobject_cast<AppUpdateScreen *>(page))
             return update->force() ? QStringLiteral("forced") : QStringLiteral("optional");
         if (auto *details = qobject_cast<CourseDetailsScreen *>(page)) return details->slug();
+        if (auto *viewing = qobject_cast<CourseViewingScreen *>(page)) return viewing->slug();
         if (auto *success = qobject_cast<PaymentSuccessScreen *>(page))
             return QStringLiteral("%1 (%2)").arg(success->args().courseName, success->args().courseSlug);
         if (auto *review = qobject_cast<PaymentUnderReviewScreen *>(page))
@@ -254,7 +256,6 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
         {"/education_stages", QStringLiteral("Law")},
         {"/course_reviews", QStringLiteral("تقييمات الدورة")},
         {"/course_write_review", QStringLiteral("اكتب تقييماً")},
-        {"/course_viewing", QStringLiteral("عرض الدورة")},
         {"/downloads", QStringLiteral("التنزيلات")},
         {"/checkout", QStringLiteral("إتمام الشراء")},
         {"/manual_payment", QStringLiteral("الدفع اليدوي")},
