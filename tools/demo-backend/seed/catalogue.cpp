@@ -632,6 +632,9 @@ Json lectureJson(const Ask &ask, const CourseSeed &c, int n) {
         json["assignment"] = nullptr;
     }
     const bool video = type == "video";
+    // One studied course also shows what a lecture may lack: a video without
+    // a download file and a meeting without its link.
+    const bool lacking = c.slug == std::string("physics-mechanics");
     json["video_url"] = video && shows ? Json(media + ".mp4") : Json(nullptr);
     json["qualities"] = !(video && shows && shape.qualities) ? Json(nullptr)
                         : n == 2                                ? qualitiesAutoLast(media)
@@ -639,13 +642,13 @@ Json lectureJson(const Ask &ask, const CourseSeed &c, int n) {
     json["attachment_url"] = type == "attachment" && shows ? Json(ask.origin + "/storage/catalogue/files/" +
                                                                   c.slug + "-outline.pdf")
                                                            : Json(nullptr);
-    json["zoom"] = type == "zoom_meeting" ? Json{{"zoom_meeting", shows ? Json("https://meet.norvelanta.example/" +
+    json["zoom"] = type == "zoom_meeting" ? Json{{"zoom_meeting", shows && !lacking ? Json("https://meet.norvelanta.example/" +
                                                                                 std::string(c.slug))
                                                                          : Json(nullptr)},
                                                  {"zoom_time", "2026-12-20T17:00:00.000000Z"}}
                                           : Json(nullptr);
     json["duration"] = video ? Json(std::to_string(8 + (id % 7) * 3) + ":" + (id % 2 ? "30" : "00")) : Json(nullptr);
-    json["original_url"] = video && shows ? Json(media + "-original.mp4") : Json(nullptr);
+    json["original_url"] = video && shows && !(lacking && n == 4) ? Json(media + "-original.mp4") : Json(nullptr);
     json["is_completed"] = ask.learner && ask.learner->completed.count(id) > 0;
     return json;
 }
@@ -1272,6 +1275,11 @@ std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server
             routes.own("POST", "/api/v1/courses/lectures/" + std::to_string(lecture) + "/toggle-completion",
                        [c, lecture](const Ask &ask, const Request &) {
                            if (!canWatch(ask, *c)) return message(ask, notEnrolled, 403);
+                           // The physics outline is refused, so the app's rollback shows.
+                           if (lecture == 603)
+                               return message(ask, {"Open the outline before marking it done.",
+                                                    "افتح المخطط قبل تعليمه كمكتمل."},
+                                              422);
                            auto &done = ask.learner->completed;
                            const bool completed = done.insert(lecture).second;
                            if (!completed) done.erase(lecture);

@@ -177,6 +177,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"courseVideoPlayerScreenSpeed", MessageLookup::fixed(QStringLiteral(u"سرعة التشغيل"))},
         {"courseViewingScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"عرض الدورة"))},
         {"courseViewingScreenAssignmentNotAvailableMessage", MessageLookup::fixed(QStringLiteral(u"الواجب غير متاح حالياً."))},
+        {"courseViewingScreenCreatedByLabel", MessageLookup::fixed(QStringLiteral(u"بواسطة "))},
         {"courseViewingScreenQAndAActionCard", MessageLookup::fixed(QStringLiteral(u"أسئلة وأجوبة"))},
         {"courseViewingScreenReviewsActionCardTitle", MessageLookup::fixed(QStringLiteral(u"التقييمات"))},
         {"createAccountScreenConfirmPasswordTextFieldLabel", MessageLookup::fixed(QStringLiteral(u"تأكيد كلمة المرور"))},

@@ -177,6 +177,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"courseVideoPlayerScreenSpeed", MessageLookup::fixed(QStringLiteral(u"Playback Speed"))},
         {"courseViewingScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Course viewing"))},
         {"courseViewingScreenAssignmentNotAvailableMessage", MessageLookup::fixed(QStringLiteral(u"Assignment is currently unavailable."))},
+        {"courseViewingScreenCreatedByLabel", MessageLookup::fixed(QStringLiteral(u"Created by "))},
         {"courseViewingScreenQAndAActionCard", MessageLookup::fixed(QStringLiteral(u"Q&A"))},
         {"courseViewingScreenReviewsActionCardTitle", MessageLookup::fixed(QStringLiteral(u"Reviews"))},
         {"createAccountScreenConfirmPasswordTextFieldLabel", MessageLookup::fixed(QStringLiteral(u"Confirm Password"))},

@@ -110,6 +110,8 @@ public:
     QString courseVideoPlayerScreenQuality() const;
     QString courseVideoPlayerScreenSpeed() const;
     QString courseViewingScreenAppBarTitle() const;
+    QString courseViewingScreenAssignmentNotAvailableMessage() const;
+    QString courseViewingScreenCreatedByLabel() const;
     QString courseViewingScreenQAndAActionCard() const;
     QString courseViewingScreenReviewsActionCardTitle() const;
     QString createAccountScreenConfirmPasswordTextFieldLabel() const;

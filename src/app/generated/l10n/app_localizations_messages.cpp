@@ -285,6 +285,14 @@ QString AppLocalizations::courseViewingScreenAppBarTitle() const {
     return text("courseViewingScreenAppBarTitle", QStringLiteral(u"Course viewing"));
 }
 
+QString AppLocalizations::courseViewingScreenAssignmentNotAvailableMessage() const {
+    return text("courseViewingScreenAssignmentNotAvailableMessage", QStringLiteral(u"Assignment is currently unavailable."));
+}
+
+QString AppLocalizations::courseViewingScreenCreatedByLabel() const {
+    return text("courseViewingScreenCreatedByLabel", QStringLiteral(u"Created by "));
+}
+
 QString AppLocalizations::courseViewingScreenQAndAActionCard() const {
     return text("courseViewingScreenQAndAActionCard", QStringLiteral(u"Q&A"));
 }

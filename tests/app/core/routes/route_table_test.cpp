@@ -16,6 +16,7 @@
 #include "features/app_update/presentation/app_update_screen.h"
 #include "features/courses/presentation/course_details_screen.h"
 #include "features/courses/presentation/course_video_player_screen.h"
+#include "features/courses/presentation/course_viewing_screen.h"
 #include "features/auth/presentation/otp_args.h"
 #include "features/checkout/models/manual_payment_args.h"
 #include "features/checkout/models/payment_success_args.h"
@@ -88,7 +89,7 @@ std::vector<RouteCase> routeCases() {
         {"/course_reviews", "/course_reviews", CourseReviewsArgs{S("intro-c"), true}, "CourseReviewsScreen",
          "slug: intro-c, can write: yes"},
         {"/course_write_review", "/course_write_review", S("intro-c"), "WriteReviewScreen", "slug: intro-c"},
-        {"/course_viewing", "/course_viewing", S("intro-c"), "CourseViewingScreen", "slug: intro-c"},
+        {"/course_viewing", "/course_viewing", S("intro-c"), "CourseViewingScreen", "intro-c"},
         {"/course_discussions", "/course_discussions", CourseDiscussionsArgs{S("intro-c")}, "CourseDiscussionsScreen",
          "slug: intro-c"},
         {"/course_discussion_replies", "/course_discussion_replies", CourseDiscussionRepliesArgs{77, S("intro-c"), nullptr},
@@ -151,6 +152,7 @@ protected:
         if (auto *manual = qobject_cast<ManualPaymentScreen *>(page))
             return QStringLiteral("%1 (%2): %3").arg(manual->args().courseName, manual->args().courseSlug).arg(manual->args().totalPrice);
         if (auto *webview = qobject_cast<PaymentWebviewScreen *>(page)) return webview->url();
+        if (auto *viewing = qobject_cast<CourseViewingScreen *>(page)) return viewing->slug();
         if (auto *success = qobject_cast<PaymentSuccessScreen *>(page))
             return QStringLiteral("%1 (%2)").arg(success->args().courseName, success->args().courseSlug);
         if (auto *review = qobject_cast<PaymentUnderReviewScreen *>(page))
@@ -263,7 +265,6 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
         {"/universities", QStringLiteral("الجامعات")},
         {"/colleges", QStringLiteral("Cairo")},
         {"/education_stages", QStringLiteral("Law")},
-        {"/course_viewing", QStringLiteral("عرض الدورة")},
         {"/downloads", QStringLiteral("التنزيلات")},
         {"/course_meeting_webview", QStringLiteral("Live")},
         {"/downloaded_course_detail", QStringLiteral("التنزيلات")},

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+struct CourseLecture;
+
+// The contents of the viewing screen's lecture cards. Each takes the parts
+// the screen makes for it (the completion checkbox, the download button);
+// the screen wraps the card in a ViewingLessonRow with its action.
+namespace viewing_items {
+
+// "3. Limits".
+QString numberedTitle(qint64 number, const QString &title);
+
+// Checkbox, the numbered title over the lecture's duration, download button.
+QWidget *lessonCard(const CourseLecture &lecture, const QString &title, QWidget *checkbox, QWidget *download);
+// Checkbox, the PDF icon, the numbered title, download button.
+QWidget *attachmentCard(const QString &title, QWidget *checkbox, QWidget *download);
+// The meeting icon, the numbered title and a forward arrow.
+QWidget *meetingCard(const QString &title);
+// The quiz icon, the assignment's title and a forward arrow.
+QWidget *quizCard(const QString &title);
+
+} // namespace viewing_items

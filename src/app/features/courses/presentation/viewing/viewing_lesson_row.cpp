@@ -1,0 +1,76 @@
+#include "features/courses/presentation/viewing/viewing_lesson_row.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "core/design_system/app_theme.h"
+
+ViewingLessonRow::ViewingLessonRow(QWidget *card, std::function<void()> onTap, std::optional<qint64> lectureId,
+                                   QWidget *parent)
+    : QWidget(parent), m_card(card), m_onTap(std::move(onTap)), m_lectureId(lectureId) {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kOutline, kOutline, kOutline, kOutline);
+    layout->addWidget(card);
+    if (m_onTap) setCursor(Qt::PointingHandCursor);
+}
+
+void ViewingLessonRow::setCurrent(bool current) {
+    if (current == m_current) return;
+    m_current = current;
+    update();
+}
+
+QColor ViewingLessonRow::outlineColor() const {
+    if (!m_current) return {};
+    QColor colour = AppTheme::primary();
+    colour.setAlphaF(0.5f);
+    return colour;
+}
+
+void ViewingLessonRow::paintEvent(QPaintEvent *) {
+    if (!m_current) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(outlineColor(), kOutline));
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = kOutline / 2.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 12, 12);
+}
+
+void ViewingLessonRow::mousePressEvent(QMouseEvent *event) {
+    // Taken, so that the release comes here too.
+    if (event->button() == Qt::LeftButton && m_onTap) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ViewingLessonRow::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) {
+        event->accept();
+        m_onTap();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+OwnClickArea::OwnClickArea(QWidget *child, QWidget *parent) : QWidget(parent) {
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child);
+}
+
+void OwnClickArea::mousePressEvent(QMouseEvent *event) {
+    event->accept();
+}
+
+void OwnClickArea::mouseReleaseEvent(QMouseEvent *event) {
+    event->accept();
+}
+
+void OwnClickArea::mouseDoubleClickEvent(QMouseEvent *event) {
+    event->accept();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "core/player/custom_video_controls.h"
+
+namespace state {
+class Container;
+}
+class AppImage;
+class AspectRatioBox;
+class FloatingWatermark;
+class ViewingPlayer;
+
+// The video area of the course viewing screen. Once a source is open: the
+// video (its own shape, 16:9 while unknown) with the overlay controls over
+// it, under the learner's drifting e-mail. Until then, and when a source
+// cannot be opened: the course cover dimmed on black, with a spinner while
+// something is being prepared.
+//
+// The surface stays in place under the cover the whole time: the player
+// loads a file only once a surface has its GL context.
+class ViewingVideoArea final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kWatermarkInterval{10000};
+    static constexpr double kDefaultRatio = 16.0 / 9.0;
+    // The black laid over the cover.
+    static constexpr double kCoverDim = 0.4;
+
+    ViewingVideoArea(state::Container &container, ViewingPlayer *player, QWidget *parent = nullptr);
+
+    // The video with fresh controls, or the cover.
+    void showVideo(CustomVideoControlsOptions options);
+    void showCover();
+    bool videoShown() const { return m_videoShown; }
+
+    // The cover's image address; absent while the course is not loaded.
+    void setCover(const std::optional<QString> &url);
+    void setSpinning(bool spinning);
+    void setWatermarkText(const QString &text);
+
+    QWidget *surface() const { return m_surface; }
+    // Made afresh each time the video shows; null otherwise.
+    CustomVideoControls *controls() const { return m_controls; }
+    FloatingWatermark *watermark() const { return m_watermark; }
+    AspectRatioBox *videoBox() const { return m_videoBox; }
+    QWidget *coverLayer() const { return m_coverLayer; }
+    // Null while the course is not loaded.
+    AppImage *coverImage() const { return m_coverImage; }
+    QWidget *spinner() const { return m_spinner; }
+
+private:
+    void updateRatio();
+
+    state::Container &m_container;
+    QPointer<ViewingPlayer> m_player;
+    bool m_videoShown = false;
+    std::optional<QString> m_coverUrl;
+
+    QWidget *m_surface = nullptr;
+    QWidget *m_videoLayer = nullptr;
+    FloatingWatermark *m_watermark = nullptr;
+    AspectRatioBox *m_videoBox = nullptr;
+    QPointer<CustomVideoControls> m_controls;
+
+    QWidget *m_coverLayer = nullptr;
+    QWidget *m_coverHolder = nullptr;
+    AppImage *m_coverImage = nullptr;
+    QWidget *m_spinner = nullptr;
+};

@@ -1,0 +1,19 @@
+// The course viewing screen: the course's cover dimmed under the spinner
+// while its video opens (the gallery has no GL display to play on), the two
+// cards, the course's name and its numbered lessons.
+
+#include "features/courses/presentation/course_viewing_screen.h"
+#include "gallery.h"
+#include "sample_courses.h"
+#include "screen_host.h"
+
+namespace {
+
+const gallery::Registrar courseViewing{
+    {QStringLiteral("course_viewing"), [](state::Container &, const QString &code) {
+         return new gallery::ScreenHost(
+             true, [](state::Container &c) { return new CourseViewingScreen(c, QStringLiteral("data-structures-101")); },
+             {gallery::sampleCourses(code)});
+     }}};
+
+} // namespace
