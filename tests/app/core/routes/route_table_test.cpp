@@ -35,6 +35,9 @@
 #include "features/courses/models/quiz_result_args.h"
 #include "features/universities/models/colleges_screen_args.h"
 #include "features/universities/models/education_stages_args.h"
+#include "features/universities/presentation/colleges_screen.h"
+#include "features/universities/presentation/education_stages_screen.h"
+#include "features/universities/presentation/universities_screen.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 #include "support/course_test_support.h"
@@ -146,6 +149,16 @@ protected:
         if (auto *review = qobject_cast<PaymentUnderReviewScreen *>(page))
             return QStringLiteral("%1: %2").arg(review->args().courseSlug, review->args().message);
         if (auto *courses = qobject_cast<CategoryCoursesScreen *>(page)) return courses->title();
+        if (auto *universities = qobject_cast<UniversitiesScreen *>(page))
+            return QStringLiteral("section %1").arg(universities->sectionId());
+        if (auto *colleges = qobject_cast<CollegesScreen *>(page))
+            return QStringLiteral("%1 (%2)").arg(colleges->args().universityName).arg(colleges->args().universityId);
+        if (auto *stages = qobject_cast<EducationStagesScreen *>(page))
+            return QStringLiteral("%1 (%2) / %3 (%4)")
+                .arg(stages->args().universityName)
+                .arg(stages->args().universityId)
+                .arg(stages->args().collegeName)
+                .arg(stages->args().collegeId);
         if (auto *video = qobject_cast<CourseVideoPlayerScreen *>(page)) {
             QStringList labels;
             for (const auto &[label, url] : video->qualities().value_or(CourseVideoPlayerScreen::Qualities()))
@@ -249,9 +262,6 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
     const std::map<std::string, QString> titles = {
         {"/all_course_categories", QStringLiteral("الفئات")},
         {"/notifications", QStringLiteral("الإشعارات")},
-        {"/universities", QStringLiteral("الجامعات")},
-        {"/colleges", QStringLiteral("Cairo")},
-        {"/education_stages", QStringLiteral("Law")},
         {"/course_reviews", QStringLiteral("تقييمات الدورة")},
         {"/course_write_review", QStringLiteral("اكتب تقييماً")},
         {"/course_viewing", QStringLiteral("عرض الدورة")},
