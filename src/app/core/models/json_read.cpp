@@ -105,6 +105,7 @@ const json &required(const json &object, const char *key)
 
 QString requiredString(const json &o, const char *key) { return asString(required(o, key), key); }
 qint64 requiredInt(const json &o, const char *key) { return asInt(required(o, key), key); }
+qint64 integer(const json &value, const char *what) { return asInt(value, what); }
 double requiredDouble(const json &o, const char *key) { return asDouble(required(o, key), key); }
 bool requiredBool(const json &o, const char *key) { return asBool(required(o, key), key); }
 

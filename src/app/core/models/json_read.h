@@ -27,6 +27,8 @@ const json &required(const json &object, const char *key);
 
 QString requiredString(const json &object, const char *key);
 qint64 requiredInt(const json &object, const char *key);  // numbers are truncated
+// A bare value (a list element) read as requiredInt reads a key's.
+qint64 integer(const json &value, const char *what);
 double requiredDouble(const json &object, const char *key);
 bool requiredBool(const json &object, const char *key);
 

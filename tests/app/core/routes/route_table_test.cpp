@@ -40,6 +40,9 @@
 #include "features/courses/models/quiz_result_args.h"
 #include "features/universities/models/colleges_screen_args.h"
 #include "features/universities/models/education_stages_args.h"
+#include "features/universities/presentation/colleges_screen.h"
+#include "features/universities/presentation/education_stages_screen.h"
+#include "features/universities/presentation/universities_screen.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 #include "support/course_test_support.h"
@@ -160,6 +163,16 @@ protected:
         if (auto *courses = qobject_cast<CategoryCoursesScreen *>(page)) return courses->title();
         if (auto *categories = qobject_cast<AllCourseCategoriesScreen *>(page))
             return QString::number(categories->sectionId());
+        if (auto *universities = qobject_cast<UniversitiesScreen *>(page))
+            return QStringLiteral("section %1").arg(universities->sectionId());
+        if (auto *colleges = qobject_cast<CollegesScreen *>(page))
+            return QStringLiteral("%1 (%2)").arg(colleges->args().universityName).arg(colleges->args().universityId);
+        if (auto *stages = qobject_cast<EducationStagesScreen *>(page))
+            return QStringLiteral("%1 (%2) / %3 (%4)")
+                .arg(stages->args().universityName)
+                .arg(stages->args().universityId)
+                .arg(stages->args().collegeName)
+                .arg(stages->args().collegeId);
         if (auto *video = qobject_cast<CourseVideoPlayerScreen *>(page)) {
             QStringList labels;
             for (const auto &[label, url] : video->qualities().value_or(CourseVideoPlayerScreen::Qualities()))
@@ -262,9 +275,6 @@ TEST_F(RouteTableTest, OptionalArgumentsFallBack) {
 TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
     const std::map<std::string, QString> titles = {
         {"/notifications", QStringLiteral("الإشعارات")},
-        {"/universities", QStringLiteral("الجامعات")},
-        {"/colleges", QStringLiteral("Cairo")},
-        {"/education_stages", QStringLiteral("Law")},
         {"/downloads", QStringLiteral("التنزيلات")},
         {"/course_meeting_webview", QStringLiteral("Live")},
         {"/downloaded_course_detail", QStringLiteral("التنزيلات")},

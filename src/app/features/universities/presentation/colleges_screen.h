@@ -1,14 +1,25 @@
 #pragma once
 
-#include "core/routes/stand_in_screen.h"
+#include "core/widgets/screen_frame.h"
 #include "features/universities/models/colleges_screen_args.h"
 
-// Stand-in until its screen is built.
-class CollegesScreen : public StandInScreen {
+namespace state {
+class Container;
+}
+class PaginatedListWidgetBase;
+
+// The colleges of a university, paged, under its name; a row opens the
+// college's stages. Kept for the run: coming back shows them at once.
+class CollegesScreen : public ScreenFrame {
     Q_OBJECT
 
 public:
-    CollegesScreen(state::Container &container, const CollegesScreenArgs &args, QWidget *parent = nullptr)
-        : StandInScreen(container, args.universityName,
-                        QStringLiteral("%1 (%2)").arg(args.universityName).arg(args.universityId), parent) {}
+    CollegesScreen(state::Container &container, const CollegesScreenArgs &args, QWidget *parent = nullptr);
+
+    const CollegesScreenArgs &args() const { return m_args; }
+    PaginatedListWidgetBase *list() const { return m_list; }
+
+private:
+    CollegesScreenArgs m_args;
+    PaginatedListWidgetBase *m_list;
 };

@@ -1,14 +1,29 @@
 #pragma once
 
-#include "core/routes/stand_in_screen.h"
-#include "generated/l10n/app_localizations.h"
+#include "core/widgets/screen_frame.h"
 
-// Stand-in until its screen is built.
-class UniversitiesScreen : public StandInScreen {
+namespace state {
+class Container;
+}
+class PaginatedListWidgetBase;
+class QLabel;
+
+// The universities of a home section, searchable and paged; a card opens
+// the university's colleges.
+class UniversitiesScreen : public ScreenFrame {
     Q_OBJECT
 
 public:
-    UniversitiesScreen(state::Container &container, qint64 sectionId, QWidget *parent = nullptr)
-        : StandInScreen(container, &AppLocalizations::universitiesScreenAppBarTitle, QStringLiteral("section %1").arg(sectionId),
-                        parent) {}
+    UniversitiesScreen(state::Container &container, qint64 sectionId, QWidget *parent = nullptr);
+
+    qint64 sectionId() const { return m_sectionId; }
+    PaginatedListWidgetBase *list() const { return m_list; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    qint64 m_sectionId;
+    QLabel *m_title;
+    PaginatedListWidgetBase *m_list;
 };

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QTest>
-
 #include "core/api/widgets/app_error_widget.h"
 #include "core/api/widgets/async_state_widget.h"
-#include "core/widgets/app_buttons.h"
 #include "features/home/presentation/home_screen.h"
+#include "features/home/presentation/widgets/home_banner_sections.h"
+#include "features/home/presentation/widgets/home_strip.h"
+#include "features/home/presentation/widgets/home_strip_sections.h"
 #include "generated/l10n/app_localizations.h"
 #include "support/api_test_support.h"
 #include "support/course_test_support.h"
@@ -16,7 +15,6 @@
 using course_test::json;
 using norvelanta::fixture::Reply;
 using norvelanta::fixture::Server;
-using norvelanta::test::RecordingRouter;
 using norvelanta::test::waitUntil;
 
 namespace {
@@ -25,67 +23,65 @@ class HomeScreenTest : public ::testing::Test {
 protected:
     HomeScreenTest() { AppLocalizations::load(QStringLiteral("en")); }
 
-    static QStringList rowTexts(const HomeScreen &screen) {
-        QStringList texts;
-        for (QAbstractButton *row : screen.rows())
-            texts.append(row->text());
-        return texts;
-    }
-
     Server server;
     api_test::Harness h{server};
 };
 
-TEST_F(HomeScreenTest, ListsTheFirstPageByNameAndARowOpensItsDetails) {
-    const json page = course_test::pageJson(json::array({course_test::courseJson("data-structures-101", "Data Structures"),
-                                                         course_test::courseJson("calculus-1", "Calculus I")}),
-                                            1, 2, 2, 4);
-    server.reply("GET", "/api/v1/courses", Reply::json(page.dump()));
-    HomeScreen screen(h.container);
-    screen.resize(390, 780);
-    screen.show();
-    ASSERT_TRUE(waitUntil([&] { return screen.rows().size() == 2; }));
-    EXPECT_EQ(rowTexts(screen), (QStringList{"Data Structures", "Calculus I"}));
-    EXPECT_EQ(server.lastRequest()->query, "page=1&name");
+// One view per section, in the server's order, each loading its own
+// content; a malformed section shows its own error and spares the rest.
+TEST_F(HomeScreenTest, ShowsEachSectionInOrderAndABadOneAlone)
+{
+    server.reply("GET", "/api/v1/home/sections",
+                 Reply::json(R"({"data":[{"id":4,"type":"courses_popular","name":"Popular"},
+                                         {"id":1,"type":"banners","name":"Offers"},
+                                         {"id":2,"type":"categories","name":"Categories"},
+                                         {"id":3,"type":"universities","name":"Universities"},
+                                         {"id":8,"type":"single_banner","name":"Wide"}]})"));
+    server.reply("GET", "/api/v1/home/section-data/4",
+                 Reply::json(json{{"data", json::array({course_test::courseJson("a")})}}.dump()));
+    server.reply("GET", "/api/v1/home/section-data/1", Reply::json(R"({"data":[{"image":"https://cdn.example/b.png"}]})"));
+    server.reply("GET", "/api/v1/home/section-data/2", Reply::json(R"({"data":[{"id":1,"name":5,"image":"x.svg"}]})"));
+    server.reply("GET", "/api/v1/home/section-data/3", Reply::json(R"({"data":[]})"));
+    server.reply("GET", "/api/v1/home/section-data/8", Reply::json(R"({"data":{"image":"https://cdn.example/w.png"}})"));
 
-    QTest::mouseClick(screen.rows().at(1), Qt::LeftButton);
-    const auto pushed = h.router->onlyPush();
-    ASSERT_TRUE(pushed);
-    EXPECT_EQ(pushed->first, QStringLiteral("/course_details"));
-    EXPECT_EQ(pushed->second, QStringLiteral("calculus-1"));
-    EXPECT_EQ(server.requestCount(), 1u);  // page 1 only
+    HomeScreen screen(h.container);
+    screen.resize(420, 900);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.sectionViews().size() == 5; }));
+    const QList<QWidget *> views = screen.sectionViews();
+    std::vector<std::string> kinds;
+    for (QWidget *view : views)
+        kinds.push_back(view->metaObject()->className());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"HomeCourseCategorySection", "HomeMultiBannerSection",
+                                               "CourseCategoriesSection", "HomeUniversitiesSection",
+                                               "HomeSingleBannerSection"}));
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *view : views)
+            if (static_cast<HomeSectionBase *>(view)->stateView()->currentView() == AsyncView::Loading)
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(static_cast<HomeSectionBase *>(views[2])->stateView()->currentView(), AsyncView::Error);
+    for (int i : {0, 1, 3, 4})
+        EXPECT_EQ(static_cast<HomeSectionBase *>(views[i])->stateView()->currentView(), AsyncView::Data) << i;
+    EXPECT_EQ(static_cast<HomeStripSection *>(views[0])->strip()->items().size(), 2);
 }
 
-TEST_F(HomeScreenTest, AFailedPageShowsTheErrorAndRetryLoadsItAgain) {
-    server.replyQueue("GET", "/api/v1/courses",
-                      {Reply::message("Catalogue is resting.", 503),
-                       Reply::json(course_test::pageJson(json::array({course_test::courseJson()})).dump())});
+TEST_F(HomeScreenTest, AFailingListFillsTheTabAndItsRetryAsksAgain)
+{
+    server.replyQueue("GET", "/api/v1/home/sections",
+                      {Reply::json(R"({"data":[{"id":1,"type":"stories","name":"A"}]})"), Reply::json(R"({"data":[]})")});
     HomeScreen screen(h.container);
+    screen.resize(420, 700);
     screen.show();
-    ASSERT_TRUE(waitUntil([&] { return screen.coursesView()->currentView() == AsyncView::Error; }));
-    auto *error = qobject_cast<AppErrorWidget *>(screen.coursesView()->currentWidget());
+    ASSERT_TRUE(waitUntil([&] { return screen.sectionsView()->currentView() == AsyncView::Error; }));
+    auto *error = screen.findChild<AppErrorWidget *>();
     ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->message(), QStringLiteral("Catalogue is resting."));
-    EXPECT_TRUE(screen.rows().isEmpty());
-
-    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return screen.rows().size() == 1; }));
-    EXPECT_EQ(rowTexts(screen), QStringList{QStringLiteral("Intro to C")});
-}
-
-TEST_F(HomeScreenTest, ANewLanguageLoadsThePageAgainInIt) {
-    server.on("GET", "/api/v1/courses", [](const norvelanta::fixture::Request &request) {
-        const bool arabic = request.header("lang") == std::optional<std::string>("ar");
-        return Reply::json(course_test::pageJson(json::array({course_test::courseJson(
-                                                     "intro-c", arabic ? "مقدمة في لغة سي" : "Intro to C")}))
-                               .dump());
-    });
-    HomeScreen screen(h.container);
-    screen.show();
-    ASSERT_TRUE(waitUntil([&] { return screen.rows().size() == 1; }));
-    EXPECT_EQ(rowTexts(screen), QStringList{QStringLiteral("Intro to C")});
-    h.language().set(QStringLiteral("ar"));
-    ASSERT_TRUE(waitUntil([&] { return rowTexts(screen) == QStringList{QStringLiteral("مقدمة في لغة سي")}; }));
+    EXPECT_EQ(error->message(), Failures::unknown().message);
+    error->retryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return screen.sectionsView()->currentView() == AsyncView::Data; }));
+    EXPECT_TRUE(screen.sectionViews().isEmpty());
+    EXPECT_EQ(server.requestCount(), 2u);
 }
 
 } // namespace

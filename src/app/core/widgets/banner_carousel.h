@@ -1,0 +1,89 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include <QDateTime>
+#include <QEasingCurve>
+#include <QList>
+#include <QWidget>
+
+#include "state/clock.h"
+
+class DragGesture;
+
+// A row of pages, one in the middle at a time, with its neighbours peeking
+// in at the sides. It plays by itself: every `interval` it moves on to the
+// next page, from the last back to the first, but only while the page of
+// the navigator that holds it is on top. Pages snap; they do not loop. A
+// press stops the automatic play and its release starts it again, a full
+// interval later; a drag moves the row and never clicks a page. The page
+// nearest the middle is the largest. Time runs on the clock given, so
+// tests drive it.
+class BannerCarousel final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Settings {
+        int height = 250;
+        // Of the width, for each page.
+        qreal viewportFraction = 0.9;
+        std::chrono::milliseconds interval{3000};
+        std::chrono::milliseconds animation{800};
+        bool enlargeCenterPage = true;
+    };
+
+    // Takes the pages over, in order.
+    BannerCarousel(std::shared_ptr<state::Clock> clock, QList<QWidget *> pages, Settings settings,
+                   QWidget *parent = nullptr);
+    BannerCarousel(std::shared_ptr<state::Clock> clock, QList<QWidget *> pages, QWidget *parent = nullptr)
+        : BannerCarousel(std::move(clock), std::move(pages), Settings{}, parent) {}
+
+    const QList<QWidget *> &pages() const { return m_pages; }
+    // Where the row stands, in pages from the first (0).
+    qreal position() const { return m_position; }
+    // The page nearest the middle.
+    int currentPage() const;
+    bool autoPlaying() const { return m_autoPlay.active(); }
+    bool animating() const { return m_frames.active(); }
+    const Settings &settings() const { return m_settings; }
+    // How much a page at `distance` pages from the middle is scaled.
+    qreal scaleAt(qreal distance) const;
+
+    void animateToPage(int page, std::chrono::milliseconds duration);
+
+    QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void startAutoPlay();
+    void tick();
+    void step();
+    void stopAnimation();
+    void setPosition(qreal position);
+    void layoutPages();
+    // Whether nothing of the navigator covers this row.
+    bool onTop() const;
+    qreal pageWidth() const;
+    void settle(bool dragged);
+
+    std::shared_ptr<state::Clock> m_clock;
+    QList<QWidget *> m_pages;
+    Settings m_settings;
+    qreal m_position = 0;
+    bool m_started = false;
+    state::ClockTimer m_autoPlay;
+    state::ClockTimer m_frames;
+    QDateTime m_animationStart;
+    std::chrono::milliseconds m_animationLength{0};
+    qreal m_from = 0;
+    qreal m_to = 0;
+    QEasingCurve m_moveCurve;
+    QEasingCurve m_scaleCurve;
+    DragGesture *m_gesture;
+    qreal m_dragStart = 0;
+};

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/routes/navigator.h"
+#include "core/widgets/banner_carousel.h"
+#include "state/clock.h"
+#include "state/container.h"
+#include "support/navigation_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr qreal kPositionTolerance = 1e-9;
+
+class BannerCarouselTest : public ::testing::Test {
+protected:
+    // `count` pages that count their clicks.
+    BannerCarousel *carousel(int count, QWidget *parent = nullptr)
+    {
+        QList<QWidget *> pages;
+        for (int i = 0; i < count; ++i) {
+            auto *page = new QPushButton(QString::number(i + 1));
+            QObject::connect(page, &QPushButton::clicked, [this] { ++clicks; });
+            pages.append(page);
+        }
+        auto *made = new BannerCarousel(clock, pages, parent);
+        made->resize(400, 250);
+        return made;
+    }
+
+    // One tick and its whole animation.
+    void nextTurn() { clock->advance(3000ms); clock->advance(800ms); }
+
+    // Drags by `dx` pixels from the middle of the current page.
+    static void drag(BannerCarousel *c, int dx)
+    {
+        // The pointer moves on the screen while the page moves under it.
+        QWidget *page = c->pages().at(c->currentPage());
+        const QPoint from = page->mapToGlobal(page->rect().center());
+        QTest::mousePress(page, Qt::LeftButton, {}, page->mapFromGlobal(from));
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(page, page->mapFromGlobal(from + QPoint(dx * step / 4, 0)));
+        QTest::mouseRelease(page, Qt::LeftButton, {}, page->mapFromGlobal(from + QPoint(dx, 0)));
+    }
+
+    std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
+    int clicks = 0;
+};
+
+TEST_F(BannerCarouselTest, TurnsEveryIntervalAndStartsOverAfterTheLast)
+{
+    std::unique_ptr<BannerCarousel> three(carousel(3));
+    three->show();
+    EXPECT_EQ(three->currentPage(), 0);
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        nextTurn();
+        seen.push_back(three->currentPage());
+        EXPECT_NEAR(three->position(), three->currentPage(), kPositionTolerance);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
+
+    // Half way through a turn the row is between its pages.
+    clock->advance(3000ms);
+    clock->advance(400ms);
+    EXPECT_GT(three->position(), 1.0);
+    EXPECT_LT(three->position(), 2.0);
+}
+
+TEST_F(BannerCarouselTest, OneBannerStaysAndNoneIsAnEmptyBand)
+{
+    std::unique_ptr<BannerCarousel> one(carousel(1));
+    one->show();
+    for (int i = 0; i < 3; ++i) {
+        nextTurn();
+        EXPECT_EQ(one->position(), 0.0);
+    }
+    std::unique_ptr<BannerCarousel> none(carousel(0));
+    none->show();
+    nextTurn();
+    EXPECT_EQ(none->height(), 250);
+    EXPECT_TRUE(none->pages().isEmpty());
+}
+
+TEST_F(BannerCarouselTest, ThePageInTheMiddleIsTheLargest)
+{
+    std::unique_ptr<BannerCarousel> three(carousel(3));
+    three->show();
+    const QWidget *middle = three->pages().at(0);
+    const QWidget *next = three->pages().at(1);
+    EXPECT_EQ(middle->width(), 360);  // 90 % of the width
+    EXPECT_EQ(middle->height(), 250);
+    EXPECT_LT(next->height(), middle->height());
+    EXPECT_NEAR(three->scaleAt(1), three->scaleAt(-1), kPositionTolerance);
+    EXPECT_LT(three->scaleAt(1), 1.0);
+    EXPECT_GT(three->scaleAt(1), 0.9);
+}
+
+// A press stops the play; the release starts it again, a full interval on.
+// A drag moves the row, never clicks, and the next tick goes on from where
+// it ended.
+TEST_F(BannerCarouselTest, ADragTakesOverAndTheReleaseRestartsTheInterval)
+{
+    std::unique_ptr<BannerCarousel> three(carousel(3));
+    three->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(three.get()));
+
+    clock->advance(2000ms);
+    drag(three.get(), -360);
+    clock->advance(300ms);  // the drag settles
+    EXPECT_EQ(three->currentPage(), 1);
+    drag(three.get(), -360);
+    clock->advance(300ms);
+    EXPECT_EQ(three->currentPage(), 2);
+    EXPECT_EQ(clicks, 0);
+
+    // 2.7 s after the release nothing has moved; at 3 s the row turns to the first.
+    clock->advance(2400ms);
+    EXPECT_EQ(three->position(), 2.0);
+    clock->advance(300ms);
+    clock->advance(800ms);
+    EXPECT_EQ(three->currentPage(), 0);
+
+    // A tap is a click, and it too restarts the interval.
+    clock->advance(2000ms);
+    QWidget *first = three->pages().at(0);
+    QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+    EXPECT_EQ(clicks, 1);
+    clock->advance(2000ms);
+    EXPECT_EQ(three->position(), 0.0);
+    clock->advance(1000ms);
+    clock->advance(800ms);
+    EXPECT_EQ(three->currentPage(), 1);
+}
+
+// While another page of the navigator covers the carousel, ticks do nothing.
+TEST_F(BannerCarouselTest, DoesNotTurnWhileCovered)
+{
+    state::Container container;
+    BannerCarousel *three = nullptr;
+    AppRoute home{QStringLiteral("/home"), QStringLiteral("/home"),
+                  [this, &three](state::Container &, const RouteRequest &) -> QWidget * {
+                      auto *page = new QWidget;
+                      three = carousel(3, page);
+                      return page;
+                  }};
+    Navigator navigator(container, {home, labelRoute(QStringLiteral("/other"))}, QStringLiteral("/home"));
+    navigator.resize(400, 600);
+    navigator.show();
+    ASSERT_NE(three, nullptr);
+    nextTurn();
+    EXPECT_EQ(three->currentPage(), 1);
+
+    (void)navigator.push(QStringLiteral("/other"));
+    navigator.finishTransitions();
+    nextTurn();
+    nextTurn();
+    EXPECT_EQ(three->currentPage(), 1);
+
+    navigator.pop();
+    navigator.finishTransitions();
+    nextTurn();
+    EXPECT_EQ(three->currentPage(), 2);
+}
+
+} // namespace
