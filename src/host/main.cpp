@@ -26,6 +26,9 @@ int main(int argc, char **argv) {
     // application receives every argument as given.
     QStringList arguments = host::argumentsAfterProgramName(argc, argv);
 
+    // The embedded browser draws through a GL context shared with the
+    // window's; sharing can only be switched on before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
 
     // A later start hands its arguments (a link, say) to the running one and

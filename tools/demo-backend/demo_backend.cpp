@@ -5,6 +5,7 @@
 #include "seed/catalogue.h"
 #include "seed/checkout.h"
 #include "seed/discussions.h"
+#include "seed/lecture_media.h"
 #include "seed/notifications.h"
 #include "seed/quizzes.h"
 #include "seed/site_settings.h"
@@ -22,6 +23,7 @@ void registerAllRoutes(fixture::Server &server)
     registerCheckoutRoutes(server, registerCatalogueRoutes(server));
     registerQuizRoutes(server);
     registerDiscussionRoutes(server);
+    registerLectureMediaRoutes(server);
 }
 
 }  // namespace norvelanta::demo

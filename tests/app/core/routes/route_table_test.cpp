@@ -15,6 +15,7 @@
 #include "core/widgets/app_app_bar.h"
 #include "features/app_update/presentation/app_update_screen.h"
 #include "features/courses/presentation/course_details_screen.h"
+#include "features/courses/presentation/course_meeting_webview_screen.h"
 #include "features/courses/presentation/course_video_player_screen.h"
 #include "features/auth/presentation/otp_args.h"
 #include "features/checkout/models/manual_payment_args.h"
@@ -146,6 +147,8 @@ protected:
         if (auto *review = qobject_cast<PaymentUnderReviewScreen *>(page))
             return QStringLiteral("%1: %2").arg(review->args().courseSlug, review->args().message);
         if (auto *courses = qobject_cast<CategoryCoursesScreen *>(page)) return courses->title();
+        if (auto *meeting = qobject_cast<CourseMeetingWebviewScreen *>(page))
+            return meeting->title() + QStringLiteral(": ") + meeting->url();
         if (auto *video = qobject_cast<CourseVideoPlayerScreen *>(page)) {
             QStringList labels;
             for (const auto &[label, url] : video->qualities().value_or(CourseVideoPlayerScreen::Qualities()))
@@ -261,7 +264,6 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
         {"/payment_webview", QStringLiteral("الدفع")},
         {"/quiz_result", QStringLiteral("نتيجة الاختبار")},
         {"/review_answers", QStringLiteral("مراجعة الإجابات")},
-        {"/course_meeting_webview", QStringLiteral("Live")},
         {"/downloaded_course_detail", QStringLiteral("التنزيلات")},
     };
     navigator.setLocale(QLocale(QLocale::Arabic));
