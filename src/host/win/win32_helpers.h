@@ -46,8 +46,9 @@ public:
 // not know that, captures show the window black.
 void ExcludeFromCapture(HWND window);
 
-// The user's "AppsUseLightTheme" (HKEY_CURRENT_USER, Software\Microsoft\
-// Windows\CurrentVersion\Themes\Personalize); nothing when it cannot be read.
+// The user's "AppsUseLightTheme", a DWORD under HKEY_CURRENT_USER's key
+// Software\Microsoft\Windows\CurrentVersion\Themes\Personalize; nothing
+// when it cannot be read.
 std::optional<DWORD> ReadAppsUseLightTheme();
 // Whether the frame is dark for that value: exactly when it is 0. Nothing
 // read, nothing changes.
