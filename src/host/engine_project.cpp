@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QDir>
+#include <QStringDecoder>
 
 namespace host {
 
@@ -17,8 +18,13 @@ EngineProject EngineProject::fromDataDir(const QString &dataDir, QStringList arg
 
 QStringList argumentsAfterProgramName(int argc, const char *const *argv) {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 1; i < argc; ++i) {
+        // An argument that is not UTF-8 cannot be handed on as it is, nor
+        // with its bad bytes replaced: it goes as "" in its place.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString argument = utf8(QByteArrayView(argv[i]));
+        arguments.append(utf8.hasError() ? QString() : std::move(argument));
+    }
     return arguments;
 }
 

@@ -17,7 +17,8 @@ struct EngineProject {
 };
 
 // The command-line arguments after the program name, read before QApplication
-// can take its own options out of argv.
+// can take its own options out of argv. They are UTF-8; one that is not
+// becomes "".
 QStringList argumentsAfterProgramName(int argc, const char *const *argv);
 
 } // namespace host

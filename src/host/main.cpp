@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QPointer>
 
-#include "host/app_image.h"
 #include "host/engine_project.h"
 #include "host/first_frame_marker.h"
-#include "host/main_window.h"
+#include "host/engine_host_window.h"
 #include "host/single_instance.h"
+#ifdef Q_OS_WIN
+#include "host/win/win32_helpers.h"
+#endif
 
 namespace {
 
@@ -19,14 +21,33 @@ int fail(const QString &message) {
     return 1;
 }
 
+// What the engine's side says when it could not start, then why.
+int failToStart(const QString &reason) {
+    std::fputs("Failed to create view controller.\n", stderr);
+    return fail(reason);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+#ifdef Q_OS_WIN
+    host::win::AttachConsoleForOutput();
+    const host::win::ComApartment comApartment;
+    // argv is in the ANSI code page there: the wide command line is read.
+    QStringList arguments;
+    for (const std::string &argument : host::win::CollectCommandLineArgs())
+        arguments.append(QString::fromStdString(argument));
+#else
     // Taken before QApplication removes the options it knows from argv: the
     // application receives every argument as given.
     QStringList arguments = host::argumentsAfterProgramName(argc, argv);
+#endif
 
+    // The embedded browser draws through a GL context shared with the
+    // window's; sharing can only be switched on before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(NORVELANTA_VERSION));
 
     // A later start hands its arguments (a link, say) to the running one and
     // ends before it has a window.
@@ -46,17 +67,22 @@ int main(int argc, char **argv) {
     // The application reads its assets as "assets:<name>".
     QDir::setSearchPaths(QStringLiteral("assets"), {project.assetsPath});
 
-    host::AppImage image(project.imagePath);
-    if (!image.load())
-        return fail(image.errorString());
-    std::unique_ptr<QWidget> root = image.createRootWidget(project.arguments);
-    if (root == nullptr)
-        return fail(image.errorString());
+    host::EngineHostWindow window(project);
+    host::reportFirstFrame(&window);
+    // Shows the window once the application's root widget is in it.
+    if (!window.open())
+        return failToStart(window.errorString());
+    if (window.windowHandle() == nullptr || !window.isVisible())
+        return failToStart(QStringLiteral("cannot create the main window"));
+#ifdef Q_OS_WIN
+    const auto handle = reinterpret_cast<HWND>(window.winId());
+    host::win::ExcludeFromCapture(handle);
+    host::win::ApplySystemColorMode(handle);
+#endif
 
     // The application takes later starts' arguments through this method, if
     // its root has it; the image exports nothing else.
-    const QPointer<QWidget> receiver = root.get();
-    host::MainWindow window(std::move(root));
+    const QPointer<QWidget> receiver = window.root();
     QObject::connect(
         &instance, &host::SingleInstance::argumentsReceived, &window, [&window, receiver](const QStringList &later) {
             window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
@@ -65,12 +91,6 @@ int main(int argc, char **argv) {
             if (!receiver.isNull() && receiver->metaObject()->indexOfMethod("receiveArguments(QStringList)") >= 0)
                 QMetaObject::invokeMethod(receiver.data(), "receiveArguments", Q_ARG(QStringList, later));
         });
-    // Qt paints a widget only once its window is exposed, so the window is
-    // shown at once; its first frame follows in the first turn of the loop.
-    host::reportFirstFrame(&window);
-    window.show();
-    if (window.windowHandle() == nullptr || !window.isVisible())
-        return fail(QStringLiteral("cannot create the main window"));
 
     // Closing the window, the last one, ends the loop.
     application.exec();

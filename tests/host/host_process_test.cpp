@@ -3,7 +3,12 @@
 #include <chrono>
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include "support/fixture_server.h"
 
 #include "host_copy.h"
 #include "x11_client.h"
@@ -30,9 +35,10 @@ struct HostRun {
 };
 
 // For runs that end on their own before any window would need closing.
-HostRun runOffscreen(const QString &program, const QStringList &arguments) {
+HostRun runOffscreen(const QString &program, const QStringList &arguments, const QString &workingDirectory = {}) {
     QProcess process;
     process.setProcessEnvironment(environmentFor(QStringLiteral("offscreen")));
+    if (!workingDirectory.isEmpty()) process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
     HostRun run;
     run.finished = process.waitForFinished(15000);
@@ -43,7 +49,15 @@ HostRun runOffscreen(const QString &program, const QStringList &arguments) {
     return run;
 }
 
-TEST(HostWindowTest, ShowsItsWindowAndExitsWithZeroWhenTheWindowManagerClosesIt) {
+// The screen pixels the window gets for a scale factor (empty: none).
+struct WindowScale {
+    const char *factor;
+    QSize pixels;
+};
+
+class HostWindowTest : public testing::TestWithParam<WindowScale> {};
+
+TEST_P(HostWindowTest, ShowsItsWindowAndExitsWithZeroWhenTheWindowManagerClosesIt) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         if (qEnvironmentVariable("CI") == QLatin1String("true"))
             FAIL() << "DISPLAY is not set; run the display tests under xvfb-run";
@@ -53,7 +67,10 @@ TEST(HostWindowTest, ShowsItsWindowAndExitsWithZeroWhenTheWindowManagerClosesIt)
     ASSERT_TRUE(x11.isOpen()) << "cannot open the display " << qgetenv("DISPLAY").constData();
 
     QProcess host;
-    host.setProcessEnvironment(environmentFor(QStringLiteral("xcb")));
+    QProcessEnvironment environment = environmentFor(QStringLiteral("xcb"));
+    if (*GetParam().factor != '\0')
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(GetParam().factor));
+    host.setProcessEnvironment(environment);
     host.start(QStringLiteral(NORVELANTA_BINARY), {});
     ASSERT_TRUE(host.waitForStarted()) << host.errorString().toStdString();
 
@@ -66,7 +83,7 @@ TEST(HostWindowTest, ShowsItsWindowAndExitsWithZeroWhenTheWindowManagerClosesIt)
     }
     ASSERT_NE(window, 0u) << "no window appeared; the host said: "
                           << host.readAllStandardError().toStdString();
-    EXPECT_EQ(x11.size(window), QSize(1280, 720));
+    EXPECT_EQ(x11.size(window), GetParam().pixels);
 
     ASSERT_TRUE(x11.sendDeleteWindow(window));
     ASSERT_TRUE(host.waitForFinished(5000)) << "the host kept running after its window closed";
@@ -74,9 +91,16 @@ TEST(HostWindowTest, ShowsItsWindowAndExitsWithZeroWhenTheWindowManagerClosesIt)
     EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
 }
 
+INSTANTIATE_TEST_SUITE_P(Scales, HostWindowTest,
+                         testing::Values(WindowScale{"", QSize(1280, 720)}, WindowScale{"1.5", QSize(1920, 1080)}),
+                         [](const testing::TestParamInfo<WindowScale> &info) {
+                             return *info.param.factor == '\0' ? std::string("Unscaled")
+                                                               : std::string("ScaledByOneAndAHalf");
+                         });
+
 // The cold-start benchmark's marker: one line on the first painted frame,
 // only when asked for.
-TEST(HostWindowTest, ReportsItsFirstFrameOnlyWhenAsked) {
+TEST(HostFirstFrameTest, ReportsItsFirstFrameOnlyWhenAsked) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         if (qEnvironmentVariable("CI") == QLatin1String("true"))
             FAIL() << "DISPLAY is not set; run the display tests under xvfb-run";
@@ -128,7 +152,7 @@ TEST_P(HostFailureTest, ExitsWithOneAndSaysWhy) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.status, QProcess::NormalExit);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QLatin1String("norvelanta: ")) &&
+    EXPECT_TRUE(run.err.contains(QLatin1String("Failed to create view controller.\nnorvelanta: ")) &&
                 run.err.contains(QLatin1String(GetParam().message)))
         << run.err.toStdString();
 }
@@ -157,6 +181,76 @@ TEST(HostArgumentsTest, PassesEveryArgumentAfterTheProgramNameAsUtf8) {
         expected += QStringLiteral("argument %1\n").arg(QString::fromLatin1(argument.toUtf8().toHex()));
     expected += QStringLiteral("end\n");
     EXPECT_EQ(run.out.toStdString(), expected.toStdString()) << run.err.toStdString();
+}
+
+// Bytes that are not UTF-8 cannot go through QProcess's text arguments, so
+// a shell hands them over.
+TEST(HostArgumentsTest, AnArgumentThatIsNotUtf8ArrivesEmpty) {
+    const HostCopy copy(QStringLiteral(FAKE_IMAGE_WITHOUT_ROOT));
+    ASSERT_TRUE(copy.isValid());
+
+    const HostRun run = runOffscreen(QStringLiteral("/bin/sh"),
+                                     {QStringLiteral("-c"),
+                                      QStringLiteral("exec \"$0\" before \"$(printf 'a\\377b')\" after"),
+                                      copy.program()});
+
+    ASSERT_TRUE(run.finished);
+    const QString expected = QStringLiteral("argument %1\nargument \nargument %2\nend\n")
+                                 .arg(QString::fromLatin1(QByteArray("before").toHex()),
+                                      QString::fromLatin1(QByteArray("after").toHex()));
+    EXPECT_EQ(run.out.toStdString(), expected.toStdString()) << run.err.toStdString();
+}
+
+// The data folder is the one beside the program, wherever it is started
+// from: an image planted in the working folder is never loaded.
+TEST(HostDataFolderTest, FindsItsImageBesideItselfFromAnotherFolder) {
+    const HostCopy copy(QStringLiteral(FAKE_IMAGE_WITHOUT_ROOT));
+    ASSERT_TRUE(copy.isValid());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    ASSERT_TRUE(QDir(elsewhere.path()).mkdir(QStringLiteral("data")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FAKE_IMAGE_WITH_ROOT), elsewhere.filePath(QStringLiteral("data/libapp.so"))));
+
+    const HostRun run = runOffscreen(copy.program(), {}, elsewhere.path());
+
+    ASSERT_TRUE(run.finished);
+    // The image beside the host runs (it prints its arguments and makes no
+    // root); the planted one would have made a window.
+    EXPECT_EQ(run.out.toStdString(), "end\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QLatin1String("no root widget"))) << run.err.toStdString();
+}
+
+// Started by the host, a web view works without the warning QtWebEngine
+// gives when GL contexts were not shared before the application was made.
+TEST(HostWebViewTest, APageLoadsInAWebViewAfterStartUp) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            FAIL() << "DISPLAY is not set; run the display tests under xvfb-run";
+        GTEST_SKIP() << "DISPLAY is not set";
+    }
+    norvelanta::fixture::Server server;
+    norvelanta::fixture::Reply page = norvelanta::fixture::Reply::text(
+        "<!DOCTYPE html><html><head><title>started</title></head><body>"
+        "<script>document.title = 'script ran';</script></body></html>");
+    page.contentType = "text/html";
+    server.reply("GET", "/page", page);
+    const HostCopy copy(QStringLiteral(FAKE_IMAGE_WEB_VIEW));
+    ASSERT_TRUE(copy.isValid());
+
+    QProcess host;
+    QProcessEnvironment environment = environmentFor(QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    host.setProcessEnvironment(environment);
+    host.start(copy.program(), {QString::fromStdString(server.url("/page"))});
+    ASSERT_TRUE(host.waitForFinished(60000)) << "the page never finished loading";
+    const QString out = QString::fromUtf8(host.readAllStandardOutput());
+    const QString err = QString::fromUtf8(host.readAllStandardError());
+
+    EXPECT_EQ(host.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("loaded true "))) << out.toStdString() << err.toStdString();
+    EXPECT_FALSE(err.contains(QLatin1String("initialized from a plugin"))) << err.toStdString();
+    EXPECT_FALSE(server.requests().empty());
 }
 
 } // namespace

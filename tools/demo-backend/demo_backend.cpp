@@ -6,6 +6,7 @@
 #include "seed/checkout.h"
 #include "seed/discussions.h"
 #include "seed/lecture_files.h"
+#include "seed/meeting_pages.h"
 #include "seed/notifications.h"
 #include "seed/quizzes.h"
 #include "seed/site_settings.h"
@@ -24,6 +25,7 @@ void registerAllRoutes(fixture::Server &server)
     registerQuizRoutes(server);
     registerDiscussionRoutes(server);
     registerLectureFileRoutes(server);
+    registerMeetingPageRoutes(server);
 }
 
 }  // namespace norvelanta::demo

@@ -642,8 +642,7 @@ Json lectureJson(const Ask &ask, const CourseSeed &c, int n) {
     json["attachment_url"] = type == "attachment" && shows ? Json(ask.origin + "/storage/catalogue/files/" +
                                                                   c.slug + "-outline.pdf")
                                                            : Json(nullptr);
-    json["zoom"] = type == "zoom_meeting" ? Json{{"zoom_meeting", shows && !lacking ? Json("https://meet.norvelanta.example/" +
-                                                                                std::string(c.slug))
+    json["zoom"] = type == "zoom_meeting" ? Json{{"zoom_meeting", shows && !lacking ? Json(ask.origin + "/meet/" + c.slug)
                                                                          : Json(nullptr)},
                                                  {"zoom_time", "2026-12-20T17:00:00.000000Z"}}
                                           : Json(nullptr);

@@ -15,6 +15,7 @@
 #include "core/widgets/app_app_bar.h"
 #include "features/app_update/presentation/app_update_screen.h"
 #include "features/courses/presentation/course_details_screen.h"
+#include "features/courses/presentation/course_meeting_webview_screen.h"
 #include "features/courses/presentation/course_video_player_screen.h"
 #include "features/courses/presentation/course_viewing_screen.h"
 #include "features/auth/presentation/otp_args.h"
@@ -173,6 +174,8 @@ protected:
                 .arg(stages->args().universityId)
                 .arg(stages->args().collegeName)
                 .arg(stages->args().collegeId);
+        if (auto *meeting = qobject_cast<CourseMeetingWebviewScreen *>(page))
+            return meeting->title() + QStringLiteral(": ") + meeting->url();
         if (auto *video = qobject_cast<CourseVideoPlayerScreen *>(page)) {
             QStringList labels;
             for (const auto &[label, url] : video->qualities().value_or(CourseVideoPlayerScreen::Qualities()))
@@ -276,7 +279,6 @@ TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
     const std::map<std::string, QString> titles = {
         {"/notifications", QStringLiteral("الإشعارات")},
         {"/downloads", QStringLiteral("التنزيلات")},
-        {"/course_meeting_webview", QStringLiteral("Live")},
         {"/downloaded_course_detail", QStringLiteral("التنزيلات")},
     };
     navigator.setLocale(QLocale(QLocale::Arabic));

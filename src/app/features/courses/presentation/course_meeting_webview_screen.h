@@ -1,13 +1,50 @@
 #pragma once
 
-#include "core/routes/stand_in_screen.h"
+#include <memory>
 
-// Stand-in until its screen is built.
-class CourseMeetingWebviewScreen : public StandInScreen {
+#include <QString>
+
+#include "core/widgets/screen_frame.h"
+
+namespace state {
+class Container;
+}
+class MeetingPermissionBar;
+class MeetingWebPage;
+class QLabel;
+class QStackedWidget;
+class QWebEngineProfile;
+class QWebEngineView;
+
+// A lecture's online meeting inside the app: the meeting link in a web view
+// with scripts on, under a bar with the lecture's title. The view has a
+// profile of its own that keeps the meeting service's sign-in. A link that is
+// no web address loads nothing and shows the generic error text instead.
+// Leaving the screen closes the page and the meeting with it.
+class CourseMeetingWebviewScreen final : public ScreenFrame {
     Q_OBJECT
 
 public:
     CourseMeetingWebviewScreen(state::Container &container, const QString &url, const QString &title,
-                               QWidget *parent = nullptr)
-        : StandInScreen(container, title, QStringLiteral("%1: %2").arg(title, url), parent) {}
+                               QWidget *parent = nullptr);
+    ~CourseMeetingWebviewScreen() override;
+
+    const QString &url() const { return m_url; }
+    const QString &title() const { return m_title; }
+    // Null when the link could not be loaded.
+    QWebEngineView *view() const { return m_view; }
+    MeetingWebPage *page() const { return m_page; }
+    MeetingPermissionBar *permissionBar() const { return m_permissions; }
+    // Shown in place of the view for a link that is no web address.
+    QLabel *failure() const { return m_failure; }
+
+private:
+    QString m_url;
+    QString m_title;
+    // Kept so the profile outlives the page, whatever else lets go of it.
+    std::shared_ptr<QWebEngineProfile> m_profile;
+    QWebEngineView *m_view = nullptr;
+    MeetingWebPage *m_page = nullptr;
+    MeetingPermissionBar *m_permissions = nullptr;
+    QLabel *m_failure = nullptr;
 };

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "host/app_image.h"
+#include "host/engine_project.h"
+
+namespace host {
+
+// The one top-level window: 1280 by 720 logical pixels at (10, 10) (Qt
+// scales both for the screen; Wayland places it itself), titled
+// "Norvelanta". It starts the application image of its project and embeds
+// the image's root widget, which fills it and holds the keyboard focus. It
+// stays hidden until that root exists and is laid out, then shows once.
+class EngineHostWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr QSize kSize{1280, 720};
+    static constexpr QPoint kOrigin{10, 10};
+
+    explicit EngineHostWindow(EngineProject project, QWidget *parent = nullptr);
+
+    // Loads the image, makes its root widget with the project's arguments
+    // and shows the window around it. False, the window still hidden, with
+    // errorString() saying why.
+    bool open();
+
+    // The image's root widget once open() succeeded (the window owns it).
+    QWidget *root() const { return m_root; }
+    const EngineProject &project() const { return m_project; }
+    QString errorString() const { return m_error; }
+
+private:
+    void embed(std::unique_ptr<QWidget> root);
+
+    EngineProject m_project;
+    AppImage m_image;
+    QPointer<QWidget> m_root;
+    QString m_error;
+};
+
+} // namespace host
