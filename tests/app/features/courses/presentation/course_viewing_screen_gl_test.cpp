@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QOpenGLWidget>
 #include <QTemporaryDir>
 #include <QTest>
 

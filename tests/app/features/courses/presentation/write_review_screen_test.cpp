@@ -28,7 +28,7 @@ using norvelanta::test::waitUntil;
 namespace {
 
 const char *const kAddReviewPath = "/api/v1/courses/add/review/intro-c";
-const char *const kReviewsPath = "/api/v1/courses/reviews/intro-c";
+const char *const kWrittenReviewsPath = "/api/v1/courses/reviews/intro-c";
 
 // The screen in a window with the snack-bar host, as the root builds it.
 class WriteReviewScreenTest : public ::testing::Test {
@@ -91,7 +91,7 @@ TEST_F(WriteReviewScreenTest, SendsTheRatingAsARealAndTheTextAsTypedThenClosesAn
     // The reviews list under the writing screen.
     state::Subscription list = h.container.listen(courseReviewsNotifierProvider(QStringLiteral("intro-c")),
                                                   [](const auto *, const auto &) {});
-    ASSERT_TRUE(waitUntil([&] { return sent("GET", kReviewsPath, "10").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", kWrittenReviewsPath, "10").size() == 1; }));
     open();
     EXPECT_FALSE(screen->submitButton()->isEnabled());
     tapStar(2, false);
@@ -107,8 +107,8 @@ TEST_F(WriteReviewScreenTest, SendsTheRatingAsARealAndTheTextAsTypedThenClosesAn
     ASSERT_TRUE(waitUntil([&] { return snackBar() != nullptr; }));
     EXPECT_EQ(snackBar()->text(), QStringLiteral("Thanks for your review."));
     EXPECT_EQ(h.router->trail(), QStringList{QStringLiteral("pop")});
-    ASSERT_TRUE(waitUntil([&] { return sent("GET", kReviewsPath, "10").size() == 2; }));
-    EXPECT_EQ(sent("GET", kReviewsPath, "10").back().queryValue("page"), "1");
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", kWrittenReviewsPath, "10").size() == 2; }));
+    EXPECT_EQ(sent("GET", kWrittenReviewsPath, "10").back().queryValue("page"), "1");
 }
 
 TEST_F(WriteReviewScreenTest, ARefusedReviewKeepsTheRatingAndTheTextWithSpaces) {
