@@ -400,6 +400,7 @@ TEST(ReadmeDemoAccounts, EachSignsInThroughTheForm) {
          DemoAccounts::physicsPlatformCode, "Karim's Physics Platform"},
         {"math platform", DemoAccounts::learnerEmail, DemoAccounts::learnerPassword, DemoAccounts::mathPlatformCode,
          "Mona's Math Hub"},
+        {"second learner", DemoAccounts::secondLearnerEmail, DemoAccounts::learnerPassword, nullptr, nullptr},
     };
 
     std::set<std::string> listed;
