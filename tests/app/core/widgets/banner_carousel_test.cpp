@@ -59,16 +59,19 @@ TEST_F(BannerCarouselTest, TurnsEveryIntervalAndStartsOverAfterTheLast)
     std::unique_ptr<BannerCarousel> three(carousel(3));
     three->show();
     EXPECT_EQ(three->currentPage(), 0);
+    // The turns come every 3 s from the start, each move taking 800 ms of
+    // them.
     std::vector<int> seen;
     for (int i = 0; i < 4; ++i) {
-        nextTurn();
+        clock->advance(i == 0 ? 3000ms : 2200ms);
+        clock->advance(800ms);
         seen.push_back(three->currentPage());
         EXPECT_NEAR(three->position(), three->currentPage(), kPositionTolerance);
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
 
     // Half way through a turn the row is between its pages.
-    clock->advance(3000ms);
+    clock->advance(2200ms);
     clock->advance(400ms);
     EXPECT_GT(three->position(), 1.0);
     EXPECT_LT(three->position(), 2.0);

@@ -295,6 +295,9 @@ TEST_F(SearchScreenTest, ResetKeepsTheTextReloadsAndCloses)
     QTest::mouseClick(sheet->popularRow()->toggle(), Qt::LeftButton);
     QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
     ASSERT_TRUE(sheetClosed());
+    // Apply's page first: two requests in flight at once may reach the
+    // server in either order.
+    ASSERT_TRUE(waitUntil([&] { return courseQueries().size() == 2; }));
     QTest::keyClicks(screen->searchBar()->field(), QStringLiteral("calc"));
     clock->advance(std::chrono::milliseconds(500));
     ASSERT_TRUE(waitUntil([&] { return courseQueries().size() == 3; }));

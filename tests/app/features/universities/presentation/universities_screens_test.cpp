@@ -77,7 +77,9 @@ TEST_F(UniversitiesScreensTest, SearchesByTheTypedTextOnEveryPage)
     auto *card = screen.findChild<UniversityCardItem *>();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->coursesText(), "12 courses");
-    QTest::mouseClick(card->exploreButton(), Qt::LeftButton);
+    // The button lets its clicks through to the card under it.
+    QWidget *explore = card->exploreButton();
+    QTest::mouseClick(card, Qt::LeftButton, {}, explore->mapTo(card, explore->rect().center()));
     const auto pushed = h.router->pushes();
     ASSERT_EQ(pushed.size(), 1u);
     EXPECT_EQ(pushed[0].target, "/colleges");
