@@ -18,6 +18,9 @@ struct VideoWatchTimeTracker::Book {
     qint64 pending = 0;
     qint64 inFlight = 0;
     bool syncing = false;
+    // The tracker is gone: seconds counted while its last report was in
+    // flight are sent once that report ends.
+    bool disposed = false;
     // The application quit: everything is stored, nothing more is sent.
     bool stopped = false;
     QMetaObject::Connection quitting;
@@ -47,36 +50,42 @@ struct VideoWatchTimeTracker::Book {
 
     static QCoro::Task<> report(std::shared_ptr<Book> book, std::shared_ptr<CoursesRepository> repository)
     {
-        const qint64 amount = book->pending;
-        book->syncing = true;
-        Logger::i(QStringLiteral("Syncing %1 seconds for %2").arg(amount).arg(book->slug));
-        book->pending = 0;
-        book->inFlight = amount;
-        book->savePending();
+        for (;;) {
+            const qint64 amount = book->pending;
+            book->syncing = true;
+            Logger::i(QStringLiteral("Syncing %1 seconds for %2").arg(amount).arg(book->slug));
+            book->pending = 0;
+            book->inFlight = amount;
+            book->savePending();
 
-        QString failure;
-        try {
-            const QString slug = book->slug;
-            WatchTimeParams params{amount};
-            QCoro::Task<WatchTimeResponse> call = repository->updateWatchTime(slug, params);
-            (void)co_await std::move(call);
-        } catch (...) {
-            failure = errorMessage(std::current_exception());
-            if (failure.isEmpty())
-                failure = QStringLiteral("unknown failure");
-        }
-        book->inFlight = 0;
-        book->syncing = false;
-        // Stored as in flight when the application quit.
-        if (book->stopped)
-            co_return;
-        if (failure.isEmpty()) {
+            QString failure;
+            try {
+                const QString slug = book->slug;
+                WatchTimeParams params{amount};
+                QCoro::Task<WatchTimeResponse> call = repository->updateWatchTime(slug, params);
+                (void)co_await std::move(call);
+            } catch (...) {
+                failure = errorMessage(std::current_exception());
+                if (failure.isEmpty())
+                    failure = QStringLiteral("unknown failure");
+            }
+            book->inFlight = 0;
+            book->syncing = false;
+            // Stored as in flight when the application quit.
+            if (book->stopped)
+                co_return;
+            if (!failure.isEmpty()) {
+                Logger::e(QStringLiteral("Failed to sync watch time for %1: %2").arg(book->slug, failure));
+                book->pending += amount;
+                book->savePending();
+                co_return;
+            }
             Logger::i(QStringLiteral("Successfully synced %1 seconds for %2").arg(amount).arg(book->slug));
-            co_return;
+            // A live tracker sends what it counted meanwhile at its next
+            // report; a disposed one has no next report, so this one goes on.
+            if (!book->disposed || book->pending <= 0)
+                co_return;
         }
-        Logger::e(QStringLiteral("Failed to sync watch time for %1: %2").arg(book->slug, failure));
-        book->pending += amount;
-        book->savePending();
     }
 };
 
@@ -211,5 +220,7 @@ void VideoWatchTimeTracker::dispose()
     Logger::i(QStringLiteral("Disposing VideoWatchTimeTracker for %1").arg(m_courseSlug));
     stopTracking();
     QObject::disconnect(m_lifecycle);
+    // With a report in flight, that report sends the rest when it ends.
+    m_book->disposed = true;
     (void)sync();
 }

@@ -207,4 +207,23 @@ TEST(VideoWatchTimeTrackerTest, QuittingMidReportStoresTheAmountInFlightAndTheNe
     EXPECT_EQ(t.stored(), 18);
 }
 
+TEST(VideoWatchTimeTrackerTest, LeavingMidReportSendsTheRestOnceThatReportEnds)
+{
+    TrackerHarness t;
+    t.server.reply("POST", kWatchTimePath, Reply::stalled(R"({"message":"ok","data":{"total_watched_seconds":1}})"));
+    t.open();
+    t.play(15);
+    ASSERT_TRUE(waitUntil([&] { return t.server.stalledCount() == 1; }));
+    t.play(4);
+    t.close();
+    EXPECT_EQ(t.reported(), std::vector<qint64>{15});
+
+    t.server.reply("POST", kWatchTimePath, watchTimeAccepted());
+    t.server.releaseStalled();
+    ASSERT_TRUE(t.waitForReports(2));
+    EXPECT_EQ(t.reported(), (std::vector<qint64>{15, 4}));
+    EXPECT_FALSE(waitUntil([&] { return t.reported().size() > 2; }, 300ms));
+    EXPECT_EQ(t.stored(), std::nullopt);
+}
+
 } // namespace
