@@ -351,6 +351,7 @@ void CourseViewingScreen::retranslate() {
     m_reviewsCard->setTitle(texts.courseViewingScreenReviewsActionCardTitle());
     m_questionsCard->setTitle(texts.courseViewingScreenQAndAActionCard());
     m_lessonsHeading->setText(texts.courseDetailsScreenLessonsLabel());
+    if (m_instructor) m_instructor->setText(texts.courseViewingScreenCreatedByLabel() + m_instructorName);
 }
 
 void CourseViewingScreen::changeEvent(QEvent *event) {
@@ -367,8 +368,9 @@ QWidget *CourseViewingScreen::buildCourse(const std::shared_ptr<const Course> &c
     instructor->setObjectName(QStringLiteral("courseInstructor"));
     if (course) {
         name->setText(course->name);
-        instructor->setText(AppLocalizations::of(locale()).courseViewingScreenCreatedByLabel() +
-                            course->instructor.name);
+        m_instructor = instructor;
+        m_instructorName = course->instructor.name;
+        instructor->setText(AppLocalizations::of(locale()).courseViewingScreenCreatedByLabel() + m_instructorName);
     }
     layout->addWidget(name);
     layout->addWidget(instructor);

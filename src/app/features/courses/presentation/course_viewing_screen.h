@@ -137,6 +137,9 @@ private:
     QScrollArea *m_page = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_lessonsHeading = nullptr;
+    // "Created by " and the instructor, retranslated with the rest.
+    QPointer<QLabel> m_instructor;
+    QString m_instructorName;
     CourseActionCard *m_reviewsCard = nullptr;
     CourseActionCard *m_questionsCard = nullptr;
     AsyncStateWidget<CourseDetailsState::CourseValue::ValueType> *m_course = nullptr;
