@@ -1,25 +1,12 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
+#include "core/widgets/empty_state_view.h"
 
 // What an empty first page of the search shows, whatever the text: a
 // picture, "No results found" and a hint to search for another course.
-class EmptySearchView final : public QWidget {
+class EmptySearchView final : public EmptyStateView {
     Q_OBJECT
 
 public:
     explicit EmptySearchView(QWidget *parent = nullptr);
-
-    QString titleText() const;
-
-protected:
-    void changeEvent(QEvent *event) override;
-
-private:
-    void retranslate();
-
-    QLabel *m_title;
-    QLabel *m_description;
 };

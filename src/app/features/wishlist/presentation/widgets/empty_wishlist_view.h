@@ -1,25 +1,12 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
+#include "core/widgets/empty_state_view.h"
 
 // What an empty wishlist shows: the illustration, "No Courses" and a line
 // that invites the learner to add favourites, centred.
-class EmptyWishlistView final : public QWidget {
+class EmptyWishlistView final : public EmptyStateView {
     Q_OBJECT
 
 public:
     explicit EmptyWishlistView(QWidget *parent = nullptr);
-
-    QString titleText() const;
-
-protected:
-    void changeEvent(QEvent *event) override;
-
-private:
-    void retranslate();
-
-    QLabel *m_title;
-    QLabel *m_description;
 };
