@@ -2,6 +2,7 @@
 
 #include "features/notifications/data/notifications_repository.h"
 #include "features/notifications/presentation/unread_notifications_count_provider.h"
+#include "state/container.h"
 
 const state::NotifierProvider<NotificationsNotifier> notificationsNotifierProvider;
 
@@ -31,14 +32,21 @@ QCoro::Task<> NotificationsNotifier::markAllAsRead()
     if (!state().data.hasValue())
         co_return;
     const auto alive = lifetime();
+    // The count outlives this list (the home bell keeps it), so it is
+    // recounted even when the screen has closed meanwhile.
+    state::Container *container = &ref().container();
     bool succeeded = true;
     try {
         co_await ref().read(notificationsRepositoryProvider)->markAllAsRead();
     } catch (...) {
         succeeded = false;
     }
-    if (!alive || !succeeded)
+    if (!succeeded)
         co_return;
+    if (!alive) {
+        container->invalidate(unreadNotificationsCountProvider);
+        co_return;
+    }
     const Page *held = state().data.valueOrNull();
     if (held) {
         QList<Notification> items;

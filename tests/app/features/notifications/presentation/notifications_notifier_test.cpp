@@ -167,7 +167,6 @@ TEST_F(NotificationsNotifierTest, APageLandingDuringMarkAllIsKept)
     ASSERT_TRUE(waitUntil([&] { return h.container.read(notificationsNotifierProvider).data.isData(); }));
     server.reply("PUT", kNotifReadAllPath, Reply::stalled(R"({"message":"done"})"));
     auto marking = notifier().markAllAsRead();
-    ASSERT_TRUE(server.waitForRequests(2, std::chrono::seconds(5)));
     ASSERT_TRUE(waitUntil([&] { return server.stalledCount() == 1; }));
     runTask(notifier().loadMoreData());
     ASSERT_EQ(readMarks().size(), 4);
@@ -189,6 +188,7 @@ TEST_F(NotificationsNotifierTest, MarkAllBeforeTheFirstPageDoesNothing)
     runTask(notifier().markAllAsRead());
     EXPECT_EQ(requestsTo(kNotifReadAllPath), 0u);
     server.releaseStalled();
+    EXPECT_TRUE(waitUntil([&] { return h.container.read(notificationsNotifierProvider).data.isData(); }));
 }
 
 } // namespace

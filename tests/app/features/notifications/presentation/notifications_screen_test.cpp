@@ -156,8 +156,9 @@ TEST_F(NotificationsScreenTest, ATapLeadsOnByItsDataAndMarksNothing)
         for (std::size_t p = before; p < pushes.size(); ++p)
             targets.push_back(pushes[p].target);
         EXPECT_EQ(targets, cases[i].pushes);
-        if (!cases[i].slug.isEmpty())
+        if (!cases[i].slug.isEmpty()) {
             EXPECT_EQ(*pushes.back().valueAs<QString>(), cases[i].slug);
+        }
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(dots(), static_cast<int>(std::size(cases)));
