@@ -32,6 +32,7 @@ public:
         user.name = QStringLiteral("Ada");
         setState(SessionState{AuthData{token, user}});
     }
+    void setStateForTest(SessionState next) { setState(std::move(next)); }
 };
 
 class TestLanguage final : public LocalizationNotifier {

@@ -1,10 +1,18 @@
 #include "seed/notifications.h"
 
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "language.h"
+#include "seed/accounts.h"
 #include "support/fixture_server.h"
 
 namespace norvelanta::demo {
@@ -20,7 +28,7 @@ struct Kind {
     const char *body;
 };
 
-constexpr std::array<Kind, 6> kinds = {{
+constexpr std::array<Kind, 7> kinds = {{
     {"course", "data-structures-101", "New lecture available",
      "\"Hash tables\" has been added to Data Structures 101."},
     {"assignment", nullptr, "Quiz results are out", "Your answers to the section quiz have been marked."},
@@ -28,15 +36,31 @@ constexpr std::array<Kind, 6> kinds = {{
     {"discussion", nullptr, "New reply to your question", "An instructor answered your question in the discussion."},
     {nullptr, nullptr, "Welcome to Norvelanta", "Browse the catalogue and save courses to your wishlist."},
     {"course", nullptr, "Course updated", "The course you are enrolled in has new material."},
+    // A kind this app does not know yet: it still opens the notifications.
+    {"live_session", nullptr, "Live session tomorrow", "Your instructor scheduled a live session."},
 }};
 
-std::string isoHoursAgo(int hours) {
-    // Counted back from a fixed moment so the seed is the same every run.
-    const int day = 14 - hours / 24, hour = 23 - hours % 24;
+// From a minute to two years before now, spread evenly on a log scale, so
+// every elapsed-time form shows.
+std::string isoBeforeNow(int index, int total) {
+    const double maxMinutes = 2.0 * 365 * 24 * 60;
+    const double minutes = std::exp(std::log(maxMinutes) * index / (total - 1));
+    const auto at = std::chrono::system_clock::now() - std::chrono::minutes(static_cast<long>(minutes));
+    const std::time_t t = std::chrono::system_clock::to_time_t(at);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
     char text[40];
-    std::snprintf(text, sizeof text, "2026-12-%02dT%02d:15:00.000000Z", day, hour);
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000000Z", &utc);
     return text;
 }
+
+constexpr int kNotifTotal = 45;
+
+// Whether each account has marked everything read, by account id.
+struct ReadState {
+    std::mutex mutex;
+    std::map<int, bool> allRead;
+};
 
 int pageOf(const fixture::Request &request) {
     const auto value = request.queryValue("page");
@@ -49,17 +73,13 @@ int pageOf(const fixture::Request &request) {
     }
 }
 
-bool signedIn(const fixture::Request &request) {
-    const auto header = request.header("Authorization");
-    return header && header->size() > 7 && header->compare(0, 7, "Bearer ") == 0;
-}
 
 } // namespace
 
 nlohmann::ordered_json notifications() {
     using nlohmann::ordered_json;
     ordered_json list = ordered_json::array();
-    for (int i = 0; i < 45; ++i) {
+    for (int i = 0; i < kNotifTotal; ++i) {
         const Kind &kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
         char id[40];
         std::snprintf(id, sizeof id, "6f1c2a90-4b7e-4d21-9a3c-%012d", i + 1);
@@ -75,16 +95,26 @@ nlohmann::ordered_json notifications() {
         } else {
             item["data"] = nullptr;
         }
-        item["created_at"] = isoHoursAgo(i * 7);
+        item["created_at"] = isoBeforeNow(i, kNotifTotal);
         list.push_back(item);
     }
     return list;
 }
 
 void registerNotificationRoutes(fixture::Server &server) {
-    server.on("GET", "/api/v1/notifications", [](const fixture::Request &request) {
-        if (!signedIn(request)) return unauthenticated(request);
-        static const nlohmann::ordered_json all = notifications();
+    auto reads = std::make_shared<ReadState>();
+    const fixture::Server *self = &server;
+    server.on("GET", "/api/v1/notifications", [self, reads](const fixture::Request &request) {
+        const auto account = signedInAccount(*self, request);
+        if (!account) return unauthenticated(request);
+        bool allRead = false;
+        {
+            const std::lock_guard lock(reads->mutex);
+            allRead = reads->allRead[account->id];
+        }
+        nlohmann::ordered_json all = notifications();
+        if (allRead)
+            for (auto &item : all) item["is_read"] = true;
         const int total = static_cast<int>(all.size());
         const int lastPage = (total + perPage - 1) / perPage;
         const int page = pageOf(request);
@@ -102,6 +132,29 @@ void registerNotificationRoutes(fixture::Server &server) {
               {"to", any ? nlohmann::ordered_json((page - 1) * perPage + static_cast<int>(data.size())) : nullptr},
               {"total", total}}},
         };
+        return fixture::Reply::json(body.dump());
+    });
+    server.on("GET", "/api/v1/notifications/unread/count", [self, reads](const fixture::Request &request) {
+        const auto account = signedInAccount(*self, request);
+        if (!account) return unauthenticated(request);
+        int count = 0;
+        {
+            const std::lock_guard lock(reads->mutex);
+            if (!reads->allRead[account->id])
+                for (const auto &item : notifications())
+                    if (!item["is_read"].get<bool>()) ++count;
+        }
+        const nlohmann::ordered_json body = {{"data", {{"count", count}}}};
+        return fixture::Reply::json(body.dump());
+    });
+    server.on("PUT", "/api/v1/notifications/read-all", [self, reads](const fixture::Request &request) {
+        const auto account = signedInAccount(*self, request);
+        if (!account) return unauthenticated(request);
+        {
+            const std::lock_guard lock(reads->mutex);
+            reads->allRead[account->id] = true;
+        }
+        const nlohmann::ordered_json body = {{"message", "All notifications marked as read."}};
         return fixture::Reply::json(body.dump());
     });
 }

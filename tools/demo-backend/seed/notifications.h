@@ -11,7 +11,9 @@ namespace norvelanta::demo {
 // The seeded notifications, newest first.
 nlohmann::ordered_json notifications();
 
-// GET /api/v1/notifications?page=P: ten a page, for a signed-in caller.
+// For a signed-in caller, each account with its own read state:
+//   GET /api/v1/notifications?page=P (ten a page),
+//   GET /api/v1/notifications/unread/count, PUT /api/v1/notifications/read-all.
 void registerNotificationRoutes(fixture::Server &server);
 
 } // namespace norvelanta::demo

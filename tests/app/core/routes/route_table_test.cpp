@@ -277,7 +277,6 @@ TEST_F(RouteTableTest, OptionalArgumentsFallBack) {
 // needs its row here.
 TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
     const std::map<std::string, QString> titles = {
-        {"/notifications", QStringLiteral("الإشعارات")},
         {"/downloads", QStringLiteral("التنزيلات")},
         {"/downloaded_course_detail", QStringLiteral("التنزيلات")},
     };

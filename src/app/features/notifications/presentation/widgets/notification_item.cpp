@@ -1,0 +1,58 @@
+#include "features/notifications/presentation/widgets/notification_item.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "core/design_system/app_theme.h"
+#include "core/utils/date_formatter.h"
+#include "core/widgets/app_text.h"
+#include "core/widgets/soft_shadow_container.h"
+
+NotificationItem::NotificationItem(Notification notification, const DateFormatter &formatter,
+                                   std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent), m_notification(std::move(notification)), m_onTap(std::move(onTap))
+{
+    setObjectName(QStringLiteral("notificationItem"));
+    setCursor(Qt::PointingHandCursor);
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    // Server text, never read as markup.
+    QLabel *title = appText(AppTextStyle::workSans16pxSemibold(), nullptr, {.wordWrap = true});
+    title->setObjectName(QStringLiteral("notificationTitle"));
+    title->setText(m_notification.title);
+    QLabel *body = appText(AppTextStyle::workSans14pxRegular(), nullptr,
+                           {.colour = AppTheme::colors().gray700(), .wordWrap = true});
+    body->setObjectName(QStringLiteral("notificationBody"));
+    body->setText(m_notification.body);
+    texts->addWidget(title);
+    texts->addWidget(body);
+    row->addLayout(texts, 1);
+    QLabel *time = appText(AppTextStyle::workSans12pxRegular(), nullptr,
+                           {.colour = AppTheme::colors().gray700(), .wordWrap = false});
+    time->setObjectName(QStringLiteral("notificationTime"));
+    time->setText(formatter.formatToDaysAgo(m_notification.createdAt));
+    row->addWidget(time, 0, Qt::AlignTop);
+    if (!m_notification.isRead) {
+        m_dot = new QWidget;
+        m_dot->setObjectName(QStringLiteral("notificationUnreadDot"));
+        m_dot->setFixedSize(8, 8);
+        m_dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(AppTheme::colors().error().name()));
+        row->addWidget(m_dot, 0, Qt::AlignTop);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 6, 16, 6);
+    layout->addWidget(new SoftShadowContainer(content, QMargins(16, 16, 16, 16)));
+}
+
+void NotificationItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+        m_onTap();
+}
