@@ -41,6 +41,7 @@
 #include "features/courses/models/quiz_result_args.h"
 #include "features/universities/models/colleges_screen_args.h"
 #include "features/universities/models/education_stages_args.h"
+#include "features/profile/presentation/downloaded_course_detail_screen.h"
 #include "features/universities/presentation/colleges_screen.h"
 #include "features/universities/presentation/education_stages_screen.h"
 #include "features/universities/presentation/universities_screen.h"
@@ -123,7 +124,7 @@ std::vector<RouteCase> routeCases() {
          CourseAttachmentPreviewArgs{S("https://f/a.pdf"), S("Notes")}, "CourseAttachmentPreviewScreen",
          "Notes: https://f/a.pdf"},
         {"/downloaded_course_detail", "/downloaded_course_detail", S("intro-c"), "DownloadedCourseDetailScreen",
-         "slug: intro-c"},
+         "intro-c"},
         {"/about_us", "/about_us", {}, "AboutUsScreen", ""},
         {"/app_update", "/app_update", true, "AppUpdateScreen", "forced"},
     };
@@ -157,6 +158,7 @@ protected:
             return QStringLiteral("%1 (%2): %3").arg(manual->args().courseName, manual->args().courseSlug).arg(manual->args().totalPrice);
         if (auto *webview = qobject_cast<PaymentWebviewScreen *>(page)) return webview->url();
         if (auto *viewing = qobject_cast<CourseViewingScreen *>(page)) return viewing->slug();
+        if (auto *downloaded = qobject_cast<DownloadedCourseDetailScreen *>(page)) return downloaded->slug();
         if (auto *success = qobject_cast<PaymentSuccessScreen *>(page))
             return QStringLiteral("%1 (%2)").arg(success->args().courseName, success->args().courseSlug);
         if (auto *review = qobject_cast<PaymentUnderReviewScreen *>(page))
@@ -273,13 +275,11 @@ TEST_F(RouteTableTest, OptionalArgumentsFallBack) {
 }
 
 // Each stand-in's bar, in Arabic: the catalogue's title where it has one,
-// else the route's own value (or a word). A route that becomes a stand-in
-// needs its row here.
+// else the route's own value (or a word). Every route has its screen now, so
+// the table is empty and a route that falls back to a stand-in fails here
+// until it gets its row.
 TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
-    const std::map<std::string, QString> titles = {
-        {"/downloads", QStringLiteral("التنزيلات")},
-        {"/downloaded_course_detail", QStringLiteral("التنزيلات")},
-    };
+    const std::map<std::string, QString> titles = {};
     navigator.setLocale(QLocale(QLocale::Arabic));
     std::size_t standIns = 0;
     for (const RouteCase &route : routeCases()) {

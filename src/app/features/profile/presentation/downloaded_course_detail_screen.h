@@ -1,13 +1,52 @@
 #pragma once
 
-#include "core/routes/stand_in_screen.h"
-#include "generated/l10n/app_localizations.h"
+#include <QList>
+#include <QString>
 
-// Stand-in until its screen is built.
-class DownloadedCourseDetailScreen : public StandInScreen {
+#include "core/widgets/screen_frame.h"
+#include "features/profile/models/downloaded_course.h"
+#include "state/subscription.h"
+
+namespace state {
+class Container;
+}
+class DownloadedLessonRow;
+class QLabel;
+class QVBoxLayout;
+class SectionExpansionTile;
+
+// One downloaded course's lessons by section, every section open, drawn
+// again whenever the downloads list changes. A click opens a lesson from
+// its stored file; a long press or a swipe asks to delete it. A slug the
+// list does not hold shows "No downloads found".
+class DownloadedCourseDetailScreen final : public ScreenFrame {
     Q_OBJECT
 
 public:
-    DownloadedCourseDetailScreen(state::Container &container, const QString &slug, QWidget *parent = nullptr)
-        : StandInScreen(container, &AppLocalizations::downloadedCourseDetailsScreenAppBarTitle, QStringLiteral("slug: %1").arg(slug), parent) {}
+    DownloadedCourseDetailScreen(state::Container &container, const QString &slug, QWidget *parent = nullptr);
+    ~DownloadedCourseDetailScreen() override;
+
+    QString slug() const { return m_slug; }
+    QLabel *noDownloadsLabel() const { return m_noDownloads; }
+    QList<SectionExpansionTile *> sections() const { return m_sections; }
+    QList<DownloadedLessonRow *> rows() const { return m_rows; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void apply(const QList<DownloadedCourse> &courses);
+    DownloadedLessonRow *buildRow(const DownloadedLesson &lesson);
+    void retranslate();
+
+    state::Container &m_container;
+    QString m_slug;
+    QLabel *m_title;
+    QLabel *m_noDownloads;
+    QWidget *m_lessons;
+    QVBoxLayout *m_lessonsLayout;
+    QList<SectionExpansionTile *> m_sections;
+    QList<DownloadedLessonRow *> m_rows;
+    QList<DownloadedCourse> m_courses;
+    state::Subscription m_list;
 };

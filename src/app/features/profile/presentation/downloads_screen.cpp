@@ -1,0 +1,215 @@
+#include "features/profile/presentation/downloads_screen.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/design_system/app_text_style.h"
+#include "core/design_system/app_theme.h"
+#include "core/routes/app_router.h"
+#include "core/widgets/app_app_bar.h"
+#include "core/widgets/app_icon.h"
+#include "core/widgets/app_image.h"
+#include "core/widgets/app_text.h"
+#include "core/widgets/elided_text.h"
+#include "core/widgets/image_cache.h"
+#include "core/widgets/soft_shadow_container.h"
+#include "features/profile/presentation/delete_download_dialog.h"
+#include "features/profile/presentation/downloaded_lesson_actions.h"
+#include "features/profile/presentation/downloads_notifier.h"
+#include "features/profile/presentation/widgets/download_press_area.h"
+#include "generated/l10n/app_localizations.h"
+#include "state/container.h"
+
+namespace {
+
+constexpr qreal kDsCellAspect = 0.75; // width / height
+constexpr int kDsCoverHeightShare = 50; // percent of the cell
+
+// A grid cell keeps its width-to-height ratio whatever the column width.
+class DsCell final : public DownloadPressArea {
+public:
+    using DownloadPressArea::DownloadPressArea;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return qRound(width / kDsCellAspect); }
+    QSize sizeHint() const override { return QSize(180, heightForWidth(180)); }
+};
+
+// Two columns of cells 0.75 as wide as high, placed by hand: a grid layout
+// inside a scroll area does not keep a height-for-width ratio.
+class DsGrid final : public QWidget {
+public:
+    static constexpr int kSpacing = 16;
+    using QWidget::QWidget;
+    QList<QWidget *> cells;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const int rows = int((cells.size() + 1) / 2);
+        return rows == 0 ? 0 : rows * cellHeight(width) + (rows - 1) * kSpacing;
+    }
+    QSize sizeHint() const override { return QSize(376, heightForWidth(376)); }
+    void place() {
+        const int cellWidth = (width() - kSpacing) / 2;
+        const int cellHeightNow = cellHeight(width());
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        for (int i = 0; i < cells.size(); ++i) {
+            const int column = rtl ? 1 - i % 2 : i % 2;
+            cells[i]->setGeometry(column * (cellWidth + kSpacing), (i / 2) * (cellHeightNow + kSpacing), cellWidth,
+                                  cellHeightNow);
+            cells[i]->show();
+        }
+        updateGeometry();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    static int cellHeight(int width) { return qRound(((width - kSpacing) / 2) / kDsCellAspect); }
+};
+
+} // namespace
+
+DownloadsScreen::DownloadsScreen(state::Container &container, QWidget *parent)
+    : ScreenFrame(parent), m_container(container), m_title(new QLabel) {
+    m_title->setTextFormat(Qt::PlainText);
+    setAppBar(new AppAppBar(container, m_title, true));
+    const AppColor &colors = AppTheme::colors();
+
+    auto *body = new QWidget;
+    QVBoxLayout *column = columnLayout(body);
+
+    m_empty = new QWidget(body);
+    m_empty->setObjectName(QStringLiteral("emptyDownloadsView"));
+    auto *emptyColumn = new QVBoxLayout(m_empty);
+    emptyColumn->setContentsMargins(0, 0, 0, 0);
+    emptyColumn->setSpacing(12);
+    emptyColumn->addStretch(1);
+    emptyColumn->addWidget(AppIcon::asset(QStringLiteral("assets/icons/download_filled.svg"), 64, colors.gray600(),
+                                          std::nullopt, std::nullopt, m_empty),
+                           0, Qt::AlignHCenter);
+    m_emptyTitle = appText(AppTextStyle::workSans16pxSemibold(), m_empty, {.colour = colors.gray700()});
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(m_emptyTitle);
+    m_emptyInstruction = appText(AppTextStyle::workSans14pxRegular(), m_empty, {.colour = colors.gray650()});
+    m_emptyInstruction->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(m_emptyInstruction);
+    emptyColumn->addStretch(1);
+    column->addWidget(m_empty, 1);
+
+    m_grid = new DsGrid(body);
+    m_grid->setObjectName(QStringLiteral("downloadsGrid"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    m_grid->setSizePolicy(policy);
+    column->addWidget(m_grid);
+    column->addStretch(1);
+    setBody(body);
+    retranslate();
+
+    m_list = container.listen(
+        downloadsNotifierProvider,
+        [this](const QList<DownloadedCourse> *, const QList<DownloadedCourse> &courses) { apply(courses); }, true);
+}
+
+DownloadsScreen::~DownloadsScreen() {
+    m_list.reset();
+}
+
+void DownloadsScreen::apply(const QList<DownloadedCourse> &courses) {
+    m_courses = courses;
+    auto *grid = static_cast<DsGrid *>(m_grid);
+    for (DownloadPressArea *cell : std::as_const(m_cells)) {
+        cell->hide();
+        cell->deleteLater();
+    }
+    m_cells.clear();
+    grid->cells.clear();
+    for (const DownloadedCourse &course : courses) {
+        DownloadPressArea *cell = buildCell(course);
+        m_cells.append(cell);
+        grid->cells.append(cell);
+    }
+    grid->place();
+    m_empty->setVisible(courses.isEmpty());
+    m_grid->setVisible(!courses.isEmpty());
+}
+
+DownloadPressArea *DownloadsScreen::buildCell(const DownloadedCourse &course) {
+    const AppColor &colors = AppTheme::colors();
+    const AppLocalizations &l10n = AppLocalizations::of(locale());
+    auto *cell = new DsCell(m_container, m_grid);
+    cell->setObjectName(QStringLiteral("course_") + course.courseSlug);
+    auto *cellLayout = new QVBoxLayout(cell);
+    cellLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *content = new QWidget;
+    auto *inner = new QVBoxLayout(content);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(8);
+    // Offline, the cover cannot load: the image shows its placeholder.
+    AppImage *cover = AppImage::network(*m_container.read(imageCacheProvider), course.coverImage,
+                                        Qt::KeepAspectRatioByExpanding, std::nullopt, std::nullopt, content);
+    cover->setObjectName(QStringLiteral("downloadCover"));
+    cover->setMinimumHeight(60);
+    cover->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    inner->addWidget(cover, kDsCoverHeightShare);
+
+    auto *texts = new QWidget(content);
+    auto *textColumn = new QVBoxLayout(texts);
+    textColumn->setContentsMargins(10, 0, 10, 10);
+    textColumn->setSpacing(4);
+    auto *name = new ElidedText(AppTextStyle::workSans14pxBold(), 2, texts);
+    name->setObjectName(QStringLiteral("courseName"));
+    name->setText(course.courseName);
+    textColumn->addWidget(name);
+    QLabel *count = appText(AppTextStyle::workSans12pxRegular(), texts, {.colour = colors.gray700()});
+    count->setObjectName(QStringLiteral("lessonCount"));
+    count->setText(l10n.commonNoOfLessons(course.lessons.size()));
+    textColumn->addWidget(count);
+    auto *downloaded = new QHBoxLayout;
+    downloaded->setSpacing(4);
+    downloaded->addWidget(AppIcon::asset(QStringLiteral("assets/icons/download_filled.svg"), 16, colors.green(),
+                                         std::nullopt, std::nullopt, texts));
+    QLabel *label = appText(AppTextStyle::workSans12pxRegular(), texts, {.colour = colors.green(), .wordWrap = false});
+    label->setObjectName(QStringLiteral("downloadedLabel"));
+    label->setText(l10n.commonDownloadedLabel());
+    downloaded->addWidget(label);
+    downloaded->addStretch(1);
+    textColumn->addLayout(downloaded);
+    textColumn->addStretch(1);
+    inner->addWidget(texts, 100 - kDsCoverHeightShare);
+
+    cellLayout->addWidget(new SoftShadowContainer(content, QMargins(0, 0, 0, 0)));
+
+    const QString slug = course.courseSlug;
+    const QString courseName = course.courseName;
+    cell->onClick = [this, slug] {
+        (void)m_container.read(appRouterProvider)->push(QStringLiteral("/downloaded_course_detail"), slug);
+    };
+    cell->onLongPress = [this, slug, courseName] {
+        state::Container *container = &m_container;
+        DeleteDownloadDialog::open(this, DeleteDownloadDialog::courseTexts(courseName),
+                                   [container, slug] { startRemovingDownloadedCourse(*container, slug); });
+    };
+    return cell;
+}
+
+void DownloadsScreen::retranslate() {
+    const AppLocalizations &l10n = AppLocalizations::of(locale());
+    m_title->setText(l10n.downloadsScreenAppBarTitle());
+    m_emptyTitle->setText(l10n.downloadsScreenNoDownloadsYetTitle());
+    m_emptyInstruction->setText(l10n.downloadsScreenNoDownloadsYetInstruction());
+}
+
+void DownloadsScreen::changeEvent(QEvent *event) {
+    ScreenFrame::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) {
+        retranslate();
+        apply(m_courses);
+    }
+}
