@@ -9,14 +9,20 @@
 #include "core/routes/stand_in_screen.h"
 #include "core/services/in_memory_secure_store.h"
 #include "core/widgets/app_app_bar.h"
-#include "features/profile/presentation/downloads_screen.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 #include "support/navigation_test_support.h"
 
 namespace {
 
-// A window with a navigator over "/home", "/main" and the downloads stand-in.
+// A screen not built yet, as the downloads screen once was.
+class DownloadsStandIn final : public StandInScreen {
+public:
+    explicit DownloadsStandIn(state::Container &container, QWidget *parent = nullptr)
+        : StandInScreen(container, &AppLocalizations::downloadsScreenAppBarTitle, QString(), parent) {}
+};
+
+// A window with a navigator over "/home", "/main" and a downloads stand-in.
 class StandInScreenTest : public ::testing::Test {
 protected:
     StandInScreenTest() {
@@ -24,7 +30,7 @@ protected:
         window.resize(420, 700);
         navigator = new Navigator(container,
                                   {labelRoute(QStringLiteral("/home")), labelRoute(QStringLiteral("/main")),
-                                   screenRoute<DownloadsScreen>(QStringLiteral("/downloads"))},
+                                   screenRoute<DownloadsStandIn>(QStringLiteral("/downloads"))},
                                   QStringLiteral("/home"), &window);
         navigator->resize(window.size());
         window.show();
