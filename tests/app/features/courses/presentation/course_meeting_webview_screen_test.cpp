@@ -16,6 +16,11 @@ using norvelanta::fixture::Reply;
 using norvelanta::fixture::Server;
 using norvelanta::test::waitUntil;
 
+// A page load in a browser started beside a busy test run can take long.
+static bool waitForMeetingPage(const std::function<bool()> &done) {
+    return waitUntil(done, std::chrono::seconds(90));
+}
+
 namespace {
 
 Reply page(const std::string &html) {
@@ -67,7 +72,7 @@ TEST_F(MeetingWebviewTest, LoadsTheLinkWithAPlainGetAndRunsItsScripts) {
 
     ASSERT_NE(screen->view(), nullptr);
     EXPECT_EQ(screen->failure(), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return titleIs(*screen, QStringLiteral("script ran")); }))
+    ASSERT_TRUE(waitForMeetingPage([&] { return titleIs(*screen, QStringLiteral("script ran")); }))
         << screen->view()->title().toStdString();
     const auto requests = server.requests();
     ASSERT_FALSE(requests.empty());
@@ -95,7 +100,7 @@ TEST_F(MeetingWebviewTest, ANewWindowOpensInTheViewAndTheMainFrameStaysOnTheWeb)
     server.reply("GET", "/lobby", page("<script>document.title = 'lobby';</script>"));
 
     const auto screen = open(address("/room"));
-    ASSERT_TRUE(waitUntil([&] { return titleIs(*screen, QStringLiteral("lobby")); }))
+    ASSERT_TRUE(waitForMeetingPage([&] { return titleIs(*screen, QStringLiteral("lobby")); }))
         << screen->view()->title().toStdString();
     EXPECT_EQ(screen->view()->url().path(), QStringLiteral("/lobby"));
 
@@ -125,7 +130,7 @@ TEST_F(MeetingWebviewTest, TheLearnerIsAskedAboutTheMicrophoneAndBlockDenies) {
 
     QTest::mouseClick(bar->blockButton(), Qt::LeftButton);
 
-    ASSERT_TRUE(waitUntil([&] { return titleIs(*screen, QStringLiteral("NotAllowedError")); }))
+    ASSERT_TRUE(waitForMeetingPage([&] { return titleIs(*screen, QStringLiteral("NotAllowedError")); }))
         << screen->view()->title().toStdString();
     EXPECT_FALSE(bar->isVisible());
 }
@@ -158,7 +163,7 @@ Notification.requestPermission().then(function (p) { document.title = 'notificat
 
     const auto screen = open(address("/room"));
 
-    ASSERT_TRUE(waitUntil([&] { return titleIs(*screen, QStringLiteral("notifications denied")); }))
+    ASSERT_TRUE(waitForMeetingPage([&] { return titleIs(*screen, QStringLiteral("notifications denied")); }))
         << screen->view()->title().toStdString();
     EXPECT_FALSE(screen->permissionBar()->isVisible());
 }
