@@ -1,6 +1,7 @@
 #include "core/routes/navigator.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QOpenGLWidget>
 #include <QPropertyAnimation>
 #include <QUrl>
 
@@ -90,7 +91,18 @@ std::shared_ptr<PageResult> Navigator::add(Page page, bool animate) {
     return m_stack.back().result;
 }
 
+namespace {
+
+// A page holding a GL surface (the video player) cannot be drawn through an
+// opacity effect's pixmap: it comes and goes at once instead of fading.
+bool canFade(const QWidget *page) {
+    return page->findChild<QOpenGLWidget *>() == nullptr;
+}
+
+} // namespace
+
 void Navigator::fadeIn(Page &page) {
+    if (!canFade(page.widget)) return;
     QPointer<QWidget> widget = page.widget;
     auto *effect = new QGraphicsOpacityEffect(widget);
     effect->setOpacity(0.0);
@@ -200,7 +212,9 @@ void Navigator::pop(std::any result) {
     }
     Page top = std::move(m_stack.back());
     m_stack.pop_back();
-    if (!top.widget.isNull()) {
+    if (!top.widget.isNull() && !canFade(top.widget)) {
+        top.widget->deleteLater();
+    } else if (!top.widget.isNull()) {
         QPointer<QWidget> widget = top.widget;
         // A fresh effect replaces one of a fade-in still running, which stops it.
         auto *effect = new QGraphicsOpacityEffect(widget);
