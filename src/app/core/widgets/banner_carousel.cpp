@@ -50,7 +50,7 @@ BannerCarousel::BannerCarousel(std::shared_ptr<state::Clock> clock, QList<QWidge
         const qreal pages = (isRightToLeft() ? moved.x() : -moved.x()) / width;
         setPosition(std::clamp(m_dragStart + pages, 0.0, qreal(m_pages.size() - 1)));
     };
-    m_gesture->onRelease = [this](bool dragged) { settle(dragged); };
+    m_gesture->onRelease = [this](bool) { settle(); };
 }
 
 int BannerCarousel::currentPage() const
@@ -151,9 +151,11 @@ void BannerCarousel::stopAnimation()
     m_frames.cancel();
 }
 
-void BannerCarousel::settle(bool dragged)
+void BannerCarousel::settle()
 {
-    if (dragged && !m_pages.isEmpty()) {
+    // A press stops a turn where it is: even a click without a drag settles
+    // the row on a page again.
+    if (!m_pages.isEmpty()) {
         const qreal moved = m_position - m_dragStart;
         int target = currentPage();
         if (moved > kCarouselTurnShare)

@@ -69,7 +69,7 @@ private:
     // Whether nothing of the navigator covers this row.
     bool onTop() const;
     qreal pageWidth() const;
-    void settle(bool dragged);
+    void settle();
 
     std::shared_ptr<state::Clock> m_clock;
     QList<QWidget *> m_pages;

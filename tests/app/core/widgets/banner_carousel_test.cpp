@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include <QLabel>
@@ -141,6 +142,24 @@ TEST_F(BannerCarouselTest, ADragTakesOverAndTheReleaseRestartsTheInterval)
     clock->advance(1000ms);
     clock->advance(800ms);
     EXPECT_EQ(three->currentPage(), 1);
+}
+
+// A click half way through a turn stops it, and the row settles on the page
+// nearest, not between two.
+TEST_F(BannerCarouselTest, AClickDuringATurnSettlesOnAPage)
+{
+    std::unique_ptr<BannerCarousel> three(carousel(3));
+    three->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(three.get()));
+    clock->advance(3000ms);
+    clock->advance(400ms);
+    ASSERT_GT(three->position(), 0.0);
+    ASSERT_LT(three->position(), 1.0);
+
+    QWidget *page = three->pages().at(three->currentPage());
+    QTest::mouseClick(page, Qt::LeftButton, {}, page->rect().center());
+    clock->advance(320ms);  // the 300 ms settle and its last frame
+    EXPECT_NEAR(three->position(), std::round(three->position()), kPositionTolerance);
 }
 
 // While another page of the navigator covers the carousel, ticks do nothing.
