@@ -105,7 +105,10 @@ void Norvelanta::receiveArguments(const QStringList &arguments) {
 void Norvelanta::apply(const QString &languageCode) {
     const bool arabic = languageCode == QStringLiteral("ar");
     AppLocalizations::load(languageCode);
-    setLocale(QLocale(arabic ? QLocale::Arabic : QLocale::English));
+    const QLocale locale(arabic ? QLocale::Arabic : QLocale::English);
+    // Rows a list builds before parenting them read the default locale.
+    QLocale::setDefault(locale);
+    setLocale(locale);
     setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
 }
 

@@ -166,6 +166,8 @@ TEST_F(NorvelantaTest, TheLanguageSetsLocaleAndDirectionAndKeepsThePages) {
     EXPECT_EQ(root.locale().language(), QLocale::Arabic);
     // Code without a screen (dates, sharing) follows too.
     EXPECT_EQ(&AppLocalizations::current(), &AppLocalizations::of(QStringLiteral("ar")));
+    // So does a row built before it has a parent.
+    EXPECT_EQ(QWidget().locale().language(), QLocale::Arabic);
     EXPECT_EQ(navigator->pageCount(), 2);
     EXPECT_EQ(navigator->currentPage(), page);
     EXPECT_EQ(root.windowTitle(), "Norvelanta");
@@ -174,6 +176,7 @@ TEST_F(NorvelantaTest, TheLanguageSetsLocaleAndDirectionAndKeepsThePages) {
     EXPECT_EQ(root.layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(root.locale().language(), QLocale::English);
     EXPECT_EQ(&AppLocalizations::current(), &AppLocalizations::of(QStringLiteral("en")));
+    EXPECT_EQ(QWidget().locale().language(), QLocale::English);
 }
 
 TEST_F(NorvelantaTest, SnackBarsShowAboveEveryPageAtTheBottom) {
