@@ -13,6 +13,13 @@ QList<std::pair<QString, QString>> qualitiesAsText(const jsonread::OrderedMap &q
     return texts;
 }
 
+std::optional<QList<std::pair<QString, QString>>> qualitiesAsText(const std::optional<jsonread::OrderedMap> &qualities)
+{
+    if (!qualities)
+        return std::nullopt;
+    return qualitiesAsText(*qualities);
+}
+
 std::optional<CourseVideoPlayerArgs> courseIntroVideo(const Course &course)
 {
     if (!course.hasVideo())

@@ -11,6 +11,8 @@ struct CourseLecture;
 // A quality map with every value as text (a text stays as it is, anything
 // else is written as JSON), in the order received.
 QList<std::pair<QString, QString>> qualitiesAsText(const jsonread::OrderedMap &qualities);
+// The same for a record whose map may be absent.
+std::optional<QList<std::pair<QString, QString>>> qualitiesAsText(const std::optional<jsonread::OrderedMap> &qualities);
 
 // The course's introduction video with its qualities (an empty map when it
 // has none); nothing for a course without video.

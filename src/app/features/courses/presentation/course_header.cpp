@@ -16,6 +16,7 @@
 #include "core/widgets/app_text.h"
 #include "features/courses/presentation/course_details_notifier.h"
 #include "features/courses/presentation/widgets/translated_label.h"
+#include "generated/intl/message_lookup.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
@@ -50,14 +51,6 @@ TranslatedLabel *headerTranslated(TranslatedLabel::Text text, const char *name)
 }
 
 } // namespace
-
-QString courseRatingText(double rating)
-{
-    QString text = QString::number(rating, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')))
-        text += QStringLiteral(".0");
-    return text;
-}
 
 CourseFavoriteButton::CourseFavoriteButton(state::Container &container, const QString &slug,
                                            const std::shared_ptr<const Course> &course, QWidget *parent)
@@ -127,7 +120,7 @@ QWidget *CourseHeader::build(const std::shared_ptr<const Course> &course)
     ratingRow->addWidget(stars);
     QLabel *rating = appText(AppTextStyle::workSans14pxBold(), box, {.wordWrap = false});
     rating->setObjectName(QStringLiteral("courseRating"));
-    rating->setText(courseRatingText(course->rating));
+    rating->setText(intl::realText(course->rating));
     ratingRow->addWidget(rating);
     QLabel *count = appText(AppTextStyle::workSans14pxRegular(), box, {.colour = colors.gray700(), .wordWrap = false});
     count->setObjectName(QStringLiteral("courseReviewsCount"));

@@ -13,10 +13,6 @@ class Container;
 template <class T> class AsyncStateWidget;
 class FavoriteButtonComponent;
 
-// The shortest decimal form of a rating with at least one digit after the
-// point: 4.0, 4.5, 4.25.
-QString courseRatingText(double rating);
-
 // The heart of the details page: it starts from the course's mark (not
 // marked while there is no course) and, behind the sign-in guard, asks the
 // server to flip it. The heart flips at once.

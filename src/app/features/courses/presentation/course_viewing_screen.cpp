@@ -28,6 +28,7 @@
 #include "features/courses/models/course_meeting_webview_args.h"
 #include "features/courses/models/course_reviews_args.h"
 #include "features/courses/models/quiz_args.h"
+#include "features/courses/models/video_preview.h"
 #include "features/courses/presentation/course_details_notifier.h"
 #include "features/courses/presentation/video_watch_time_tracker.h"
 #include "features/courses/presentation/widgets/download_banner.h"
@@ -37,7 +38,6 @@
 #include "features/courses/presentation/viewing/viewing_lesson_items.h"
 #include "features/courses/presentation/viewing/viewing_lesson_row.h"
 #include "features/courses/presentation/viewing/viewing_player.h"
-#include "features/courses/presentation/viewing/viewing_qualities.h"
 #include "features/courses/presentation/viewing/viewing_video_area.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/clock_provider.h"
@@ -175,7 +175,7 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
         const CourseDetailsState details = m_container.read(courseDetailsNotifierProvider(m_slug));
         const std::shared_ptr<const Course> *course = details.course.valueOrNull();
         if (!details.course.isLoading() && course && *course && (*course)->hasVideo())
-            (void)playVideo(*(*course)->videoCover, std::nullopt, qualityUrls((*course)->qualities));
+            (void)playVideo(*(*course)->videoCover, std::nullopt, qualitiesAsText((*course)->qualities));
     });
 }
 
@@ -424,7 +424,7 @@ QWidget *CourseViewingScreen::buildLessonItem(const CourseSection &section,
     auto *row = new ViewingLessonRow(
         card,
         [this, lecture] {
-            if (hasText(lecture->videoUrl)) (void)playVideo(*lecture->videoUrl, lecture->id, qualityUrls(lecture->qualities));
+            if (hasText(lecture->videoUrl)) (void)playVideo(*lecture->videoUrl, lecture->id, qualitiesAsText(lecture->qualities));
         },
         lecture->id);
     row->setObjectName(QStringLiteral("lessonRow"));

@@ -126,7 +126,7 @@ TEST_F(MyCoursesScreenTest, AnEmptyFirstPageShowsTheEmptyView) {
     ASSERT_EQ(list(*screen)->body(), PaginatedListWidgetBase::Body::empty);
     auto *empty = qobject_cast<EmptyMyCoursesView *>(list(*screen)->placeholderView());
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(empty->findChild<QLabel *>(QStringLiteral("emptyMyCoursesTitle"))->text(), QStringLiteral("No Courses"));
+    EXPECT_EQ(empty->titleText(), QStringLiteral("No Courses"));
 }
 
 TEST_F(MyCoursesScreenTest, InArabicTheRowMirrorsButTheBarStillFillsFromTheLeft) {

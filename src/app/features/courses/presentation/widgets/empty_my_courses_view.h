@@ -1,22 +1,11 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
+#include "core/widgets/empty_state_view.h"
 
 // What My Courses shows before the learner has enrolled anywhere.
-class EmptyMyCoursesView final : public QWidget {
+class EmptyMyCoursesView final : public EmptyStateView {
     Q_OBJECT
 
 public:
     explicit EmptyMyCoursesView(QWidget *parent = nullptr);
-
-protected:
-    void changeEvent(QEvent *event) override;
-
-private:
-    void retranslate();
-
-    QLabel *m_title;
-    QLabel *m_description;
 };

@@ -16,6 +16,7 @@
 #include "core/widgets/image_cache.h"
 #include "core/widgets/soft_shadow_container.h"
 #include "features/courses/presentation/widgets/course_card.h"
+#include "generated/intl/message_lookup.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
@@ -25,14 +26,6 @@ constexpr int kCourseCoverHeight = 110;
 constexpr int kCourseItemPadding = 10;
 
 } // namespace
-
-QString plainRatingText(double rating)
-{
-    QString text = QString::number(rating, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')))
-        text += QStringLiteral(".0");
-    return text;
-}
 
 HomeCourseItem::HomeCourseItem(state::Container &container, std::shared_ptr<const Course> course,
                                std::function<void()> onTap, QWidget *parent)
@@ -70,7 +63,7 @@ HomeCourseItem::HomeCourseItem(state::Container &container, std::shared_ptr<cons
     m_stars = new AppRatingBar(std::clamp(m_course->rating, 0.0, 5.0), true, 12, {}, {}, 0);
     ratingRow->addWidget(m_stars);
     m_rating = appText(AppTextStyle::workSans12pxRegular(), content, {.wordWrap = false});
-    m_rating->setText(plainRatingText(m_course->rating));
+    m_rating->setText(intl::realText(m_course->rating));
     ratingRow->addWidget(m_rating);
     m_enrollments = appText(AppTextStyle::workSans12pxRegular(), content, {.colour = colors.gray700(), .wordWrap = false});
     m_enrollments->setText(QStringLiteral("(%1)").arg(m_course->enrollmentsCount));

@@ -48,6 +48,3 @@ private:
     QLabel *m_price;
     QLabel *m_formerPrice;
 };
-
-// A rating as the plain text of the number: 4 gives "4.0", 4.25 "4.25".
-QString plainRatingText(double rating);
