@@ -10,6 +10,7 @@
 
 #include <qcoro/qcoroprocess.h>
 
+#include "core/utils/web_link.h"
 #include "core/services/device_services_config.h"
 #include "core/utils/logger.h"
 
@@ -30,9 +31,8 @@ void open(const QUrl &url) {
 QCoro::Task<void> UrlLauncherService::launch(QString url) {
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid()) throw UrlLaunchError("malformed URL: " + parsed.errorString().toStdString());
-    const QString scheme = parsed.scheme().toLower();
     // Links come from the backend: only web pages are opened.
-    if ((scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) || parsed.host().isEmpty()) {
+    if (!isWebLink(parsed)) {
         Logger::e(QStringLiteral("Could not launch ") + url);
         co_return;
     }

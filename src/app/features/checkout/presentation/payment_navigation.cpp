@@ -9,9 +9,3 @@ PaymentNavigation paymentNavigationFor(const QString &address)
     return PaymentNavigation::proceed;
 }
 
-bool isPaymentPageAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
-}

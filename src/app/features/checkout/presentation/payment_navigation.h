@@ -11,7 +11,3 @@ enum class PaymentNavigation { proceed, success, failure };
 // decides what was paid; this only closes the page), else one holding
 // "/fail" ends it as failed, else the page goes on.
 PaymentNavigation paymentNavigationFor(const QString &address);
-
-// An address the payment page may show in its main frame: http or https
-// with a host.
-bool isPaymentPageAddress(const QUrl &url);

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWebEngineSettings>
 
+#include "core/utils/web_link.h"
 #include "features/checkout/presentation/payment_navigation.h"
 
 PaymentWebPage::PaymentWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
@@ -24,7 +25,7 @@ bool PaymentWebPage::acceptNavigationRequest(const QUrl &url, NavigationType typ
     // The page has no address bar: a typed navigation is the app's load.
     if (m_ownLoadPending && isMainFrame && type == NavigationTypeTyped) {
         m_ownLoadPending = false;
-        return isPaymentPageAddress(url);
+        return isWebLink(url);
     }
     const PaymentNavigation next = paymentNavigationFor(url.toString(QUrl::FullyEncoded));
     if (next != PaymentNavigation::proceed) {
@@ -34,5 +35,5 @@ bool PaymentWebPage::acceptNavigationRequest(const QUrl &url, NavigationType typ
         QTimer::singleShot(0, this, [this, result] { emit paymentEnded(result); });
         return false;
     }
-    return !isMainFrame || isPaymentPageAddress(url);
+    return !isMainFrame || isWebLink(url);
 }

@@ -7,6 +7,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include "core/utils/web_link.h"
 #include "core/api/widgets/app_error_widget.h"
 #include "core/design_system/app_text_style.h"
 #include "core/routes/navigator.h"
@@ -23,7 +24,7 @@ PaymentWebviewScreen::PaymentWebviewScreen(state::Container &container, const QS
 {
     setObjectName(QStringLiteral("paymentWebviewScreen"));
     setAppBar(new AppAppBar(container, m_title, true));
-    if (!isPaymentPageAddress(QUrl(url))) {
+    if (!isWebLink(QUrl(url))) {
         setBody(new AppErrorWidget(std::exception_ptr()), {.side = 16, .top = 16, .bottom = 16}, Scrolling::None);
     } else {
         // The browser starts when the page is first seen.

@@ -8,6 +8,7 @@
 
 #include "core/api/error_handler.h"
 #include "core/design_system/app_text_style.h"
+#include "core/utils/web_link.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_text.h"
 #include "features/courses/presentation/meeting/meeting_permission_bar.h"
@@ -26,7 +27,7 @@ CourseMeetingWebviewScreen::CourseMeetingWebviewScreen(state::Container &contain
     // The server's link as it stands: parsed, never repaired into something
     // it did not say.
     const QUrl link(url, QUrl::StrictMode);
-    if (!MeetingWebPage::isWebAddress(link)) {
+    if (!isWebLink(link)) {
         m_failure = appText(AppTextStyle::workSans14pxRegular(), nullptr, {.alignment = Qt::AlignCenter});
         m_failure->setObjectName(QStringLiteral("meetingFailure"));
         m_failure->setText(errorMessage(nullptr));

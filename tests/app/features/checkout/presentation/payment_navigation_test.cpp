@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "core/utils/web_link.h"
 #include "features/checkout/presentation/payment_navigation.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST(PaymentNavigation, ThePageShowsOnlyWebAddressesWithAHost)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(isPaymentPageAddress(QUrl(QString::fromLatin1(c.address))), c.allowed);
+        EXPECT_EQ(isWebLink(QUrl(QString::fromLatin1(c.address))), c.allowed);
     }
 }
 

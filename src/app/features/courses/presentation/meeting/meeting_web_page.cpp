@@ -1,15 +1,10 @@
 #include "features/courses/presentation/meeting/meeting_web_page.h"
 
 #include "core/utils/logger.h"
+#include "core/utils/web_link.h"
 
 MeetingWebPage::MeetingWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {
     connect(this, &QWebEnginePage::featurePermissionRequested, this, &MeetingWebPage::onFeatureRequested);
-}
-
-bool MeetingWebPage::isWebAddress(const QUrl &url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
 }
 
 bool MeetingWebPage::isMediaCapture(Feature feature) {
@@ -17,7 +12,7 @@ bool MeetingWebPage::isMediaCapture(Feature feature) {
 }
 
 bool MeetingWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {
-    if (isMainFrame && !isWebAddress(url)) {
+    if (isMainFrame && !isWebLink(url)) {
         Logger::e(QStringLiteral("The meeting page may not open ") + url.scheme() + QStringLiteral(": addresses"));
         return false;
     }

@@ -16,8 +16,6 @@ class MeetingWebPage final : public QWebEnginePage {
 public:
     MeetingWebPage(QWebEngineProfile *profile, QObject *parent = nullptr);
 
-    // Whether the main frame may show `url`.
-    static bool isWebAddress(const QUrl &url);
     // Whether `feature` is one the learner is asked about.
     static bool isMediaCapture(Feature feature);
 
