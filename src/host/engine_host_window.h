@@ -32,7 +32,6 @@ public:
 
     // The image's root widget once open() succeeded (the window owns it).
     QWidget *root() const { return m_root; }
-    const EngineProject &project() const { return m_project; }
     QString errorString() const { return m_error; }
 
 private:

@@ -10,7 +10,6 @@
 #include "core/routes/navigator.h"
 #include "core/routes/route_error_screen.h"
 #include "core/routes/route_table.h"
-#include "core/routes/stand_in_screen.h"
 #include "core/services/in_memory_secure_store.h"
 #include "core/widgets/app_app_bar.h"
 #include "features/app_update/presentation/app_update_screen.h"
@@ -147,7 +146,6 @@ protected:
     // screen, what it exposes of it. Built screens test the rest themselves.
     std::optional<QString> shownArgument() const {
         QWidget *page = navigator.currentPage();
-        if (auto *standIn = qobject_cast<StandInScreen *>(page)) return standIn->argumentText();
         if (auto *update = qobject_cast<AppUpdateScreen *>(page))
             return update->force() ? QStringLiteral("forced") : QStringLiteral("optional");
         if (auto *details = qobject_cast<CourseDetailsScreen *>(page)) return details->slug();
@@ -272,30 +270,6 @@ TEST_F(RouteTableTest, OptionalArgumentsFallBack) {
 
     navigator.goLocation(QStringLiteral("/course_details?slug=x"));
     EXPECT_NE(qobject_cast<RouteErrorScreen *>(navigator.currentPage()), nullptr);
-}
-
-// Each stand-in's bar, in Arabic: the catalogue's title where it has one,
-// else the route's own value (or a word). Every route has its screen now, so
-// the table is empty and a route that falls back to a stand-in fails here
-// until it gets its row.
-TEST_F(RouteTableTest, StandInsHaveABackBarTitledInTheLanguage) {
-    const std::map<std::string, QString> titles = {};
-    navigator.setLocale(QLocale(QLocale::Arabic));
-    std::size_t standIns = 0;
-    for (const RouteCase &route : routeCases()) {
-        SCOPED_TRACE(route.name);
-        (void)navigator.push(QString::fromLatin1(route.name), route.argument);
-        if (auto *standIn = qobject_cast<StandInScreen *>(navigator.currentPage())) {
-            ++standIns;
-            const auto title = titles.find(route.name);
-            ASSERT_NE(title, titles.end()) << "no title row";
-            EXPECT_EQ(standIn->title(), title->second);
-            ASSERT_NE(standIn->appBar(), nullptr);
-            EXPECT_TRUE(standIn->appBar()->backShown());
-        }
-        navigator.pop();
-    }
-    EXPECT_EQ(standIns, titles.size());
 }
 
 } // namespace

@@ -47,7 +47,6 @@ DownloadedCourseDetailScreen::~DownloadedCourseDetailScreen() {
 }
 
 void DownloadedCourseDetailScreen::apply(const QList<DownloadedCourse> &courses) {
-    m_courses = courses;
     for (SectionExpansionTile *tile : std::as_const(m_sections)) {
         m_lessonsLayout->removeWidget(tile);
         tile->hide();

@@ -47,6 +47,5 @@ private:
     QVBoxLayout *m_lessonsLayout;
     QList<SectionExpansionTile *> m_sections;
     QList<DownloadedLessonRow *> m_rows;
-    QList<DownloadedCourse> m_courses;
     state::Subscription m_list;
 };

@@ -16,7 +16,7 @@ using CourseList = PaginatedListWidget<CourseItem>;
 } // namespace
 
 SearchScreen::SearchScreen(state::Container &container, QWidget *parent)
-    : ScreenFrame(parent), m_container(container), m_list(nullptr)
+    : ScreenFrame(parent), m_list(nullptr)
 {
     setObjectName(QStringLiteral("searchScreen"));
     state::Container *c = &container;

@@ -21,7 +21,6 @@ public:
     SearchFilterBar *searchBar() const { return m_bar; }
 
 private:
-    state::Container &m_container;
     SearchFilterBar *m_bar = nullptr;
     PaginatedListWidgetBase *m_list;
 };
