@@ -18,6 +18,7 @@
 #include "state/state.h"
 #include "support/recording_router.h"
 #include "support/run_task.h"
+#include "support/api_test_support.h"
 
 namespace accounts_test {
 
@@ -49,17 +50,10 @@ struct Harness {
     std::vector<state::Override> overrides(const std::string &baseUrl) {
         return std::vector<state::Override>{
             baseUrlProvider.overrideWithValue(QString::fromStdString(baseUrl)),
-            httpClientSettingsProvider.overrideWithValue(quick()),
+            httpClientSettingsProvider.overrideWithValue(api_test::Harness::patient()),
             appRouterProvider.overrideWithValue(std::static_pointer_cast<AppRouter>(router)),
             preferencesStoreProvider.overrideWithValue(preferences),
             secureStoreProvider.overrideWithValue(std::static_pointer_cast<SecureStore>(secure))};
-    }
-
-    static HttpClientSettings quick() {
-        HttpClientSettings s;
-        s.connectTimeout = std::chrono::milliseconds(1500);
-        s.receiveTimeout = std::chrono::milliseconds(3000);
-        return s;
     }
 
     std::shared_ptr<AuthRepository> repository() { return container.read(authRepositoryProvider); }

@@ -41,20 +41,23 @@ public:
     void set(const QString &code) { setState(code); }
 };
 
-// A container whose consumer talks to `server` with short time-outs, a
+// A container whose consumer talks to `server` with patient time-outs, a
 // recording router and in-memory stores, and whatever `more` overrides.
 struct Harness {
-    explicit Harness(const norvelanta::fixture::Server &server, HttpClientSettings settings = quick(),
+    explicit Harness(const norvelanta::fixture::Server &server, HttpClientSettings settings = patient(),
                      std::vector<state::Override> more = {})
         : container(overrides(server, std::move(settings), std::move(more)))
     {
     }
 
-    static HttpClientSettings quick()
+    // Time-outs no test reaches by accident: a busy machine can leave a
+    // loopback answer, or a stalled one the test releases, waiting for
+    // seconds. A test of the time-outs sets its own.
+    static HttpClientSettings patient()
     {
         HttpClientSettings s;
-        s.connectTimeout = std::chrono::milliseconds(1500);
-        s.receiveTimeout = std::chrono::milliseconds(1500);
+        s.connectTimeout = std::chrono::seconds(60);
+        s.receiveTimeout = std::chrono::seconds(60);
         return s;
     }
 

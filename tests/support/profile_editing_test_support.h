@@ -34,6 +34,7 @@
 #include "support/fixture_server.h"
 #include "support/navigation_test_support.h"
 #include "support/run_task.h"
+#include "support/api_test_support.h"
 
 namespace profile_editing_test {
 
@@ -72,12 +73,9 @@ protected:
     ScreenFixture() { AppLocalizations::load(QStringLiteral("en")); }
 
     void SetUp() override {
-        HttpClientSettings quick;
-        quick.connectTimeout = std::chrono::milliseconds(1500);
-        quick.receiveTimeout = std::chrono::milliseconds(3000);
         container = std::make_unique<state::Container>(std::vector<state::Override>{
             baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
-            httpClientSettingsProvider.overrideWithValue(quick),
+            httpClientSettingsProvider.overrideWithValue(api_test::Harness::patient()),
             preferencesStoreProvider.overrideWithValue(preferences),
             secureStoreProvider.overrideWithValue(std::static_pointer_cast<SecureStore>(secure)),
             state::clockProvider.overrideWithValue(clock),

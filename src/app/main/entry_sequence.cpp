@@ -21,7 +21,12 @@ QCoro::Task<std::unique_ptr<state::Container>> runEntrySequence(EntryOptions opt
     auto container = std::make_unique<state::Container>(std::move(overrides));
 
     // Everything awaited lives in the container, which this frame owns.
-    co_await container->read(localNotificationsServiceProvider)->initialize();
-    co_await container->read(authLocalProvider)->loadSession();
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    const auto notifications = container->read(localNotificationsServiceProvider);
+    auto initializing = notifications->initialize();
+    co_await std::move(initializing);
+    const auto local = container->read(authLocalProvider);
+    auto loading = local->loadSession();
+    co_await std::move(loading);
     co_return container;
 }

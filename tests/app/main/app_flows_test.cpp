@@ -48,6 +48,7 @@
 #include "support/log_capture.h"
 #include "support/navigation_test_support.h"
 #include "support/wait_until.h"
+#include "support/api_test_support.h"
 
 namespace {
 
@@ -65,12 +66,9 @@ protected:
         AppTheme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
         AppLocalizations::load(QStringLiteral("en"));
         norvelanta::demo::registerAllRoutes(server);
-        HttpClientSettings quick;
-        quick.connectTimeout = 5s;
-        quick.receiveTimeout = 10s;
         container = std::make_unique<state::Container>(std::vector<state::Override>{
             baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
-            httpClientSettingsProvider.overrideWithValue(quick),
+            httpClientSettingsProvider.overrideWithValue(api_test::Harness::patient()),
             preferencesStoreProvider.overrideWithValue(PreferencesStore::open(dir.filePath("prefs.json"))),
             secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
             state::clockProvider.overrideWithValue(std::shared_ptr<state::Clock>(clock)),

@@ -480,7 +480,7 @@ TEST(HttpFailures, AnAnswerOverTheBodyLimitFailsWithoutBeingReadOn)
     server.reply("GET", "/api/v1/error", failed);
     server.reply("GET", "/api/v1/fits", Reply::generated(limit));
     server.reply("GET", "/api/v1/fits-streamed", Reply::generated(limit, true));
-    HttpClientSettings settings = api_test::Harness::quick();
+    HttpClientSettings settings = api_test::Harness::patient();
     settings.maxBodyBytes = limit;
     api_test::Harness h(server, settings);
 
@@ -561,7 +561,7 @@ TEST(HttpFailures, UntrustedCertificateIsABadCertificateAndTrustedOneSucceeds)
     EXPECT_EQ(e.kind(), HttpErrorKind::BadCertificate);
     EXPECT_EQ(ErrorHandler::handle(std::make_exception_ptr(e)).failure(), (Failure{-8, "خطأ غير معروف"}));
 
-    HttpClientSettings trusting = api_test::Harness::quick();
+    HttpClientSettings trusting = api_test::Harness::patient();
     trusting.sslConfiguration = norvelanta::test::sslConfigurationTrusting(server);
     api_test::Harness trusted(server, trusting);
     EXPECT_EQ(runTask(trusted.consumer()->get(QStringLiteral("/api/v1/site-setting"))).statusCode, 200);

@@ -35,7 +35,7 @@ struct Harness {
         std::shared_ptr<PreferencesStore> prefs = PreferencesStore::open(dir.filePath("prefs.json"));
         return {
             baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
-            httpClientSettingsProvider.overrideWithValue(api_test::Harness::quick()),
+            httpClientSettingsProvider.overrideWithValue(api_test::Harness::patient()),
             appRouterProvider.overrideWithValue(router),
             sessionNotifierProvider.overrideWith([] { return std::make_unique<api_test::TestSession>(); }),
             localizationNotifierProvider.overrideWith([] { return std::make_unique<api_test::TestLanguage>(); }),

@@ -8,5 +8,8 @@ const state::NotifierProviderFamily<qint64, AllCourseCategoriesNotifier> allCour
 QCoro::Task<AllCourseCategoriesNotifier::Page> AllCourseCategoriesNotifier::load(int page)
 {
     const GetCategoriesParams params{page, m_sectionId};
-    co_return co_await ref().read(categoriesRepositoryProvider)->getCategories(params);
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    const auto source = ref().read(categoriesRepositoryProvider);
+    auto call = source->getCategories(params);
+    co_return co_await std::move(call);
 }

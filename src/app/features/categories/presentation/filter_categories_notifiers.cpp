@@ -10,11 +10,17 @@ const state::NotifierProviderFamily<qint64, FilterSubcategoriesNotifier> filterS
 QCoro::Task<FilterCategoriesNotifier::Page> FilterCategoriesNotifier::load(int page)
 {
     const GetFilterCategoriesParams params{page, perPage};
-    co_return co_await ref().read(filterCategoriesApiProvider)->getCategories(params);
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    const auto source = ref().read(filterCategoriesApiProvider);
+    auto call = source->getCategories(params);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<FilterSubcategoriesNotifier::Page> FilterSubcategoriesNotifier::load(int page)
 {
     const GetSubcategoriesParams params{page, m_parentId, perPage};
-    co_return co_await ref().read(subcategoriesApiProvider)->getSubcategories(params);
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    const auto source = ref().read(subcategoriesApiProvider);
+    auto call = source->getSubcategories(params);
+    co_return co_await std::move(call);
 }

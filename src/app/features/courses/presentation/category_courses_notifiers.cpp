@@ -12,7 +12,10 @@ const state::NotifierProviderFamily<FilteredCoursesArgs, FilteredCoursesNotifier
 QCoro::Task<CategoryCoursesNotifier::Page> CategoryCoursesNotifier::load(int page)
 {
     const GetLayoutDataParams params{m_layoutId, page};
-    co_return co_await ref().read(coursesRepositoryProvider)->getPaginatedCourses(params);
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    const auto source = ref().read(coursesRepositoryProvider);
+    auto call = source->getPaginatedCourses(params);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<CoursesByCategoryIdNotifier::Page> CoursesByCategoryIdNotifier::load(int page)
@@ -20,7 +23,10 @@ QCoro::Task<CoursesByCategoryIdNotifier::Page> CoursesByCategoryIdNotifier::load
     GetCoursesParams params;
     params.page = page;
     params.categoryId = m_categoryId;
-    co_return co_await ref().read(coursesRepositoryProvider)->getCourses(params);
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    const auto source = ref().read(coursesRepositoryProvider);
+    auto call = source->getCourses(params);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<FilteredCoursesNotifier::Page> FilteredCoursesNotifier::load(int page)
@@ -30,5 +36,8 @@ QCoro::Task<FilteredCoursesNotifier::Page> FilteredCoursesNotifier::load(int pag
     params.universities = m_args.universities;
     params.colleges = m_args.colleges;
     params.educationStages = m_args.educationStages;
-    co_return co_await ref().read(coursesRepositoryProvider)->getCourses(params);
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    const auto source = ref().read(coursesRepositoryProvider);
+    auto call = source->getCourses(params);
+    co_return co_await std::move(call);
 }

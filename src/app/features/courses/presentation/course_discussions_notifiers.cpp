@@ -36,7 +36,9 @@ QCoro::Task<> AddCourseDiscussionNotifier::submitDiscussion(QString content, QSt
     const state::Lifetime alive = lifetime();
     setState(Value::loading());
     AddCourseDiscussionParams params{slug, std::move(content), discussionId};
-    const Value outcome = co_await Value::guard(postedDiscussion(ref().read(coursesRepositoryProvider), std::move(params)));
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    auto call = postedDiscussion(ref().read(coursesRepositoryProvider), std::move(params));
+    const Value outcome = co_await Value::guard(std::move(call));
     if (!alive)
         co_return;
     setState(outcome);

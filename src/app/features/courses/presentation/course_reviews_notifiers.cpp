@@ -28,7 +28,9 @@ QCoro::Task<> AddCourseReviewNotifier::submitReview(QString slug, QString review
     const state::Lifetime alive = lifetime();
     setState(Value::loading());
     AddCourseReviewParams params{slug, rating, std::move(review)};
-    const Value outcome = co_await Value::guard(sentReview(ref().read(coursesRepositoryProvider), std::move(params)));
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    auto call = sentReview(ref().read(coursesRepositoryProvider), std::move(params));
+    const Value outcome = co_await Value::guard(std::move(call));
     if (!alive)
         co_return;
     setState(outcome);

@@ -27,7 +27,9 @@ QCoro::Task<> SubmitAssignmentNotifier::submitAssignment(QuizAnswers answers)
     const state::Lifetime alive = lifetime();
     setState(Value::loading());
     SubmitAssignmentParams params{m_assignmentId, std::move(answers)};
-    const Value outcome = co_await Value::guard(gradedSubmission(ref().read(coursesRepositoryProvider), std::move(params)));
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    auto call = gradedSubmission(ref().read(coursesRepositoryProvider), std::move(params));
+    const Value outcome = co_await Value::guard(std::move(call));
     if (!alive)
         co_return;
     setState(outcome);

@@ -24,7 +24,10 @@ QCoro::Task<NotificationsNotifier::Page> NotificationsNotifier::load(int page)
 {
     // Read right before the call, never kept.
     const GetNotificationsParams params{page};
-    co_return co_await ref().read(notificationsRepositoryProvider)->getNotifications(params);
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    const auto source = ref().read(notificationsRepositoryProvider);
+    auto call = source->getNotifications(params);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<> NotificationsNotifier::markAllAsRead()
@@ -37,7 +40,10 @@ QCoro::Task<> NotificationsNotifier::markAllAsRead()
     state::Container *container = &ref().container();
     bool succeeded = true;
     try {
-        co_await ref().read(notificationsRepositoryProvider)->markAllAsRead();
+        // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+        const auto source = ref().read(notificationsRepositoryProvider);
+        auto call = source->markAllAsRead();
+        co_await std::move(call);
     } catch (...) {
         succeeded = false;
     }

@@ -18,5 +18,8 @@ QCoro::Task<SearchCoursesNotifier::Page> SearchCoursesNotifier::load(int page)
     params.subcategoryId = filter.subcategoryId;
     params.isTrending = filter.isTrending;
     params.isPopular = filter.isPopular;
-    co_return co_await ref().read(coursesRepositoryProvider)->getCourses(params);
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    const auto source = ref().read(coursesRepositoryProvider);
+    auto call = source->getCourses(params);
+    co_return co_await std::move(call);
 }

@@ -22,11 +22,17 @@ const state::FutureProviderFamily<qint64, QList<qint64>> educationStagesProvider
 QCoro::Task<UniversitiesNotifier::Page> UniversitiesNotifier::load(int page)
 {
     const GetUniversitiesParams params{page, m_sectionId, state().search};
-    co_return co_await ref().read(universitiesRepositoryProvider)->getUniversities(params);
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    const auto source = ref().read(universitiesRepositoryProvider);
+    auto call = source->getUniversities(params);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<CollegesNotifier::Page> CollegesNotifier::load(int page)
 {
     const GetCollegesParams params{page, {m_universityId}};
-    co_return co_await ref().read(universitiesRepositoryProvider)->getColleges(params);
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    const auto source = ref().read(universitiesRepositoryProvider);
+    auto call = source->getColleges(params);
+    co_return co_await std::move(call);
 }

@@ -8,5 +8,8 @@ QCoro::Task<WishlistNotifier::Page> WishlistNotifier::load(int page)
 {
     // Read right before the call, never kept.
     const GetWishlistParams params{page};
-    co_return co_await ref().read(wishlistRepositoryProvider)->getFavorites(params);
+    // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.
+    const auto source = ref().read(wishlistRepositoryProvider);
+    auto call = source->getFavorites(params);
+    co_return co_await std::move(call);
 }

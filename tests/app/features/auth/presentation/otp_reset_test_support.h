@@ -30,6 +30,7 @@
 #include "state/container.h"
 #include "support/fixture_server.h"
 #include "support/navigation_test_support.h"
+#include "support/api_test_support.h"
 
 namespace otp_reset_test {
 
@@ -53,12 +54,9 @@ class FlowWindowTest : public ::testing::Test {
 protected:
     FlowWindowTest() {
         AppLocalizations::load(QStringLiteral("en"));
-        HttpClientSettings quick;
-        quick.connectTimeout = std::chrono::milliseconds(1500);
-        quick.receiveTimeout = std::chrono::milliseconds(3000);
         container = std::make_unique<state::Container>(std::vector<state::Override>{
             baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
-            httpClientSettingsProvider.overrideWithValue(quick),
+            httpClientSettingsProvider.overrideWithValue(api_test::Harness::patient()),
             preferencesStoreProvider.overrideWithValue(
                 PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json")))),
             secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),

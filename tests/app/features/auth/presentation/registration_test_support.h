@@ -43,6 +43,7 @@
 #include "state/container.h"
 #include "support/country_test_support.h"
 #include "support/navigation_test_support.h"
+#include "support/api_test_support.h"
 
 namespace registration_test {
 
@@ -78,7 +79,7 @@ public:
                      secureStoreProvider.overrideWithValue(
                          std::static_pointer_cast<SecureStore>(std::make_shared<InMemorySecureStore>())),
                      baseUrlProvider.overrideWithValue(QString::fromStdString(baseUrl)),
-                     httpClientSettingsProvider.overrideWithValue(quick()),
+                     httpClientSettingsProvider.overrideWithValue(api_test::Harness::patient()),
                      deviceInfoServiceProvider.overrideWithValue(
                          std::make_shared<DeviceInfoService>(std::make_shared<UnreadableDevice>()))}) {
         AppLocalizations::load(QStringLiteral("en"));
@@ -104,13 +105,6 @@ public:
         (void)navigator->push(QStringLiteral("/register"));
         navigator->finishTransitions();
         screen = qobject_cast<CreateAccountScreen *>(navigator->currentPage());
-    }
-
-    static HttpClientSettings quick() {
-        HttpClientSettings s;
-        s.connectTimeout = std::chrono::milliseconds(1500);
-        s.receiveTimeout = std::chrono::milliseconds(3000);
-        return s;
     }
 
     void fill(const FormInput &input) {

@@ -43,6 +43,7 @@
 #include "state/container.h"
 #include "support/fixture_server.h"
 #include "support/navigation_test_support.h"
+#include "support/api_test_support.h"
 
 namespace {
 
@@ -87,12 +88,9 @@ using norvelanta::test::waitUntil;
 class Harness {
 public:
     Harness(Server &server, const QString &initial) : m_server(server) {
-        HttpClientSettings quick;
-        quick.connectTimeout = std::chrono::milliseconds(1500);
-        quick.receiveTimeout = std::chrono::milliseconds(3000);
         container = std::make_unique<state::Container>(std::vector<state::Override>{
             baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
-            httpClientSettingsProvider.overrideWithValue(quick),
+            httpClientSettingsProvider.overrideWithValue(api_test::Harness::patient()),
             preferencesStoreProvider.overrideWithValue(preferences),
             secureStoreProvider.overrideWithValue(std::static_pointer_cast<SecureStore>(secure)),
             state::clockProvider.overrideWithValue(clock),

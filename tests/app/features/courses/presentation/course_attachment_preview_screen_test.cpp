@@ -40,7 +40,7 @@ QByteArray onePagePdfBytes() {
 class AttachmentPreviewTest : public ::testing::Test {
 protected:
     AttachmentPreviewTest()
-        : h(server, api_test::Harness::quick(),
+        : h(server, api_test::Harness::patient(),
             {downloadsFolderProvider.overrideWithValue(downloads.path()),
              secureStoreProvider.overrideWithValue(std::static_pointer_cast<SecureStore>(store_))}) {}
 

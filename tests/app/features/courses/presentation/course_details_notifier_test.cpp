@@ -105,13 +105,6 @@ private:
     std::shared_ptr<int> m_settled;
 };
 
-HttpClientSettings patientSettings() {
-    HttpClientSettings s;
-    s.connectTimeout = 30s;
-    s.receiveTimeout = 30s;
-    return s;
-}
-
 const char *const kShow = "/api/v1/courses/show/intro-c";
 const char *const kSections = "/api/v1/courses/sections/intro-c";
 const char *const kReviews = "/api/v1/courses/reviews/intro-c";
@@ -181,7 +174,7 @@ protected:
     Server server;
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
     std::shared_ptr<int> settled = std::make_shared<int>(0);
-    api_test::Harness h{server, patientSettings(),
+    api_test::Harness h{server, api_test::Harness::patient(),
                         {state::clockProvider.overrideWithValue(clock),
                          coursesRepositoryProvider.overrideWith([s = settled](state::Ref ref) -> std::shared_ptr<CoursesRepository> {
                              return std::make_shared<SettlingRepository>(

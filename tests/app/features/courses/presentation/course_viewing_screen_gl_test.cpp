@@ -63,7 +63,7 @@ TEST(CourseViewingScreenOnScreen, PlaysTheCourseVideoInlineUnderTheWatermark) {
     server.reply("GET", "/api/v1/courses/sections/live-c", Reply::json(R"({"data":[]})"));
     server.reply("GET", "/api/v1/courses/reviews/live-c", Reply::json(course_test::pageJson(json::array()).dump()));
 
-    api_test::Harness h{server, api_test::Harness::quick(),
+    api_test::Harness h{server, api_test::Harness::patient(),
                         {downloadsFolderProvider.overrideWithValue(dir.filePath(QStringLiteral("downloads")))}};
     AuthData auth;
     auth.token = QStringLiteral("t-1");

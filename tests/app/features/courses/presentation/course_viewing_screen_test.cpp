@@ -185,7 +185,7 @@ protected:
     QTemporaryDir downloads;
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
     QPointer<FakeViewingPlayer> player;
-    api_test::Harness h{server, api_test::Harness::quick(),
+    api_test::Harness h{server, api_test::Harness::patient(),
                         {viewingPlayerFactoryProvider.overrideWithValue(ViewingPlayerFactory([this] {
                              auto made = std::make_unique<FakeViewingPlayer>();
                              player = made.get();

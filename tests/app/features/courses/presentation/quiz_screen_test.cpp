@@ -93,7 +93,7 @@ protected:
 
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
     Server server;
-    api_test::Harness h{server, api_test::Harness::quick(), {state::clockProvider.overrideWithValue(clock)}};
+    api_test::Harness h{server, api_test::Harness::patient(), {state::clockProvider.overrideWithValue(clock)}};
 };
 
 TEST_F(QuizSubmissionTest, SendsTheAnswersInTheOrderFirstGivenAndKeepsThemOverARefresh) {

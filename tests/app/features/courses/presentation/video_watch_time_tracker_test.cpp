@@ -79,7 +79,7 @@ struct TrackerHarness {
     Server server;
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
     std::shared_ptr<ApplicationStateSource> lifecycle = std::make_shared<ApplicationStateSource>();
-    api_test::Harness harness{server, api_test::Harness::quick(),
+    api_test::Harness harness{server, api_test::Harness::patient(),
                               {state::clockProvider.overrideWithValue(clock),
                                applicationStateSourceProvider.overrideWithValue(lifecycle)}};
     FakePlayback player;

@@ -39,7 +39,7 @@ protected:
 
     Server server;
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
-    api_test::Harness h{server, api_test::Harness::quick(), {state::clockProvider.overrideWithValue(clock)}};
+    api_test::Harness h{server, api_test::Harness::patient(), {state::clockProvider.overrideWithValue(clock)}};
 };
 
 // A banner opens its link outside the app; one without a link does nothing;

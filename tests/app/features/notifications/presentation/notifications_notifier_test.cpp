@@ -52,6 +52,11 @@ protected:
         server.on("GET", kNotifCountPath, [this](const Request &) {
             return Reply::json(ordered_json{{"data", {{"count", count.load()}}}}.dump());
         });
+        // Watched only once the routes answer: the first page goes out at once.
+        listWatch = h.container.listen(
+            notificationsNotifierProvider,
+            [this](const PaginatedState<Notification> *, const PaginatedState<Notification> &next) { listState = next; },
+            true);
     }
 
     std::size_t requestsTo(const char *path) const
@@ -81,10 +86,7 @@ protected:
     Server server;
     api_test::Harness h{server};
     PaginatedState<Notification> listState;
-    state::Subscription listWatch = h.container.listen(
-        notificationsNotifierProvider,
-        [this](const PaginatedState<Notification> *, const PaginatedState<Notification> &next) { listState = next; },
-        true);
+    state::Subscription listWatch;
 };
 
 TEST_F(NotificationsNotifierTest, TheCountFollowsTheTokenOnly)
@@ -177,13 +179,16 @@ TEST_F(NotificationsNotifierTest, APageLandingDuringMarkAllIsKept)
 
 TEST_F(NotificationsNotifierTest, MarkAllBeforeTheFirstPageDoesNothing)
 {
+    // The first build's page is in before the list stalls, so the one
+    // stalled request is the rebuilt list's.
+    ASSERT_TRUE(waitUntil([&] { return h.container.read(notificationsNotifierProvider).data.isData(); }));
     server.on("GET", kNotifListPath, [](const Request &request) {
         Reply r = notifPageReply(request);
         r.stall = true;
         return r;
     });
     h.container.invalidate(notificationsNotifierProvider);
-    ASSERT_TRUE(waitUntil([&] { return server.stalledCount() >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.stalledCount() == 1; }));
     ASSERT_FALSE(h.container.read(notificationsNotifierProvider).data.hasValue());
     runTask(notifier().markAllAsRead());
     EXPECT_EQ(requestsTo(kNotifReadAllPath), 0u);

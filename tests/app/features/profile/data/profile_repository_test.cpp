@@ -16,6 +16,7 @@
 #include "support/fixture_server.h"
 #include "support/profile_editing_test_support.h"
 #include "support/run_task.h"
+#include "support/api_test_support.h"
 
 using norvelanta::fixture::Reply;
 using norvelanta::fixture::Server;
@@ -25,17 +26,10 @@ using profile_editing_test::userJson;
 
 namespace {
 
-HttpClientSettings quick() {
-    HttpClientSettings s;
-    s.connectTimeout = std::chrono::milliseconds(1500);
-    s.receiveTimeout = std::chrono::milliseconds(3000);
-    return s;
-}
-
 struct Harness {
     explicit Harness(const std::string &baseUrl)
         : container({baseUrlProvider.overrideWithValue(QString::fromStdString(baseUrl)),
-                     httpClientSettingsProvider.overrideWithValue(quick()),
+                     httpClientSettingsProvider.overrideWithValue(api_test::Harness::patient()),
                      preferencesStoreProvider.overrideWithValue(
                          PreferencesStore::open(dir.filePath(QStringLiteral("prefs.json")))),
                      secureStoreProvider.overrideWithValue(

@@ -55,16 +55,8 @@ inline DownloadedLesson lesson(qint64 id, const QString &path, const QString &se
 
 struct DownloadsHarness {
     explicit DownloadsHarness(std::vector<state::Override> more = {})
-        : harness(server, patient(), withOwn(std::move(more)))
+        : harness(server, api_test::Harness::patient(), withOwn(std::move(more)))
     {
-    }
-
-    // Stalled answers stay stalled until the test releases them.
-    static HttpClientSettings patient()
-    {
-        HttpClientSettings settings = api_test::Harness::quick();
-        settings.receiveTimeout = std::chrono::seconds(60);
-        return settings;
     }
 
     std::vector<state::Override> withOwn(std::vector<state::Override> more)

@@ -28,6 +28,7 @@
 #include "state/clock_provider.h"
 #include "state/container.h"
 #include "support/fixture_server.h"
+#include "support/api_test_support.h"
 
 namespace profile_test {
 
@@ -87,7 +88,7 @@ protected:
         std::shared_ptr<PreferencesStore> prefs = PreferencesStore::open(dir.filePath("prefs.json"));
         container = std::make_unique<state::Container>(std::vector<state::Override>{
             baseUrlProvider.overrideWithValue(QString::fromStdString(baseUrl)),
-            httpClientSettingsProvider.overrideWithValue(quick),
+            httpClientSettingsProvider.overrideWithValue(api_test::Harness::patient()),
             preferencesStoreProvider.overrideWithValue(prefs),
             secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
             state::clockProvider.overrideWithValue(clock),

@@ -135,17 +135,9 @@ protected:
 
     using Body = PaginatedListWidgetBase::Body;
 
-    // Long enough for a stalled answer to wait for the test.
-    static HttpClientSettings patient()
-    {
-        HttpClientSettings settings = api_test::Harness::quick();
-        settings.receiveTimeout = std::chrono::milliseconds(20000);
-        return settings;
-    }
-
     Server server;
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
-    api_test::Harness h{server, patient(), {state::clockProvider.overrideWithValue(clock)}};
+    api_test::Harness h{server, api_test::Harness::patient(), {state::clockProvider.overrideWithValue(clock)}};
     QWidget window;
     Navigator *navigator = nullptr;
 };

@@ -42,36 +42,50 @@ protected:
 
     Server server;
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
-    api_test::Harness h{server, api_test::Harness::quick(), {state::clockProvider.overrideWithValue(clock)}};
+    api_test::Harness h{server, api_test::Harness::patient(), {state::clockProvider.overrideWithValue(clock)}};
 };
 
 // The search text goes out with every page, the empty one first; a card,
 // its button included, opens the university's colleges.
 TEST_F(UniversitiesScreensTest, SearchesByTheTypedTextOnEveryPage)
 {
-    server.reply("GET", "/api/v1/home/section-data/3",
-                 Reply::json(R"({"data":[{"id":9,"name":"Cairo","image":"https://u/9.png","courses_count":12}],
-                                 "meta":{"current_page":1,"last_page":2,"per_page":1,"total":2}})"));
+    server.on("GET", "/api/v1/home/section-data/3", [](const norvelanta::fixture::Request &request) {
+        const std::string page = request.queryValue("page").value_or("1");
+        return Reply::json(R"({"data":[{"id":9,"name":"Cairo","image":"https://u/9.png","courses_count":12}],
+                               "meta":{"current_page":)" + page + R"(,"last_page":2,"per_page":1,"total":2}})");
+    });
     UniversitiesScreen screen(h.container, 3);
     screen.resize(420, 700);
     screen.show();
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() >= 1; }));
     EXPECT_EQ(server.requests()[0].path, "/api/v1/home/section-data/3");
     EXPECT_EQ(queries()[0], "page=1&search=");
 
+    // The short list asks for its second page as it fills the screen, or
+    // here: either way it goes out once.
+    auto &notifier = h.container.notifier(universitiesNotifierProvider(3));
+    const auto secondPage = [&] {
+        EXPECT_TRUE(waitUntil([&] { return h.container.read(universitiesNotifierProvider(3)).data.isData(); }));
+        (void)notifier.loadMoreData();
+        EXPECT_TRUE(waitUntil([&] {
+            const auto now = h.container.read(universitiesNotifierProvider(3));
+            return now.more.isData() && now.more.valueOrNull()->hasNoMore();
+        }));
+    };
+    secondPage();
+    ASSERT_EQ(queries(), (std::vector<std::string>{"page=1&search=", "page=2&search="}));
+
     auto *list = static_cast<PaginatedListWidget<std::shared_ptr<const University>> *>(screen.list());
-    ASSERT_TRUE(waitUntil([&] { return list->shownItems().size() == 1; }));
     QTest::keyClicks(list->searchField(), QStringLiteral("Cai"));
     clock->advance(499ms);
     QCoreApplication::processEvents();
-    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(server.requestCount(), 2u);
     clock->advance(1ms);
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 2; }));
-    EXPECT_EQ(queries()[1], "page=1&search=Cai");
-    ASSERT_TRUE(waitUntil([&] { return !h.container.read(universitiesNotifierProvider(3)).data.isLoading(); }));
-    (void)h.container.notifier(universitiesNotifierProvider(3)).loadMoreData();
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 3; }));
-    EXPECT_EQ(queries()[2], "page=2&search=Cai");
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() >= 3; }));
+    EXPECT_EQ(queries()[2], "page=1&search=Cai");
+    secondPage();
+    EXPECT_EQ(queries(), (std::vector<std::string>{"page=1&search=", "page=2&search=", "page=1&search=Cai",
+                                                   "page=2&search=Cai"}));
 
     ASSERT_TRUE(waitUntil([&] { return !list->shownItems().isEmpty(); }));
     auto *card = screen.findChild<UniversityCardItem *>();

@@ -111,7 +111,7 @@ private:
 struct Harness {
     explicit Harness(const norvelanta::fixture::Server &server)
         : container([&] {
-              auto overrides = api.overrides(server, api_test::Harness::quick());
+              auto overrides = api.overrides(server, api_test::Harness::patient());
               overrides.push_back(state::clockProvider.overrideWithValue(std::shared_ptr<state::Clock>(clock)));
               return overrides;
           }()) {}
