@@ -59,11 +59,14 @@ void AttachDebugConsole() {
 }
 
 ComApartment::ComApartment() {
-    // Already in an apartment or not, the process goes on.
-    (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // Already in an apartment or not, the process goes on; only a call that
+    // succeeded (S_FALSE included: it still counts) is balanced on the way out.
+    m_entered = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 }
 
-ComApartment::~ComApartment() { CoUninitialize(); }
+ComApartment::~ComApartment() {
+    if (m_entered) CoUninitialize();
+}
 
 void ExcludeFromCapture(HWND window) {
     if (!SetWindowDisplayAffinity(window, WDA_EXCLUDEFROMCAPTURE)) (void)SetWindowDisplayAffinity(window, WDA_MONITOR);

@@ -40,6 +40,9 @@ public:
     ~ComApartment();
     ComApartment(const ComApartment &) = delete;
     ComApartment &operator=(const ComApartment &) = delete;
+
+private:
+    bool m_entered = false;
 };
 
 // Keeps the window's content out of screen captures; where the system does

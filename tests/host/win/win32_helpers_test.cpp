@@ -127,6 +127,33 @@ std::wstring versionString(const std::vector<BYTE> &block, const wchar_t *name) 
     return std::wstring(static_cast<const wchar_t *>(value));
 }
 
+// On a thread already in the multithreaded apartment the single-threaded one
+// cannot be entered; leaving must not end the apartment the thread was in.
+TEST(Win32HelpersTest, TheComApartmentLeavesOnlyWhatItEntered) {
+    struct Seen {
+        HRESULT first = E_FAIL;
+        HRESULT again = E_FAIL;
+    } seen;
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](LPVOID context) -> DWORD {
+            auto *out = static_cast<Seen *>(context);
+            out->first = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            { const host::win::ComApartment apartment; }
+            // Still in it: joining again only counts.
+            out->again = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            CoUninitialize();
+            CoUninitialize();
+            return 0;
+        },
+        &seen, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    EXPECT_EQ(seen.first, S_OK);
+    EXPECT_EQ(seen.again, S_FALSE);
+}
+
 TEST(Win32HelpersTest, TheResourceScriptGivesIconVersionAndManifest) {
     const HMODULE self = GetModuleHandleW(nullptr);
     EXPECT_NE(LoadIconW(self, MAKEINTRESOURCEW(101)), nullptr);
