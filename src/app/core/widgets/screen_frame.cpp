@@ -37,8 +37,14 @@ void ScreenFrame::setBody(QWidget *body, ScreenMargins margins, Scrolling scroll
         m_scroll->setWidget(content);
         slot = m_scroll;
     }
-    // Under the bar, above the bottom area.
-    m_layout->insertWidget(m_appBar != nullptr ? 1 : 0, slot, 1);
+    // Under the bar and the header, above the bottom area.
+    m_layout->insertWidget((m_appBar != nullptr ? 1 : 0) + (m_header != nullptr ? 1 : 0), slot, 1);
+}
+
+void ScreenFrame::setHeader(QWidget *header, ScreenMargins margins) {
+    Q_ASSERT(m_header == nullptr);
+    m_header = header;
+    m_layout->insertWidget(m_appBar != nullptr ? 1 : 0, framed(header, margins));
 }
 
 QVBoxLayout *ScreenFrame::columnLayout(QWidget *body) {

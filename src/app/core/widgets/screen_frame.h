@@ -16,9 +16,10 @@ struct ScreenMargins {
     int bottom = 24;
 };
 
-// The one frame of a screen: an optional app bar at the top, the body under
-// it within its margins, and an optional area fixed under the body that
-// stays in view while the body scrolls. A scrolling body scrolls vertically,
+// The one frame of a screen: an optional app bar at the top, an optional
+// header fixed under it, the body under those within its margins, and an
+// optional area fixed under the body; header and bottom area stay in view
+// while the body scrolls. A scrolling body scrolls vertically,
 // and only when it is taller than the room; never sideways. A click on the
 // frame outside a field takes the keyboard focus away from the field.
 //
@@ -47,6 +48,7 @@ public:
 
     void setAppBar(AppAppBar *bar);
     void setBody(QWidget *body, ScreenMargins margins = {}, Scrolling scrolling = Scrolling::Vertical);
+    void setHeader(QWidget *header, ScreenMargins margins = {.side = 16, .top = 16, .bottom = 8});
     void setBottomArea(QWidget *area, ScreenMargins margins = {.side = 16, .top = 8, .bottom = 16});
     // Before or after the parts are set.
     void setContentWidth(ContentWidth width);
@@ -63,6 +65,7 @@ public:
 
     // Null for a part that was not set.
     AppAppBar *appBar() const { return m_appBar; }
+    QWidget *header() const { return m_header; }
     QWidget *body() const { return m_body; }
     // Null when the body does not scroll.
     QScrollArea *scrollArea() const { return m_scroll; }
@@ -74,6 +77,7 @@ private:
 
     QVBoxLayout *m_layout;
     AppAppBar *m_appBar = nullptr;
+    QWidget *m_header = nullptr;
     QWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_bottom = nullptr;

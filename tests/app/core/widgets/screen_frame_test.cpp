@@ -112,11 +112,14 @@ TEST_F(ScreenFrameTest, TheBodyScrollsOnlyWhenItIsTallerThanTheRoom) {
     EXPECT_EQ(inFrame(body, still).topLeft(), QPoint(24, 16));
 }
 
-TEST_F(ScreenFrameTest, TheBottomAreaStaysInViewWhileTheBodyScrolls) {
+TEST_F(ScreenFrameTest, HeaderAndBottomAreaStayInViewWhileTheBodyScrolls) {
     ScreenFrame frame;
     frame.setAppBar(new AppAppBar(container, new QLabel("Title"), true));
     QWidget *body = block(2000);
     frame.setBody(body);
+    // Set after the body, it still goes above it.
+    QWidget *header = block(40);
+    frame.setHeader(header);
     auto *action = new QLabel("Save");
     action->setFixedHeight(48);
     frame.setBottomArea(action);
@@ -135,7 +138,9 @@ TEST_F(ScreenFrameTest, TheBottomAreaStaysInViewWhileTheBodyScrolls) {
         EXPECT_EQ(action->visibleRegion(), QRegion(action->rect())) << value;
         // The scrolled body ends above it (its top margin of 8 between).
         EXPECT_EQ(inFrame(frame.scrollArea(), frame).bottom(), expected.top() - 8 - 1) << value;
-        EXPECT_EQ(inFrame(body, frame).top(), 56 + 24 - value) << value;
+        EXPECT_EQ(inFrame(header, frame), QRect(16, 56 + 16, 320 - 32, 40)) << value;
+        EXPECT_EQ(inFrame(frame.scrollArea(), frame).top(), 56 + 16 + 40 + 8) << value;
+        EXPECT_EQ(inFrame(body, frame).top(), 56 + 16 + 40 + 8 + 24 - value) << value;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -312,12 +311,6 @@ void LazyItemView::resizeEvent(QResizeEvent *event) {
 
 void LazyItemView::scrollContentsBy(int, int) {
     if (!m_placing) place();
-}
-
-void LazyItemView::wheelEvent(QWheelEvent *event) {
-    const QScrollBar *bar = verticalScrollBar();
-    if (event->angleDelta().y() > 0 && bar->value() == bar->minimum()) emit pulledPastTop();
-    QAbstractScrollArea::wheelEvent(event);
 }
 
 bool LazyItemView::eventFilter(QObject *watched, QEvent *event) {

@@ -60,14 +60,11 @@ public:
 signals:
     // Every change of the scroll position, with the furthest it can go.
     void scrolled(int position, int maximum);
-    // A wheel turn upwards while already at the top.
-    void pulledPastTop();
     void laidOut();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
-    void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,49 +1,21 @@
 #include "core/api/pagination/widgets/paginated_list_widget.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/api/pagination/widgets/custom_search_bar_widget.h"
+#include "core/api/pagination/widgets/refresh_trigger.h"
 #include "core/api/widgets/app_error_widget.h"
 #include "core/api/widgets/loading_widget.h"
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_icon.h"
-#include "core/widgets/spinners.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/clock_provider.h"
-
-namespace {
-
-// The spinning ring shown at the top while a refresh runs, on a white disc.
-class RefreshIndicator final : public QWidget {
-public:
-    explicit RefreshIndicator(QWidget *parent) : QWidget(parent) {
-        setFixedSize(40, 40);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *ring = new RingSpinner(22, AppTheme::primary(), 2.5, 1000, this);
-        ring->setAttribute(Qt::WA_TransparentForMouseEvents);
-        ring->move((width() - 22) / 2, (height() - 22) / 2);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::colors().white());
-        painter.drawEllipse(rect().adjusted(2, 2, -2, -2));
-    }
-};
-
-} // namespace
 
 PaginatedListWidgetBase::PaginatedListWidgetBase(state::Container &container, Settings settings, QWidget *parent)
     : QWidget(parent), m_clock(container.read(state::clockProvider)) {
@@ -112,20 +84,18 @@ PaginatedListWidgetBase::PaginatedListWidgetBase(state::Container &container, Se
         if (m_shape.body == Body::items && position >= loadMoreAt * maximum) requestLoadMore();
     });
     connect(m_view, &LazyItemView::laidOut, this, [this] { scheduleFillCheck(); });
-    connect(m_view, &LazyItemView::pulledPastTop, this, [this] { startRefresh(); });
-
-    // Desktop has no pull gesture: F5, or the action wherever a screen puts it.
-    m_refreshAction = new QAction(this);
-    m_refreshAction->setShortcut(QKeySequence::Refresh);
-    m_refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(m_refreshAction, &QAction::triggered, this, [this] { startRefresh(); });
-    addAction(m_refreshAction);
-
-    m_refreshIndicator = new RefreshIndicator(this);
-    m_refreshIndicator->hide();
+    m_refresh = new RefreshTrigger(this, m_view, [this] { return refreshList(); });
 }
 
 PaginatedListWidgetBase::~PaginatedListWidgetBase() = default;
+
+QAction *PaginatedListWidgetBase::refreshAction() const {
+    return m_refresh->action();
+}
+
+bool PaginatedListWidgetBase::refreshing() const {
+    return m_refresh->running();
+}
 
 QLineEdit *PaginatedListWidgetBase::searchField() const {
     return m_searchField->controller();
@@ -240,28 +210,6 @@ void PaginatedListWidgetBase::fillCheck() {
     requestLoadMore();
 }
 
-void PaginatedListWidgetBase::startRefresh() {
-    if (m_refreshing) return;
-    m_refreshing = true;
-    placeRefreshIndicator();
-    m_refreshIndicator->show();
-    m_refreshIndicator->raise();
-    runRefresh();
-}
-
-QCoro::Task<> PaginatedListWidgetBase::runRefresh() {
-    QPointer<PaginatedListWidgetBase> self(this);
-    co_await refreshList();
-    if (!self) co_return;
-    m_refreshing = false;
-    m_refreshIndicator->hide();
-}
-
-void PaginatedListWidgetBase::placeRefreshIndicator() {
-    const QRect area = m_stack->geometry();
-    m_refreshIndicator->move(area.center().x() - m_refreshIndicator->width() / 2, area.top() + 12);
-}
-
 void PaginatedListWidgetBase::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     scheduleFillCheck();
@@ -269,6 +217,5 @@ void PaginatedListWidgetBase::showEvent(QShowEvent *event) {
 
 void PaginatedListWidgetBase::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    placeRefreshIndicator();
     scheduleFillCheck();
 }

@@ -23,6 +23,7 @@ class QLineEdit;
 class QStackedLayout;
 class QToolButton;
 class CustomSearchBarWidget;
+class RefreshTrigger;
 
 // What every paged list shares, whatever its item type: the header or the
 // built-in search bar with its debounce, the body (items, empty, loading or
@@ -53,8 +54,8 @@ public:
     // The view shown in place of the items (empty or error), if any.
     QWidget *placeholderView() const { return m_placeholder; }
     // Refreshes the list; its shortcut is F5.
-    QAction *refreshAction() const { return m_refreshAction; }
-    bool refreshing() const { return m_refreshing; }
+    QAction *refreshAction() const;
+    bool refreshing() const;
 
 protected:
     struct Settings {
@@ -96,10 +97,7 @@ private:
     void requestLoadMore();
     void scheduleFillCheck();
     void fillCheck();
-    void startRefresh();
-    QCoro::Task<> runRefresh();
     void setPlaceholder(QWidget *view);
-    void placeRefreshIndicator();
 
     std::shared_ptr<state::Clock> m_clock;
     Shape m_shape;
@@ -107,7 +105,6 @@ private:
     state::ClockTimer m_debounce;
     bool m_loadMorePosted = false;
     bool m_fillCheckPosted = false;
-    bool m_refreshing = false;
 
     QWidget *m_searchBar = nullptr;
     CustomSearchBarWidget *m_searchField = nullptr;
@@ -119,8 +116,7 @@ private:
     QWidget *m_placeholderHost = nullptr;
     QWidget *m_placeholder = nullptr;
     std::exception_ptr m_shownError;
-    QWidget *m_refreshIndicator = nullptr;
-    QAction *m_refreshAction = nullptr;
+    RefreshTrigger *m_refresh = nullptr;
 };
 
 #ifndef Q_MOC_RUN
