@@ -473,25 +473,29 @@ TEST(HttpFailures, AnAnswerOverTheBodyLimitFailsWithoutBeingReadOn)
 {
     Server server;
     constexpr std::size_t limit = 64 * 1024;
-    server.reply("GET", "/api/v1/announced", Reply::generated(256u * 1024 * 1024));
-    server.reply("GET", "/api/v1/streamed", Reply::generated(256u * 1024 * 1024, true));
-    Reply failed = Reply::generated(256u * 1024 * 1024, true);
+    constexpr std::size_t huge = 256u * 1024 * 1024;
+    server.reply("GET", "/api/v1/announced", Reply::generated(huge));
+    server.reply("GET", "/api/v1/streamed", Reply::generated(huge, true));
+    Reply failed = Reply::generated(huge, true);
     failed.status = 500;
     server.reply("GET", "/api/v1/error", failed);
     server.reply("GET", "/api/v1/fits", Reply::generated(limit));
     server.reply("GET", "/api/v1/fits-streamed", Reply::generated(limit, true));
     HttpClientSettings settings = api_test::Harness::patient();
     settings.maxBodyBytes = limit;
-    api_test::Harness h(server, settings);
 
+    // Each case on a client of its own, so that none waits on a connection
+    // the last one's abort is still closing.
     for (const char *path : {"/api/v1/announced", "/api/v1/streamed", "/api/v1/error"}) {
         SCOPED_TRACE(path);
+        api_test::Harness h(server, settings);
         const HttpException e = failureOf(h.consumer()->get(QString::fromLatin1(path)));
         EXPECT_EQ(e.kind(), HttpErrorKind::TooLarge);
         EXPECT_FALSE(e.response());
         EXPECT_EQ(ErrorHandler::handle(std::make_exception_ptr(e)).failure().code, -7);
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("too large")));
     }
+    api_test::Harness h(server, settings);
     for (const char *path : {"/api/v1/fits", "/api/v1/fits-streamed"}) {
         SCOPED_TRACE(path);
         const HttpResponse response = runTask(h.consumer()->get(QString::fromLatin1(path)), 10s);

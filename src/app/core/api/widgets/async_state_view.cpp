@@ -58,11 +58,13 @@ int AsyncStateView::heightForWidth(int width) const {
 
 void AsyncStateView::showLoading() {
     showView(AsyncView::Loading, m_loading);
+    drop(m_data);
 }
 
 void AsyncStateView::showError(std::exception_ptr error) {
     if (m_customError != nullptr) {
         showView(AsyncView::Error, m_customError);
+        drop(m_data);
         return;
     }
     if (m_defaultError.isNull() || error != m_shownError) {
@@ -72,6 +74,7 @@ void AsyncStateView::showError(std::exception_ptr error) {
         m_shownError = error;
     }
     showView(AsyncView::Error, m_defaultError);
+    drop(m_data);
 }
 
 void AsyncStateView::showData(QWidget *built) {

@@ -48,6 +48,8 @@ protected:
     // never stretched.
     AsyncStateView(bool sliver, std::function<void()> onRetry, QWidget *loading, QWidget *error, QWidget *parent);
 
+    // Both drop the data view: what it holds (and watches) goes with it, and
+    // the next data builds it afresh.
     void showLoading();
     void showError(std::exception_ptr error);
     // `built` replaces the data view; nullptr keeps the one there is.
@@ -59,9 +61,11 @@ protected:
     void present(const state::AsyncValue<T> &value, const Builder &builder, std::optional<T> &builtFrom) {
         switch (asyncViewFor(value)) {
         case AsyncView::Loading:
+            builtFrom.reset();
             showLoading();
             return;
         case AsyncView::Error:
+            builtFrom.reset();
             showError(value.error());
             return;
         case AsyncView::Data: {

@@ -112,6 +112,11 @@ QDebug operator<<(QDebug debug, const InstructorInfo &info) {
     return debug;
 }
 
+const InstructorInfo *externalPlatformOf(const User &user) {
+    if (!user.instructorInfo || user.instructorInfo->instructorCode.isEmpty()) return nullptr;
+    return &*user.instructorInfo;
+}
+
 QDebug operator<<(QDebug debug, const User &user) {
     QDebugStateSaver saver(debug);
     debug.noquote().nospace() << user.toString();

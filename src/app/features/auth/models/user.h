@@ -52,5 +52,9 @@ struct User {
     bool operator==(const User &) const = default;
 };
 
+// The instructor of the external platform the user signed in with, code
+// and all; null for a user of the app itself.
+const InstructorInfo *externalPlatformOf(const User &user);
+
 QDebug operator<<(QDebug debug, const InstructorInfo &info);
 QDebug operator<<(QDebug debug, const User &user);

@@ -16,7 +16,14 @@ public:
     QCoro::Task<> getHomeLayouts();
 
 protected:
-    void didBuild() override { getHomeLayouts(); }
+    // A rebuild (an invalidation) starts from plain loading, not a refresh
+    // over the old list: the home shows its skeleton and builds every
+    // section afresh.
+    void didBuild() override
+    {
+        setState(state::AsyncValue<QList<HomeLayout>>::loading());
+        getHomeLayouts();
+    }
 };
 
 // Auto-disposed.

@@ -20,10 +20,8 @@ constexpr qreal kBannerRadius = 8;
 // The instructor's name when the user signed in with a platform code, else
 // empty.
 QString platformOf(const SessionState &session) {
-    if (!session.authData) return {};
-    const auto &info = session.authData->user.instructorInfo;
-    if (!info || info->instructorCode.isEmpty()) return {};
-    return info->name;
+    const InstructorInfo *platform = session.authData ? externalPlatformOf(session.authData->user) : nullptr;
+    return platform != nullptr ? platform->name : QString();
 }
 
 QColor withAlpha(QColor colour, qreal opacity) {

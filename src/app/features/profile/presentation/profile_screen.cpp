@@ -221,9 +221,7 @@ QWidget *ProfileScreen::buildContactRow(const GlobalConfigResponse &config) {
 
 void ProfileScreen::applySession(const std::optional<AuthData> &authData) {
     // The banner shows itself by the same rule; its gap follows it.
-    const bool external =
-        authData && authData->user.instructorInfo && !authData->user.instructorInfo->instructorCode.isEmpty();
-    m_bannerGap->setVisible(external);
+    m_bannerGap->setVisible(authData && externalPlatformOf(authData->user) != nullptr);
     m_card->setVisible(authData.has_value());
     if (authData) m_card->setUser(authData->user);
 }

@@ -3,14 +3,11 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
-#include "core/widgets/image_cache.h"
+#include "core/widgets/circle_avatar.h"
 #include "core/widgets/soft_shadow_container.h"
 #include "core/widgets/app_text.h"
 
@@ -24,51 +21,12 @@ QLabel *singleLineText(const TextStyle &style, const QColor &colour, QWidget *pa
 
 } // namespace
 
-UserCardAvatar::UserCardAvatar(ImageCache *cache, QWidget *parent) : QWidget(parent), m_cache(cache) {
-    setFixedSize(2 * kRadius, 2 * kRadius);
-}
-
-void UserCardAvatar::setUrl(const QString &url) {
-    if (url == m_url) return;
-    m_url = url;
-    m_image = QImage();
-    const int generation = ++m_generation;
-    update();
-    if (url.isEmpty() || m_cache.isNull()) return;
-    m_cache->fetch(QUrl(url), this, [this, generation](const QByteArray &bytes) {
-        if (generation != m_generation) return;
-        QImage decoded;
-        if (bytes.isEmpty() || !decoded.loadFromData(bytes)) return;
-        m_image = std::move(decoded);
-        update();
-    });
-}
-
-void UserCardAvatar::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF circle(0, 0, 2 * kRadius, 2 * kRadius);
-    QPainterPath clip;
-    clip.addEllipse(circle);
-    painter.fillPath(clip, AppTheme::colors().gray200());
-    if (m_image.isNull()) return;
-    // Covers the circle, centred, as a photo avatar does.
-    const QSizeF source = m_image.size();
-    const qreal scale = qMax(circle.width() / source.width(), circle.height() / source.height());
-    const QSizeF drawn = source * scale;
-    const QRectF target(circle.center().x() - drawn.width() / 2, circle.center().y() - drawn.height() / 2,
-                        drawn.width(), drawn.height());
-    painter.setClipPath(clip);
-    painter.drawImage(target, m_image);
-}
-
 ProfileUserCard::ProfileUserCard(ImageCache *cache, QWidget *parent) : QWidget(parent) {
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    m_avatar = new UserCardAvatar(cache, content);
+    m_avatar = new CircleAvatar(cache, 28, content);
     m_avatar->setObjectName(QStringLiteral("avatar"));
     row->addWidget(m_avatar, 0, Qt::AlignVCenter);
 

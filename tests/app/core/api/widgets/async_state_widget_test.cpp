@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -104,6 +105,25 @@ TEST_F(AsyncStateWidgetTest, TheDataViewIsBuiltAgainOnlyForNewData) {
     widget.setValue(Value::data(2));
     EXPECT_EQ(built, (QList<int>{1, 2}));
     EXPECT_EQ(shownLabel(widget.currentWidget()), "2");
+}
+
+// A reload or a failure takes the data view away with what it holds; the
+// same data afterwards builds it afresh.
+TEST_F(AsyncStateWidgetTest, LoadingOrAnErrorDropsTheDataView) {
+    for (const Value &between : {Value::loading(), Value::error(std::make_exception_ptr(std::runtime_error("x")))}) {
+        QList<int> built;
+        AsyncStateWidget<int> widget(Value::data(1), [&built](int v) {
+            built << v;
+            return label(v);
+        });
+        QPointer<QWidget> first = widget.dataWidget();
+        widget.setValue(between);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(first.isNull());
+        widget.setValue(Value::data(1));
+        EXPECT_EQ(built, (QList<int>{1, 1}));
+        EXPECT_EQ(shownLabel(widget.currentWidget()), "1");
+    }
 }
 
 TEST_F(AsyncStateWidgetTest, RetryOfTheDefaultErrorViewCallsOnRetry) {

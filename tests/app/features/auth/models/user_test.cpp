@@ -102,6 +102,18 @@ TEST(UserReading, NonObjectFails) {
         EXPECT_THROW(User::fromJson(json), JsonReadError) << json.dump();
 }
 
+// Only an instructor with a code makes the session an external platform's.
+TEST(UserReading, AnExternalPlatformNeedsItsInstructorsCode) {
+    User user;
+    EXPECT_EQ(externalPlatformOf(user), nullptr);
+    user.instructorInfo = InstructorInfo{};
+    user.instructorInfo->name = QStringLiteral("Karim");
+    EXPECT_EQ(externalPlatformOf(user), nullptr);
+    user.instructorInfo->instructorCode = QStringLiteral("PHYS-4821");
+    ASSERT_NE(externalPlatformOf(user), nullptr);
+    EXPECT_EQ(externalPlatformOf(user)->name, "Karim");
+}
+
 TEST(RecordWriting, WritesEveryKeyInOrderWithNulls) {
     const User user = User::fromJson(userJson());
     const Json written = user.toJson();

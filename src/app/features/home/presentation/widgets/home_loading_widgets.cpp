@@ -85,3 +85,17 @@ SingleBannerLoadingWidget::SingleBannerLoadingWidget(QWidget *parent) : QWidget(
     column->setContentsMargins(kSkeletonSide, 8, kSkeletonSide, 8);
     column->addWidget(new ShimmerWidget(340, 160), 0, Qt::AlignHCenter);
 }
+
+HomeLayoutsLoadingWidget::HomeLayoutsLoadingWidget(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("homeLayoutsLoadingWidget"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new MultiBannerLoadingWidget);
+    column->addWidget(new CategoriesLoadingWidget);
+    column->addWidget(new CourseCategoryLoadingWidget);
+    column->addWidget(new SingleBannerLoadingWidget);
+    column->addWidget(new UniversitiesLoadingWidget);
+    column->addStretch(1);
+}

@@ -39,3 +39,11 @@ class SingleBannerLoadingWidget final : public QWidget {
 public:
     explicit SingleBannerLoadingWidget(QWidget *parent = nullptr);
 };
+
+// The whole home while its section list loads: the carousel, categories,
+// courses, single banner and universities skeletons, top to bottom.
+class HomeLayoutsLoadingWidget final : public QWidget {
+    Q_OBJECT
+public:
+    explicit HomeLayoutsLoadingWidget(QWidget *parent = nullptr);
+};
