@@ -11,8 +11,8 @@
 #include "core/design_system/app_theme.h"
 #include "core/routes/app_router.h"
 #include "core/utils/auth_guard.h"
-#include "core/widgets/app_text.h"
 #include "core/widgets/circle_avatar.h"
+#include "core/widgets/app_text.h"
 #include "core/widgets/image_cache.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "features/notifications/presentation/widgets/unread_notifications_badge.h"
@@ -101,7 +101,7 @@ protected:
 HomeGreetingSection::HomeGreetingSection(state::Container &container, QWidget *parent)
     : QWidget(parent), m_container(container), m_line(new GreetingLine(this)),
       m_motivation(appText(AppTextStyle::workSans14pxRegular(), this,
-                           {.colour = AppTheme::colors().gray700(), .wordWrap = true})),
+                           {.colour = AppTheme::colors().gray700(), .wordWrap = false})),
       m_avatar(new CircleAvatar(container.read(imageCacheProvider).get(), 14, this)),
       m_bell(new BellButton(container, this))
 {
@@ -120,6 +120,7 @@ HomeGreetingSection::HomeGreetingSection(state::Container &container, QWidget *p
     auto *motivationRow = new QHBoxLayout;
     motivationRow->setContentsMargins(0, 0, 0, 0);
     motivationRow->setSpacing(8);
+    // The line on one line, the picture right after it.
     motivationRow->addWidget(m_motivation, 0, Qt::AlignVCenter);
     motivationRow->addWidget(m_avatar, 0, Qt::AlignVCenter);
     motivationRow->addStretch(1);

@@ -12,8 +12,8 @@ class Container;
 }
 class CircleAvatar;
 class GreetingLine;
-class QAbstractButton;
 class QLabel;
+class QAbstractButton;
 
 // The row fixed at the top of the home: "Hi" and the signed-in user's name,
 // the motivation line (with the instructor's picture for an external
