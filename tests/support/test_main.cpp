@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QStandardPaths>
 
 #ifdef NORVELANTA_TEST_GUI
@@ -13,6 +15,12 @@
 
 int main(int argc, char **argv)
 {
+    // A peer that hangs up (a test server, a stalled request torn down, a
+    // helper process) makes a write fail with EPIPE, which the code under
+    // test reports; the signal would end the whole test program instead.
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     // ctest's discovery only lists the tests; it needs no application (and a
     // GUI one might find no display).
