@@ -37,7 +37,7 @@
 #include "features/auth/presentation/widgets/phone_input/phone_input.h"
 #include "features/main/presentation/main_bottom_nav_bar.h"
 #include "features/main/presentation/main_screen.h"
-#include "features/profile/presentation/logout_dialog.h"
+#include "core/widgets/confirmation_dialog.h"
 #include "features/profile/presentation/profile_menu_option_item.h"
 #include "features/profile/presentation/profile_screen.h"
 #include "generated/l10n/app_localizations.h"
@@ -184,9 +184,9 @@ protected:
         ASSERT_NE(logoutRow, nullptr);
         click(logoutRow);
         frames();
-        auto *dialog = navigator->currentPage()->findChild<LogoutDialog *>();
+        auto *dialog = navigator->currentPage()->findChild<ConfirmationDialog *>();
         ASSERT_NE(dialog, nullptr);
-        click(dialog->logoutButton());
+        click(dialog->confirmButton());
         ASSERT_TRUE(reach(QStringLiteral("/sign_in")));
         EXPECT_FALSE(container->read(sessionNotifierProvider).authData.has_value());
     }

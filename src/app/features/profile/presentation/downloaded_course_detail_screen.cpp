@@ -9,7 +9,7 @@
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_text.h"
 #include "features/courses/presentation/widgets/section_expansion_tile.h"
-#include "features/profile/presentation/delete_download_dialog.h"
+#include "features/profile/presentation/confirmation_texts.h"
 #include "features/profile/presentation/downloaded_lesson_actions.h"
 #include "features/profile/presentation/downloads_notifier.h"
 #include "features/profile/presentation/widgets/downloaded_lesson_row.h"
@@ -85,10 +85,10 @@ DownloadedLessonRow *DownloadedCourseDetailScreen::buildRow(const DownloadedLess
     const QString title = lesson.title;
     row->onClick = [container, lesson] { (void)openDownloadedLesson(*container, lesson); };
     const auto askToDelete = [this, container, slug, lectureId, title] {
-        DeleteDownloadDialog::open(this, DeleteDownloadDialog::lessonTexts(title),
-                                   [container, slug, lectureId] {
-                                       startRemovingDownloadedLesson(*container, slug, lectureId);
-                                   });
+        ConfirmationDialog::open(this, deleteLessonConfirmationTexts(title), AppTheme::colors().error(),
+                                 [container, slug, lectureId] {
+                                     startRemovingDownloadedLesson(*container, slug, lectureId);
+                                 });
     };
     row->onLongPress = askToDelete;
     row->onSwipe = askToDelete;

@@ -14,7 +14,7 @@
 #include "core/widgets/elided_text.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/soft_shadow_container.h"
-#include "features/profile/presentation/delete_download_dialog.h"
+#include "features/profile/presentation/confirmation_texts.h"
 #include "features/profile/presentation/downloaded_lesson_actions.h"
 #include "features/profile/presentation/downloads_notifier.h"
 #include "features/profile/presentation/widgets/download_press_area.h"
@@ -193,8 +193,8 @@ DownloadPressArea *DownloadsScreen::buildCell(const DownloadedCourse &course) {
     };
     cell->onLongPress = [this, slug, courseName] {
         state::Container *container = &m_container;
-        DeleteDownloadDialog::open(this, DeleteDownloadDialog::courseTexts(courseName),
-                                   [container, slug] { startRemovingDownloadedCourse(*container, slug); });
+        ConfirmationDialog::open(this, deleteCourseConfirmationTexts(courseName), AppTheme::colors().error(),
+                                 [container, slug] { startRemovingDownloadedCourse(*container, slug); });
     };
     return cell;
 }

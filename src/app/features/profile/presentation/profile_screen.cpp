@@ -18,7 +18,7 @@
 #include "features/global_config/presentation/providers/global_config_notifier.h"
 #include "features/localization/presentation/language_drop_down_button.h"
 #include "features/profile/presentation/external_platform_info_banner.h"
-#include "features/profile/presentation/logout_dialog.h"
+#include "features/profile/presentation/confirmation_texts.h"
 #include "features/profile/presentation/profile_menu_option_item.h"
 #include "features/profile/presentation/profile_user_card.h"
 #include "generated/l10n/app_localizations.h"
@@ -249,7 +249,7 @@ void ProfileScreen::push(const QString &route) {
 void ProfileScreen::showLogoutConfirmationDialog() {
     state::Container *container = &m_container;
     QPointer<Navigator> navigator = Navigator::of(this);
-    LogoutDialog::open(this, [container, navigator] {
+    ConfirmationDialog::open(this, logoutConfirmationTexts(), AppTheme::primary(), [container, navigator] {
         if (navigator.isNull()) return;
         // Listening before the logout starts, so its loading is seen.
         new LogoutProgress(*container, navigator, navigator);

@@ -10,7 +10,7 @@
 #include "features/courses/models/course_video_player_args.h"
 #include "features/courses/presentation/widgets/lesson_shadow_container.h"
 #include "features/courses/presentation/widgets/section_expansion_tile.h"
-#include "features/profile/presentation/delete_download_dialog.h"
+#include "core/widgets/confirmation_dialog.h"
 #include "features/profile/presentation/downloaded_course_detail_screen.h"
 #include "features/profile/presentation/downloads_screen.h"
 #include "features/profile/presentation/widgets/downloaded_lesson_row.h"
@@ -98,9 +98,9 @@ protected:
         return open<DownloadsScreen>([](state::Container &c) { return new DownloadsScreen(c); });
     }
 
-    DeleteDownloadDialog *dialog() const {
+    ConfirmationDialog *dialog() const {
         navigator->finishTransitions();
-        return navigator->findChild<DeleteDownloadDialog *>();
+        return navigator->findChild<ConfirmationDialog *>();
     }
     void settle() {
         navigator->finishTransitions();
@@ -288,7 +288,7 @@ TEST_F(DownloadsScreensTest, GesturesOpenTheDialogAndNeverRemoveTheRow) {
             break;
         }
         }
-        DeleteDownloadDialog *shown = dialog();
+        ConfirmationDialog *shown = dialog();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->title(), QStringLiteral("Delete lesson"));
         EXPECT_EQ(shown->message(), QStringLiteral("Are you sure you want to delete \"1. Lesson\"?"));
@@ -338,7 +338,7 @@ TEST_F(DownloadsScreensTest, DeletingTheOnlyLessonEmptiesTheCourseAndTheGrid) {
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
     QApplication::sendEvent(screen->rows()[0], &event);
     ASSERT_NE(dialog(), nullptr);
-    QTest::mouseClick(dialog()->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog()->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return t->list().size() == 1; }));
     settle();
     EXPECT_EQ(dialog(), nullptr);
@@ -365,7 +365,7 @@ TEST_F(DownloadsScreensTest, TheCourseDialogDeletesTheWholeCourse) {
     EXPECT_EQ(dialog()->title(), QStringLiteral("Delete course"));
     EXPECT_EQ(dialog()->message(),
               QStringLiteral("Are you sure you want to delete all downloads for \"Course calc\"?"));
-    QTest::mouseClick(dialog()->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog()->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return t->list().isEmpty(); }));
     settle();
     EXPECT_FALSE(QFileInfo::exists(t->downloads + QStringLiteral("/calc")));
@@ -394,7 +394,7 @@ TEST_F(DownloadsScreensTest, AFailedRemovalKeepsTheEntry) {
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
     QApplication::sendEvent(screen->rows()[0], &event);
     ASSERT_NE(dialog(), nullptr);
-    QTest::mouseClick(dialog()->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog()->confirmButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(t->list().size(), 1);

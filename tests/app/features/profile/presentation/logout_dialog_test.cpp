@@ -5,7 +5,7 @@
 #include "core/extensions/screen_ref_extension.h"
 #include "core/widgets/app_buttons.h"
 #include "features/main/presentation/main_screen.h"
-#include "features/profile/presentation/logout_dialog.h"
+#include "core/widgets/confirmation_dialog.h"
 #include "features/profile/presentation/profile_menu_option_item.h"
 #include "features/profile/presentation/profile_screen.h"
 #include "profile_tab_test_support.h"
@@ -33,9 +33,9 @@ protected:
 
     void confirmLogout() {
         QTest::mouseClick(tab->menuRows().at(6), Qt::LeftButton, {}, QPoint(100, 10));
-        auto *dialog = navigator->findChild<LogoutDialog *>();
+        auto *dialog = navigator->findChild<ConfirmationDialog *>();
         ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->logoutButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     }
 
     bool logoutRunning() { return container->read(sessionNotifierProvider).logoutState.isLoading(); }
@@ -43,7 +43,7 @@ protected:
     // The logout dialog gone, the loading dialog above the main screen.
     void expectLoadingDialog() {
         settle();
-        EXPECT_EQ(navigator->findChild<LogoutDialog *>(), nullptr);
+        EXPECT_EQ(navigator->findChild<ConfirmationDialog *>(), nullptr);
         EXPECT_EQ(navigator->pageCount(), 2);
         EXPECT_EQ(navigator->pageAt(0), main.data());
         EXPECT_TRUE(navigator->currentName().isEmpty());

@@ -5,7 +5,7 @@
 #include "features/global_config/presentation/providers/global_config_notifier.h"
 #include "features/localization/presentation/language_drop_down_button.h"
 #include "features/profile/presentation/external_platform_info_banner.h"
-#include "features/profile/presentation/logout_dialog.h"
+#include "core/widgets/confirmation_dialog.h"
 #include "features/profile/presentation/profile_menu_option_item.h"
 #include "features/profile/presentation/profile_screen.h"
 #include "features/profile/presentation/profile_user_card.h"
@@ -134,7 +134,7 @@ TEST_F(ProfileScreenTest, DismissingTheLogoutDialogChangesNothing) {
     for (Way way : {Way::Cancel, Way::Escape, Way::Outside}) {
         SCOPED_TRACE(int(way));
         QTest::mouseClick(screen->menuRows().at(6), Qt::LeftButton, {}, QPoint(100, 10));
-        auto *dialog = navigator->findChild<LogoutDialog *>();
+        auto *dialog = navigator->findChild<ConfirmationDialog *>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(navigator->pageCount(), 2);
         switch (way) {
@@ -150,7 +150,7 @@ TEST_F(ProfileScreenTest, DismissingTheLogoutDialogChangesNothing) {
         }
         settle();
         EXPECT_EQ(navigator->pageCount(), 1);
-        EXPECT_EQ(navigator->findChild<LogoutDialog *>(), nullptr);
+        EXPECT_EQ(navigator->findChild<ConfirmationDialog *>(), nullptr);
     }
     // A logout would have begun at the click: its state turns loading at once.
     QCoreApplication::processEvents();

@@ -1,4 +1,4 @@
-#include "features/profile/presentation/logout_dialog.h"
+#include "core/widgets/confirmation_dialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,26 +16,25 @@
 
 namespace {
 
-constexpr int kWidth = 320;
+constexpr int kDialogWidth = 320;
 constexpr qreal kDialogRadius = 16;
-
-QLabel *dialogText(const TextStyle &style, const QColor &colour, QWidget *parent) {
-    return appText(style, parent, {.colour = colour});
-}
 
 } // namespace
 
-LogoutDialog::LogoutDialog(std::function<void()> onLogout, QWidget *parent)
-    : QWidget(parent), m_onLogout(std::move(onLogout)) {
-    setFixedWidth(kWidth);
+ConfirmationDialog::ConfirmationDialog(Texts texts, QColor confirmColour, std::function<void()> onConfirm,
+                                       QWidget *parent)
+    : QWidget(parent), m_texts(std::move(texts)), m_onConfirm(std::move(onConfirm)) {
+    setFixedWidth(kDialogWidth);
+    const AppColor &colors = AppTheme::colors();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(0);
-    m_title = dialogText(AppTextStyle::workSans16pxSemibold(), AppTheme::colors().gray800(), this);
+    m_title = appText(AppTextStyle::workSans16pxSemibold(), this, {.colour = colors.gray800()});
     m_title->setObjectName(QStringLiteral("title"));
     layout->addWidget(m_title);
     layout->addSpacing(16);
-    m_message = dialogText(AppTextStyle::workSans14pxRegular(), AppTheme::colors().gray700(), this);
+    // Names in it come from the server: plain text, wrapped.
+    m_message = appText(AppTextStyle::workSans14pxRegular(), this, {.colour = colors.gray700()});
     m_message->setObjectName(QStringLiteral("message"));
     layout->addWidget(m_message);
     layout->addSpacing(24);
@@ -48,30 +47,33 @@ LogoutDialog::LogoutDialog(std::function<void()> onLogout, QWidget *parent)
         QString(), [this] { close(false); }, AppTextStyle::workSans14pxRegular().withColor(AppTheme::primary()), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setPadding(QMargins(8, 8, 8, 8));
-    m_logout = new AppTextButton(
-        QString(), [this] { close(true); }, AppTextStyle::workSans14pxBold().withColor(AppTheme::primary()), this);
-    m_logout->setObjectName(QStringLiteral("logout"));
-    m_logout->setPadding(QMargins(8, 8, 8, 8));
+    m_confirm = new AppTextButton(
+        QString(), [this] { close(true); }, AppTextStyle::workSans14pxBold().withColor(confirmColour), this);
+    m_confirm->setObjectName(QStringLiteral("confirm"));
+    m_confirm->setPadding(QMargins(8, 8, 8, 8));
     actions->addWidget(m_cancel);
-    actions->addWidget(m_logout);
+    actions->addWidget(m_confirm);
     layout->addLayout(actions);
     retranslate();
 }
 
-bool LogoutDialog::open(QWidget *context, std::function<void()> onLogout) {
+bool ConfirmationDialog::open(QWidget *context, Texts texts, QColor confirmColour, std::function<void()> onConfirm) {
     Navigator *navigator = Navigator::of(context);
     if (navigator == nullptr) return false;
-    (void)navigator->pushOverlay(new LogoutDialog(std::move(onLogout)),
+    (void)navigator->pushOverlay(new ConfirmationDialog(std::move(texts), confirmColour, std::move(onConfirm)),
                                  OverlayOptions{OverlayOptions::Placement::Center, QColor(0, 0, 0, 138), true});
     return true;
 }
 
-void LogoutDialog::close(bool logout) {
+QString ConfirmationDialog::title() const { return m_title->text(); }
+QString ConfirmationDialog::message() const { return m_message->text(); }
+
+void ConfirmationDialog::close(bool confirmed) {
     // A second click while the dialog fades out does nothing.
     if (m_closed) return;
     m_closed = true;
     // Copied first: closing the page destroys this dialog (after its fade).
-    const auto onLogout = m_onLogout;
+    const auto onConfirm = m_onConfirm;
     if (Navigator *navigator = Navigator::of(this)) {
         // Its own page, wherever it is in the stack.
         QWidget *page = this;
@@ -79,25 +81,25 @@ void LogoutDialog::close(bool logout) {
             page = page->parentWidget();
         navigator->closePage(page);
     }
-    if (logout && onLogout) onLogout();
+    if (confirmed && onConfirm) onConfirm();
 }
 
-void LogoutDialog::retranslate() {
+void ConfirmationDialog::retranslate() {
     const AppLocalizations &texts = AppLocalizations::of(locale());
-    m_title->setText(texts.logoutConfirmationDialogTitle());
-    m_message->setText(texts.logoutConfirmationDialogMessage());
-    m_cancel->setText(texts.logoutConfirmationDialogCancelButtonLabel());
+    m_title->setText(m_texts.title(texts));
+    m_message->setText(m_texts.message(texts));
+    m_cancel->setText(m_texts.cancel(texts));
     m_cancel->updateGeometry();
-    m_logout->setText(texts.logoutConfirmationDialogLogoutButtonLabel());
-    m_logout->updateGeometry();
+    m_confirm->setText(m_texts.confirm(texts));
+    m_confirm->updateGeometry();
 }
 
-void LogoutDialog::changeEvent(QEvent *event) {
+void ConfirmationDialog::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LocaleChange) retranslate();
 }
 
-void LogoutDialog::paintEvent(QPaintEvent *) {
+void ConfirmationDialog::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;

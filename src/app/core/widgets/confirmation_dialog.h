@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -9,11 +10,11 @@ class AppTextButton;
 class AppLocalizations;
 class QLabel;
 
-// The confirmation before a download is deleted: a white dialog with its
-// title, the question, "Cancel" and a bold red "Delete". An overlay page of
-// the navigator, so a click outside or Esc closes it like "Cancel". "Delete"
-// closes it, then runs onDelete.
-class DeleteDownloadDialog final : public QWidget {
+// A question before an action (a logout, deleting a download): a white
+// dialog with its title, the question, "Cancel" and the bold action in its
+// colour. An overlay page of the navigator, so a click outside or Esc closes
+// it like "Cancel". The action closes it, then runs onConfirm.
+class ConfirmationDialog final : public QWidget {
     Q_OBJECT
 
 public:
@@ -22,21 +23,17 @@ public:
         std::function<QString(const AppLocalizations &)> title;
         std::function<QString(const AppLocalizations &)> message;
         std::function<QString(const AppLocalizations &)> cancel;
-        std::function<QString(const AppLocalizations &)> remove;
+        std::function<QString(const AppLocalizations &)> confirm;
     };
 
-    // The course's and the lesson's dialogs.
-    static Texts courseTexts(const QString &courseName);
-    static Texts lessonTexts(const QString &lessonTitle);
-
-    DeleteDownloadDialog(Texts texts, std::function<void()> onDelete, QWidget *parent = nullptr);
+    ConfirmationDialog(Texts texts, QColor confirmColour, std::function<void()> onConfirm, QWidget *parent = nullptr);
 
     // Opens the dialog, centred, on the navigator that holds `context`;
     // false when there is none.
-    static bool open(QWidget *context, Texts texts, std::function<void()> onDelete);
+    static bool open(QWidget *context, Texts texts, QColor confirmColour, std::function<void()> onConfirm);
 
     AppTextButton *cancelButton() const { return m_cancel; }
-    AppTextButton *deleteButton() const { return m_delete; }
+    AppTextButton *confirmButton() const { return m_confirm; }
     QString title() const;
     QString message() const;
 
@@ -45,14 +42,14 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void close(bool remove);
+    void close(bool confirmed);
     void retranslate();
 
     Texts m_texts;
-    std::function<void()> m_onDelete;
+    std::function<void()> m_onConfirm;
     QLabel *m_title;
     QLabel *m_message;
     AppTextButton *m_cancel;
-    AppTextButton *m_delete;
+    AppTextButton *m_confirm;
     bool m_closed = false;
 };
