@@ -1,3 +1,6 @@
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -100,18 +103,23 @@ TEST_F(MeetingWebviewTest, ANewWindowOpensInTheViewAndTheMainFrameStaysOnTheWeb)
     server.reply("GET", "/lobby", page("<script>document.title = 'lobby';</script>"));
 
     const auto screen = open(address("/room"));
-    ASSERT_TRUE(waitForMeetingPage([&] { return titleIs(*screen, QStringLiteral("lobby")); }))
-        << screen->view()->title().toStdString();
-    EXPECT_EQ(screen->view()->url().path(), QStringLiteral("/lobby"));
-
-    bool refused = false;
+    // Every load's outcome with the address it ended on. The refusals below
+    // start only once the lobby has finished loading: a refusal landing in the
+    // middle of a load is reported as that load's end, not as its own.
+    std::vector<std::pair<bool, QString>> finished;
     QObject::connect(screen->page(), &QWebEnginePage::loadFinished, screen.get(),
-                     [&](bool ok) { refused = !ok; });
+                     [&](bool ok) { finished.emplace_back(ok, screen->page()->url().path()); });
+    ASSERT_TRUE(waitForMeetingPage([&] {
+        return titleIs(*screen, QStringLiteral("lobby")) && !finished.empty() && finished.back().first &&
+               finished.back().second == QStringLiteral("/lobby");
+    })) << screen->view()->title().toStdString();
+
     for (const char *elsewhere : {"file:///etc/hostname", "data:text/html,<title>data</title>"}) {
         SCOPED_TRACE(elsewhere);
-        refused = false;
+        const std::size_t before = finished.size();
         screen->page()->load(QUrl(QString::fromLatin1(elsewhere)));
-        ASSERT_TRUE(waitUntil([&] { return refused; }));
+        ASSERT_TRUE(waitForMeetingPage([&] { return finished.size() > before; }));
+        EXPECT_FALSE(finished.back().first);
         EXPECT_EQ(screen->view()->url().path(), QStringLiteral("/lobby"));
         EXPECT_EQ(screen->view()->title(), QStringLiteral("lobby"));
     }
