@@ -167,10 +167,11 @@ TEST_F(PaymentWebviewScreenTest, OnlyTheEndRuleClosesThePage)
     EXPECT_FALSE(first.header("lang").has_value());
     EXPECT_FALSE(first.header("Authorization").has_value());
 
-    // A capital S is not the end.
+    // A capital S is not the end. The spy is there before the navigation:
+    // the page can be in within the same turn that brings its request.
+    QSignalSpy finished(screen->page(), &QWebEnginePage::loadFinished);
     screen->page()->runJavaScript(QStringLiteral("location.href='/pay/Success'"));
-    ASSERT_TRUE(waitUntil([&] { return requested("/pay/Success"); }));
-    ASSERT_TRUE(loaded(screen));
+    ASSERT_TRUE(waitUntil([&] { return requested("/pay/Success") && finished.count() > 0; }));
     EXPECT_FALSE(closed());
     EXPECT_TRUE(outcomes.empty());
     // Nor is a page that is no web page.
