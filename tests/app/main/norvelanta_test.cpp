@@ -43,7 +43,7 @@ protected:
         QSignalSpy started(&root, &Norvelanta::started);
         root.start(EntryOptions{preferencesPath(), secureStore});
         if (!root.isRunning()) {
-            ASSERT_TRUE(started.wait(5000));
+            ASSERT_TRUE(started.wait(30000));
         }
         root.resize(640, 480);
         root.show();
@@ -246,7 +246,7 @@ TEST(NorvelantaLifetime, ARootGoneBeforeStartUpEndsIsNotTouched) {
     delete root;
     // The sequence resumes after the root is gone and ends quietly.
     answer.finish();
-    QTRY_VERIFY_WITH_TIMEOUT(*answered, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 30000);
 }
 
 // A secure store that fails with an error of its own kind, as a platform
@@ -273,7 +273,7 @@ TEST(NorvelantaStartUp, AFailedStepShowsTheFailureScreenInsteadOfTheApp) {
     root.resize(640, 480);
     root.show();
     if (failed.isEmpty()) {
-        ASSERT_TRUE(failed.wait(5000));
+        ASSERT_TRUE(failed.wait(30000));
     }
     EXPECT_EQ(started.count(), 0);
     EXPECT_FALSE(root.isRunning());

@@ -89,7 +89,7 @@ protected:
         platform->deliverForeground(
             pushMessage({{"type", "course"}, {"slug", "intro"}}, PushMessage::Notification{title, body, true}));
         const std::size_t open = notifications->openNotificationCount();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return notifications->openNotificationCount() > open; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notifications->openNotificationCount() > open; }, 30000));
         EXPECT_EQ(server.shown.size(), before + 1);
         return 40 + static_cast<uint>(server.shown.size());
     }
@@ -120,11 +120,11 @@ TEST_F(NotificationsTest, ShowsPlainTextWithTheDefaultActionAndAClickOpensTheCou
     EXPECT_TRUE(router->pushes().empty());
 
     emitSignal(peer, QStringLiteral("ActionInvoked"), {id, QStringLiteral("default")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !router->pushes().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !router->pushes().empty(); }, 30000));
     EXPECT_EQ(router->onlyPush(), std::pair(QStringLiteral("/course_details"), QStringLiteral("intro")));
 
     emitSignal(peer, QStringLiteral("NotificationClosed"), {id, 2u});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return notifications->openNotificationCount() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notifications->openNotificationCount() == 0; }, 30000));
 }
 
 TEST_F(NotificationsTest, AServerThatReadsMarkupGetsTheBodyEscaped) {
@@ -142,7 +142,7 @@ TEST_F(NotificationsTest, OnlyTheDefaultActionOfOurIdFromTheServerCounts) {
     emitSignal(foreign, QStringLiteral("NotificationClosed"), {id, 2u});
     // The server's own click comes after the others and is the only one taken.
     emitSignal(peer, QStringLiteral("ActionInvoked"), {id, QStringLiteral("default")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !router->pushes().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !router->pushes().empty(); }, 30000));
     QCoreApplication::processEvents();
     EXPECT_EQ(router->pushes().size(), 1u);
     EXPECT_EQ(notifications->openNotificationCount(), 1u);

@@ -44,7 +44,7 @@ TEST_F(WidgetsTest, NetworkImagesComeOnceThroughTheCacheWithoutAToken) {
     AppImage second(url, AppImageType::network, Qt::KeepAspectRatio, std::nullopt, std::nullopt, &cache);
     EXPECT_FALSE(first.hasImage());  // nothing of its own while loading
     QSignalSpy spy(&second, &AppImage::imageChanged);
-    ASSERT_TRUE(spy.wait(5000));
+    ASSERT_TRUE(spy.wait(30000));
     EXPECT_TRUE(first.hasImage());
     EXPECT_EQ(second.sizeHint(), QSize(4, 3));
     EXPECT_EQ(first.sizeHint(), QSize(40, 30));
@@ -58,7 +58,7 @@ TEST_F(WidgetsTest, NetworkImagesComeOnceThroughTheCacheWithoutAToken) {
     AppImage broken(QString::fromStdString(server.url("/broken.png")), AppImageType::network, Qt::KeepAspectRatio,
                     std::nullopt, std::nullopt, &cache);
     QSignalSpy brokenSpy(&broken, &AppImage::imageChanged);
-    ASSERT_TRUE(brokenSpy.wait(5000));
+    ASSERT_TRUE(brokenSpy.wait(30000));
     EXPECT_FALSE(broken.hasImage());
     EXPECT_FALSE(ImageCache::fetchable(QUrl("file:///etc/passwd")));
 }

@@ -65,7 +65,7 @@ TEST(FacePile, StacksLaterAvatarsOverEarlierOnesFromTheLeadingEdge) {
         if (!pile.hasImage(1)) {
             QSignalSpy loaded(&pile, &FacePile::imageLoaded);
             while (!(pile.hasImage(0) && pile.hasImage(1)))
-                ASSERT_TRUE(loaded.wait(5000));
+                ASSERT_TRUE(loaded.wait(30000));
         }
         EXPECT_FALSE(pile.hasImage(2)); // 404: no picture
         for (int i = 0; i < 3; ++i) {

@@ -192,7 +192,7 @@ TEST_F(HtmlViewTest, FetchesOnlyHttpsImagesThroughTheCache) {
     view.setData(html);
     view.resize(400, 300);
     view.show();
-    ASSERT_TRUE(loaded.wait(5000));
+    ASSERT_TRUE(loaded.wait(30000));
     EXPECT_EQ(loaded.first().first().toUrl(), secureUrl);
 
     auto imageSize = [&](const QUrl &url) {

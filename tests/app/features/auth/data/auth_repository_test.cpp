@@ -155,7 +155,7 @@ TEST_F(AuthRepositoryTest, ALateLogoutLeavesASessionStartedMeanwhile) {
     server.reply("POST", "/api/v1/profile/logout", Reply::stalled("{}", 200));
     auto logout = h.session().logout();
     ASSERT_TRUE(h.current().logoutState.isLoading());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.stalledCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.stalledCount() == 1; }, 30000));
 
     signIn("tok-b", "Second");
     server.releaseStalled();

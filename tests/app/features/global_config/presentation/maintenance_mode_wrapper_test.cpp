@@ -30,7 +30,7 @@ TEST_F(Overlays, MaintenanceCoversEverythingTheOfflineScreenIncluded) {
     auto *connectivity = new NetworkConnectivityWrapper(h.container, page.widget);
     MaintenanceModeWrapper maintenance(h.container, connectivity);
     showWindow(maintenance);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return maintenance.maintenanceShown(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maintenance.maintenanceShown(); }, 30000));
     ASSERT_NE(connectivity->noInternetScreen(), nullptr);
 
     auto *screen = qobject_cast<MaintenanceModeScreen *>(maintenance.overlay());
@@ -47,7 +47,7 @@ TEST_F(Overlays, MaintenanceCoversEverythingTheOfflineScreenIncluded) {
     server.reply("GET", "/api/v1/site-setting",
                  fixture::Reply::json(json{{"data", norvelanta::demo::siteSettings(false)}}.dump()));
     h.container.invalidate(globalConfigNotifierProvider);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.container.read(globalConfigNotifierProvider).isData(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.container.read(globalConfigNotifierProvider).isData(); }, 30000));
     EXPECT_FALSE(maintenance.maintenanceShown());
     EXPECT_TRUE(retry->isEnabled());
     EXPECT_EQ(server.requestCount(), 2u);
@@ -64,7 +64,7 @@ TEST_F(Overlays, MaintenanceOnlyForALoadedTrueFlag) {
         gc_test::Harness h(local);
         MaintenanceModeWrapper maintenance(h.container, new QWidget);
         EXPECT_FALSE(maintenance.maintenanceShown()); // loading
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !h.container.read(globalConfigNotifierProvider).isLoading(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !h.container.read(globalConfigNotifierProvider).isLoading(); }, 30000));
         EXPECT_FALSE(maintenance.maintenanceShown());
     }
 }

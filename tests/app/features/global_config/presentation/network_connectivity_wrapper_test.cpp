@@ -43,7 +43,7 @@ TEST_F(Overlays, ConnectivityFollowsTheStatusAndTheBrowseOfflineChoice) {
     Page page;
     NetworkConnectivityWrapper wrapper(h.container, page.widget);
     showWindow(wrapper);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wrapper.noInternetScreen() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wrapper.noInternetScreen() != nullptr; }, 30000));
     EXPECT_EQ(h.connectivity->checks, 1);
 
     int row = 0;

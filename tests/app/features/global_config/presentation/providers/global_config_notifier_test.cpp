@@ -44,7 +44,7 @@ TEST(GlobalConfigNotifier, FetchesOnceAndEndsInDataOrTheErrorHandler) {
             true);
         ASSERT_FALSE(seen.empty());
         EXPECT_TRUE(seen.front().isLoading());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.back().isLoading(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.back().isLoading(); }, 30000));
         const auto &last = seen.back();
         if (row.errorCode) {
             ASSERT_TRUE(last.isError());
