@@ -292,7 +292,12 @@ public:
     QString splashScreenAppNameLabel() const;
     QString universitiesScreenAppBarTitle() const;
     QString universitiesScreenCardExploreCoursesButtonLabel() const;
+    QString videoPlayerScreenCannotPlayMessage() const;
+    QString videoPlayerScreenDeleteDownloadButtonLabel() const;
     QString videoPlayerScreenSettingsTitle() const;
+    QString videoPlayerScreenSpeedNormal() const;
+    QString videoPlayerScreenSpeedNormalOneX() const;
+    QString videoPlayerScreenUnreadableDownloadMessage() const;
     QString wishlistScreenAppBarTitle() const;
     QString wishlistScreenEmptyViewDescription() const;
     QString wishlistScreenEmptyViewTitle() const;

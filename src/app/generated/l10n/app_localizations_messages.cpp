@@ -1013,8 +1013,28 @@ QString AppLocalizations::universitiesScreenCardExploreCoursesButtonLabel() cons
     return text("universitiesScreenCardExploreCoursesButtonLabel", QStringLiteral(u"Explore Courses"));
 }
 
+QString AppLocalizations::videoPlayerScreenCannotPlayMessage() const {
+    return text("videoPlayerScreenCannotPlayMessage", QStringLiteral(u"The video could not be played. Check your internet connection and try again."));
+}
+
+QString AppLocalizations::videoPlayerScreenDeleteDownloadButtonLabel() const {
+    return text("videoPlayerScreenDeleteDownloadButtonLabel", QStringLiteral(u"Delete download"));
+}
+
 QString AppLocalizations::videoPlayerScreenSettingsTitle() const {
     return text("videoPlayerScreenSettingsTitle", QStringLiteral(u"Video Settings"));
+}
+
+QString AppLocalizations::videoPlayerScreenSpeedNormal() const {
+    return text("videoPlayerScreenSpeedNormal", QStringLiteral(u"Normal"));
+}
+
+QString AppLocalizations::videoPlayerScreenSpeedNormalOneX() const {
+    return text("videoPlayerScreenSpeedNormalOneX", QStringLiteral(u"Normal (1x)"));
+}
+
+QString AppLocalizations::videoPlayerScreenUnreadableDownloadMessage() const {
+    return text("videoPlayerScreenUnreadableDownloadMessage", QStringLiteral(u"This downloaded lesson cannot be read on this device. Delete it and download it again from the course."));
 }
 
 QString AppLocalizations::wishlistScreenAppBarTitle() const {

@@ -1,7 +1,5 @@
 #include "features/courses/presentation/course_video_player_screen.h"
 
-#include <exception>
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPalette>
@@ -10,13 +8,11 @@
 
 #include "core/design_system/app_theme.h"
 #include "core/player/custom_video_controls.h"
-#include "core/player/media_source.h"
+#include "core/player/video_error_view.h"
 #include "core/player/video_player.h"
 #include "core/player/video_surface.h"
 #include "core/routes/app_router.h"
 #include "core/services/downloads_folder.h"
-#include "core/services/local_stream_server.h"
-#include "core/utils/logger.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/aspect_ratio_box.h"
 #include "core/widgets/floating_watermark.h"
@@ -58,7 +54,10 @@ QCoro::Task<void> nothingToDo() {
 CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, const QString &url,
                                                  const std::optional<Qualities> &qualities, QWidget *parent)
     : ScreenFrame(parent), m_container(container), m_url(url), m_qualities(qualities),
-      m_qualityLabel(startLabel(qualities)) {
+      m_qualityLabel(startLabel(qualities)),
+      m_opener(container, [this](QString playable, std::optional<std::chrono::milliseconds> start) {
+          return m_player->open(std::move(playable), start);
+      }) {
     setObjectName(QStringLiteral("courseVideoPlayerScreen"));
     VideoPlayerOptions options;
     options.downloadsFolder = container.read(downloadsFolderProvider);
@@ -86,8 +85,12 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
     m_loading = new QWidget;
     m_loading->setObjectName(QStringLiteral("videoLoading"));
     paintBlack(m_loading);
-    auto *loadingLayout = new QVBoxLayout(m_loading);
-    loadingLayout->addWidget(new RingSpinner(36, AppTheme::primary(), 4, 1000), 0, Qt::AlignCenter);
+    auto *loadingLayout = new QGridLayout(m_loading);
+    m_spinner = new RingSpinner(36, AppTheme::primary(), 4, 1000);
+    loadingLayout->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
+    m_error = new VideoErrorView;
+    loadingLayout->addWidget(m_error, 0, 0);
+    m_error->hide();
     layers->addWidget(m_loading, 0, 0);
 
     auto *back = new QToolButton(body);
@@ -126,44 +129,45 @@ CourseVideoPlayerScreen::~CourseVideoPlayerScreen() {
 QCoro::Task<void> CourseVideoPlayerScreen::initController(QString source,
                                                           std::optional<std::chrono::milliseconds> seekTo) {
     const QPointer<CourseVideoPlayerScreen> self(this);
-    const std::uint64_t attempt = ++m_opening;
-    m_busy = true;
+    m_failure.reset();
+    m_error->hide();
+    m_spinner->show();
     setReady(false);
-    // Whether this is still the screen's latest open; a newer one takes over.
-    auto current = [&] { return self && self->m_opening == attempt; };
-    // Every way out of a failed open: the spinner stays.
-    auto fail = [&] {
-        if (current()) m_busy = false;
-    };
-
-    QString playable = source;
-    if (!isWebAddress(source)) {
-        std::shared_ptr<LocalStreamServer> server = m_container.read(localStreamServerProvider);
-        bool started = true;
-        try {
-            QCoro::Task<void> starting = server->start();
-            co_await std::move(starting);
-        } catch (const std::exception &error) {
-            Logger::e(QStringLiteral("CourseVideoPlayerScreen: the stream server did not start: %1")
-                          .arg(QString::fromUtf8(error.what())));
-            started = false;
-        }
-        if (!started || !current()) {
-            fail();
-            co_return;
-        }
-        playable = server->streamUrl(source);
-    }
-
-    QCoro::Task<bool> open = m_player->open(playable, seekTo);
-    const bool opened = co_await std::move(open);
-    if (!current() || !opened) {
-        fail();
+    QCoro::Task<LessonSourceOutcome> opening = m_opener.open(source, seekTo);
+    const LessonSourceOutcome outcome = co_await std::move(opening);
+    if (!self || outcome == LessonSourceOutcome::superseded) co_return;
+    if (outcome != LessonSourceOutcome::opened) {
+        showFailure(outcome, source);
         co_return;
     }
-    m_busy = false;
     setReady(true);
     m_player->play();
+}
+
+void CourseVideoPlayerScreen::showFailure(LessonSourceOutcome outcome, const QString &source) {
+    m_failure = outcome;
+    const QPointer<CourseVideoPlayerScreen> self(this);
+    std::function<void()> onDelete;
+    if (outcome == LessonSourceOutcome::unreadableFile) {
+        if (const std::optional<ListedDownload> listed = listedDownloadAt(m_container, source)) {
+            state::Container *container = &m_container;
+            onDelete = [self, container, listed = *listed] { (void)deleteUnreadable(self, container, listed); };
+        }
+    }
+    m_error->showFailure(
+        outcome, [self, source] { if (self) (void)self->initController(source); }, std::move(onDelete));
+    m_spinner->hide();
+    m_error->show();
+    m_back->raise();
+}
+
+QCoro::Task<> CourseVideoPlayerScreen::deleteUnreadable(QPointer<CourseVideoPlayerScreen> self,
+                                                        state::Container *container, ListedDownload download) {
+    QCoro::Task<bool> deleting = deleteListedDownload(container, download);
+    const bool deleted = co_await std::move(deleting);
+    // Nothing is left to play here: back to where the learner came from,
+    // where the lesson is no longer listed.
+    if (self && deleted) container->read(appRouterProvider)->pop();
 }
 
 QCoro::Task<void> CourseVideoPlayerScreen::onQualityChanged(QString label, QString url) {

@@ -13,7 +13,9 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/player/custom_video_controls.h"
+#include "core/player/lesson_source_opener.h"
 #include "core/widgets/screen_frame.h"
+#include "features/courses/presentation/widgets/listed_download.h"
 #include "state/subscription.h"
 
 namespace state {
@@ -22,14 +24,16 @@ class Container;
 class AspectRatioBox;
 class FloatingWatermark;
 class QAbstractButton;
+class VideoErrorView;
 class VideoPlayer;
 class VideoSurface;
 
 // One video on a black page of its own: the overlay controls over it, the
 // signed-in learner's e-mail drifting across it, and a round back button.
 // A stored (encrypted) file plays through the loopback stream server, a web
-// address directly. While a source opens, and when it cannot be opened, a
-// spinner stands in for the video.
+// address directly. While a source opens a spinner stands in for the video;
+// a source that cannot be opened shows why, with Retry (and, for a stored
+// lesson that cannot be read, the way to delete it and download it again).
 class CourseVideoPlayerScreen final : public ScreenFrame {
     Q_OBJECT
 
@@ -50,7 +54,9 @@ public:
     // Whether the current source is open (the video shows, not the spinner).
     bool ready() const { return m_ready; }
     // Whether a source is being opened; once it is not, ready() tells how it went.
-    bool opening() const { return m_busy; }
+    bool opening() const { return m_opener.busy(); }
+    // How the latest source failed to open; absent while it opens or once open.
+    const std::optional<LessonSourceOutcome> &failure() const { return m_failure; }
 
     VideoPlayer *player() const { return m_player.get(); }
     VideoSurface *surface() const { return m_surface; }
@@ -58,11 +64,14 @@ public:
     CustomVideoControls *controls() const { return m_controls; }
     FloatingWatermark *watermark() const { return m_watermark; }
     AspectRatioBox *videoBox() const { return m_box; }
+    // The black layer in place of the video: the spinner or the error view.
     QWidget *loadingView() const { return m_loading; }
+    QWidget *spinner() const { return m_spinner; }
+    VideoErrorView *errorView() const { return m_error; }
     QAbstractButton *backButton() const { return m_back; }
 
     // Opens `source` (at `seekTo` when given) and plays it; the spinner shows
-    // until it is open, and stays when it cannot be.
+    // until it is open, the error view when it cannot be.
     QCoro::Task<void> initController(QString source, std::optional<std::chrono::milliseconds> seekTo = std::nullopt);
     // Switches to the quality `label` at `url`, resuming where the video is.
     QCoro::Task<void> onQualityChanged(QString label, QString url);
@@ -75,6 +84,9 @@ protected:
 
 private:
     void setReady(bool ready);
+    void showFailure(LessonSourceOutcome outcome, const QString &source);
+    static QCoro::Task<> deleteUnreadable(QPointer<CourseVideoPlayerScreen> self, state::Container *container,
+                                          ListedDownload download);
     void buildControls();
     void updateRatio();
     void placeBackButton();
@@ -84,9 +96,9 @@ private:
     std::optional<Qualities> m_qualities;
     QString m_qualityLabel;
     bool m_ready = false;
-    // Each open counts; an older one that wakes up late gives way.
-    std::uint64_t m_opening = 0;
-    bool m_busy = false;
+    std::optional<LessonSourceOutcome> m_failure;
+    // Only the latest open counts.
+    LessonSourceOpener m_opener;
 
     std::unique_ptr<VideoPlayer> m_player;
     VideoSurface *m_surface = nullptr;
@@ -95,6 +107,8 @@ private:
     FloatingWatermark *m_watermark = nullptr;
     AspectRatioBox *m_box = nullptr;
     QWidget *m_loading = nullptr;
+    QWidget *m_spinner = nullptr;
+    VideoErrorView *m_error = nullptr;
     QAbstractButton *m_back = nullptr;
     state::Subscription m_email;
 };

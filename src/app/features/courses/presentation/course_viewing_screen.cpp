@@ -1,6 +1,5 @@
 #include "features/courses/presentation/course_viewing_screen.h"
 
-#include <exception>
 
 #include <QEvent>
 #include <QFrame>
@@ -13,10 +12,7 @@
 
 #include "core/design_system/app_theme.h"
 #include "core/extensions/screen_ref_extension.h"
-#include "core/player/media_source.h"
 #include "core/routes/app_router.h"
-#include "core/services/local_stream_server.h"
-#include "core/utils/logger.h"
 #include "core/utils/snack_bars.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_checkbox_button.h"
@@ -34,6 +30,7 @@
 #include "features/courses/presentation/widgets/download_banner.h"
 #include "features/courses/presentation/widgets/lesson_download_button.h"
 #include "features/courses/presentation/widgets/lesson_download_controls.h"
+#include "features/courses/presentation/widgets/listed_download.h"
 #include "features/courses/presentation/viewing/course_action_card.h"
 #include "features/courses/presentation/viewing/viewing_lesson_items.h"
 #include "features/courses/presentation/viewing/viewing_lesson_row.h"
@@ -67,6 +64,10 @@ bool hasText(const std::optional<QString> &text) {
 
 CourseViewingScreen::CourseViewingScreen(state::Container &container, const QString &slug, QWidget *parent)
     : ScreenFrame(parent), m_container(container), m_slug(slug),
+      m_opener(container,
+               [this](QString playable, std::optional<std::chrono::milliseconds> start) {
+                   return m_player->open(std::move(playable), start);
+               }),
       m_title(appText(AppTextStyle::workSans16pxSemibold(), nullptr, {.wordWrap = false})),
       m_lessonsHeading(appText(AppTextStyle::workSans16pxSemibold(), nullptr)) {
     setObjectName(QStringLiteral("courseViewingScreen"));
@@ -205,9 +206,10 @@ QList<ViewingLessonRow *> CourseViewingScreen::rows() const {
 //    the first one, or "Auto" without any;
 // 4. a lecture id makes its row the current one;
 // 5. the cover and spinner show while it is prepared;
-// 6. a stored file plays through the loopback stream server;
-// 7. it opens (at seekTo), and
-// 8. once open, it shows, plays and counts for the watch time.
+// 6. it opens (at seekTo) through the LessonSourceOpener, a stored file
+//    through the loopback stream server, and
+// 7. once open, it shows, plays and counts for the watch time; a source
+//    that cannot be opened shows why, with Retry.
 // A newer request makes an older one give way after its next wait.
 QCoro::Task<void> CourseViewingScreen::playVideo(QString url, std::optional<qint64> lectureId,
                                                  std::optional<QualityList> qualityUrls,
@@ -228,47 +230,49 @@ QCoro::Task<void> CourseViewingScreen::playVideo(QString url, std::optional<qint
         updateCurrentRow();
     }
 
+    co_await openCurrent(seekTo);
+}
+
+QCoro::Task<void> CourseViewingScreen::openCurrent(std::optional<std::chrono::milliseconds> seekTo) {
+    if (!m_currentUrl) co_return;
     const QPointer<CourseViewingScreen> self(this);
-    const std::uint64_t request = ++m_request;
-    m_preparing = true;
+    m_failure.reset();
+    m_videoArea->clearFailure();
     setReady(false);
-    // Whether the screen is still there and this is its latest request.
-    auto latest = [&] { return self && self->m_request == request; };
-    auto finish = [&] {
-        if (!latest()) return;
-        m_preparing = false;
-        updateSpinner();
-    };
-
-    QString playable = url;
-    if (!isWebAddress(url)) {
-        std::shared_ptr<LocalStreamServer> server = m_container.read(localStreamServerProvider);
-        bool started = true;
-        try {
-            QCoro::Task<void> starting = server->start();
-            co_await std::move(starting);
-        } catch (const std::exception &error) {
-            Logger::e(QStringLiteral("CourseViewingScreen: the stream server did not start: %1")
-                          .arg(QString::fromUtf8(error.what())));
-            started = false;
-        }
-        if (!started || !latest()) {
-            finish();
-            co_return;
-        }
-        playable = server->streamUrl(url);
-    }
-
-    QCoro::Task<bool> opening = m_player->open(playable, seekTo);
-    const bool opened = co_await std::move(opening);
-    if (!latest() || !opened) {
-        finish();
+    QCoro::Task<LessonSourceOutcome> opening = m_opener.open(*m_currentUrl, seekTo);
+    const LessonSourceOutcome outcome = co_await std::move(opening);
+    if (!self || outcome == LessonSourceOutcome::superseded) co_return;
+    if (outcome != LessonSourceOutcome::opened) {
+        showFailure(outcome);
         co_return;
     }
-    finish();
     setReady(true);
     m_player->play();
     m_container.notifier(videoWatchTimeTrackerProvider(m_slug)).attach(m_player.get());
+}
+
+void CourseViewingScreen::showFailure(LessonSourceOutcome outcome) {
+    m_failure = outcome;
+    const QPointer<CourseViewingScreen> self(this);
+    std::function<void()> onDelete;
+    if (outcome == LessonSourceOutcome::unreadableFile && m_currentUrl) {
+        if (const std::optional<ListedDownload> listed = listedDownloadAt(m_container, *m_currentUrl)) {
+            state::Container *container = &m_container;
+            onDelete = [self, container, listed = *listed] { (void)deleteUnreadable(self, container, listed); };
+        }
+    }
+    m_videoArea->showFailure(
+        outcome, [self] { if (self) (void)self->openCurrent(std::nullopt); }, std::move(onDelete));
+    updateSpinner();
+}
+
+QCoro::Task<> CourseViewingScreen::deleteUnreadable(QPointer<CourseViewingScreen> self, state::Container *container,
+                                                    ListedDownload download) {
+    QCoro::Task<bool> deleting = deleteListedDownload(container, download);
+    co_await std::move(deleting);
+    // Gone from the list: the row offers the download again, the video
+    // area no delete button.
+    if (self && self->m_failure) self->showFailure(*self->m_failure);
 }
 
 QCoro::Task<void> CourseViewingScreen::onQualityChanged(QString label, QString url) {
@@ -316,9 +320,9 @@ void CourseViewingScreen::setReady(bool ready) {
 }
 
 void CourseViewingScreen::updateSpinner() {
-    // While a source is prepared, or has failed to open; before any source,
-    // while the course loads.
-    m_videoArea->setSpinning(!m_ready && (m_currentUrl.has_value() || m_courseLoading));
+    // While a source is prepared; before any source, while the course loads.
+    // A source that failed shows its failure instead.
+    m_videoArea->setSpinning(!m_ready && !m_failure && (m_currentUrl.has_value() || m_courseLoading));
 }
 
 void CourseViewingScreen::updateCurrentRow() {

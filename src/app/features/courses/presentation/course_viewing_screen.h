@@ -13,8 +13,10 @@
 
 #include "core/api/widgets/async_state_widget.h"
 #include "core/player/custom_video_controls.h"
+#include "core/player/lesson_source_opener.h"
 #include "core/widgets/screen_frame.h"
 #include "features/courses/presentation/course_details_state.h"
+#include "features/courses/presentation/widgets/listed_download.h"
 #include "features/courses/presentation/widgets/section_expansion_tile.h"
 #include "state/subscription.h"
 
@@ -63,7 +65,9 @@ public:
     bool ready() const { return m_ready; }
     // Whether a source is being prepared; once none is, ready() tells how
     // the latest went.
-    bool preparing() const { return m_preparing; }
+    bool preparing() const { return m_opener.busy(); }
+    // How the latest source failed to open; absent while it opens or once open.
+    const std::optional<LessonSourceOutcome> &failure() const { return m_failure; }
     bool fullScreen() const { return m_fullScreen; }
 
     ViewingPlayer *player() const { return m_player.get(); }
@@ -94,6 +98,11 @@ protected:
 private:
     void apply(const CourseDetailsState &details);
     void startCourseVideo(const CourseDetailsState::CourseValue &course);
+    // Opens the current source (at seekTo) and plays it, or shows why not.
+    QCoro::Task<void> openCurrent(std::optional<std::chrono::milliseconds> seekTo);
+    void showFailure(LessonSourceOutcome outcome);
+    static QCoro::Task<> deleteUnreadable(QPointer<CourseViewingScreen> self, state::Container *container,
+                                          ListedDownload download);
     void setReady(bool ready);
     void updateSpinner();
     void updateCurrentRow();
@@ -125,10 +134,9 @@ private:
     bool m_ready = false;
     bool m_fullScreen = false;
     bool m_courseLoading = true;
-    // Every source request counts; one that wakes up after a newer one
-    // started gives way.
-    std::uint64_t m_request = 0;
-    bool m_preparing = false;
+    std::optional<LessonSourceOutcome> m_failure;
+    // Only the latest source request counts.
+    LessonSourceOpener m_opener;
 
     std::unique_ptr<ViewingPlayer> m_player;
     LessonDownloadControls *m_downloads = nullptr;

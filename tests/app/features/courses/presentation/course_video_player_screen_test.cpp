@@ -13,7 +13,10 @@
 #include "app/core/services/downloads_test_support.h"
 #include "core/player/custom_video_controls.h"
 #include "core/player/settings_chip.h"
+#include "core/player/video_error_view.h"
 #include "core/player/video_player.h"
+#include "core/widgets/app_buttons.h"
+#include "features/profile/presentation/downloads_notifier.h"
 #include "core/player/video_surface.h"
 #include "core/providers/storage_providers.h"
 #include "core/routes/navigator.h"
@@ -129,19 +132,31 @@ TEST_F(CourseVideoPlayerScreenTest, PlaysAStoredLessonThroughTheStreamServerUnde
     EXPECT_EQ(screen->watermark()->text(), QString());
 }
 
-TEST_F(CourseVideoPlayerScreenTest, ASourceThatCannotBeOpenedKeepsTheSpinnerAndTheWayBack) {
+TEST_F(CourseVideoPlayerScreenTest, ASourceThatCannotBeOpenedSaysSoWithRetryAndTheWayBack) {
     const QString outside = h.dir.filePath(QStringLiteral("outside.mp4"));
     ASSERT_TRUE(player_test::makeVideo(outside, player_test::testPicture(QSize(160, 90)), 1, false));
     const QString notStored = h.downloads + QStringLiteral("/plain.mp4");
     downloads_test::writeFile(notStored, player_test::readAll(outside));
+    downloads_test::OfflineHarness other;
+    const QString foreign = h.downloads + u'/' + kCourseFolder + QStringLiteral("/foreign.mp4");
+    downloads_test::writeFile(foreign, other.stored(player_test::readAll(outside)));
+    const AppLocalizations &english = AppLocalizations::of(QStringLiteral("en"));
     const struct {
         const char *what;
         QString source;
+        LessonSourceOutcome outcome;
+        QString message;
     } cases[] = {
-        {"a stored file that is gone", h.downloads + u'/' + kCourseFolder + QStringLiteral("/gone.mp4")},
-        {"a file outside the downloads folder", outside},
-        {"a file not stored encrypted", notStored},
-        {"a web address nothing answers", QStringLiteral("http://127.0.0.1:9/none.mp4")},
+        {"a stored file that is gone", h.downloads + u'/' + kCourseFolder + QStringLiteral("/gone.mp4"),
+         LessonSourceOutcome::unreadableFile, english.videoPlayerScreenUnreadableDownloadMessage()},
+        {"a file outside the downloads folder", outside, LessonSourceOutcome::unreadableFile,
+         english.videoPlayerScreenUnreadableDownloadMessage()},
+        {"a file not stored encrypted", notStored, LessonSourceOutcome::unreadableFile,
+         english.videoPlayerScreenUnreadableDownloadMessage()},
+        {"a stored file written under another key", foreign, LessonSourceOutcome::unreadableFile,
+         english.videoPlayerScreenUnreadableDownloadMessage()},
+        {"a web address nothing answers", QStringLiteral("http://127.0.0.1:9/none.mp4"), LessonSourceOutcome::failed,
+         english.videoPlayerScreenCannotPlayMessage()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,13 +164,77 @@ TEST_F(CourseVideoPlayerScreenTest, ASourceThatCannotBeOpenedKeepsTheSpinnerAndT
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(waitUntil([&] { return !screen->opening(); }, kBound));
         EXPECT_FALSE(screen->ready());
+        EXPECT_EQ(screen->failure(), c.outcome);
         EXPECT_TRUE(screen->loadingView()->isVisible());
+        EXPECT_FALSE(screen->spinner()->isVisible());
+        ASSERT_TRUE(screen->errorView()->isVisible());
+        EXPECT_EQ(screen->errorView()->message()->text(), c.message);
+        EXPECT_TRUE(screen->errorView()->retryButton()->isVisible());
+        // Not in the downloads list: nothing to delete.
+        EXPECT_FALSE(screen->errorView()->deleteButton()->isVisible());
         EXPECT_EQ(screen->controls(), nullptr);
         EXPECT_TRUE(screen->backButton()->isVisible());
+
+        // Retry opens again: the spinner, then the failure once more.
+        QTest::mouseClick(screen->errorView()->retryButton(), Qt::LeftButton);
+        EXPECT_TRUE(screen->opening());
+        EXPECT_TRUE(screen->spinner()->isVisible());
+        EXPECT_FALSE(screen->errorView()->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return !screen->opening(); }, kBound));
+        EXPECT_EQ(screen->failure(), c.outcome);
+        EXPECT_TRUE(screen->errorView()->isVisible());
 
         QTest::mouseClick(screen->backButton(), Qt::LeftButton);
         EXPECT_EQ(navigator.currentName(), QStringLiteral("/main"));
     }
+}
+
+TEST_F(CourseVideoPlayerScreenTest, AListedLessonThatCannotBeReadIsDeletedThroughTheDownloadsList) {
+    downloads_test::OfflineHarness other;
+    const QString plain = h.dir.filePath(QStringLiteral("plain.mp4"));
+    ASSERT_TRUE(player_test::makeVideo(plain, player_test::testPicture(QSize(160, 90)), 1, false));
+    const QString foreign = h.downloads + u'/' + kCourseFolder + QStringLiteral("/foreign.mp4");
+    downloads_test::writeFile(foreign, other.stored(player_test::readAll(plain)));
+    const QString kept = storedLesson(kCourseFolder + QStringLiteral("/kept.mp4"), QSize(160, 90), 1);
+    signIn(QStringLiteral("salma@example.com"));
+    DownloadsNotifier &downloads = container.notifier(downloadsNotifierProvider);
+    DownloadedLesson lesson;
+    lesson.lectureId = 41;
+    lesson.title = QStringLiteral("1. Limits");
+    lesson.type = QStringLiteral("video");
+    lesson.localPath = foreign;
+    lesson.sectionTitle = QStringLiteral("A");
+    norvelanta::test::runTask(downloads.addDownloadedLesson(QStringLiteral("Calculus"), QStringLiteral("calculus"),
+                                                            QString(), lesson));
+    lesson.lectureId = 42;
+    lesson.localPath = kept;
+    norvelanta::test::runTask(downloads.addDownloadedLesson(QStringLiteral("Calculus"), QStringLiteral("calculus"),
+                                                            QString(), lesson));
+    ASSERT_TRUE(downloads.isLectureDownloaded(41));
+
+    CourseVideoPlayerScreen *screen = push(foreign);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !screen->opening(); }, kBound));
+    ASSERT_EQ(screen->failure(), LessonSourceOutcome::unreadableFile);
+    ASSERT_TRUE(screen->errorView()->deleteButton()->isVisible());
+
+    // In Arabic, the same failure in Arabic.
+    const AppLocalizations &arabic = AppLocalizations::of(QStringLiteral("ar"));
+    screen->setLocale(QLocale(QLocale::Arabic, QLocale::Egypt));
+    EXPECT_EQ(screen->errorView()->message()->text(), arabic.videoPlayerScreenUnreadableDownloadMessage());
+    EXPECT_EQ(screen->errorView()->deleteButton()->text(), arabic.videoPlayerScreenDeleteDownloadButtonLabel());
+    EXPECT_EQ(screen->errorView()->retryButton()->text(), arabic.noInternetConnectionScreenRetryButtonLabel());
+    EXPECT_NE(arabic.videoPlayerScreenUnreadableDownloadMessage(),
+              AppLocalizations::of(QStringLiteral("en")).videoPlayerScreenUnreadableDownloadMessage());
+
+    // The file and its entry go; the other lesson stays; back to where the
+    // learner came from.
+    QTest::mouseClick(screen->errorView()->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !downloads.isLectureDownloaded(41); }, kBound));
+    EXPECT_FALSE(QFile::exists(foreign));
+    EXPECT_TRUE(downloads.isLectureDownloaded(42));
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_TRUE(waitUntil([&] { return navigator.currentName() == QStringLiteral("/main"); }, kBound));
 }
 
 TEST_F(CourseVideoPlayerScreenTest, AQualitySwitchResumesWhereTheVideoWas) {

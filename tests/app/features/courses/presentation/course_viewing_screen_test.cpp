@@ -10,9 +10,12 @@
 #include <QTest>
 #include <QUrl>
 
+#include "app/core/services/downloads_test_support.h"
 #include "app/features/courses/presentation/viewing/fake_viewing_player.h"
 #include "core/api/widgets/app_error_widget.h"
 #include "core/player/settings_chip.h"
+#include "core/player/video_error_view.h"
+#include "core/widgets/app_buttons.h"
 #include "core/routes/snack_bar_host.h"
 #include "core/services/downloads_folder.h"
 #include "core/widgets/app_app_bar.h"
@@ -31,7 +34,9 @@
 #include "features/courses/presentation/viewing/course_action_card.h"
 #include "features/courses/presentation/viewing/viewing_lesson_row.h"
 #include "features/courses/presentation/viewing/viewing_video_area.h"
+#include "features/courses/presentation/widgets/lesson_download_button.h"
 #include "features/courses/presentation/widgets/section_expansion_tile.h"
+#include "features/profile/presentation/downloads_notifier.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/clock.h"
 #include "state/clock_provider.h"
@@ -435,13 +440,28 @@ TEST_F(CourseViewingScreenTest, ASwitchKeepsOrResetsTheLabelAndAQualityChangeReo
     settleAll();
     EXPECT_EQ(player->opens.size(), opens + 1);
 
-    // A source that cannot be opened keeps the dimmed cover and the spinner.
+    // A source that cannot be opened shows why over the dimmed cover, with
+    // Retry in place of the spinner; Retry opens it again.
     click(row(QStringLiteral("1. Limits")));
     settleAll(false);
     EXPECT_FALSE(screen->ready());
     EXPECT_FALSE(screen->preparing());
+    EXPECT_EQ(screen->failure(), LessonSourceOutcome::failed);
     EXPECT_TRUE(screen->videoArea()->coverLayer()->isVisible());
+    EXPECT_FALSE(screen->videoArea()->spinner()->isVisible());
+    VideoErrorView *error = screen->videoArea()->errorView();
+    ASSERT_TRUE(error->isVisible());
+    EXPECT_EQ(error->message()->text(), AppLocalizations::of(QStringLiteral("en")).videoPlayerScreenCannotPlayMessage());
+    EXPECT_FALSE(error->deleteButton()->isVisible());
+    const std::size_t before = player->opens.size();
+    click(error->retryButton());
+    ASSERT_EQ(player->opens.size(), before + 1);
+    EXPECT_EQ(lastOpen().source, QStringLiteral("https://cdn.example/lectures/11.mp4"));
+    EXPECT_FALSE(error->isVisible());
     EXPECT_TRUE(screen->videoArea()->spinner()->isVisible());
+    settleAll();
+    EXPECT_TRUE(screen->ready());
+    EXPECT_EQ(screen->failure(), std::nullopt);
 }
 
 TEST_F(CourseViewingScreenTest, ASlowStoredFileOvertakenByAWebAddressEndsOnTheWebAddress) {
@@ -476,6 +496,53 @@ TEST_F(CourseViewingScreenTest, ASlowStoredFileOvertakenByAWebAddressEndsOnTheWe
     EXPECT_EQ(screen->currentUrl(), QStringLiteral("https://cdn.example/lectures/11.mp4"));
     EXPECT_EQ(screen->currentLecture(), 11);
     EXPECT_TRUE(row(QStringLiteral("1. Limits"))->current());
+}
+
+TEST_F(CourseViewingScreenTest, AStoredLessonThatCannotBeReadOffersToDeleteItSoItCanBeDownloadedAgain) {
+    serve();
+    preload();
+    AuthData auth;
+    auth.token = QStringLiteral("t-1");
+    auth.user.id = 7;
+    auth.user.email = QStringLiteral("salma@example.com");
+    h.container.notifier(sessionNotifierProvider).startSession(auth);
+    downloads_test::OfflineHarness other;
+    const QString foreign = downloads.path() + QStringLiteral("/calculus/11.mp4");
+    downloads_test::writeFile(foreign, other.stored(QByteArray(4096, 'v')));
+    DownloadsNotifier &list = h.container.notifier(downloadsNotifierProvider);
+    DownloadedLesson lesson;
+    lesson.lectureId = 11;
+    lesson.title = QStringLiteral("1. Limits");
+    lesson.type = QStringLiteral("video");
+    lesson.localPath = foreign;
+    lesson.sectionTitle = QStringLiteral("Limits");
+    norvelanta::test::runTask(
+        list.addDownloadedLesson(QStringLiteral("Calculus"), QString::fromStdString(kSlug), QString(), lesson));
+    open();
+    ASSERT_TRUE(waitUntil([&] { return screen->ready(); }));
+    auto *button = row(QStringLiteral("1. Limits"))->findChild<LessonDownloadButton *>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->shows(), LessonDownloadButton::Shows::listed);
+
+    player->opensSucceed = false;
+    (void)screen->playVideo(foreign, 11);
+    ASSERT_TRUE(waitUntil([&] { return screen->failure().has_value(); }));
+    EXPECT_EQ(screen->failure(), LessonSourceOutcome::unreadableFile);
+    VideoErrorView *error = screen->videoArea()->errorView();
+    ASSERT_TRUE(error->isVisible());
+    EXPECT_FALSE(screen->videoArea()->spinner()->isVisible());
+    EXPECT_EQ(error->message()->text(),
+              AppLocalizations::of(QStringLiteral("en")).videoPlayerScreenUnreadableDownloadMessage());
+    ASSERT_TRUE(error->deleteButton()->isVisible());
+
+    // Deleted through the downloads list: the file and the entry go, and the
+    // row offers the download again.
+    click(error->deleteButton());
+    ASSERT_TRUE(waitUntil([&] { return !list.isLectureDownloaded(11); }));
+    EXPECT_FALSE(QFile::exists(foreign));
+    EXPECT_EQ(button->shows(), LessonDownloadButton::Shows::notListed);
+    EXPECT_TRUE(waitUntil([&] { return !error->deleteButton()->isVisible(); }));
+    EXPECT_TRUE(error->isVisible());
 }
 
 TEST_F(CourseViewingScreenTest, TheCompletionTickShowsTheAnswerAndARefusalRestoresTheCheckbox) {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/player/video_error_view.h"
 #include "core/widgets/app_image.h"
 #include "core/widgets/aspect_ratio_box.h"
 #include "core/widgets/floating_watermark.h"
@@ -76,6 +77,9 @@ ViewingVideoArea::ViewingVideoArea(state::Container &container, ViewingPlayer *p
     m_spinner->setObjectName(QStringLiteral("videoSpinner"));
     coverLayers->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
     m_spinner->hide();
+    m_error = new VideoErrorView;
+    coverLayers->addWidget(m_error, 0, 0);
+    m_error->hide();
     layers->addWidget(m_coverLayer, 0, 0);
     m_coverLayer->raise();
 }
@@ -122,6 +126,17 @@ void ViewingVideoArea::setCover(const std::optional<QString> &url) {
 
 void ViewingVideoArea::setSpinning(bool spinning) {
     m_spinner->setVisible(spinning);
+}
+
+void ViewingVideoArea::showFailure(LessonSourceOutcome outcome, std::function<void()> onRetry,
+                                   std::function<void()> onDelete) {
+    m_error->showFailure(outcome, std::move(onRetry), std::move(onDelete));
+    m_error->show();
+    m_error->raise();
+}
+
+void ViewingVideoArea::clearFailure() {
+    m_error->hide();
 }
 
 void ViewingVideoArea::setWatermarkText(const QString &text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include "core/player/custom_video_controls.h"
+#include "core/player/lesson_source_opener.h"
 
 namespace state {
 class Container;
@@ -15,13 +17,14 @@ class Container;
 class AppImage;
 class AspectRatioBox;
 class FloatingWatermark;
+class VideoErrorView;
 class ViewingPlayer;
 
 // The video area of the course viewing screen. Once a source is open: the
 // video (its own shape, 16:9 while unknown) with the overlay controls over
 // it, under the learner's drifting e-mail. Until then, and when a source
 // cannot be opened: the course cover dimmed on black, with a spinner while
-// something is being prepared.
+// something is being prepared, or why the source cannot be opened.
 //
 // The surface stays in place under the cover the whole time: the player
 // loads a file only once a surface has its GL context.
@@ -44,6 +47,9 @@ public:
     // The cover's image address; absent while the course is not loaded.
     void setCover(const std::optional<QString> &url);
     void setSpinning(bool spinning);
+    // Over the cover, in place of the spinner: see VideoErrorView.
+    void showFailure(LessonSourceOutcome outcome, std::function<void()> onRetry, std::function<void()> onDelete);
+    void clearFailure();
     void setWatermarkText(const QString &text);
 
     QWidget *surface() const { return m_surface; }
@@ -55,6 +61,7 @@ public:
     // Null while the course is not loaded.
     AppImage *coverImage() const { return m_coverImage; }
     QWidget *spinner() const { return m_spinner; }
+    VideoErrorView *errorView() const { return m_error; }
 
 private:
     void updateRatio();
@@ -74,4 +81,5 @@ private:
     QWidget *m_coverHolder = nullptr;
     AppImage *m_coverImage = nullptr;
     QWidget *m_spinner = nullptr;
+    VideoErrorView *m_error = nullptr;
 };

@@ -1,0 +1,70 @@
+#include "core/player/video_error_view.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/design_system/app_theme.h"
+#include "core/widgets/app_buttons.h"
+#include "core/widgets/app_text.h"
+#include "generated/l10n/app_localizations.h"
+
+namespace {
+constexpr int kMaxTextWidth = 420;
+}
+
+VideoErrorView::VideoErrorView(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("videoError"));
+    m_message = appText(AppTextStyle::workSans14pxRegular(), nullptr, {.colour = AppTheme::colors().white()});
+    m_message->setObjectName(QStringLiteral("videoErrorMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setMaximumWidth(kMaxTextWidth);
+    m_retry = new AppFilledButton(QString(), [this] {
+        if (m_onRetry) m_onRetry();
+    });
+    m_retry->setObjectName(QStringLiteral("videoRetryButton"));
+    m_delete = new AppOutlinedButton(QString(), [this] {
+        if (m_onDelete) m_onDelete();
+    });
+    m_delete->setObjectName(QStringLiteral("videoDeleteDownloadButton"));
+    m_delete->hide();
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addStretch(1);
+    buttons->addWidget(m_retry);
+    buttons->addWidget(m_delete);
+    buttons->addStretch(1);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    column->addStretch(1);
+    column->addWidget(m_message, 0, Qt::AlignHCenter);
+    column->addLayout(buttons);
+    column->addStretch(1);
+    retranslate();
+}
+
+void VideoErrorView::showFailure(LessonSourceOutcome outcome, std::function<void()> onRetry,
+                                 std::function<void()> onDelete) {
+    m_outcome = outcome;
+    m_onRetry = std::move(onRetry);
+    m_onDelete = outcome == LessonSourceOutcome::unreadableFile ? std::move(onDelete) : std::function<void()>();
+    m_delete->setVisible(bool(m_onDelete));
+    retranslate();
+}
+
+void VideoErrorView::retranslate() {
+    const AppLocalizations &texts = AppLocalizations::of(locale());
+    m_message->setText(m_outcome == LessonSourceOutcome::unreadableFile
+                           ? texts.videoPlayerScreenUnreadableDownloadMessage()
+                           : texts.videoPlayerScreenCannotPlayMessage());
+    m_retry->setText(texts.noInternetConnectionScreenRetryButtonLabel());
+    m_delete->setText(texts.videoPlayerScreenDeleteDownloadButtonLabel());
+}
+
+void VideoErrorView::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) retranslate();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+#include "core/player/lesson_source_opener.h"
+
+class AppFilledButton;
+class AppOutlinedButton;
+class QLabel;
+
+// What both video screens show, on black, in place of the video when its
+// source cannot be opened: the failure in the interface's language and
+// Retry; for a stored file that cannot be read, also "Delete download" when
+// the screen can delete it. Its texts follow the widget's locale.
+class VideoErrorView final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit VideoErrorView(QWidget *parent = nullptr);
+
+    // `outcome` is failed or unreadableFile. Without onDelete, or for any
+    // other failure, no delete button shows.
+    void showFailure(LessonSourceOutcome outcome, std::function<void()> onRetry,
+                     std::function<void()> onDelete = {});
+
+    LessonSourceOutcome outcome() const { return m_outcome; }
+    QLabel *message() const { return m_message; }
+    AppFilledButton *retryButton() const { return m_retry; }
+    AppOutlinedButton *deleteButton() const { return m_delete; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
+
+    LessonSourceOutcome m_outcome = LessonSourceOutcome::failed;
+    std::function<void()> m_onRetry;
+    std::function<void()> m_onDelete;
+    QLabel *m_message = nullptr;
+    AppFilledButton *m_retry = nullptr;
+    AppOutlinedButton *m_delete = nullptr;
+};

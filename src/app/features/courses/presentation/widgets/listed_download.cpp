@@ -1,0 +1,32 @@
+#include "features/courses/presentation/widgets/listed_download.h"
+
+#include <exception>
+
+#include <QDir>
+
+#include "core/api/error_handler.h"
+#include "core/utils/logger.h"
+#include "features/profile/presentation/downloads_notifier.h"
+#include "state/container.h"
+
+std::optional<ListedDownload> listedDownloadAt(state::Container &container, const QString &path) {
+    const QString wanted = QDir::cleanPath(path);
+    for (const DownloadedCourse &course : container.read(downloadsNotifierProvider))
+        for (const DownloadedLesson &lesson : course.lessons)
+            if (!lesson.localPath.isEmpty() && QDir::cleanPath(lesson.localPath) == wanted)
+                return ListedDownload{course.courseSlug, lesson.lectureId};
+    return std::nullopt;
+}
+
+QCoro::Task<bool> deleteListedDownload(state::Container *container, ListedDownload download) {
+    try {
+        QCoro::Task<> removing =
+            container->notifier(downloadsNotifierProvider).removeDownloadedLesson(download.courseSlug, download.lectureId);
+        co_await std::move(removing);
+        co_return true;
+    } catch (...) {
+        Logger::e(QStringLiteral("Deleting an unreadable download failed: %1")
+                      .arg(errorMessage(std::current_exception())));
+    }
+    co_return false;
+}

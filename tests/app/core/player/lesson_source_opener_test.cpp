@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QUrl>
+
+#include "app/core/services/downloads_test_support.h"
+#include "core/player/lesson_source_opener.h"
+#include "core/player/player_request.h"
+#include "support/run_task.h"
+#include "support/wait_until.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using norvelanta::test::runTask;
+using norvelanta::test::waitUntil;
+
+// What the opener hands the player, answered by the test.
+struct RecordingPlayer {
+    struct Open {
+        QString playable;
+        std::optional<std::chrono::milliseconds> start;
+        std::shared_ptr<PlayerRequest> request;
+    };
+    std::vector<Open> opens;
+    // Opens answer at once with this, unless held.
+    bool succeed = true;
+    bool hold = false;
+
+    LessonSourceOpener::OpenFunction function() {
+        return [this](QString playable, std::optional<std::chrono::milliseconds> start) {
+            auto request = std::make_shared<PlayerRequest>();
+            opens.push_back({playable, start, request});
+            if (!hold) request->settle(succeed);
+            return awaitRequest(request);
+        };
+    }
+};
+
+class LessonSourceOpenerTest : public ::testing::Test {
+protected:
+    LessonSourceOpenerTest() { h.encryption(); }
+
+    LessonSourceOutcome open(const QString &source, std::optional<std::chrono::milliseconds> start = std::nullopt) {
+        return runTask(opener.open(source, start));
+    }
+
+    downloads_test::OfflineHarness h;
+    RecordingPlayer player;
+    LessonSourceOpener opener{h.container, player.function()};
+};
+
+TEST_F(LessonSourceOpenerTest, AWebAddressOpensAsItStandsAndAStoredFileThroughTheStreamServer) {
+    EXPECT_EQ(open(QStringLiteral("https://cdn.example/a.mp4"), 42s), LessonSourceOutcome::opened);
+    ASSERT_EQ(player.opens.size(), 1u);
+    EXPECT_EQ(player.opens[0].playable, QStringLiteral("https://cdn.example/a.mp4"));
+    EXPECT_EQ(player.opens[0].start, std::optional(std::chrono::milliseconds(42s)));
+    EXPECT_FALSE(opener.busy());
+
+    // A name that only starts like a web address is a path.
+    const QString stored = h.storeFile(QStringLiteral("httpdocs/lesson #1 + 50%.mp4"), QByteArray("plain video"));
+    EXPECT_EQ(open(stored), LessonSourceOutcome::opened);
+    ASSERT_EQ(player.opens.size(), 2u);
+    const QUrl url(player.opens[1].playable);
+    EXPECT_EQ(url.scheme(), QStringLiteral("http"));
+    EXPECT_EQ(url.host(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(url.path(), QStringLiteral("/stream"));
+    EXPECT_NE(player.opens[1].playable.indexOf(QString::fromLatin1(QUrl::toPercentEncoding(stored))), -1);
+}
+
+TEST_F(LessonSourceOpenerTest, AFailedOpenTellsWhetherTheStoredFileCanBeReadAtAll) {
+    downloads_test::OfflineHarness other;
+    const QByteArray plain = downloads_test::patternBytes(4096);
+    const QString good = h.storeFile(QStringLiteral("c/good.mp4"), plain);
+    const QString foreign = h.downloads + QStringLiteral("/c/foreign.mp4");
+    downloads_test::writeFile(foreign, other.stored(plain));
+    const QString clear = h.downloads + QStringLiteral("/c/clear.mp4");
+    downloads_test::writeFile(clear, plain);
+    const QString shortFile = h.downloads + QStringLiteral("/c/short.mp4");
+    downloads_test::writeFile(shortFile, h.stored(plain).left(FileKey::headerSize - 1));
+    const QString outside = h.dir.filePath(QStringLiteral("outside.mp4"));
+    downloads_test::writeFile(outside, h.stored(plain));
+
+    const struct {
+        const char *what;
+        QString source;
+        LessonSourceOutcome outcome;
+    } cases[] = {
+        {"a web address", QStringLiteral("http://127.0.0.1:9/a.mp4"), LessonSourceOutcome::failed},
+        {"a stored file of this key", good, LessonSourceOutcome::failed},
+        {"a stored file of another key", foreign, LessonSourceOutcome::unreadableFile},
+        {"a file not stored encrypted", clear, LessonSourceOutcome::unreadableFile},
+        {"a file shorter than a header", shortFile, LessonSourceOutcome::unreadableFile},
+        {"a stored file that is gone", h.downloads + QStringLiteral("/c/gone.mp4"), LessonSourceOutcome::unreadableFile},
+        {"a stored file outside the downloads folder", outside, LessonSourceOutcome::unreadableFile},
+    };
+    player.succeed = false;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(open(c.source), c.outcome);
+        EXPECT_FALSE(opener.busy());
+    }
+}
+
+TEST_F(LessonSourceOpenerTest, OnlyTheLatestRequestCountsAndNothingOutlivesTheOpener) {
+    player.hold = true;
+    auto first = opener.open(QStringLiteral("https://cdn.example/first.mp4"));
+    auto second = opener.open(QStringLiteral("https://cdn.example/second.mp4"));
+    ASSERT_EQ(player.opens.size(), 2u);
+    EXPECT_TRUE(opener.busy());
+    // The older one ends late: it gives way and leaves the newer one busy.
+    player.opens[0].request->settle(true);
+    EXPECT_EQ(runTask(std::move(first)), LessonSourceOutcome::superseded);
+    EXPECT_TRUE(opener.busy());
+    player.opens[1].request->settle(false);
+    EXPECT_EQ(runTask(std::move(second)), LessonSourceOutcome::failed);
+    EXPECT_FALSE(opener.busy());
+
+    // An opener that goes while its request waits: the request ends without
+    // touching it.
+    auto held = std::make_unique<LessonSourceOpener>(h.container, player.function());
+    auto pending = held->open(QStringLiteral("https://cdn.example/third.mp4"));
+    ASSERT_EQ(player.opens.size(), 3u);
+    held.reset();
+    player.opens[2].request->settle(true);
+    EXPECT_EQ(runTask(std::move(pending)), LessonSourceOutcome::superseded);
+}
+
+} // namespace
