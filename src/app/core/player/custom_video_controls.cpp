@@ -56,8 +56,14 @@ QLabel *timeLabel(QWidget *parent) {
 CustomVideoControls::CustomVideoControls(state::Container &container, PlaybackControl *player,
                                          CustomVideoControlsOptions options, QWidget *parent)
     : QWidget(parent), m_clock(container.read(state::clockProvider)), m_player(player), m_options(std::move(options)) {
+    // The rate the player plays at, also one it kept across a reopen.
+    if (m_player) m_speed = m_player->rate();
     buildOverlay();
     if (m_player) {
+        connect(m_player, &PlaybackControl::rateChanged, this, [this](double rate) {
+            m_speed = rate;
+            m_chip->setSpeed(rate);
+        });
         connect(m_player, &PlaybackControl::positionChanged, this, &CustomVideoControls::videoChanged);
         connect(m_player, &PlaybackControl::lengthChanged, this, &CustomVideoControls::videoChanged);
         connect(m_player, &PlaybackControl::playingChanged, this, &CustomVideoControls::videoChanged);

@@ -46,7 +46,8 @@ struct CustomVideoControlsOptions {
 // on the right half. Like a timeline, it is laid out left to right in both
 // languages.
 //
-// It starts afresh every time it is made: shown, rate 1.0, full screen off.
+// It starts afresh every time it is made: shown, full screen off. The chip
+// and the sheet show the rate the player plays at, whoever set it.
 class CustomVideoControls final : public QWidget {
     Q_OBJECT
 

@@ -7,8 +7,8 @@
 #include <qcoro/qcorotask.h>
 
 // What the video overlay and the watch-time tracker drive and read of a
-// player: play, pause, seek and rate, the position, the length, whether it
-// plays, waits for data or has reached the end. VideoPlayer is the real one;
+// player: play, pause, seek and rate, the position, the length, the rate it
+// plays at, whether it plays, waits for data or has reached the end. VideoPlayer is the real one;
 // tests hand a fake.
 class PlaybackControl : public QObject {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
     // A player that cannot tell reports neither.
     virtual bool buffering() const { return false; }
     virtual bool completed() const { return false; }
+    // The rate it plays at now; 1.0 for a player that cannot tell.
+    virtual double rate() const { return 1.0; }
 
     virtual void play() = 0;
     virtual void pause() = 0;
@@ -36,4 +38,5 @@ signals:
     void playingChanged(bool playing);
     void bufferingChanged(bool buffering);
     void completedChanged(bool completed);
+    void rateChanged(double rate);
 };

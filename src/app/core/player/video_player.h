@@ -75,7 +75,7 @@ public:
     bool completed() const override { return m_completed; }
     // The display size of the video; empty while unknown.
     QSize videoSize() const { return m_videoSize; }
-    double rate() const { return m_rate; }
+    double rate() const override { return m_rate; }
 
     // The renderer a VideoSurface draws through. Every call needs the
     // surface's GL context current on the UI thread. `frameReady` is called
@@ -89,7 +89,6 @@ public:
 
 signals:
     void videoSizeChanged(QSize size);
-    void rateChanged(double rate);
     // Emitted by the destructor before the renderer and the core go.
     void closing();
 

@@ -400,6 +400,27 @@ TEST_F(CustomVideoControlsTest, TheChipAndTheSpeedRowShowTheRateAndAPickReturnsH
     EXPECT_EQ(row(sheet, "speedRow")->value(), "Normal");
 }
 
+TEST_F(CustomVideoControlsTest, TheChipAndTheSheetShowTheRateThePlayerPlaysAt) {
+    // New controls over a player that kept its rate (a quality switch).
+    player.reportRate(1.5);
+    build();
+    SettingsChip *chip = controls->settingsChip();
+    EXPECT_DOUBLE_EQ(controls->speed(), 1.5);
+    EXPECT_FALSE(chip->badge()->isHidden());
+    EXPECT_EQ(chip->badge()->text(), QStringLiteral("1.5x"));
+    SettingsSheet *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(row(sheet, "speedRow")->value(), QStringLiteral("1.5x"));
+    clickAndFinish(sheet->currentPanel()->findChild<SheetTitle *>()->closeButton());
+
+    // The player goes back to 1.0 by itself (a new file): the badge goes.
+    player.reportRate(1.0);
+    EXPECT_DOUBLE_EQ(controls->speed(), 1.0);
+    EXPECT_TRUE(chip->badge()->isHidden());
+    player.reportRate(2.0);
+    EXPECT_EQ(chip->badge()->text(), QStringLiteral("2.0x"));
+}
+
 TEST_F(CustomVideoControlsTest, ARateThePlayerRefusesIsNotShown) {
     player.acceptsRates = false;
     build();

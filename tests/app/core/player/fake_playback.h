@@ -6,8 +6,8 @@
 #include "core/player/playback_control.h"
 
 // A player that only records what it is asked: seeks and rates. Its
-// position, length, playing, buffering and completed states are set by the
-// test.
+// position, length, rate, playing, buffering and completed states are set by
+// the test; a rate it accepts is reported at once.
 class FakePlayback final : public PlaybackControl {
 public:
     std::chrono::milliseconds position() const override { return m_position; }
@@ -15,6 +15,7 @@ public:
     bool playing() const override { return m_playing; }
     bool buffering() const override { return m_buffering; }
     bool completed() const override { return m_completed; }
+    double rate() const override { return m_rate; }
 
     void play() override {
         ++plays;
@@ -30,6 +31,7 @@ public:
     }
     QCoro::Task<bool> setRate(double rate) override {
         rates.push_back(rate);
+        if (acceptsRates) reportRate(rate);
         return answer(acceptsRates);
     }
 
@@ -44,6 +46,12 @@ public:
     void setPlaying(bool playing) {
         m_playing = playing;
         emit playingChanged(playing);
+    }
+
+    // As the player reports a rate it plays at, whoever set it.
+    void reportRate(double rate) {
+        m_rate = rate;
+        emit rateChanged(rate);
     }
 
     void setBuffering(bool buffering) {
@@ -69,4 +77,5 @@ private:
     bool m_playing = false;
     bool m_buffering = false;
     bool m_completed = false;
+    double m_rate = 1.0;
 };

@@ -609,6 +609,27 @@ TEST_F(CourseViewingScreenTest, FullScreenShowsTheVideoAloneAndSurvivesAQualityS
     EXPECT_EQ(screen->videoBand()->height(), CourseViewingScreen::kVideoBandHeight);
 }
 
+TEST_F(CourseViewingScreenTest, AfterAQualitySwitchTheChipShowsTheRateThePlayerPlaysAt) {
+    serve();
+    preload();
+    open();
+    ASSERT_TRUE(waitUntil([&] { return screen->ready(); }));
+    (void)screen->videoArea()->controls()->setPlaybackSpeed(1.5);
+    QCoreApplication::processEvents();
+    ASSERT_DOUBLE_EQ(player->rate(), 1.5);
+
+    // The player keeps the rate across the reopen: so does the new chip.
+    (void)screen->onQualityChanged(QStringLiteral("360p"), kCover360);
+    settleAll();
+    ASSERT_TRUE(screen->ready());
+    SettingsChip *chip = screen->videoArea()->controls()->settingsChip();
+    EXPECT_FALSE(chip->badge()->isHidden());
+    EXPECT_EQ(chip->badge()->text(), QStringLiteral("1.5x"));
+    // A player that starts the new file at 1.0 takes the badge away.
+    player->reportRate(1.0);
+    EXPECT_TRUE(chip->badge()->isHidden());
+}
+
 TEST_F(CourseViewingScreenTest, PlayedSecondsReachTheServerAndLeavingSendsTheRest) {
     serve();
     const std::string path = "/api/v1/courses/" + kSlug + "/watch-time";

@@ -16,6 +16,7 @@ public:
         connect(m_player.get(), &PlaybackControl::playingChanged, this, &PlaybackControl::playingChanged);
         connect(m_player.get(), &PlaybackControl::bufferingChanged, this, &PlaybackControl::bufferingChanged);
         connect(m_player.get(), &PlaybackControl::completedChanged, this, &PlaybackControl::completedChanged);
+        connect(m_player.get(), &PlaybackControl::rateChanged, this, &PlaybackControl::rateChanged);
         connect(m_player.get(), &VideoPlayer::videoSizeChanged, this, &ViewingPlayer::videoSizeChanged);
     }
     ~LibmpvViewingPlayer() override {
@@ -28,6 +29,7 @@ public:
     bool playing() const override { return m_player->playing(); }
     bool buffering() const override { return m_player->buffering(); }
     bool completed() const override { return m_player->completed(); }
+    double rate() const override { return m_player->rate(); }
     void play() override { m_player->play(); }
     void pause() override { m_player->pause(); }
     QCoro::Task<bool> seek(std::chrono::milliseconds position) override { return m_player->seek(position); }

@@ -51,7 +51,15 @@ public:
         seeks.push_back(position);
         return answer(true);
     }
-    QCoro::Task<bool> setRate(double) override { return answer(true); }
+    QCoro::Task<bool> setRate(double rate) override {
+        reportRate(rate);
+        return answer(true);
+    }
+    double rate() const override { return m_rate; }
+    void reportRate(double rate) {
+        m_rate = rate;
+        emit rateChanged(rate);
+    }
 
     void setPosition(std::chrono::milliseconds position) {
         m_position = position;
@@ -84,5 +92,6 @@ private:
     std::chrono::milliseconds m_length{0};
     bool m_playing = false;
     bool m_completed = false;
+    double m_rate = 1.0;
     QSize m_size;
 };
