@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include <QSize>
 #include <QString>
 
 #include "state/container.h"
@@ -29,6 +30,9 @@ struct Page {
     QString name;
     std::function<QWidget *(state::Container &, const QString &languageCode)> build;
     Shape shape = Shape::screen;
+    // More window sizes a screen is pictured at, beside the default one:
+    // for a layout that changes with the window.
+    std::vector<QSize> moreWindowSizes = {};
 };
 
 // Every registered page, in name order.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -68,11 +69,9 @@ bool advance(state::FakeClock &clock, ImageCache &images, std::chrono::milliseco
     return imagesArrived(images);
 }
 
-// Phone-sized: the narrow width and the page's own height; or the window
-// the app opens in.
-enum class Size { narrow, window };
-
-QImage render(const gallery::Page &page, const QString &code, Size size) {
+// Phone-sized (no window: the narrow width and the page's own height), or a
+// window of the given size.
+QImage render(const gallery::Page &page, const QString &code, std::optional<QSize> window) {
     AppLocalizations::load(code);
     auto clock = std::make_shared<state::FakeClock>();
     const state::ClockAnimationDriver animations(clock);
@@ -85,11 +84,11 @@ QImage render(const gallery::Page &page, const QString &code, Size size) {
     widget->setLocale(QLocale(code));
     // A page's own minimum (a phone's height) is for the narrow picture; in
     // the window only what its layout needs can make it larger.
-    if (size == Size::window) widget->setMinimumSize(0, 0);
-    const int width = size == Size::window ? gallery::kWindowWidth : qMax(pageWidth, widget->minimumWidth());
+    if (window) widget->setMinimumSize(0, 0);
+    const int width = window ? window->width() : qMax(pageWidth, widget->minimumWidth());
     auto fit = [&] {
-        if (size == Size::window) {
-            widget->resize(width, gallery::kWindowHeight);
+        if (window) {
+            widget->resize(*window);
             return;
         }
         const int height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
@@ -130,10 +129,13 @@ int main(int argc, char **argv) {
     int rendered = 0;
     for (const gallery::Page &page : gallery::pages()) {
         if (!only.isEmpty() && !only.contains(page.name)) continue;
-        std::vector<std::pair<Size, QString>> sizes{{Size::narrow, QString()}};
-        if (page.shape == gallery::Shape::screen)
-            sizes.emplace_back(Size::window,
-                               QStringLiteral("_%1x%2").arg(gallery::kWindowWidth).arg(gallery::kWindowHeight));
+        std::vector<std::pair<std::optional<QSize>, QString>> sizes{{std::nullopt, QString()}};
+        if (page.shape == gallery::Shape::screen) {
+            std::vector<QSize> windows{QSize(gallery::kWindowWidth, gallery::kWindowHeight)};
+            windows.insert(windows.end(), page.moreWindowSizes.begin(), page.moreWindowSizes.end());
+            for (const QSize &window : windows)
+                sizes.emplace_back(window, QStringLiteral("_%1x%2").arg(window.width()).arg(window.height()));
+        }
         for (const auto &[size, suffix] : sizes) {
             for (const QString &code : {QStringLiteral("en"), QStringLiteral("ar")}) {
                 const QImage image = render(page, code, size);

@@ -1,6 +1,7 @@
 // The course viewing screen: the course's cover dimmed under the spinner
 // while its video opens (the gallery has no GL display to play on), the two
-// cards, the course's name and its numbered lessons.
+// cards, the course's name and its numbered lessons; at desktop sizes the
+// video and the lessons side by side.
 
 #include "features/courses/presentation/course_viewing_screen.h"
 #include "gallery.h"
@@ -14,6 +15,8 @@ const gallery::Registrar courseViewing{
          return new gallery::ScreenHost(
              true, [](state::Container &c) { return new CourseViewingScreen(c, QStringLiteral("data-structures-101")); },
              {gallery::sampleCourses(code)});
-     }}};
+     },
+     gallery::Shape::screen,
+     {QSize(900, 600), QSize(1920, 1000)}}};
 
 } // namespace

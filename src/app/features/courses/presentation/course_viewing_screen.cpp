@@ -1,6 +1,10 @@
 #include "features/courses/presentation/course_viewing_screen.h"
 
 
+#include <algorithm>
+#include <functional>
+
+#include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -10,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/api/widgets/app_error_widget.h"
 #include "core/design_system/app_theme.h"
 #include "core/extensions/screen_ref_extension.h"
 #include "core/routes/app_router.h"
@@ -60,6 +65,21 @@ bool hasText(const std::optional<QString> &text) {
     return text && !text->isEmpty();
 }
 
+// Calls back after every resize, once its children have their new size.
+class LayoutFollower final : public QWidget {
+public:
+    explicit LayoutFollower(std::function<void()> onResize) : m_onResize(std::move(onResize)) {}
+
+protected:
+    void resizeEvent(QResizeEvent *event) override {
+        QWidget::resizeEvent(event);
+        m_onResize();
+    }
+
+private:
+    std::function<void()> m_onResize;
+};
+
 } // namespace
 
 CourseViewingScreen::CourseViewingScreen(state::Container &container, const QString &slug, QWidget *parent)
@@ -76,28 +96,36 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
     m_tracker = container.listen(videoWatchTimeTrackerProvider(m_slug), [](const state::Unit *, const state::Unit &) {});
     setAppBar(new AppAppBar(container, m_title, true));
 
-    auto *body = new QWidget;
-    QVBoxLayout *bodyLayout = columnLayout(body);
+    // Wide: the video with the course under it beside the lessons' own
+    // scrolling column (mirrored in Arabic). Narrow: the video over one
+    // scrolling column of the course and its lessons. See updateLayout().
+    m_body = new LayoutFollower([this] { updateLayout(); });
+    m_split = new QBoxLayout(QBoxLayout::TopToBottom, m_body);
+    m_split->setContentsMargins(0, 0, 0, 0);
+    m_split->setSpacing(0);
 
+    m_mainColumn = new QWidget;
+    m_mainColumn->setObjectName(QStringLiteral("viewingMainColumn"));
+    m_mainLayout = columnLayout(m_mainColumn);
     m_videoBand = new QWidget;
     m_videoBand->setObjectName(QStringLiteral("videoBand"));
     QPalette black = m_videoBand->palette();
     black.setColor(QPalette::Window, Qt::black);
     m_videoBand->setPalette(black);
     m_videoBand->setAutoFillBackground(true);
-    m_videoBand->setFixedHeight(kVideoBandHeight);
     auto *bandLayout = new QVBoxLayout(m_videoBand);
     bandLayout->setContentsMargins(0, 0, 0, 0);
     m_videoArea = new ViewingVideoArea(container, m_player.get());
     bandLayout->addWidget(m_videoArea);
-    bodyLayout->addWidget(m_videoBand);
+    m_mainLayout->addWidget(m_videoBand);
+    m_mainLayout->addStretch(1);
+    m_split->addWidget(m_mainColumn);
 
-    // The cards, the course and the lessons scroll under the video.
-    auto *content = viewingColumn(12);
-    content->setObjectName(QStringLiteral("viewingContent"));
-    auto *contentLayout = static_cast<QVBoxLayout *>(content->layout());
-    contentLayout->setContentsMargins(16, 16, 16, 24);
-
+    // The cards and the course: under the video when wide, at the top of
+    // the lessons' column when narrow.
+    m_info = viewingColumn(12);
+    m_info->setObjectName(QStringLiteral("viewingInfo"));
+    auto *infoLayout = static_cast<QVBoxLayout *>(m_info->layout());
     auto *cards = new QWidget;
     auto *cardsRow = new QHBoxLayout(cards);
     cardsRow->setContentsMargins(0, 0, 0, 0);
@@ -117,23 +145,28 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
     cardsRow->addWidget(m_reviewsCard, 1);
     cardsRow->addWidget(divider);
     cardsRow->addWidget(m_questionsCard, 1);
-    contentLayout->addWidget(new SoftShadowContainer(cards, QMargins(8, 4, 8, 4)));
+    infoLayout->addWidget(new SoftShadowContainer(cards, QMargins(8, 4, 8, 4)));
 
     const auto onRetry = [this] { retry(); };
     m_course = new AsyncStateWidget<CourseDetailsState::CourseValue::ValueType>(
         CourseDetailsState::CourseValue::loading(),
         [this](const std::shared_ptr<const Course> &course) { return buildCourse(course); }, onRetry);
     m_course->setObjectName(QStringLiteral("courseView"));
-    contentLayout->addWidget(m_course);
+    infoLayout->addWidget(m_course);
+
+    auto *content = viewingColumn(12);
+    content->setObjectName(QStringLiteral("viewingContent"));
+    m_contentLayout = static_cast<QVBoxLayout *>(content->layout());
+    m_contentLayout->setContentsMargins(16, 16, 16, 24);
     m_lessonsHeading->setObjectName(QStringLiteral("lessonsHeading"));
-    contentLayout->addWidget(m_lessonsHeading);
+    m_contentLayout->addWidget(m_lessonsHeading);
     m_lessons = new AsyncStateWidget<CourseDetailsState::SectionsValue::ValueType>(
         CourseDetailsState::SectionsValue::loading(),
         [this](const QList<std::shared_ptr<const CourseSection>> &sections) { return buildLessons(sections); },
         onRetry);
     m_lessons->setObjectName(QStringLiteral("lessonsView"));
-    contentLayout->addWidget(m_lessons);
-    contentLayout->addStretch(1);
+    m_contentLayout->addWidget(m_lessons);
+    m_contentLayout->addStretch(1);
 
     m_page = new QScrollArea;
     m_page->setObjectName(QStringLiteral("viewingPage"));
@@ -141,10 +174,11 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
     m_page->setFrameShape(QFrame::NoFrame);
     m_page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_page->setWidget(content);
-    bodyLayout->addWidget(m_page, 1);
+    m_split->addWidget(m_page, 1);
 
-    setBody(body, ScreenMargins{.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
+    setBody(m_body, ScreenMargins{.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
     retranslate();
+    updateLayout();
 
     m_email = container.listen(
         sessionNotifierProvider.select(learnerEmail),
@@ -284,6 +318,14 @@ QCoro::Task<void> CourseViewingScreen::onQualityChanged(QString label, QString u
 void CourseViewingScreen::apply(const CourseDetailsState &details) {
     m_course->setValue(details.course);
     m_lessons->setValue(details.sections);
+    updateLayout();
+    // Stacked, a failed lessons load sits under the video: its Retry is
+    // brought into view. (A failed course has no video above it.)
+    if (details.sections.isError() && !details.course.isError())
+        QTimer::singleShot(0, this, [this] {
+            if (auto *error = m_lessons->findChild<AppErrorWidget *>())
+                if (error->isVisible()) m_page->ensureWidgetVisible(error->retryButton(), 16, 16);
+        });
     m_courseLoading = details.course.isLoading();
     const std::shared_ptr<const Course> *course = details.course.valueOrNull();
     m_videoArea->setCover(!m_courseLoading && course && *course ? std::optional<QString>((*course)->cover)
@@ -335,14 +377,65 @@ void CourseViewingScreen::setFullScreen(bool fullScreen) {
     m_fullScreen = fullScreen;
     if (appBar()) appBar()->setVisible(!fullScreen);
     m_page->setVisible(!fullScreen);
-    if (fullScreen) {
+    m_info->setVisible(!fullScreen);
+    updateLayout();
+}
+
+int CourseViewingScreen::lessonsColumnWidth(int width) {
+    return std::clamp(int(width * kLessonsShare), kLessonsMinWidth, kLessonsMaxWidth);
+}
+
+void CourseViewingScreen::updateLayout() {
+    const int width = m_body->width();
+    const int height = m_body->height();
+    const bool wide = width >= kWideMinWidth;
+    if (wide != m_wide || m_info->parentWidget() == nullptr) {
+        m_wide = wide;
+        m_mainLayout->removeWidget(m_info);
+        m_contentLayout->removeWidget(m_info);
+        if (wide) {
+            m_info->setContentsMargins(16, 16, 16, 16);
+            m_mainLayout->insertWidget(1, m_info);
+        } else {
+            m_info->setContentsMargins(0, 0, 0, 0);
+            m_contentLayout->insertWidget(0, m_info);
+        }
+        m_info->setVisible(!m_fullScreen);
+        m_split->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        m_split->setStretchFactor(m_mainColumn, wide ? 1 : 0);
+        m_split->setStretchFactor(m_page, wide ? 0 : 1);
+    }
+    if (wide) {
+        m_page->setFixedWidth(lessonsColumnWidth(width));
+    } else {
+        m_page->setMinimumWidth(0);
+        m_page->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+
+    // Nothing to play while the course failed to load and no source was
+    // asked for: its error view takes the video's place.
+    const bool courseFailed = m_course->currentView() == AsyncView::Error;
+    m_videoBand->setVisible(m_fullScreen || !(courseFailed && !m_currentUrl));
+
+    // Full screen: the video alone, taking the whole screen.
+    m_mainLayout->setStretch(m_mainLayout->count() - 1, m_fullScreen ? 0 : 1);
+    m_mainLayout->setStretchFactor(m_videoBand, m_fullScreen ? 1 : 0);
+    if (m_fullScreen) {
         m_videoBand->setMinimumHeight(0);
         m_videoBand->setMaximumHeight(QWIDGETSIZE_MAX);
-        static_cast<QVBoxLayout *>(m_videoBand->parentWidget()->layout())->setStretchFactor(m_videoBand, 1);
-    } else {
-        static_cast<QVBoxLayout *>(m_videoBand->parentWidget()->layout())->setStretchFactor(m_videoBand, 0);
-        m_videoBand->setFixedHeight(kVideoBandHeight);
+        return;
     }
+    int band = 0;
+    if (wide) {
+        // As large as the column allows, leaving the course under it its room.
+        const int mainWidth = width - lessonsColumnWidth(width);
+        const int room = height - m_info->sizeHint().height();
+        band = std::min(mainWidth * 9 / 16, std::max(room, height * 2 / 5));
+    } else {
+        // The height follows the width, leaving some of the lessons in view.
+        band = std::min(width * 9 / 16, height * 3 / 5);
+    }
+    m_videoBand->setFixedHeight(std::max(band, 0));
 }
 
 void CourseViewingScreen::retry() {

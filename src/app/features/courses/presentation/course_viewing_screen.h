@@ -24,6 +24,8 @@ namespace state {
 class Container;
 }
 class AppCheckboxButton;
+class QBoxLayout;
+class QVBoxLayout;
 class CourseActionCard;
 class LessonDownloadControls;
 class QLabel;
@@ -49,7 +51,13 @@ class CourseViewingScreen final : public ScreenFrame {
 public:
     // The label shown while a source has no qualities.
     static inline const QString kAutoLabel = QStringLiteral("Auto");
-    static constexpr int kVideoBandHeight = 400;
+    // From this width of the body on, the video and the lessons stand side
+    // by side; the lessons' column takes a share of the width within bounds.
+    static constexpr int kWideMinWidth = 800;
+    static constexpr double kLessonsShare = 0.32;
+    static constexpr int kLessonsMinWidth = 320;
+    static constexpr int kLessonsMaxWidth = 440;
+    static int lessonsColumnWidth(int width);
 
     CourseViewingScreen(state::Container &container, const QString &slug, QWidget *parent = nullptr);
     ~CourseViewingScreen() override;
@@ -69,11 +77,16 @@ public:
     // How the latest source failed to open; absent while it opens or once open.
     const std::optional<LessonSourceOutcome> &failure() const { return m_failure; }
     bool fullScreen() const { return m_fullScreen; }
+    // Whether the video and the lessons stand side by side.
+    bool wide() const { return m_wide; }
 
     ViewingPlayer *player() const { return m_player.get(); }
     ViewingVideoArea *videoArea() const { return m_videoArea; }
     QWidget *videoBand() const { return m_videoBand; }
+    // The lessons' scrolling column (narrow: also the course's).
     QScrollArea *page() const { return m_page; }
+    // The cards and the course.
+    QWidget *info() const { return m_info; }
     CourseActionCard *reviewsCard() const { return m_reviewsCard; }
     CourseActionCard *questionsCard() const { return m_questionsCard; }
     AsyncStateView *courseView() const { return m_course; }
@@ -107,6 +120,7 @@ private:
     void updateSpinner();
     void updateCurrentRow();
     void setFullScreen(bool fullScreen);
+    void updateLayout();
     void retranslate();
     void retry();
 
@@ -141,6 +155,13 @@ private:
     std::unique_ptr<ViewingPlayer> m_player;
     LessonDownloadControls *m_downloads = nullptr;
     ViewingVideoArea *m_videoArea = nullptr;
+    bool m_wide = false;
+    QWidget *m_body = nullptr;
+    QBoxLayout *m_split = nullptr;
+    QWidget *m_mainColumn = nullptr;
+    QVBoxLayout *m_mainLayout = nullptr;
+    QWidget *m_info = nullptr;
+    QVBoxLayout *m_contentLayout = nullptr;
     QWidget *m_videoBand = nullptr;
     QScrollArea *m_page = nullptr;
     QLabel *m_title = nullptr;

@@ -284,6 +284,107 @@ TEST_F(CourseViewingScreenTest, ACourseWithoutVideoShowsItsDimmedCoverAndAFailed
     EXPECT_FALSE(screen->videoArea()->spinner()->isVisible());
 }
 
+// Where `widget` stands on the screen.
+QRect placeOf(const QWidget *widget, const QWidget *screen) {
+    return QRect(widget->mapTo(screen, QPoint(0, 0)), widget->size());
+}
+
+TEST_F(CourseViewingScreenTest, TheVideoAndTheLessonsShareTheWindowByItsWidth) {
+    serve();
+    preload();
+    const struct {
+        QSize window;
+        bool wide;
+        Qt::LayoutDirection direction;
+    } cases[] = {
+        {{1280, 720}, true, Qt::LeftToRight},  {{900, 600}, true, Qt::LeftToRight},
+        {{1920, 1000}, true, Qt::LeftToRight}, {{1280, 720}, true, Qt::RightToLeft},
+        {{600, 800}, false, Qt::LeftToRight},  {{600, 800}, false, Qt::RightToLeft},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height() << " "
+                                        << (c.direction == Qt::RightToLeft ? "rtl" : "ltr"));
+        delete screen.data();
+        window.resize(c.window);
+        window.setLayoutDirection(c.direction);
+        open();
+        ASSERT_TRUE(waitUntil([&] { return screen->ready() && lessonsShown(); }));
+        click(tile(QStringLiteral("Series"))->header());
+        click(tile(QStringLiteral("Extras"))->header());
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(screen->wide(), c.wide);
+
+        const QRect video = placeOf(screen->videoArea()->watermark(), screen);
+        const QRect lessons = placeOf(screen->page()->viewport(), screen);
+        ASSERT_FALSE(video.isEmpty());
+        EXPECT_NEAR(double(video.width()) / video.height(), 16.0 / 9.0, 0.02);
+        EXPECT_TRUE(screen->rect().contains(video));
+        EXPECT_TRUE(screen->rect().contains(lessons));
+        EXPECT_FALSE(video.intersects(lessons));
+        if (c.wide) {
+            // Beside, mirrored in Arabic, and as large as the room allows:
+            // the full width beside the lessons or the height left over.
+            if (c.direction == Qt::LeftToRight) {
+                EXPECT_GE(lessons.left(), video.right());
+            } else {
+                EXPECT_LE(lessons.right(), video.left());
+            }
+            const int beside = c.window.width() - screen->page()->width();
+            EXPECT_TRUE(video.width() >= beside - 2 || video.bottom() + screen->info()->sizeHint().height() >=
+                                                          screen->height() - 2)
+                << video.width() << " of " << beside;
+            EXPECT_EQ(lessons.height(), screen->height() - screen->appBar()->height());
+        } else {
+            // Below, the video's height following the width.
+            EXPECT_GE(lessons.top(), video.bottom());
+            EXPECT_NEAR(video.width(), c.window.width(), 2);
+        }
+        if (c.window == QSize(1280, 720)) {
+            int shown = 0;
+            for (ViewingLessonRow *r : screen->rows())
+                if (lessons.contains(placeOf(r, screen))) ++shown;
+            EXPECT_GE(shown, 6);
+        }
+    }
+    window.setLayoutDirection(Qt::LeftToRight);
+}
+
+TEST_F(CourseViewingScreenTest, ErrorViewsShowTheirRetryWithoutScrolling) {
+    const struct {
+        QSize window;
+        bool courseFails;
+    } cases[] = {
+        {{1280, 720}, true}, {{600, 800}, true}, {{1280, 720}, false}, {{600, 800}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height()
+                                        << (c.courseFails ? " course and lessons fail" : " lessons fail"));
+        delete screen.data();
+        serve();
+        if (c.courseFails) server.reply("GET", "/api/v1/courses/show/" + kSlug, Reply::message("Down.", 500));
+        server.reply("GET", "/api/v1/courses/sections/" + kSlug, Reply::message("Down.", 500));
+        h.container.invalidate(courseDetailsNotifierProvider(QString::fromStdString(kSlug)));
+        window.resize(c.window);
+        open();
+        ASSERT_TRUE(waitUntil([&] { return screen->lessonsView()->currentView() == AsyncView::Error; }));
+        if (c.courseFails) {
+            ASSERT_TRUE(waitUntil([&] { return screen->courseView()->currentView() == AsyncView::Error; }));
+        }
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        // The first Retry on the page reads from the top: it stands in the window.
+        AsyncStateView *first = c.courseFails ? screen->courseView() : screen->lessonsView();
+        auto *error = qobject_cast<AppErrorWidget *>(first->currentWidget());
+        ASSERT_NE(error, nullptr);
+        ASSERT_TRUE(error->retryButton()->isVisible());
+        EXPECT_TRUE(screen->rect().contains(placeOf(error->retryButton(), screen)))
+            << placeOf(error->retryButton(), screen).y();
+        // Without a course nothing plays: no video band above the error.
+        EXPECT_EQ(screen->videoBand()->isVisible(), !c.courseFails);
+    }
+}
+
 TEST_F(CourseViewingScreenTest, EachRowKindDoesWhatItsLectureAllows) {
     serve();
     preload();
@@ -583,13 +684,15 @@ TEST_F(CourseViewingScreenTest, FullScreenShowsTheVideoAloneAndSurvivesAQualityS
     open();
     ASSERT_TRUE(waitUntil([&] { return screen->ready(); }));
     ASSERT_NE(screen->appBar(), nullptr);
+    const int bandHeight = screen->videoBand()->height();
 
     screen->videoArea()->controls()->toggleFullscreen();
     EXPECT_TRUE(screen->fullScreen());
     EXPECT_FALSE(screen->appBar()->isVisible());
     EXPECT_FALSE(screen->page()->isVisible());
     QCoreApplication::processEvents();
-    EXPECT_GT(screen->videoBand()->height(), CourseViewingScreen::kVideoBandHeight);
+    EXPECT_GT(screen->videoBand()->height(), bandHeight);
+    EXPECT_EQ(screen->videoBand()->height(), screen->height());
 
     // The new overlay starts with its switch off: its first tap reports full
     // screen again, the second one leaves.
@@ -606,7 +709,7 @@ TEST_F(CourseViewingScreenTest, FullScreenShowsTheVideoAloneAndSurvivesAQualityS
     EXPECT_TRUE(screen->appBar()->isVisible());
     EXPECT_TRUE(screen->page()->isVisible());
     QCoreApplication::processEvents();
-    EXPECT_EQ(screen->videoBand()->height(), CourseViewingScreen::kVideoBandHeight);
+    EXPECT_EQ(screen->videoBand()->height(), bandHeight);
 }
 
 TEST_F(CourseViewingScreenTest, AfterAQualitySwitchTheChipShowsTheRateThePlayerPlaysAt) {
