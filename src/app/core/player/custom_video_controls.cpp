@@ -215,6 +215,42 @@ void CustomVideoControls::seekRelative(milliseconds offset) {
     startHideTimer();
 }
 
+bool CustomVideoControls::handleKey(int key) {
+    switch (key) {
+    case Qt::Key_Space:
+    case Qt::Key_K:
+        togglePlayPause();
+        break;
+    case Qt::Key_Left:
+        seekRelative(-kJump);
+        break;
+    case Qt::Key_Right:
+        seekRelative(kJump);
+        break;
+    case Qt::Key_F:
+        toggleFullscreen();
+        break;
+    case Qt::Key_Escape:
+        if (!m_fullScreen) {
+            reveal();
+            return false;
+        }
+        toggleFullscreen();
+        break;
+    default:
+        reveal();
+        return false;
+    }
+    // Pausing keeps them up without a count; the rest counted afresh.
+    setShown(true);
+    return true;
+}
+
+void CustomVideoControls::reveal() {
+    setShown(true);
+    startHideTimer();
+}
+
 void CustomVideoControls::toggleFullscreen() {
     m_fullScreen = !m_fullScreen;
     m_fullScreenButton->setIconPath(m_fullScreen ? QStringLiteral("assets/icons/full_screen_exit.svg")
@@ -268,14 +304,14 @@ void CustomVideoControls::mouseDoubleClickEvent(QMouseEvent *event) {
 void CustomVideoControls::mouseReleaseEvent(QMouseEvent *event) {
     event->accept();
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        tapped(event->position().toPoint());
+        tapped();
 }
 
-void CustomVideoControls::tapped(QPoint position) {
+void CustomVideoControls::tapped() {
     if (m_tapTimer.active()) {
         m_tapTimer.cancel();
-        // By the geometry, whatever the reading direction.
-        seekRelative(position.x() >= width() / 2.0 ? kJump : -kJump);
+        // A double click is full screen on a desktop; the jumps are keys.
+        toggleFullscreen();
         return;
     }
     // A single tap only once no second one came in time.

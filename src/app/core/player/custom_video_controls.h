@@ -42,8 +42,8 @@ struct CustomVideoControlsOptions {
 // bar with position and length, the full-screen switch and the settings
 // chip that opens the settings sheet. It hides itself 3 seconds after its
 // last use while the video plays (on the container's clock); a tap shows or
-// hides it, a double tap jumps 10 seconds back on the left half and forward
-// on the right half. Like a timeline, it is laid out left to right in both
+// hides it, a double click toggles full screen (the jumps are on the arrow
+// keys on a desktop). Like a timeline, it is laid out left to right in both
 // languages.
 //
 // It starts afresh every time it is made: shown, full screen off. The chip
@@ -83,6 +83,14 @@ public:
     void togglePlayPause();
     void seekRelative(std::chrono::milliseconds offset);
     void toggleFullscreen();
+    // The player's keys: Space and K play or pause, Left and Right jump by
+    // the seek step (back and forward, as the bar runs, in both languages),
+    // F toggles full screen, Esc leaves it. Every key shows the controls as
+    // a tap does; true when the key was one of these (Esc: only in full
+    // screen).
+    bool handleKey(int key);
+    // Shows the controls as a tap does, with a new count.
+    void reveal();
     // Completes when the sheet has closed.
     QCoro::Task<void> openSettings();
     QCoro::Task<void> setPlaybackSpeed(double rate);
@@ -97,7 +105,7 @@ private:
     void buildOverlay();
     void videoChanged();
     void setShown(bool shown);
-    void tapped(QPoint position);
+    void tapped();
 
     std::shared_ptr<state::Clock> m_clock;
     QPointer<PlaybackControl> m_player;

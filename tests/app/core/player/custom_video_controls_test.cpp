@@ -276,40 +276,91 @@ TEST_F(CustomVideoControlsTest, ASingleTapWaitsForASecondOneThenTogglesTheContro
     EXPECT_FALSE(controls->shown());
 }
 
-TEST_F(CustomVideoControlsTest, ADoubleTapJumpsBySideInBothDirectionsAndNeverToggles) {
+TEST_F(CustomVideoControlsTest, ADoubleClickTogglesFullScreenAndNeverSeeksOrToggles) {
     player.setLength(60s);
     player.setPosition(30s);
-    const struct {
-        int x;
-        Qt::LayoutDirection direction;
-        milliseconds target;
-    } cases[] = {
-        {10, Qt::LeftToRight, 20s},  {199, Qt::LeftToRight, 20s},
-        {200, Qt::LeftToRight, 40s}, // the middle counts as the right
-        {390, Qt::LeftToRight, 40s}, {10, Qt::RightToLeft, 20s},
-        {390, Qt::RightToLeft, 40s},
-    };
-    for (const auto &c : cases) {
-        build();
-        navigator->setLayoutDirection(c.direction);
-        player.seeks.clear();
-        tap(QPoint(c.x, 60));
-        tap(QPoint(c.x, 60));
-        ASSERT_EQ(player.seeks.size(), 1u) << c.x;
-        EXPECT_EQ(player.seeks.front(), c.target) << c.x << " " << c.direction;
-        clock->advance(doubleClickInterval());
-        EXPECT_TRUE(controls->shown()) << c.x;
+    std::vector<bool> reported;
+    CustomVideoControlsOptions options;
+    options.onFullscreenChanged = [&](bool on) { reported.push_back(on); };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const int x : {10, 390}) {
+            build(options);
+            navigator->setLayoutDirection(direction);
+            reported.clear();
+            tap(QPoint(x, 60));
+            tap(QPoint(x, 60));
+            EXPECT_EQ(reported, std::vector<bool>{true}) << x;
+            EXPECT_TRUE(controls->fullScreen());
+            tap(QPoint(x, 60));
+            tap(QPoint(x, 60));
+            EXPECT_EQ(reported, (std::vector<bool>{true, false})) << x;
+            clock->advance(doubleClickInterval());
+            EXPECT_TRUE(controls->shown()) << x;
+            EXPECT_TRUE(player.seeks.empty()) << x;
+        }
     }
 
     // Two taps further apart than the interval are two single taps.
-    build();
-    player.seeks.clear();
+    build(options);
+    reported.clear();
     tap(QPoint(330, 60));
     clock->advance(doubleClickInterval());
     tap(QPoint(330, 60));
     clock->advance(doubleClickInterval());
-    EXPECT_TRUE(player.seeks.empty());
+    EXPECT_TRUE(reported.empty());
     EXPECT_TRUE(controls->shown());
+}
+
+TEST_F(CustomVideoControlsTest, ThePlayersKeysDoWhatTheirControlsDoAndShowThem) {
+    std::vector<bool> reported;
+    CustomVideoControlsOptions options;
+    options.onFullscreenChanged = [&](bool on) { reported.push_back(on); };
+    const struct {
+        const char *what;
+        int key;
+        bool playingBefore;
+        bool fullScreenBefore;
+        bool handled;
+        bool playingAfter;
+        std::optional<milliseconds> seek;
+        bool fullScreenAfter;
+    } cases[] = {
+        {"Space plays", Qt::Key_Space, false, false, true, true, std::nullopt, false},
+        {"Space pauses", Qt::Key_Space, true, false, true, false, std::nullopt, false},
+        {"K pauses", Qt::Key_K, true, false, true, false, std::nullopt, false},
+        {"K plays", Qt::Key_K, false, false, true, true, std::nullopt, false},
+        {"Left jumps back", Qt::Key_Left, true, false, true, true, 20s, false},
+        {"Right jumps forward", Qt::Key_Right, true, false, true, true, 40s, false},
+        {"F enters full screen", Qt::Key_F, true, false, true, true, std::nullopt, true},
+        {"F leaves full screen", Qt::Key_F, true, true, true, true, std::nullopt, false},
+        {"Esc leaves full screen", Qt::Key_Escape, true, true, true, true, std::nullopt, false},
+        {"Esc outside full screen is not the player's", Qt::Key_Escape, true, false, false, true, std::nullopt, false},
+        {"another key only shows the controls", Qt::Key_A, true, false, false, true, std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        player.setLength(60s);
+        player.setPosition(30s);
+        player.setPlaying(c.playingBefore);
+        build(options);
+        if (c.fullScreenBefore) controls->toggleFullscreen();
+        player.seeks.clear();
+        reported.clear();
+        // Hidden first (playing, after the count), so the key has to show them.
+        player.setPlaying(true);
+        clock->advance(3s);
+        player.setPlaying(c.playingBefore);
+        ASSERT_FALSE(controls->shown());
+
+        EXPECT_EQ(controls->handleKey(c.key), c.handled);
+        EXPECT_EQ(player.playing(), c.playingAfter);
+        EXPECT_EQ(player.seeks.empty() ? std::nullopt : std::optional(player.seeks.back()), c.seek);
+        EXPECT_EQ(controls->fullScreen(), c.fullScreenAfter);
+        if (c.fullScreenBefore != c.fullScreenAfter) {
+            EXPECT_EQ(reported, std::vector<bool>{c.fullScreenAfter});
+        }
+        EXPECT_TRUE(controls->shown());
+    }
 }
 
 TEST_F(CustomVideoControlsTest, TheFullScreenSwitchReportsEachNewValue) {

@@ -8,6 +8,7 @@
 
 #include "core/design_system/app_theme.h"
 #include "core/player/custom_video_controls.h"
+#include "core/player/player_keys.h"
 #include "core/player/video_error_view.h"
 #include "core/player/video_player.h"
 #include "core/player/video_surface.h"
@@ -111,6 +112,11 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
 
     setBody(body, ScreenMargins{.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
     placeBackButton();
+    // Full screen here is the controls' switch alone (the page is the
+    // video already); Esc leaves it before it goes back.
+    new PlayerKeys(
+        this, [this](int key) { return m_controls && m_controls->handleKey(key); },
+        [this] { return m_controls && m_controls->fullScreen(); });
 
     m_email = container.listen(
         sessionNotifierProvider.select(signedInEmail),

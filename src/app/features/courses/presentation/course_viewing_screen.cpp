@@ -17,6 +17,7 @@
 #include "core/api/widgets/app_error_widget.h"
 #include "core/design_system/app_theme.h"
 #include "core/extensions/screen_ref_extension.h"
+#include "core/player/player_keys.h"
 #include "core/routes/app_router.h"
 #include "core/utils/snack_bars.h"
 #include "core/widgets/app_app_bar.h"
@@ -179,6 +180,8 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
     setBody(m_body, ScreenMargins{.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
     retranslate();
     updateLayout();
+    new PlayerKeys(
+        this, [this](int key) { return playerKey(key); }, [this] { return m_fullScreen; });
 
     m_email = container.listen(
         sessionNotifierProvider.select(learnerEmail),
@@ -379,6 +382,17 @@ void CourseViewingScreen::setFullScreen(bool fullScreen) {
     m_page->setVisible(!fullScreen);
     m_info->setVisible(!fullScreen);
     updateLayout();
+}
+
+bool CourseViewingScreen::playerKey(int key) {
+    CustomVideoControls *controls = m_videoArea->controls();
+    // Full screen is the screen's: new controls (after a quality switch)
+    // start with their switch off, and none show while a source opens.
+    if (key == Qt::Key_Escape && m_fullScreen && (controls == nullptr || !controls->fullScreen())) {
+        setFullScreen(false);
+        return true;
+    }
+    return controls != nullptr && controls->handleKey(key);
 }
 
 int CourseViewingScreen::lessonsColumnWidth(int width) {

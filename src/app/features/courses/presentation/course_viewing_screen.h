@@ -121,6 +121,7 @@ private:
     void updateCurrentRow();
     void setFullScreen(bool fullScreen);
     void updateLayout();
+    bool playerKey(int key);
     void retranslate();
     void retry();
 

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <memory>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -235,6 +237,43 @@ TEST_F(CourseVideoPlayerScreenTest, AListedLessonThatCannotBeReadIsDeletedThroug
     EXPECT_TRUE(downloads.isLectureDownloaded(42));
     EXPECT_TRUE(QFile::exists(kept));
     EXPECT_TRUE(waitUntil([&] { return navigator.currentName() == QStringLiteral("/main"); }, kBound));
+}
+
+TEST_F(CourseVideoPlayerScreenTest, ThePlayersKeysDriveTheVideoAndEscLeavesFullScreenBeforeGoingBack) {
+    const QString path = storedLesson(kCourseFolder + u'/' + kLessonName, QSize(160, 90), 8);
+    ASSERT_FALSE(path.isEmpty());
+    CourseVideoPlayerScreen *screen = push(path);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return screen->ready() && screen->player()->playing(); }, kBound));
+    navigator.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator));
+    // The back rule of every pushed screen, as a window-wide Esc.
+    auto *back = new QShortcut(QKeySequence(Qt::Key_Escape), &navigator);
+    QObject::connect(back, &QShortcut::activated, [&] { (void)navigator.pop(); });
+    // Focus on the page itself: it took it when shown.
+    ASSERT_TRUE(screen->hasFocus() || screen->isAncestorOf(QApplication::focusWidget()));
+    VideoPlayer *player = screen->player();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !player->playing(); }, kBound));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K);
+    ASSERT_TRUE(waitUntil([&] { return player->playing(); }, kBound));
+    player->pause();
+    ASSERT_TRUE(waitUntil([&] { return !player->playing() && player->position() > 0ms; }, kBound));
+    const std::chrono::milliseconds at = player->position();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return player->position() >= at + 5s; }, kBound)) << player->position().count();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    ASSERT_TRUE(waitUntil([&] { return player->position() < at + 5s; }, kBound)) << player->position().count();
+
+    // F and Esc: the controls' full screen, and Esc leaves it before it goes back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F);
+    EXPECT_TRUE(screen->controls()->fullScreen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(screen->controls()->fullScreen());
+    EXPECT_EQ(navigator.currentPage(), screen);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(navigator.currentName(), QStringLiteral("/main"));
 }
 
 TEST_F(CourseVideoPlayerScreenTest, AQualitySwitchResumesWhereTheVideoWas) {

@@ -4,8 +4,11 @@
 #include <memory>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -731,6 +734,84 @@ TEST_F(CourseViewingScreenTest, AfterAQualitySwitchTheChipShowsTheRateThePlayerP
     // A player that starts the new file at 1.0 takes the badge away.
     player->reportRate(1.0);
     EXPECT_TRUE(chip->badge()->isHidden());
+}
+
+TEST_F(CourseViewingScreenTest, ThePlayersKeysWorkWhereverTheFocusIsOutsideATextField) {
+    serve();
+    preload();
+    open();
+    ASSERT_TRUE(waitUntil([&] { return screen->ready(); }));
+    // The back rule of every pushed screen, as a window-wide Esc.
+    auto *back = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    QObject::connect(back, &QShortcut::activated, [&] { router().pop(); });
+    auto *field = new QLineEdit(screen->info());
+    field->setObjectName(QStringLiteral("someTextField"));
+    static_cast<QVBoxLayout *>(screen->info()->layout())->addWidget(field);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    player->setLength(60s);
+
+    enum class Focus { screen, row, field };
+    const struct {
+        const char *what;
+        Focus focus;
+        Qt::Key key;
+        bool fullScreenBefore;
+        bool playingAfter;
+        std::optional<std::chrono::milliseconds> seek;
+        bool fullScreenAfter;
+        bool wentBack;
+    } cases[] = {
+        {"Space pauses", Focus::screen, Qt::Key_Space, false, false, std::nullopt, false, false},
+        {"Space on a focused row pauses too", Focus::row, Qt::Key_Space, false, false, std::nullopt, false, false},
+        {"K pauses", Focus::row, Qt::Key_K, false, false, std::nullopt, false, false},
+        {"Left jumps back", Focus::screen, Qt::Key_Left, false, true, 20s, false, false},
+        {"Right jumps forward", Focus::row, Qt::Key_Right, false, true, 40s, false, false},
+        {"F enters full screen", Focus::screen, Qt::Key_F, false, true, std::nullopt, true, false},
+        {"F leaves full screen", Focus::screen, Qt::Key_F, true, true, std::nullopt, false, false},
+        {"Esc leaves full screen and does not go back", Focus::screen, Qt::Key_Escape, true, true, std::nullopt,
+         false, false},
+        {"Esc outside full screen goes back", Focus::screen, Qt::Key_Escape, false, true, std::nullopt, false, true},
+        {"typing in a text field is only typing", Focus::field, Qt::Key_Space, false, true, std::nullopt, false, false},
+        {"K in a text field is only typing", Focus::field, Qt::Key_K, false, true, std::nullopt, false, false},
+        {"F in a text field is only typing", Focus::field, Qt::Key_F, false, true, std::nullopt, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CustomVideoControls *controls = screen->videoArea()->controls();
+        ASSERT_NE(controls, nullptr);
+        if (screen->fullScreen() != c.fullScreenBefore) controls->toggleFullscreen();
+        ASSERT_EQ(screen->fullScreen(), c.fullScreenBefore);
+        player->setPosition(30s);
+        if (!player->playing()) controls->togglePlayPause();
+        player->seeks.clear();
+        const std::size_t navigations = router().navigations().size();
+        // Hidden, so that the key has to show them.
+        clock->advance(3s);
+        ASSERT_FALSE(controls->shown());
+        QWidget *target = c.focus == Focus::field ? static_cast<QWidget *>(field)
+                          : c.focus == Focus::row ? static_cast<QWidget *>(row(QStringLiteral("1. Limits")))
+                                                  : static_cast<QWidget *>(screen);
+        target->setFocus();
+        ASSERT_TRUE(target->hasFocus());
+
+        QTest::keyClick(target, c.key);
+        EXPECT_EQ(player->playing(), c.playingAfter);
+        EXPECT_EQ(player->seeks.empty() ? std::nullopt : std::optional(player->seeks.back()), c.seek);
+        EXPECT_EQ(screen->fullScreen(), c.fullScreenAfter);
+        EXPECT_EQ(router().navigations().size() > navigations, c.wentBack);
+        if (c.focus != Focus::field && !c.wentBack) {
+            EXPECT_TRUE(controls->shown());
+        }
+    }
+
+    // A double click on the video is full screen too.
+    CustomVideoControls *controls = screen->videoArea()->controls();
+    const QPoint middle = controls->rect().center();
+    QTest::mouseClick(controls, Qt::LeftButton, {}, middle);
+    QTest::mouseClick(controls, Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(screen->fullScreen());
+    EXPECT_TRUE(player->seeks.empty());
 }
 
 TEST_F(CourseViewingScreenTest, PlayedSecondsReachTheServerAndLeavingSendsTheRest) {

@@ -65,6 +65,10 @@ public:
         m_position = position;
         emit positionChanged(position);
     }
+    void setLength(std::chrono::milliseconds length) {
+        m_length = length;
+        emit lengthChanged(length);
+    }
     void setPlaying(bool playing) {
         if (playing == m_playing) return;
         m_playing = playing;
