@@ -131,7 +131,7 @@ QWidget *SettingsSheet::buildHome() {
     }
     auto *speed =
         new SettingRow(QStringLiteral("assets/icons/speed.svg"), texts.courseVideoPlayerScreenSpeed(),
-                       isNormalSpeed(m_currentSpeed) ? QStringLiteral("Normal") : playbackSpeedText(m_currentSpeed));
+                       isNormalSpeed(m_currentSpeed) ? texts.videoPlayerScreenSpeedNormal() : playbackSpeedText(m_currentSpeed));
     speed->setObjectName(QStringLiteral("speedRow"));
     connect(speed, &QAbstractButton::clicked, this, [this] { showPanel(Panel::Speed); });
     column->addWidget(speed);
@@ -161,7 +161,7 @@ QWidget *SettingsSheet::buildSpeedPanel() {
     column->addWidget(new SheetTitle(
         texts.courseVideoPlayerScreenSpeed(), [this] { showPanel(Panel::Home); }, [this] { close(); }));
     for (double rate : m_speeds) {
-        const QString label = isNormalSpeed(rate) ? QStringLiteral("Normal (1x)") : playbackSpeedText(rate);
+        const QString label = isNormalSpeed(rate) ? texts.videoPlayerScreenSpeedNormalOneX() : playbackSpeedText(rate);
         auto *row = new SelectableRow(label, std::abs(rate - m_currentSpeed) < 1e-9, m_primary);
         connect(row, &QAbstractButton::clicked, this, [this, rate] { chooseSpeed(rate); });
         column->addWidget(row);

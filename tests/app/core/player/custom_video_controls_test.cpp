@@ -19,6 +19,7 @@
 #include "core/routes/overlay_page.h"
 #include "core/widgets/app_icon.h"
 #include "fake_playback.h"
+#include "generated/l10n/app_localizations.h"
 #include "state/clock_animation_driver.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
@@ -561,6 +562,13 @@ TEST_F(CustomVideoControlsTest, TheSheetSpeaksArabicFromRightToLeftWhileTheBarSt
     EXPECT_EQ(title->title()->text(), QStringLiteral(u"إعدادات الفيديو"));
     EXPECT_EQ(row(sheet, "qualityRow")->name(), QStringLiteral(u"الجودة"));
     EXPECT_EQ(row(sheet, "speedRow")->name(), QStringLiteral(u"سرعة التشغيل"));
+    const AppLocalizations &arabic = AppLocalizations::of(QStringLiteral("ar"));
+    EXPECT_EQ(row(sheet, "speedRow")->value(), arabic.videoPlayerScreenSpeedNormal());
+    EXPECT_NE(arabic.videoPlayerScreenSpeedNormal(), QStringLiteral("Normal"));
+    clickAndFinish(row(sheet, "speedRow"));
+    finishCrossFade();
+    EXPECT_NE(choice(sheet, arabic.videoPlayerScreenSpeedNormalOneX()), nullptr);
+    EXPECT_EQ(choice(sheet, QStringLiteral("Normal (1x)")), nullptr);
     // The title's close button is at the end of the row: on the left.
     EXPECT_LT(title->closeButton()->x(), title->title()->x());
 }

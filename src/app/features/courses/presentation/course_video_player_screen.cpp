@@ -1,5 +1,6 @@
 #include "features/courses/presentation/course_video_player_screen.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPalette>
@@ -222,8 +223,16 @@ void CourseVideoPlayerScreen::updateRatio() {
 }
 
 void CourseVideoPlayerScreen::placeBackButton() {
-    m_back->move(kBackInset, kBackInset);
+    // At the start of the reading direction: top right in Arabic.
+    const QWidget *page = m_back->parentWidget();
+    const int x = page->layoutDirection() == Qt::RightToLeft ? page->width() - kBackInset - kBackSize : kBackInset;
+    m_back->move(x, kBackInset);
     m_back->raise();
+}
+
+void CourseVideoPlayerScreen::changeEvent(QEvent *event) {
+    ScreenFrame::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) placeBackButton();
 }
 
 void CourseVideoPlayerScreen::resizeEvent(QResizeEvent *event) {

@@ -29,7 +29,8 @@ class VideoPlayer;
 class VideoSurface;
 
 // One video on a black page of its own: the overlay controls over it, the
-// signed-in learner's e-mail drifting across it, and a round back button.
+// signed-in learner's e-mail drifting across it, and a round back button at
+// the top of the reading direction's start (top right in Arabic).
 // A stored (encrypted) file plays through the loopback stream server, a web
 // address directly. While a source opens a spinner stands in for the video;
 // a source that cannot be opened shows why, with Retry (and, for a stored
@@ -81,6 +82,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void setReady(bool ready);

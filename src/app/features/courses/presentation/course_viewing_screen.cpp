@@ -18,6 +18,7 @@
 #include "core/design_system/app_theme.h"
 #include "core/extensions/screen_ref_extension.h"
 #include "core/player/player_keys.h"
+#include "core/player/settings_chip.h"
 #include "core/routes/app_router.h"
 #include "core/utils/snack_bars.h"
 #include "core/widgets/app_app_bar.h"
@@ -240,7 +241,7 @@ QList<ViewingLessonRow *> CourseViewingScreen::rows() const {
 // 1. the source asked for already is not asked for again, unless to seek;
 // 2. it becomes the current source, with its qualities;
 // 3. the chip keeps its label when the new qualities have it, else takes
-//    the first one, or "Auto" without any;
+//    the first one, or "Auto" (in the interface's language) without any;
 // 4. a lecture id makes its row the current one;
 // 5. the cover and spinner show while it is prepared;
 // 6. it opens (at seekTo) through the LessonSourceOpener, a stored file
@@ -255,12 +256,12 @@ QCoro::Task<void> CourseViewingScreen::playVideo(QString url, std::optional<qint
     m_currentUrl = url;
     m_qualities = std::move(qualityUrls);
     if (!m_qualities || m_qualities->isEmpty()) {
-        m_qualityLabel = kAutoLabel;
+        m_quality.reset();
     } else {
         bool known = false;
         for (const auto &[label, address] : *m_qualities)
-            known = known || label == m_qualityLabel;
-        if (!known) m_qualityLabel = m_qualities->constFirst().first;
+            known = known || label == m_quality;
+        if (!known) m_quality = m_qualities->constFirst().first;
     }
     if (lectureId) {
         m_currentLecture = lectureId;
@@ -314,8 +315,12 @@ QCoro::Task<> CourseViewingScreen::deleteUnreadable(QPointer<CourseViewingScreen
 
 QCoro::Task<void> CourseViewingScreen::onQualityChanged(QString label, QString url) {
     const std::chrono::milliseconds position = m_player->position();
-    m_qualityLabel = label;
+    m_quality = label;
     co_await playVideo(url, m_currentLecture, m_qualities, position);
+}
+
+QString CourseViewingScreen::qualityLabel() const {
+    return m_quality.value_or(AppLocalizations::of(locale()).commonAuto());
 }
 
 void CourseViewingScreen::apply(const CourseDetailsState &details) {
@@ -347,7 +352,7 @@ void CourseViewingScreen::setReady(bool ready) {
         const QPointer<CourseViewingScreen> self(this);
         CustomVideoControlsOptions options;
         options.qualities = m_qualities;
-        options.qualityLabel = m_qualityLabel;
+        options.qualityLabel = qualityLabel();
         options.onQualityChanged = [self](QString label, QString url) {
             return self ? self->onQualityChanged(std::move(label), std::move(url)) : noQualitySwitch();
         };
@@ -462,6 +467,7 @@ void CourseViewingScreen::retranslate() {
     m_reviewsCard->setTitle(texts.courseViewingScreenReviewsActionCardTitle());
     m_questionsCard->setTitle(texts.courseViewingScreenQAndAActionCard());
     m_lessonsHeading->setText(texts.courseDetailsScreenLessonsLabel());
+    if (!m_quality && m_videoArea->controls()) m_videoArea->controls()->settingsChip()->setQualityLabel(qualityLabel());
     if (m_instructor) m_instructor->setText(texts.courseViewingScreenCreatedByLabel() + m_instructorName);
 }
 

@@ -49,8 +49,6 @@ class CourseViewingScreen final : public ScreenFrame {
     Q_OBJECT
 
 public:
-    // The label shown while a source has no qualities.
-    static inline const QString kAutoLabel = QStringLiteral("Auto");
     // From this width of the body on, the video and the lessons stand side
     // by side; the lessons' column takes a share of the width within bounds.
     static constexpr int kWideMinWidth = 800;
@@ -68,7 +66,9 @@ public:
     const std::optional<QString> &currentUrl() const { return m_currentUrl; }
     const std::optional<qint64> &currentLecture() const { return m_currentLecture; }
     const std::optional<QualityList> &qualities() const { return m_qualities; }
-    const QString &qualityLabel() const { return m_qualityLabel; }
+    // The chip's label: the chosen quality, or "Auto" in the interface's
+    // language while the source has no qualities.
+    QString qualityLabel() const;
     // Whether the current source is open and shows.
     bool ready() const { return m_ready; }
     // Whether a source is being prepared; once none is, ready() tells how
@@ -145,7 +145,8 @@ private:
     std::optional<QString> m_currentUrl;
     std::optional<qint64> m_currentLecture;
     std::optional<QualityList> m_qualities;
-    QString m_qualityLabel = kAutoLabel;
+    // Absent: the automatic one.
+    std::optional<QString> m_quality;
     bool m_ready = false;
     bool m_fullScreen = false;
     bool m_courseLoading = true;

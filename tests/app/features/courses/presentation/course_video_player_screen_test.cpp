@@ -276,6 +276,32 @@ TEST_F(CourseVideoPlayerScreenTest, ThePlayersKeysDriveTheVideoAndEscLeavesFullS
     EXPECT_EQ(navigator.currentName(), QStringLiteral("/main"));
 }
 
+TEST_F(CourseVideoPlayerScreenTest, TheBackButtonStandsAtTheStartOfTheReadingDirection) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        navigator.setLayoutDirection(direction);
+        CourseVideoPlayerScreen *screen = push(QStringLiteral("http://127.0.0.1:9/none.mp4"));
+        ASSERT_NE(screen, nullptr);
+        QCoreApplication::processEvents();
+        const QRect back(screen->backButton()->mapTo(screen, QPoint(0, 0)), screen->backButton()->size());
+        EXPECT_EQ(back.top(), 16);
+        if (direction == Qt::RightToLeft) {
+            EXPECT_EQ(screen->width() - 1 - back.right(), 16);
+        } else {
+            EXPECT_EQ(back.left(), 16);
+        }
+        // Also after the window changes its size.
+        navigator.resize(800, 500);
+        QCoreApplication::processEvents();
+        const QRect moved(screen->backButton()->mapTo(screen, QPoint(0, 0)), screen->backButton()->size());
+        EXPECT_EQ(direction == Qt::RightToLeft ? screen->width() - 1 - moved.right() : moved.left(), 16);
+        navigator.resize(640, 480);
+        QTest::mouseClick(screen->backButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return navigator.currentName() == QStringLiteral("/main"); }, kBound));
+    }
+    navigator.setLayoutDirection(Qt::LeftToRight);
+}
+
 TEST_F(CourseVideoPlayerScreenTest, AQualitySwitchResumesWhereTheVideoWas) {
     const QString high = storedLesson(kCourseFolder + QStringLiteral("/720 #.mp4"), QSize(320, 180));
     const QString low = storedLesson(kCourseFolder + QStringLiteral("/360 %.mp4"), QSize(160, 90));

@@ -870,7 +870,19 @@ TEST_F(CourseViewingScreenTest, TheTextsFollowTheLanguage) {
     EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("lessonsHeading"))->text(),
               arabic.courseDetailsScreenLessonsLabel());
     EXPECT_NE(arabic.courseViewingScreenQAndAActionCard(), QStringLiteral("Q&A"));
+
+    // A source without qualities: "Auto" in Arabic, as the player page says it.
+    ASSERT_TRUE(waitUntil([&] { return screen->ready(); }));
+    click(row(QStringLiteral("1. Limits")));
+    ASSERT_TRUE(waitUntil([&] { return screen->ready() && screen->currentLecture() == 11; }));
+    (void)screen->playVideo(QStringLiteral("https://cdn.example/plain.mp4"));
+    ASSERT_TRUE(waitUntil([&] { return screen->ready() && screen->qualities() == std::nullopt; }));
+    EXPECT_EQ(screen->qualityLabel(), arabic.commonAuto());
+    EXPECT_EQ(screen->videoArea()->controls()->settingsChip()->label()->text(), arabic.commonAuto());
+    EXPECT_NE(arabic.commonAuto(), QStringLiteral("Auto"));
     AppLocalizations::load(QStringLiteral("en"));
+    screen->setLocale(QLocale(QLocale::English));
+    EXPECT_EQ(screen->videoArea()->controls()->settingsChip()->label()->text(), QStringLiteral("Auto"));
 }
 
 } // namespace
