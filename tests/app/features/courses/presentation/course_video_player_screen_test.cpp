@@ -13,12 +13,12 @@
 
 #include "app/core/player/player_test_media.h"
 #include "app/core/services/downloads_test_support.h"
+#include "app/features/profile/presentation/downloads_test_support.h"
 #include "core/player/custom_video_controls.h"
 #include "core/player/settings_chip.h"
 #include "core/player/video_error_view.h"
 #include "core/player/video_player.h"
 #include "core/widgets/app_buttons.h"
-#include "features/profile/presentation/downloads_notifier.h"
 #include "core/player/video_surface.h"
 #include "core/providers/storage_providers.h"
 #include "core/routes/navigator.h"
@@ -200,18 +200,9 @@ TEST_F(CourseVideoPlayerScreenTest, AListedLessonThatCannotBeReadIsDeletedThroug
     const QString kept = storedLesson(kCourseFolder + QStringLiteral("/kept.mp4"), QSize(160, 90), 1);
     signIn(QStringLiteral("salma@example.com"));
     DownloadsNotifier &downloads = container.notifier(downloadsNotifierProvider);
-    DownloadedLesson lesson;
-    lesson.lectureId = 41;
-    lesson.title = QStringLiteral("1. Limits");
-    lesson.type = QStringLiteral("video");
-    lesson.localPath = foreign;
-    lesson.sectionTitle = QStringLiteral("A");
-    norvelanta::test::runTask(downloads.addDownloadedLesson(QStringLiteral("Calculus"), QStringLiteral("calculus"),
-                                                            QString(), lesson));
-    lesson.lectureId = 42;
-    lesson.localPath = kept;
-    norvelanta::test::runTask(downloads.addDownloadedLesson(QStringLiteral("Calculus"), QStringLiteral("calculus"),
-                                                            QString(), lesson));
+    for (const DownloadedLesson &lesson : {downloads_list_test::lesson(41, foreign), downloads_list_test::lesson(42, kept)})
+        norvelanta::test::runTask(downloads.addDownloadedLesson(QStringLiteral("Calculus"), QStringLiteral("calculus"),
+                                                                QString(), lesson));
     ASSERT_TRUE(downloads.isLectureDownloaded(41));
 
     CourseVideoPlayerScreen *screen = push(foreign);

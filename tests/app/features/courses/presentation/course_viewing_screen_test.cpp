@@ -15,6 +15,7 @@
 
 #include "app/core/services/downloads_test_support.h"
 #include "app/features/courses/presentation/viewing/fake_viewing_player.h"
+#include "app/features/profile/presentation/downloads_test_support.h"
 #include "core/api/widgets/app_error_widget.h"
 #include "core/player/settings_chip.h"
 #include "core/player/video_error_view.h"
@@ -155,6 +156,13 @@ protected:
         return screen;
     }
     bool lessonsShown() const { return screen->lessonsView()->currentView() == AsyncView::Data; }
+    void signIn(const QString &email) {
+        AuthData auth;
+        auth.token = QStringLiteral("t-1");
+        auth.user.id = 7;
+        auth.user.email = email;
+        h.container.notifier(sessionNotifierProvider).startSession(auth);
+    }
 
     ViewingLessonRow *row(const QString &title) const {
         for (ViewingLessonRow *r : screen->rows())
@@ -210,11 +218,7 @@ protected:
 TEST_F(CourseViewingScreenTest, TheLoadedCourseStartsItsVideoWithItsQualitiesUnderTheLearnersEmail) {
     serve();
     preload();
-    AuthData auth;
-    auth.token = QStringLiteral("t-1");
-    auth.user.id = 7;
-    auth.user.email = QStringLiteral("salma@example.com");
-    h.container.notifier(sessionNotifierProvider).startSession(auth);
+    signIn(QStringLiteral("salma@example.com"));
     open();
     ASSERT_TRUE(waitUntil([&] { return screen->ready(); }));
 
@@ -605,23 +609,13 @@ TEST_F(CourseViewingScreenTest, ASlowStoredFileOvertakenByAWebAddressEndsOnTheWe
 TEST_F(CourseViewingScreenTest, AStoredLessonThatCannotBeReadOffersToDeleteItSoItCanBeDownloadedAgain) {
     serve();
     preload();
-    AuthData auth;
-    auth.token = QStringLiteral("t-1");
-    auth.user.id = 7;
-    auth.user.email = QStringLiteral("salma@example.com");
-    h.container.notifier(sessionNotifierProvider).startSession(auth);
+    signIn(QStringLiteral("salma@example.com"));
     downloads_test::OfflineHarness other;
     const QString foreign = downloads.path() + QStringLiteral("/calculus/11.mp4");
     downloads_test::writeFile(foreign, other.stored(QByteArray(4096, 'v')));
     DownloadsNotifier &list = h.container.notifier(downloadsNotifierProvider);
-    DownloadedLesson lesson;
-    lesson.lectureId = 11;
-    lesson.title = QStringLiteral("1. Limits");
-    lesson.type = QStringLiteral("video");
-    lesson.localPath = foreign;
-    lesson.sectionTitle = QStringLiteral("Limits");
-    norvelanta::test::runTask(
-        list.addDownloadedLesson(QStringLiteral("Calculus"), QString::fromStdString(kSlug), QString(), lesson));
+    norvelanta::test::runTask(list.addDownloadedLesson(QStringLiteral("Calculus"), QString::fromStdString(kSlug),
+                                                       QString(), downloads_list_test::lesson(11, foreign)));
     open();
     ASSERT_TRUE(waitUntil([&] { return screen->ready(); }));
     auto *button = row(QStringLiteral("1. Limits"))->findChild<LessonDownloadButton *>();
