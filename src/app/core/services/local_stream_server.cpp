@@ -16,7 +16,6 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include "core/services/downloads_folder.h"
@@ -98,10 +97,14 @@ private:
 
 namespace {
 
-constexpr size_t kStreamBlock = 64 * 1024;
-// The kernel doubles it: with the block in hand, a connection holds under
-// 1 MiB however slowly its client reads.
+constexpr size_t kStreamBlock = 128 * 1024;
+// The kernel doubles it: with the library's buffers of a connection, a
+// connection holds under 1 MiB however slowly its client reads.
 constexpr int kStreamSendBuffer = 384 * 1024;
+// A connection's buffers in the library (its default of 32 KiB cuts each
+// block to a few KiB, a system call each); the block comes out of it.
+constexpr size_t kConnectionMemory = 192 * 1024;
+constexpr size_t kThreadStack = 512 * 1024;
 
 // What a request says in its headers that the server looks at.
 struct StreamRequestHeaders {
@@ -313,11 +316,8 @@ void onConnection(void *cls, MHD_Connection *connection, void **socketContext, M
 
 } // namespace
 
-LocalStreamServer::Options LocalStreamServer::Options::defaults() {
-    Options options;
-    options.threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
-    return options;
-}
+LocalStreamServer::LocalStreamServer(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder)
+    : LocalStreamServer(std::move(encryption), std::move(downloadsFolder), Options{}) {}
 
 LocalStreamServer::LocalStreamServer(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder,
                                      Options options)
@@ -339,15 +339,18 @@ QCoro::Task<void> LocalStreamServer::start() {
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         const Options &options = m_shared->options;
         // Strict: an HTTP/1.1 request without Host is the library's 400.
-        // Connections are kept alive between requests and spread over a pool
-        // of threads. The library's own limit is a backstop above the bound
-        // kept by evicting idle connections (Shared::started).
+        // A thread per connection (the library's thread pool hands a burst
+        // of connections to one of its threads), kept alive between
+        // requests; the bound kept by evicting idle connections
+        // (Shared::started) bounds the threads, the library's own limit is a
+        // backstop above it.
         m_daemon = MHD_start_daemon(
-            MHD_USE_AUTO_INTERNAL_THREAD, 0, nullptr, nullptr, &onRequest, m_shared.get(), MHD_OPTION_SOCK_ADDR,
-            &address, MHD_OPTION_NOTIFY_CONNECTION, &onConnection, m_shared.get(), MHD_OPTION_NOTIFY_COMPLETED,
-            &onCompleted, m_shared.get(), MHD_OPTION_THREAD_POOL_SIZE, std::max(1u, options.threads),
-            MHD_OPTION_CONNECTION_LIMIT, 2 * options.maxConnections + std::max(1u, options.threads),
-            MHD_OPTION_CONNECTION_TIMEOUT, unsigned(options.idleTimeout.count()), MHD_OPTION_STRICT_FOR_CLIENT, 1,
+            MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_THREAD_PER_CONNECTION, 0, nullptr, nullptr, &onRequest,
+            m_shared.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_CONNECTION, &onConnection,
+            m_shared.get(), MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, m_shared.get(), MHD_OPTION_CONNECTION_LIMIT,
+            2 * options.maxConnections, MHD_OPTION_CONNECTION_TIMEOUT, unsigned(options.idleTimeout.count()),
+            MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_THREAD_STACK_SIZE, kThreadStack,
+            MHD_OPTION_STRICT_FOR_CLIENT, 1,
             MHD_OPTION_END);
         if (m_daemon == nullptr) throw std::runtime_error("LocalStreamServer: cannot listen on 127.0.0.1");
         const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
@@ -389,6 +392,6 @@ QString LocalStreamServer::streamUrl(const QString &path) const {
 const state::Provider<std::shared_ptr<LocalStreamServer>> localStreamServerProvider(
     [](state::Ref ref) {
         return std::make_shared<LocalStreamServer>(ref.read(encryptionServiceProvider),
-                                                   ref.read(downloadsFolderProvider), LocalStreamServer::Options::defaults());
+                                                   ref.read(downloadsFolderProvider));
     },
     state::Disposal::KeepAlive);

@@ -19,9 +19,9 @@ struct MHD_Daemon;
 // requests that carry this run's random token and the Host the server's own
 // URLs name; streamUrl() is the one way to make such a URL.
 //
-// Requests are served on a bounded pool of the HTTP library's threads,
-// connections kept alive between ranges, each body read, decrypted and sent
-// in blocks of 64 KiB as the client takes them, so a connection holds about
+// Requests are served on the HTTP library's threads, one per connection (as
+// many as the bound on connections), connections kept alive between ranges, each body read, decrypted and sent
+// in blocks of 128 KiB as the client takes them, so a connection holds about
 // 1 MiB at most (socket buffers included) however far ahead the player reads.
 // A connection without a request in progress is closed after the idle
 // time-out, and beyond the bound on connections the one idle the longest is
@@ -31,16 +31,12 @@ struct MHD_Daemon;
 class LocalStreamServer {
 public:
     struct Options {
-        unsigned threads = 2;
         unsigned maxConnections = 128;
         std::chrono::seconds idleTimeout{5};
-
-        // A thread per core, 2 to 8.
-        static Options defaults();
     };
 
-    LocalStreamServer(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder,
-                      Options options = Options::defaults());
+    LocalStreamServer(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder);
+    LocalStreamServer(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder, Options options);
     ~LocalStreamServer();
     LocalStreamServer(const LocalStreamServer &) = delete;
     LocalStreamServer &operator=(const LocalStreamServer &) = delete;

@@ -520,23 +520,12 @@ QByteArray rangeRequest(const QByteArray &target, int port, qint64 start, qint64
            QByteArray::number(start) + '-' + QByteArray::number(end) + "\r\n\r\n";
 }
 
-// The threads of this process with this name.
-int threadsNamed(const QByteArray &name) {
-    int count = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        count += downloads_test::readAll(tasks.filePath(task) + QStringLiteral("/comm")).trimmed() == name ? 1 : 0;
-    return count;
-}
-
 TEST(LocalStreamServerTest, ParallelReadersAreServedAtOnceOverConnectionsKeptAlive) {
     OfflineHarness h;
     const QByteArray plain = downloads_test::patternBytes(2 * 1024 * 1024);
     const QString path = h.storeFile(QStringLiteral("course-1/7_lesson"), plain);
     const QString big = h.storeFile(QStringLiteral("course-1/8_big"), QByteArray(16 * 1024 * 1024, '\0'));
-    LocalStreamServer::Options options;
-    options.threads = 4;
-    LocalStreamServer server(h.encryption(), h.downloads, options);
+    LocalStreamServer server(h.encryption(), h.downloads);
     runTask(server.start());
     const int port = server.port().value_or(0);
     ASSERT_GT(port, 0);
