@@ -3,7 +3,12 @@
 // sent in the same 64 KiB blocks over a plain loopback socket by a thread of
 // this program; both read by the same client, in turns,
 // STREAM_BENCH_RUNS times each (default 5) after one warm-up each, medians
-// compared (goal: 0.9 or more). Time to first byte: STREAM_BENCH_SEEKS
+// compared (goal: 0.9 or more). Parallel readers: 1, 8 and 32 clients at once,
+// each on one kept-alive connection reading ranges of 1 MiB at random offsets,
+// STREAM_BENCH_PARALLEL_MB MiB in all (default 512), against a plain-socket
+// server of this program (a thread per connection, kept alive, the plain file
+// read and sent in 64 KiB blocks), in turns, medians of STREAM_BENCH_RUNS
+// (goal: 8 readers 0.8 or more). Time to first byte: STREAM_BENCH_SEEKS
 // (default 200) requests for open-ended ranges at random offsets, each on a
 // new connection as a player's seek is, timed from connect to the first body
 // byte (goal: median under 5 ms). The file has STREAM_BENCH_MB MiB (default
@@ -36,6 +41,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <latch>
+#include <mutex>
+
 #include "core/providers/storage_providers.h"
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
@@ -60,6 +68,10 @@ double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double mibPerSecond(qint64 bytes, Clock::duration elapsed) {
+    return double(bytes) / (1024.0 * 1024.0) / std::chrono::duration<double>(elapsed).count();
 }
 
 int connectTo(int port) {
@@ -188,11 +200,172 @@ private:
     std::thread m_thread;
 };
 
+// The reference for parallel readers: the plain file over plain sockets, a
+// thread per connection, kept alive, ranges read and sent in 64 KiB blocks.
+class PlainFileServer {
+public:
+    explicit PlainFileServer(QString path) : m_path(std::move(path)) {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            ::listen(m_listener, 64) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            throw std::runtime_error("cannot listen on 127.0.0.1");
+        m_port = ntohs(address.sin_port);
+        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
+        m_size = ::lseek(m_fd, 0, SEEK_END);
+        m_acceptor = std::thread([this] { accept(); });
+    }
+    ~PlainFileServer() {
+        ::shutdown(m_listener, SHUT_RDWR);
+        ::close(m_listener);
+        m_acceptor.join();
+        {
+            std::lock_guard lock(m_mutex);
+            for (const int fd : m_clients)
+                ::shutdown(fd, SHUT_RDWR);
+        }
+        for (std::thread &thread : m_threads)
+            thread.join();
+        ::close(m_fd);
+    }
+    int port() const { return m_port; }
+
+private:
+    void accept() {
+        while (true) {
+            const int fd = ::accept(m_listener, nullptr, nullptr);
+            if (fd < 0) return;
+            std::lock_guard lock(m_mutex);
+            m_clients.push_back(fd);
+            m_threads.emplace_back([this, fd] {
+                try {
+                    serve(fd);
+                } catch (const std::exception &) {
+                }
+                ::close(fd);
+            });
+        }
+    }
+    void serve(int fd) {
+        std::string pending;
+        std::vector<char> block(kBlock);
+        char buffer[4096];
+        while (true) {
+            size_t end;
+            while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
+                const ssize_t got = ::read(fd, buffer, sizeof buffer);
+                if (got <= 0) return;
+                pending.append(buffer, size_t(got));
+            }
+            const std::string request = pending.substr(0, end);
+            pending.erase(0, end + 4);
+            qint64 first = 0, last = m_size - 1;
+            const size_t range = request.find("Range: bytes=");
+            if (range != std::string::npos)
+                std::sscanf(request.c_str() + range + 13, "%lld-%lld", reinterpret_cast<long long *>(&first),
+                            reinterpret_cast<long long *>(&last));
+            last = std::min(last, m_size - 1);
+            const std::string head = "HTTP/1.1 206 Partial Content\r\nContent-Type: video/mp4\r\nContent-Range: bytes " +
+                                     std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(m_size) +
+                                     "\r\nContent-Length: " + std::to_string(last - first + 1) + "\r\n\r\n";
+            sendAll(fd, head.data(), head.size());
+            for (qint64 at = first; at <= last;) {
+                const ssize_t n = ::pread(m_fd, block.data(), size_t(std::min<qint64>(kBlock, last - at + 1)), at);
+                if (n <= 0) return;
+                sendAll(fd, block.data(), size_t(n));
+                at += n;
+            }
+        }
+    }
+
+    QString m_path;
+    int m_listener = -1;
+    int m_port = 0;
+    int m_fd = -1;
+    qint64 m_size = 0;
+    std::mutex m_mutex;
+    std::vector<int> m_clients;
+    std::vector<std::thread> m_threads;
+    std::thread m_acceptor;
+};
+
+// One kept-alive connection reading ranges of `rangeBytes` at random
+// offsets until `budget` bytes have come; the bytes received.
+qint64 readRanges(int port, const std::string &target, qint64 fileLength, qint64 budget, qint64 rangeBytes,
+                  unsigned seed) {
+    const int fd = connectTo(port);
+    std::mt19937_64 random(seed);
+    std::vector<char> buffer(256 * 1024);
+    std::string pending;
+    qint64 total = 0;
+    while (total < budget) {
+        const qint64 first = qint64(random() % quint64(fileLength - rangeBytes));
+        const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                                    "\r\nRange: bytes=" + std::to_string(first) + "-" +
+                                    std::to_string(first + rangeBytes - 1) + "\r\n\r\n";
+        sendAll(fd, request.data(), request.size());
+        size_t end;
+        while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
+            const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+            if (got <= 0) throw std::runtime_error("the connection closed before an answer");
+            pending.append(buffer.data(), size_t(got));
+        }
+        const size_t lengthAt = pending.find("ength: ");
+        if (lengthAt == std::string::npos || lengthAt > end) throw std::runtime_error("an answer without a length");
+        qint64 left = std::atoll(pending.c_str() + lengthAt + 7);
+        if (left != rangeBytes) throw std::runtime_error("an answer of another length");
+        pending.erase(0, end + 4);
+        const qint64 already = std::min<qint64>(left, qint64(pending.size()));
+        pending.erase(0, size_t(already));
+        left -= already;
+        while (left > 0) {
+            const ssize_t got = ::read(fd, buffer.data(), size_t(std::min<qint64>(left, qint64(buffer.size()))));
+            if (got <= 0) throw std::runtime_error("the connection closed mid-answer");
+            left -= got;
+        }
+        total += rangeBytes;
+    }
+    ::close(fd);
+    return total;
+}
+
+// MiB/s of `readers` parallel readers of `budget` bytes in all.
+double parallelRate(int port, const std::string &target, qint64 fileLength, int readers, qint64 budget) {
+    std::latch start(readers + 1);
+    std::vector<std::thread> threads;
+    std::mutex failureMutex;
+    std::string failure;
+    std::atomic<qint64> received{0};
+    for (int i = 0; i < readers; ++i) {
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            try {
+                received += readRanges(port, target, fileLength, budget / readers, 1024 * 1024, unsigned(i + 1));
+            } catch (const std::exception &error) {
+                std::lock_guard lock(failureMutex);
+                failure = error.what();
+            }
+        });
+    }
+    const auto began = Clock::now();
+    start.arrive_and_wait();
+    for (std::thread &thread : threads)
+        thread.join();
+    const auto elapsed = Clock::now() - began;
+    if (!failure.empty()) throw std::runtime_error(failure);
+    return mibPerSecond(received, elapsed);
+}
+
 // A downloads folder with one large stored file and a started server.
 struct StreamSetup {
     QTemporaryDir dir;
     QString downloads = dir.path() + QStringLiteral("/downloads");
     QString file = downloads + QStringLiteral("/course/big");
+    QString plainFile = dir.path() + QStringLiteral("/plain");
     qint64 length = qint64(envInt("STREAM_BENCH_MB", 256)) * 1024 * 1024;
     state::Container container{{
         secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
@@ -221,7 +394,9 @@ struct StreamSetup {
     void writeStoredFile() {
         QDir().mkpath(downloads + QStringLiteral("/course"));
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the stored file");
+        QFile plainOut(plainFile);
+        if (!out.open(QIODevice::WriteOnly) || !plainOut.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the stored file");
         const QByteArray header = key->newFileHeader();
         out.write(header);
         KeystreamCipher cipher = key->cipherAt(header, 0);
@@ -230,6 +405,7 @@ struct StreamSetup {
         for (qint64 written = 0; written < length; written += kBlock) {
             for (char &c : block)
                 c = char(random());
+            plainOut.write(block);
             cipher.process(block.constData(), block.size(), block.data());
             out.write(block);
         }
@@ -241,9 +417,6 @@ StreamSetup &setup() {
     return instance;
 }
 
-double mibPerSecond(qint64 bytes, Clock::duration elapsed) {
-    return double(bytes) / (1024.0 * 1024.0) / std::chrono::duration<double>(elapsed).count();
-}
 
 void BM_StreamServerThroughput(benchmark::State &state) {
     StreamSetup &s = setup();
@@ -285,6 +458,42 @@ void BM_StreamServerThroughput(benchmark::State &state) {
     }
 }
 
+void BM_StreamServerParallelReaders(benchmark::State &state) {
+    StreamSetup &s = setup();
+    if (s.port == 0) {
+        state.SkipWithError("the stream server did not start");
+        return;
+    }
+    const int readers = int(state.range(0));
+    const int runs = envInt("STREAM_BENCH_RUNS", 5);
+    const qint64 budget = qint64(envInt("STREAM_BENCH_PARALLEL_MB", 512)) * 1024 * 1024;
+    PlainFileServer plain(s.plainFile);
+    for (auto _ : state) {
+        std::vector<double> servedRates, plainRates;
+        try {
+            parallelRate(s.port, s.target, s.length, readers, budget / 4);
+            parallelRate(plain.port(), "/", s.length, readers, budget / 4);
+            for (int i = 0; i < runs; ++i) {
+                servedRates.push_back(parallelRate(s.port, s.target, s.length, readers, budget));
+                plainRates.push_back(parallelRate(plain.port(), "/", s.length, readers, budget));
+            }
+        } catch (const std::exception &error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+        const double server = median(servedRates);
+        const double bare = median(plainRates);
+        state.SetIterationTime(double(budget) / (1024.0 * 1024.0) / server);
+        state.counters["served_MiB_per_s"] = server;
+        state.counters["plain_socket_MiB_per_s"] = bare;
+        state.counters["ratio"] = server / bare;
+        std::printf("stream %d parallel readers, 1 MiB ranges, median of %d over %lld MiB: served %.0f MiB/s, "
+                    "plain socket %.0f MiB/s, ratio %.2f%s\n",
+                    readers, runs, static_cast<long long>(budget >> 20), server, bare, server / bare,
+                    readers == 8 ? " (goal 0.8 or more)" : "");
+    }
+}
+
 void BM_StreamServerTimeToFirstByte(benchmark::State &state) {
     StreamSetup &s = setup();
     if (s.port == 0) {
@@ -317,6 +526,13 @@ void BM_StreamServerTimeToFirstByte(benchmark::State &state) {
 }
 
 BENCHMARK(BM_StreamServerThroughput)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamServerParallelReaders)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(32)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamServerTimeToFirstByte)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

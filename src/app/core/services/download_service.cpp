@@ -8,19 +8,31 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorotimer.h>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <utility>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
 #include "core/services/file_key.h"
+#include "core/services/free_space.h"
 #include "core/services/keystream_cipher.h"
 #include "core/services/private_folder.h"
+#include "core/utils/logger.h"
+#include "state/clock.h"
+#include "state/clock_provider.h"
 
 namespace {
 
@@ -58,13 +70,32 @@ bool isSuccess(int status) {
     return status >= 200 && status <= 299;
 }
 
+// Ends the reply on a later turn of the event loop. Aborting finishes the
+// reply at once, which resumes the download's coroutine; from inside one of
+// the reply's own signals (or a timer the coroutine owns) that coroutine
+// could end, and free what the caller is still running in.
+void abortLater(QNetworkReply &reply) {
+    QTimer::singleShot(0, &reply, [guard = QPointer<QNetworkReply>(&reply)] {
+        if (guard) guard->abort();
+    });
+}
+
+bool isOutOfSpace(int error) {
+#ifdef EDQUOT
+    if (error == EDQUOT) return true;
+#endif
+    return error == ENOSPC || error == EFBIG;
+}
+
 // One transfer: the body goes through the cipher into a hidden file beside
-// the target, opened only once a successful answer has come.
+// the target, opened only once a successful answer has come and its
+// announced length has been found to fit.
 class Transfer {
 public:
-    Transfer(QString partPath, QByteArray header, KeystreamCipher cipher, DownloadService::ProgressCallback onProgress)
+    Transfer(QString partPath, QByteArray header, KeystreamCipher cipher, DownloadService::ProgressCallback onProgress,
+             std::function<void(qint64 announced)> checkRoom, std::shared_ptr<RunningPartFiles> running)
         : m_part(std::move(partPath)), m_header(std::move(header)), m_cipher(std::move(cipher)),
-          m_onProgress(std::move(onProgress)) {}
+          m_onProgress(std::move(onProgress)), m_checkRoom(std::move(checkRoom)), m_running(std::move(running)) {}
 
     ~Transfer() { discard(); }
 
@@ -72,33 +103,40 @@ public:
     void take(QNetworkReply &reply) {
         if (m_failure || !isSuccess(statusOf(reply))) return;
         try {
-            if (m_total == -2) m_total = announcedLength(reply);
+            readAnnouncedLength(reply);
             openPart();
             while (reply.bytesAvailable() > 0) {
                 QByteArray chunk = reply.read(kDownloadChunk);
                 if (chunk.isEmpty()) break;
                 m_cipher.process(chunk.constData(), chunk.size(), chunk.data());
-                if (m_file.write(chunk) != chunk.size())
-                    throw DownloadError("download: cannot write the file (" + m_file.errorString().toStdString() + ")");
+                writeAll(chunk);
                 m_received += chunk.size();
                 if (m_total > 0 && m_onProgress) m_onProgress(double(m_received) / double(m_total));
             }
         } catch (...) {
-            m_failure = std::current_exception();
-            reply.abort();
+            fail(std::current_exception(), reply);
         }
+    }
+
+    // Keeps `failure` as the transfer's end and ends the reply.
+    void fail(std::exception_ptr failure, QNetworkReply &reply) {
+        if (m_failure) return;
+        m_failure = std::move(failure);
+        abortLater(reply);
     }
 
     void rethrowFailure() const {
         if (m_failure) std::rethrow_exception(m_failure);
     }
 
+    qint64 received() const { return m_received; }
+
     // After the reply finished cleanly: closes the file and checks its
     // length. On a failure the destructor removes the file.
     void complete(QNetworkReply &reply) {
         take(reply);
         rethrowFailure();
-        if (m_total == -2) m_total = announcedLength(reply);
+        readAnnouncedLength(reply);
         openPart(); // an empty body still gives a (header-only) file
         // Qt 6.4 may finish a reply whose connection closed mid-body as if
         // it were complete; the announced length is what tells.
@@ -108,13 +146,16 @@ public:
         m_file.close();
     }
 
-    // Moves the complete file to `target`; false when a file is there already.
+    // Moves the complete file to `target`; false when a complete stored file
+    // is there already (another download of it finished first).
     bool moveTo(const QString &target) {
         if (QFile::rename(m_part, target)) {
             m_moved = true;
+            m_running->remove(m_part);
             return true;
         }
-        if (QFileInfo::exists(target)) return false;
+        const QFileInfo there(target);
+        if (there.isFile() && !there.isSymLink() && there.size() >= FileKey::headerSize) return false;
         throw DownloadError("download: cannot move the file to its name");
     }
 
@@ -122,23 +163,61 @@ public:
         if (m_moved || !m_opened) return;
         m_file.close();
         QFile::remove(m_part);
+        m_running->remove(m_part);
         m_opened = false;
     }
 
 private:
+    void readAnnouncedLength(const QNetworkReply &reply) {
+        if (m_total != -2) return;
+        m_total = announcedLength(reply);
+        if (m_total >= 0) m_checkRoom(m_total);
+    }
+
     void openPart() {
         if (m_opened) return;
         m_file.setFileName(m_part);
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
+        // Unbuffered: each write reaches the disk here, where its failure is
+        // seen with its cause.
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                         QFile::ReadOwner | QFile::WriteOwner)) {
+            if (m_file.error() == QFileDevice::ResourceError) throw NotEnoughSpaceError();
             throw DownloadError("download: cannot create the file (" + m_file.errorString().toStdString() + ")");
+        }
         m_opened = true;
-        if (m_file.write(m_header) != m_header.size()) throw DownloadError("download: cannot write the file");
+        m_running->add(m_part);
+        writeAll(m_header);
+    }
+
+    void writeAll(const QByteArray &bytes) {
+#ifdef Q_OS_UNIX
+        const char *data = bytes.constData();
+        qint64 left = bytes.size();
+        while (left > 0) {
+            const ssize_t written = ::write(m_file.handle(), data, size_t(left));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) {
+                const int error = written < 0 ? errno : ENOSPC;
+                if (isOutOfSpace(error)) throw NotEnoughSpaceError();
+                throw DownloadError("download: cannot write the file (" + std::string(strerror(error)) + ")");
+            }
+            data += written;
+            left -= written;
+        }
+#else
+        if (m_file.write(bytes) != bytes.size()) {
+            if (m_file.error() == QFileDevice::ResourceError) throw NotEnoughSpaceError();
+            throw DownloadError("download: cannot write the file (" + m_file.errorString().toStdString() + ")");
+        }
+#endif
     }
 
     QString m_part;
     QByteArray m_header;
     KeystreamCipher m_cipher;
     DownloadService::ProgressCallback m_onProgress;
+    std::function<void(qint64)> m_checkRoom;
+    std::shared_ptr<RunningPartFiles> m_running;
     QFile m_file;
     bool m_opened = false;
     bool m_moved = false;
@@ -154,9 +233,16 @@ std::string networkErrorName(QNetworkReply::NetworkError error) {
 
 } // namespace
 
-DownloadService::DownloadService(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder)
+DownloadService::DownloadService(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder,
+                                 std::shared_ptr<const FreeSpaceReader> freeSpace, std::shared_ptr<state::Clock> clock,
+                                 std::shared_ptr<RunningPartFiles> running)
     : m_encryption(std::move(encryption)), m_folder(std::move(downloadsFolder)),
+      m_freeSpace(freeSpace ? std::move(freeSpace) : std::make_shared<const FreeSpaceReader>()),
+      m_clock(clock ? std::move(clock) : std::make_shared<state::RealClock>()),
+      m_running(running ? std::move(running) : std::make_shared<RunningPartFiles>()),
       m_network(std::make_unique<QNetworkAccessManager>()) {
+    // Any host, as file servers and CDNs hand over elsewhere; never from
+    // https down to http.
     m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     m_network->setTransferTimeout(0);
 }
@@ -210,7 +296,12 @@ QCoro::Task<QString> DownloadService::downloadFile(QString address, QString file
     KeystreamCipher cipher = m_encryption->getCipherAtOffset(header, 0);
     const QString partPath = courseFolder + u'/' + u'.' + fileName + u'.' +
                              QString::fromLatin1(secureRandomBytes(6).toHex()) + QStringLiteral(".part");
-    Transfer transfer(partPath, std::move(header), std::move(cipher), std::move(onProgress));
+    const std::shared_ptr<const FreeSpaceReader> freeSpace = m_freeSpace;
+    auto checkRoom = [freeSpace, courseFolder](qint64 announced) {
+        const std::optional<qint64> free = freeSpace->bytesFree(courseFolder);
+        if (free && *free < announced + FileKey::headerSize + spaceMargin) throw NotEnoughSpaceError();
+    };
+    Transfer transfer(partPath, std::move(header), std::move(cipher), std::move(onProgress), checkRoom, m_running);
 
     QNetworkRequest request(url);
     // The announced length is then the length of the body as stored.
@@ -220,7 +311,22 @@ QCoro::Task<QString> DownloadService::downloadFile(QString address, QString file
     const QPointer<QNetworkReply> guard(reply);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&transfer, reply] { transfer.take(*reply); });
 
+    // The pace check: behind it, the transfer ends as timed out.
+    const QDateTime started = m_clock->now();
+    const std::shared_ptr<state::Clock> clock = m_clock;
+    const state::ClockTimer pace =
+        m_clock->start(std::chrono::seconds(1), true, [&transfer, reply, clock, started] {
+            const qint64 elapsedMs = started.msecsTo(clock->now());
+            const qint64 allowedMs = std::chrono::milliseconds(deadlineGrace).count() +
+                                     transfer.received() * 1000 / minimumBytesPerSecond;
+            if (elapsedMs > allowedMs) transfer.fail(std::make_exception_ptr(DownloadTimedOutError()), *reply);
+        });
+
     co_await reply;
+    // Resumed inside the reply's finish (or its abort): the rest, and the end
+    // of this download with maybe that of the service and its client (which
+    // takes the reply), comes from the event loop, outside the reply's calls.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (!guard) throw DownloadError("download: the transfer was cancelled");
     reply->deleteLater();
     QObject::disconnect(reply, &QNetworkReply::readyRead, nullptr, nullptr);
@@ -242,12 +348,29 @@ QCoro::Task<QString> DownloadService::downloadFile(QString address, QString file
     co_return target;
 }
 
+void DownloadService::removeStaleParts() const {
+    const QDir root(m_folder);
+    if (!root.exists()) return;
+    const auto folders = root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &folder : folders) {
+        const QDir course(folder.absoluteFilePath());
+        const auto parts = course.entryInfoList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo &part : parts) {
+            if (part.isSymLink() || !part.isFile() || m_running->contains(part.absoluteFilePath())) continue;
+            if (!QFile::remove(part.absoluteFilePath()))
+                Logger::e(QStringLiteral("downloads: cannot remove a stale temporary file"));
+        }
+    }
+}
+
 QCoro::Task<void> DownloadService::deleteFile(QString path) {
     const QString root = QDir::cleanPath(QFileInfo(m_folder).absoluteFilePath());
     const QFileInfo entry(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    // A stale entry (its file gone, or the data folder moved) has nothing to
+    // remove, wherever it points.
+    if (!entry.exists() && !entry.isSymLink()) co_return;
     if (!entry.absoluteFilePath().startsWith(root + u'/'))
         throw std::invalid_argument("delete: the path is not inside the downloads folder");
-    if (!entry.exists() && !entry.isSymLink()) co_return;
     // The entry itself must be a regular file, and no linked folder on the
     // way may lead out of the downloads folder.
     if (entry.isSymLink() || regularFileInside(m_folder, entry.absoluteFilePath()).isEmpty())
@@ -266,6 +389,11 @@ QCoro::Task<void> DownloadService::deleteCourseDownloads(QString courseSlug) {
     if (!QDir(folder).removeRecursively()) throw DownloadError("delete: cannot remove the course folder");
 }
 
+const state::Provider<std::shared_ptr<RunningPartFiles>> runningPartFilesProvider(
+    [](state::Ref) { return std::make_shared<RunningPartFiles>(); }, state::Disposal::KeepAlive);
+
 const state::Provider<std::shared_ptr<DownloadService>> downloadServiceProvider([](state::Ref ref) {
-    return std::make_shared<DownloadService>(ref.read(encryptionServiceProvider), ref.read(downloadsFolderProvider));
+    return std::make_shared<DownloadService>(ref.read(encryptionServiceProvider), ref.read(downloadsFolderProvider),
+                                             ref.read(freeSpaceReaderProvider), ref.read(state::clockProvider),
+                                             ref.read(runningPartFilesProvider));
 });

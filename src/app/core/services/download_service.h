@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -11,7 +13,11 @@
 #include "state/providers.h"
 
 class EncryptionService;
+class FreeSpaceReader;
 class QNetworkAccessManager;
+namespace state {
+class Clock;
+}
 
 // A download, or a deletion in the downloads folder, failed. The message
 // names the step and the HTTP status or network error, never the address
@@ -21,21 +27,62 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The downloads folder's disk cannot take the file: known before the
+// transfer from the announced length, or met when a write failed.
+class NotEnoughSpaceError : public DownloadError {
+public:
+    NotEnoughSpaceError() : DownloadError("download: not enough space for the file") {}
+};
+
+// The transfer fell behind the slowest pace a download may keep.
+class DownloadTimedOutError : public DownloadError {
+public:
+    DownloadTimedOutError() : DownloadError("download: timed out, the transfer is too slow") {}
+};
+
+// The hidden temporary files of the downloads running in this run, so that
+// the clean-up of stale ones leaves them alone. UI thread only.
+class RunningPartFiles {
+public:
+    void add(const QString &path) { m_paths.insert(path); }
+    void remove(const QString &path) { m_paths.remove(path); }
+    bool contains(const QString &path) const { return m_paths.contains(path); }
+
+private:
+    QSet<QString> m_paths;
+};
+
 // Fetches lesson files into the downloads folder, one folder per course,
 // stored encrypted (FileKey's format), and deletes them. It has a network
 // client of its own: no interceptors (so no language header or token), no
-// time-outs, at most 5 redirects. A download holds its service until it ends.
+// idle time-out, at most 5 redirects (to any host: files are often served
+// from elsewhere), and a deadline by pace: after a grace period, a transfer
+// that has averaged less than minimumBytesPerSecond fails as timed out, so
+// a file of announced length L has grace + L / minimumBytesPerSecond at
+// most, and one that keeps the pace is never cut. A download holds its
+// service until it ends.
 //
 // A file is written under a hidden temporary name and renamed to its final
 // name only after the whole body arrived (as long as announced, when it was),
-// so a file at its final name is always complete. Arguments that would name
+// so a file at its final name is always complete. A download whose announced
+// length (with a margin) does not fit in the free space fails at once with
+// NotEnoughSpaceError, as does one whose write meets a full disk; neither
+// leaves anything behind. Arguments that would name
 // something other than one plain folder or file inside the downloads folder
 // are refused with std::invalid_argument before anything is touched.
 class DownloadService : public std::enable_shared_from_this<DownloadService> {
 public:
     using ProgressCallback = std::function<void(double share)>;
 
-    DownloadService(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder);
+    static constexpr qint64 spaceMargin = 32 * 1024 * 1024;
+    static constexpr std::chrono::seconds deadlineGrace{120};
+    static constexpr qint64 minimumBytesPerSecond = 8 * 1024;
+
+    // Missing collaborators are made: the real free space, Qt's clock, a
+    // registry of this service's own.
+    DownloadService(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder,
+                    std::shared_ptr<const FreeSpaceReader> freeSpace = {}, std::shared_ptr<state::Clock> clock = {},
+                    std::shared_ptr<RunningPartFiles> running = {});
     ~DownloadService();
 
     // Lecture id, "_", and the address's last path segment before its last
@@ -50,11 +97,16 @@ public:
                                       ProgressCallback onProgress);
 
     // Removes the regular file at `path`, which must lie inside the downloads
-    // folder; nothing there is not an error.
+    // folder; nothing there is not an error, wherever the path points.
     QCoro::Task<void> deleteFile(QString path);
     // Removes the course's folder with everything in it; no folder is not an
     // error.
     QCoro::Task<void> deleteCourseDownloads(QString courseSlug);
+
+    // Removes the hidden temporary files left in the course folders by
+    // downloads that did not end (the app was killed), except those of
+    // downloads running now. A failure to remove one is logged.
+    void removeStaleParts() const;
 
     // The downloads folder, created (0700, as are missing parents) first.
     QString downloadsDir() const;
@@ -62,8 +114,14 @@ public:
 private:
     std::shared_ptr<EncryptionService> m_encryption;
     QString m_folder;
+    std::shared_ptr<const FreeSpaceReader> m_freeSpace;
+    std::shared_ptr<state::Clock> m_clock;
+    std::shared_ptr<RunningPartFiles> m_running;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };
+
+// Shared by every instance of the service in a container.
+extern const state::Provider<std::shared_ptr<RunningPartFiles>> runningPartFilesProvider;
 
 // A new service (with its own client) for each user; a running download keeps
 // its instance alive.

@@ -11,8 +11,10 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -22,9 +24,18 @@
 #include "core/services/stream_range.h"
 #include "core/utils/logger.h"
 
+// One connection of the server, from its start to its close.
+struct StreamConnection {
+    int fd = -1;
+    bool busy = false;    // a request of it is being answered
+    bool evicted = false; // closed to make room, its close is under way
+    std::chrono::steady_clock::time_point idleSince;
+};
+
 struct LocalStreamServer::Shared {
     QString downloadsFolder;
     QByteArray token; // fixed before the server starts
+    Options options;
 
     std::optional<FileKey> key() const {
         std::lock_guard lock(mutex);
@@ -43,18 +54,57 @@ struct LocalStreamServer::Shared {
         m_host = std::move(host);
     }
 
+    // A connection came. Beyond the bound, the one idle the longest is
+    // closed (its socket shut down; the library then closes it), so that
+    // idle or trickling clients can never hold every place.
+    void started(StreamConnection *connection) {
+        std::lock_guard lock(connectionsMutex);
+        connection->idleSince = std::chrono::steady_clock::now();
+        connections.insert(connection);
+        qsizetype open = 0;
+        StreamConnection *oldest = nullptr;
+        for (StreamConnection *other : connections) {
+            if (other->evicted) continue;
+            ++open;
+            if (other != connection && !other->busy && (oldest == nullptr || other->idleSince < oldest->idleSince))
+                oldest = other;
+        }
+        if (open > qsizetype(options.maxConnections) && oldest != nullptr) {
+            oldest->evicted = true;
+            ::shutdown(oldest->fd, SHUT_RDWR);
+        }
+    }
+    // Called before the library closes the socket, so a shut-down above
+    // never reaches a descriptor reused by another connection.
+    void closed(StreamConnection *connection) {
+        std::lock_guard lock(connectionsMutex);
+        connections.erase(connection);
+    }
+    void setBusy(StreamConnection *connection, bool busy) {
+        std::lock_guard lock(connectionsMutex);
+        connection->busy = busy;
+        if (!busy) connection->idleSince = std::chrono::steady_clock::now();
+    }
+
 private:
     mutable std::mutex mutex;
     std::optional<FileKey> m_key;
     QByteArray m_host; // empty until the port is known: every request is refused
+
+    std::mutex connectionsMutex;
+    std::set<StreamConnection *> connections;
 };
 
 namespace {
 
-constexpr size_t kStreamBlock = 64 * 1024;
-// The kernel doubles it: with the block in hand, a connection holds under
-// 1 MiB however slowly its client reads.
+constexpr size_t kStreamBlock = 128 * 1024;
+// The kernel doubles it: with the library's buffers of a connection, a
+// connection holds under 1 MiB however slowly its client reads.
 constexpr int kStreamSendBuffer = 384 * 1024;
+// A connection's buffers in the library (its default of 32 KiB cuts each
+// block to a few KiB, a system call each); the block comes out of it.
+constexpr size_t kConnectionMemory = 192 * 1024;
+constexpr size_t kThreadStack = 512 * 1024;
 
 // What a request says in its headers that the server looks at.
 struct StreamRequestHeaders {
@@ -194,16 +244,42 @@ MHD_Result serve(const LocalStreamServer::Shared &shared, MHD_Connection *connec
     return MHD_queue_response(connection, range.partial ? MHD_HTTP_PARTIAL_CONTENT : MHD_HTTP_OK, response);
 }
 
+StreamConnection *streamConnectionOf(MHD_Connection *connection) {
+    const MHD_ConnectionInfo *info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info != nullptr ? static_cast<StreamConnection *>(info->socket_context) : nullptr;
+}
+
+// Busy connections have no time-out: a player that paused with its buffers
+// full reads on later from the same answer.
+void setBusy(LocalStreamServer::Shared &shared, MHD_Connection *connection, bool busy) {
+    StreamConnection *stream = streamConnectionOf(connection);
+    if (stream == nullptr) return;
+    shared.setBusy(stream, busy);
+    MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT,
+                              busy ? 0u : unsigned(shared.options.idleTimeout.count()));
+}
+
 MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *url, const char *, const char *, const char *,
                      size_t *uploadSize, void **requestState) {
-    // Answered at the first call; a request body is let go.
-    if (*requestState != nullptr) {
+    auto &shared = *static_cast<LocalStreamServer::Shared *>(cls);
+    if (*requestState == nullptr) {
+        // The headers are in. A request without access is refused at once
+        // (and its connection closed after); one with access is answered
+        // once the request has ended, which keeps its connection alive.
+        StreamRequestHeaders headers;
+        MHD_get_connection_values_n(connection, MHD_HEADER_KIND, &collectHeader, &headers);
+        if (!hasAccess(shared, connection, headers)) return answerEmpty(connection, MHD_HTTP_FORBIDDEN);
+        *requestState = cls;
+        setBusy(shared, connection, true);
+        return MHD_YES;
+    }
+    // A request body is let go.
+    if (*uploadSize != 0) {
         *uploadSize = 0;
         return MHD_YES;
     }
-    *requestState = cls;
     try {
-        return serve(*static_cast<LocalStreamServer::Shared *>(cls), connection, url);
+        return serve(shared, connection, url);
     } catch (const std::exception &error) {
         Logger::e(QStringLiteral("LocalStreamServer Error: ") + QString::fromUtf8(error.what()));
     } catch (...) {
@@ -212,19 +288,42 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *url, con
     return answerEmpty(connection, MHD_HTTP_INTERNAL_SERVER_ERROR);
 }
 
-void onConnection(void *, MHD_Connection *connection, void **, MHD_ConnectionNotificationCode code) {
-    if (code != MHD_CONNECTION_NOTIFY_STARTED) return;
+void onCompleted(void *cls, MHD_Connection *connection, void **, MHD_RequestTerminationCode code) {
+    // Kept alive for the next range: idle until it comes.
+    if (code == MHD_REQUEST_TERMINATED_COMPLETED_OK)
+        setBusy(*static_cast<LocalStreamServer::Shared *>(cls), connection, false);
+}
+
+void onConnection(void *cls, MHD_Connection *connection, void **socketContext, MHD_ConnectionNotificationCode code) {
+    auto &shared = *static_cast<LocalStreamServer::Shared *>(cls);
+    if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+        auto *stream = static_cast<StreamConnection *>(*socketContext);
+        if (stream == nullptr) return;
+        shared.closed(stream);
+        delete stream;
+        *socketContext = nullptr;
+        return;
+    }
     const MHD_ConnectionInfo *info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
     if (info == nullptr) return;
     const int size = kStreamSendBuffer;
     setsockopt(info->connect_fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+    auto *stream = new StreamConnection;
+    stream->fd = info->connect_fd;
+    *socketContext = stream;
+    shared.started(stream);
 }
 
 } // namespace
 
 LocalStreamServer::LocalStreamServer(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder)
+    : LocalStreamServer(std::move(encryption), std::move(downloadsFolder), Options{}) {}
+
+LocalStreamServer::LocalStreamServer(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder,
+                                     Options options)
     : m_encryption(std::move(encryption)), m_shared(std::make_shared<Shared>()) {
     m_shared->downloadsFolder = std::move(downloadsFolder);
+    m_shared->options = options;
     m_shared->token = secureRandomBytes(32).toHex();
 }
 
@@ -238,10 +337,21 @@ QCoro::Task<void> LocalStreamServer::start() {
         address.sin_family = AF_INET;
         address.sin_port = 0;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const Options &options = m_shared->options;
         // Strict: an HTTP/1.1 request without Host is the library's 400.
-        m_daemon = MHD_start_daemon(MHD_USE_AUTO_INTERNAL_THREAD, 0, nullptr, nullptr, &onRequest, m_shared.get(),
-                                    MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_CONNECTION, &onConnection,
-                                    nullptr, MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_END);
+        // A thread per connection (the library's thread pool hands a burst
+        // of connections to one of its threads), kept alive between
+        // requests; the bound kept by evicting idle connections
+        // (Shared::started) bounds the threads, the library's own limit is a
+        // backstop above it.
+        m_daemon = MHD_start_daemon(
+            MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_THREAD_PER_CONNECTION, 0, nullptr, nullptr, &onRequest,
+            m_shared.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_CONNECTION, &onConnection,
+            m_shared.get(), MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, m_shared.get(), MHD_OPTION_CONNECTION_LIMIT,
+            2 * options.maxConnections, MHD_OPTION_CONNECTION_TIMEOUT, unsigned(options.idleTimeout.count()),
+            MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_THREAD_STACK_SIZE, kThreadStack,
+            MHD_OPTION_STRICT_FOR_CLIENT, 1,
+            MHD_OPTION_END);
         if (m_daemon == nullptr) throw std::runtime_error("LocalStreamServer: cannot listen on 127.0.0.1");
         const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
         if (info == nullptr || info->port == 0) {

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -18,14 +19,24 @@ struct MHD_Daemon;
 // requests that carry this run's random token and the Host the server's own
 // URLs name; streamUrl() is the one way to make such a URL.
 //
-// Requests are served on the HTTP library's own thread, each body read,
-// decrypted and sent in blocks of 64 KiB as the client takes them, so a
-// connection holds about 1 MiB at most (socket buffers included) however far
-// ahead the player reads. The key is loaded on the UI thread by start() and
-// handed over as bytes; until it is, requests get 500.
+// Requests are served on the HTTP library's threads, one per connection (as
+// many as the bound on connections), connections kept alive between ranges, each body read, decrypted and sent
+// in blocks of 128 KiB as the client takes them, so a connection holds about
+// 1 MiB at most (socket buffers included) however far ahead the player reads.
+// A connection without a request in progress is closed after the idle
+// time-out, and beyond the bound on connections the one idle the longest is
+// closed for each new one, so that idle clients never starve a request with
+// the token. The key is loaded on the UI thread by start() and handed over as
+// bytes; until it is, requests get 500.
 class LocalStreamServer {
 public:
+    struct Options {
+        unsigned maxConnections = 128;
+        std::chrono::seconds idleTimeout{5};
+    };
+
     LocalStreamServer(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder);
+    LocalStreamServer(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder, Options options);
     ~LocalStreamServer();
     LocalStreamServer(const LocalStreamServer &) = delete;
     LocalStreamServer &operator=(const LocalStreamServer &) = delete;

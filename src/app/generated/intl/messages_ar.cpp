@@ -146,6 +146,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"commonFree", MessageLookup::fixed(QStringLiteral(u"مجاني"))},
         {"commonNoOfCourses", MessageLookup::function(m4, 1)},
         {"commonNoOfLessons", MessageLookup::function(m5, 1)},
+        {"commonNotEnoughSpaceToDownload", MessageLookup::fixed(QStringLiteral(u"لا توجد مساحة كافية لتنزيل هذا الدرس"))},
         {"commonSearchHintText", MessageLookup::fixed(QStringLiteral(u"بحث"))},
         {"commonSeeAllButtonLabel", MessageLookup::fixed(QStringLiteral(u"عرض الكل"))},
         {"courseDetailsScreenAboutCourseLabel", MessageLookup::fixed(QStringLiteral(u"عن الدورة"))},

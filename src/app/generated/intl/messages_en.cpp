@@ -146,6 +146,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"commonFree", MessageLookup::fixed(QStringLiteral(u"Free"))},
         {"commonNoOfCourses", MessageLookup::function(m4, 1)},
         {"commonNoOfLessons", MessageLookup::function(m5, 1)},
+        {"commonNotEnoughSpaceToDownload", MessageLookup::fixed(QStringLiteral(u"Not enough space to download this lesson"))},
         {"commonSearchHintText", MessageLookup::fixed(QStringLiteral(u"Search"))},
         {"commonSeeAllButtonLabel", MessageLookup::fixed(QStringLiteral(u"See all"))},
         {"courseDetailsScreenAboutCourseLabel", MessageLookup::fixed(QStringLiteral(u"About course"))},

@@ -81,6 +81,7 @@ public:
     QString commonFree() const;
     QString commonNoOfCourses(qint64 count) const;
     QString commonNoOfLessons(qint64 count) const;
+    QString commonNotEnoughSpaceToDownload() const;
     QString commonSearchHintText() const;
     QString commonSeeAllButtonLabel() const;
     QString courseDetailsScreenAboutCourseLabel() const;

@@ -169,6 +169,10 @@ QString AppLocalizations::commonNoOfLessons(qint64 count) const {
     return message("commonNoOfLessons", QString(intl::argText(count) + QStringLiteral(u" lessons")), {count});
 }
 
+QString AppLocalizations::commonNotEnoughSpaceToDownload() const {
+    return text("commonNotEnoughSpaceToDownload", QStringLiteral(u"Not enough space to download this lesson"));
+}
+
 QString AppLocalizations::commonSearchHintText() const {
     return text("commonSearchHintText", QStringLiteral(u"Search"));
 }

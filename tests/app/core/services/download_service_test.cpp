@@ -6,8 +6,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/services/file_key.h"
@@ -15,6 +24,7 @@
 #include "support/fixture_server.h"
 #include "support/qt_fixture.h"
 #include "support/run_task.h"
+#include "support/wait_until.h"
 
 namespace download_service_test {
 
@@ -48,6 +58,74 @@ QStringList entriesUnder(const QString &folder) {
     }
     return found;
 }
+
+// Answers one connection with `answer` as given, byte for byte, then closes:
+// for framings the fixture server does not make.
+class RawAnswerServer {
+public:
+    explicit RawAnswerServer(QByteArray answer) : m_answer(std::move(answer)) {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            ::listen(m_listener, 4) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            throw std::runtime_error("test: cannot listen");
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] {
+            const int fd = ::accept(m_listener, nullptr, nullptr);
+            if (fd < 0) return;
+            QByteArray request;
+            char buffer[4096];
+            while (!request.contains("\r\n\r\n")) {
+                const ssize_t got = ::read(fd, buffer, sizeof buffer);
+                if (got <= 0) break;
+                request.append(buffer, got);
+            }
+            (void)!::write(fd, m_answer.constData(), size_t(m_answer.size()));
+            ::shutdown(fd, SHUT_WR);
+            // Until the client has read it all and closed.
+            while (::read(fd, buffer, sizeof buffer) > 0) {
+            }
+            ::close(fd);
+        });
+    }
+    ~RawAnswerServer() {
+        ::shutdown(m_listener, SHUT_RDWR);
+        ::close(m_listener);
+        m_thread.join();
+    }
+    QString url(const char *path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
+
+private:
+    QByteArray m_answer;
+    int m_listener = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+// Files of this process grow to `bytes` at most while it lives: a full disk
+// without a small file system. A write past it fails with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        ::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_before{};
+    sighandler_t m_signal = SIG_DFL;
+};
 
 TEST(DownloadServiceTest, FileNamesComeFromTheLectureAndTheLastPathSegment) {
     struct Row {
@@ -130,6 +208,21 @@ TEST(DownloadServiceTest, AFileAlreadyStoredIsReturnedWithoutARequest) {
     EXPECT_EQ(downloads_test::readAll(existing), QByteArray("earlier bytes"));
 }
 
+TEST(DownloadServiceTest, ARedirectToAnotherHostIsFollowed) {
+    OfflineHarness h;
+    fixture::Server origin;
+    fixture::Server cdn;
+    origin.reply("GET", "/videos/intro.mp4",
+                 fixture::Reply::redirect("http://localhost:" + std::to_string(cdn.port()) + "/signed/intro.mp4"));
+    cdn.reply("GET", "/signed/intro.mp4", binary("from the cdn"));
+    auto service = h.container.read(downloadServiceProvider);
+
+    const QString path =
+        runTask(service->downloadFile(url(origin, "/videos/intro.mp4"), "12_intro", "course-1", {}));
+    EXPECT_EQ(path, h.downloads + "/course-1/12_intro");
+    EXPECT_EQ(h.decrypted(path), QByteArray("from the cdn"));
+}
+
 TEST(DownloadServiceTest, RedirectsAreFollowedFiveTimesAtMost) {
     OfflineHarness h;
     fixture::Server server;
@@ -173,6 +266,23 @@ TEST(DownloadServiceTest, AFailedTransferLeavesNothingBehind) {
         EXPECT_EQ(entriesUnder(h.downloads), QStringList({QStringLiteral("course-1")}));
     }
 
+    // Framed as chunked but announcing more: the network client ends it as
+    // complete every time, only the length check tells.
+    {
+        OfflineHarness h;
+        RawAnswerServer raw("HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: 1000\r\n"
+                            "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                            "a\r\n0123456789\r\n0\r\n\r\n");
+        auto service = h.container.read(downloadServiceProvider);
+        try {
+            runTask(service->downloadFile(raw.url("/v.mp4"), "12_intro", "course-1", {}));
+            ADD_FAILURE() << "a body shorter than announced was taken";
+        } catch (const DownloadError &error) {
+            EXPECT_STREQ(error.what(), "download: the body is shorter or longer than announced");
+        }
+        EXPECT_EQ(entriesUnder(h.downloads), QStringList({QStringLiteral("course-1")}));
+    }
+
     OfflineHarness h;
     int closedPort = 0;
     {
@@ -184,6 +294,162 @@ TEST(DownloadServiceTest, AFailedTransferLeavesNothingBehind) {
                                                "course-1", {})),
                  DownloadError);
     EXPECT_EQ(entriesUnder(h.downloads), QStringList({QStringLiteral("course-1")}));
+}
+
+TEST(DownloadServiceTest, AFileThatDoesNotFitFailsBeforeAnyByteIsWritten) {
+    const QByteArray body = downloads_test::patternBytes(100 * 1024);
+    const qint64 needed = FileKey::headerSize + body.size() + DownloadService::spaceMargin;
+    struct Row {
+        qint64 free;
+        bool fits;
+    };
+    for (const Row row : {Row{needed - 1, false}, Row{0, false}, Row{needed, true}}) {
+        SCOPED_TRACE(row.free);
+        OfflineHarness h;
+        h.freeSpace->free = row.free;
+        fixture::Server server;
+        server.reply("GET", "/v.mp4", binary(body));
+        auto service = h.container.read(downloadServiceProvider);
+        auto download = service->downloadFile(url(server, "/v.mp4"), "v", "course-1", {});
+        if (row.fits) {
+            EXPECT_EQ(h.decrypted(runTask(std::move(download))), body);
+        } else {
+            EXPECT_THROW(runTask(std::move(download)), NotEnoughSpaceError);
+            EXPECT_EQ(entriesUnder(h.downloads), QStringList({QStringLiteral("course-1")}));
+        }
+        EXPECT_EQ(h.freeSpace->askedFor, h.downloads + "/course-1");
+    }
+}
+
+TEST(DownloadServiceTest, AWriteMeetingAFullDiskFailsAsNotEnoughSpaceWithNothingLeft) {
+    // The service is let go while its download runs, so the download's end
+    // is the service's end, inside the reply's own calls: that crashed.
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        OfflineHarness h;
+        fixture::Server server;
+        fixture::Reply reply = binary(downloads_test::patternBytes(2 * 1024 * 1024));
+        reply.pieceBytes = 256 * 1024;
+        server.reply("GET", "/v.mp4", reply);
+        auto download = h.container.read(downloadServiceProvider)->downloadFile(url(server, "/v.mp4"), "v", "course-1", {});
+        h.container.flushDisposals();
+        ASSERT_FALSE(h.container.exists(downloadServiceProvider));
+        {
+            const FileSizeLimit disk(512 * 1024);
+            EXPECT_THROW(runTask(std::move(download)), NotEnoughSpaceError);
+        }
+        EXPECT_EQ(entriesUnder(h.downloads), QStringList({QStringLiteral("course-1")}));
+    }
+}
+
+TEST(DownloadServiceTest, ATrickleEndsAsATimeOutAndAStreamKeepingThePaceDoesNot) {
+    const qint64 length = 1024 * 1024;
+    {
+        OfflineHarness h;
+        fixture::Server server;
+        fixture::Reply trickle = binary(downloads_test::patternBytes(length));
+        trickle.pieceBytes = 1;
+        trickle.pieceInterval = std::chrono::milliseconds(50);
+        server.reply("GET", "/v.mp4", trickle);
+        auto service = h.container.read(downloadServiceProvider);
+        std::atomic<int> progressed{0};
+        auto download = service->downloadFile(url(server, "/v.mp4"), "v", "course-1", [&](double) { ++progressed; });
+        ASSERT_TRUE(norvelanta::test::waitUntil([&] { return progressed > 0; }));
+        // The deadline its length gives: a trickle meets it.
+        const auto deadline =
+            std::chrono::milliseconds(DownloadService::deadlineGrace) +
+            std::chrono::milliseconds(length * 1000 / DownloadService::minimumBytesPerSecond);
+        h.clock->advance(deadline + std::chrono::seconds(2));
+        EXPECT_THROW(runTask(std::move(download)), DownloadTimedOutError);
+        EXPECT_EQ(entriesUnder(h.downloads), QStringList({QStringLiteral("course-1")}));
+    }
+    {
+        // Past the grace period and beyond the length's deadline in all, but
+        // never behind the pace: not cut.
+        OfflineHarness h;
+        fixture::Server server;
+        const QByteArray body = downloads_test::patternBytes(length);
+        fixture::Reply steady = binary(body);
+        steady.pieceBytes = 64 * 1024;
+        steady.pieceInterval = std::chrono::milliseconds(5);
+        server.reply("GET", "/v.mp4", steady);
+        auto service = h.container.read(downloadServiceProvider);
+        qint64 credited = 0;
+        bool first = true;
+        auto download = service->downloadFile(url(server, "/v.mp4"), "v", "course-1", [&](double share) {
+            if (first) h.clock->advance(DownloadService::deadlineGrace);
+            first = false;
+            const qint64 received = qint64(share * double(length));
+            // 90 % of the time the bytes so far allow.
+            h.clock->advance(std::chrono::milliseconds((received - credited) * 900 /
+                                                       DownloadService::minimumBytesPerSecond));
+            credited = received;
+        });
+        EXPECT_EQ(h.decrypted(runTask(std::move(download))), body);
+    }
+}
+
+TEST(DownloadServiceTest, AFailedRenameIsAFailureUnlessACompleteFileIsThere) {
+    OfflineHarness h;
+    fixture::Server server;
+    server.reply("GET", "/v.mp4", [] {
+        fixture::Reply reply = fixture::Reply::stalled("late body");
+        reply.contentType = "video/mp4";
+        return reply;
+    }());
+    auto service = h.container.read(downloadServiceProvider);
+
+    // A folder took the name meanwhile: nothing is stored, so no success.
+    auto download = service->downloadFile(url(server, "/v.mp4"), "v", "course-1", {});
+    ASSERT_TRUE(runTask(norvelanta::test::untilRequests(server, 1)));
+    ASSERT_TRUE(QDir().mkpath(h.downloads + "/course-1/v"));
+    server.releaseStalled();
+    EXPECT_THROW(runTask(std::move(download)), DownloadError);
+    EXPECT_EQ(entriesUnder(h.downloads), QStringList({QStringLiteral("course-1"), QStringLiteral("course-1/v")}));
+
+    // Another download of the file finished first: that one stays.
+    auto second = service->downloadFile(url(server, "/v.mp4"), "w", "course-1", {});
+    ASSERT_TRUE(runTask(norvelanta::test::untilRequests(server, 2)));
+    const QString first = h.storeFile("course-1/w", "first body");
+    server.releaseStalled();
+    EXPECT_EQ(runTask(std::move(second)), first);
+    EXPECT_EQ(h.decrypted(first), QByteArray("first body"));
+    EXPECT_EQ(entriesUnder(h.downloads),
+              QStringList({QStringLiteral("course-1"), QStringLiteral("course-1/v"), QStringLiteral("course-1/w")}));
+}
+
+TEST(DownloadServiceTest, StalePartFilesGoAndThoseOfRunningDownloadsStay) {
+    OfflineHarness h;
+    fixture::Server server;
+    fixture::Reply slow = binary(downloads_test::patternBytes(256 * 1024));
+    slow.pieceBytes = 64 * 1024;
+    slow.pieceInterval = std::chrono::milliseconds(200);
+    server.reply("GET", "/v.mp4", slow);
+    const QStringList stale = {"course-1/.3_a.0123456789ab.part", "course-2/.4_b.ba9876543210.part"};
+    for (const QString &part : stale)
+        downloads_test::writeFile(h.downloads + '/' + part, "left by a killed run");
+    downloads_test::writeFile(h.downloads + "/course-1/3_kept", "a stored file");
+    downloads_test::writeFile(h.downloads + "/course-1/notes.part", "not hidden: not ours");
+
+    // A later instance of the service, as after a sign-in, sees the running
+    // download of an earlier one.
+    auto running = h.container.read(downloadServiceProvider);
+    std::atomic<int> progressed{0};
+    auto download = running->downloadFile(url(server, "/v.mp4"), "5_c", "course-1", [&](double) { ++progressed; });
+    ASSERT_TRUE(norvelanta::test::waitUntil([&] { return progressed > 0; }));
+    running.reset();
+    h.container.flushDisposals();
+    h.container.read(downloadServiceProvider)->removeStaleParts();
+
+    QStringList left = entriesUnder(h.downloads);
+    const auto ownPart = std::find_if(left.begin(), left.end(), [](const QString &entry) {
+        return entry.startsWith("course-1/.5_c.") && entry.endsWith(".part");
+    });
+    ASSERT_NE(ownPart, left.end()) << left.join(", ").toStdString();
+    left.erase(ownPart);
+    EXPECT_EQ(left, QStringList({"course-1", "course-2", "course-1/3_kept", "course-1/notes.part"}));
+    EXPECT_NO_THROW(runTask(std::move(download)));
+    EXPECT_TRUE(QFileInfo::exists(h.downloads + "/course-1/5_c"));
 }
 
 TEST(DownloadServiceTest, ArgumentsNamingAnythingButOneEntryAreRefusedBeforeAnyIO) {
@@ -236,7 +502,7 @@ TEST(DownloadServiceTest, DeletesOnlyRegularFilesAndCourseFoldersInsideTheDownlo
 
     const QString refused[] = {
         outside + "/secret",
-        h.downloads + "/../outside/secret",
+        h.downloads + "/../../outside/secret",
         h.dir.path() + "/data/downloads_x/f",
         h.downloads + "/course-2/link", // the link would go, but it is not a file of ours
         h.downloads + "/linked/secret", // through a linked folder
@@ -249,6 +515,10 @@ TEST(DownloadServiceTest, DeletesOnlyRegularFilesAndCourseFoldersInsideTheDownlo
     }
     EXPECT_THROW(runTask(service->deleteCourseDownloads("linked")), std::invalid_argument);
     EXPECT_EQ(entriesUnder(h.dir.path()), before);
+
+    // A stale entry naming a place outside, where nothing is: nothing to do.
+    EXPECT_NO_THROW(runTask(service->deleteFile(h.dir.path() + "/moved-away/data/downloads/course-1/a")));
+    EXPECT_NO_THROW(runTask(service->deleteFile(outside + "/gone")));
 
     runTask(service->deleteFile(h.downloads + "/course-1/a"));
     EXPECT_FALSE(QFileInfo::exists(h.downloads + "/course-1/a"));

@@ -22,7 +22,10 @@
 #include "core/providers/storage_providers.h"
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
+#include "core/services/free_space.h"
 #include "core/services/in_memory_secure_store.h"
+#include "state/clock.h"
+#include "state/clock_provider.h"
 #include "state/container.h"
 #include "support/run_task.h"
 
@@ -81,13 +84,29 @@ public:
     bool failWrites = false;
 };
 
+// A disk of `free` bytes (unknown when empty), whatever the folder.
+class FakeFreeSpace final : public FreeSpaceReader {
+public:
+    std::optional<qint64> bytesFree(const QString &folder) const override {
+        askedFor = folder;
+        return free;
+    }
+    std::optional<qint64> free;
+    mutable QString askedFor;
+};
+
 struct OfflineHarness {
     QTemporaryDir dir;
     std::shared_ptr<InMemorySecureStore> store = std::make_shared<InMemorySecureStore>();
     QString downloads = dir.path() + QStringLiteral("/data/downloads");
+    // Time moves only when a test moves it: no download's deadline comes.
+    std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
+    std::shared_ptr<FakeFreeSpace> freeSpace = std::make_shared<FakeFreeSpace>();
     state::Container container{{
         secureStoreProvider.overrideWithValue(store),
         downloadsFolderProvider.overrideWithValue(downloads),
+        state::clockProvider.overrideWithValue(std::static_pointer_cast<state::Clock>(clock)),
+        freeSpaceReaderProvider.overrideWithValue(std::static_pointer_cast<const FreeSpaceReader>(freeSpace)),
     }};
 
     std::shared_ptr<EncryptionService> encryption() {

@@ -261,18 +261,25 @@ TEST(EncryptionServiceTest, EachFileHasItsOwnCounterAndOnlyItsKeyReadsIt) {
     struct Row {
         const char *name;
         QByteArray file;
+        const char *message;
     };
     const Row rows[] = {
-        {"no header", plain},
-        {"cut header", one.left(FileKey::headerSize - 1)},
-        {"empty", QByteArray()},
-        {"other version", otherVersion},
-        {"changed counter block", tampered},
-        {"other key", otherKey.newFileHeader() + plain},
+        {"no header", plain, "stored file: not an encrypted download"},
+        {"cut header", one.left(FileKey::headerSize - 1), "stored file: shorter than its header"},
+        {"empty", QByteArray(), "stored file: shorter than its header"},
+        // Told apart before the key check, which would fail as well.
+        {"other version", otherVersion, "stored file: unknown format version"},
+        {"changed counter block", tampered, "stored file: written under another key"},
+        {"other key", otherKey.newFileHeader() + plain, "stored file: written under another key"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_THROW(service->getCipherAtOffset(row.file, 0), StoredFileError);
+        try {
+            service->getCipherAtOffset(row.file, 0);
+            ADD_FAILURE() << "read as one of ours";
+        } catch (const StoredFileError &error) {
+            EXPECT_STREQ(error.what(), row.message);
+        }
     }
 }
 

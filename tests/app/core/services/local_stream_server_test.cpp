@@ -14,13 +14,21 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <latch>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/services/download_service.h"
 #include "core/services/file_key.h"
@@ -86,6 +94,9 @@ public:
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
         const int small = 64 * 1024;
         ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        // A read that waits this long has failed, the test does not hang.
+        const timeval patience{30, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(quint16(port));
@@ -120,6 +131,25 @@ public:
     void close() {
         if (m_fd >= 0) ::close(m_fd);
         m_fd = -1;
+    }
+    // One answer: status, headers, and the body its content-length gives.
+    Answer receiveAnswer() {
+        Answer answer;
+        const QList<QByteArray> lines = receiveHeaders().split('\n');
+        answer.status = lines.first().split(' ').value(1).toInt();
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0) answer.headers.insert(line.left(colon).toLower(), line.mid(colon + 1).trimmed());
+        }
+        answer.body = receive(answer.headers.value("content-length").toLongLong());
+        return answer;
+    }
+    // True once the server has closed the connection; false when it is
+    // still open after the patience of a read.
+    bool closedByServer() {
+        char byte;
+        return ::read(m_fd, &byte, 1) == 0;
     }
 
 private:
@@ -304,9 +334,12 @@ TEST(LocalStreamServerTest, RefusesRequestsWithoutTheTokenOrWithAnotherHostBefor
         {"no token", h.withQuery(pathOnly), {}, 403},
         {"wrong token", h.withQuery(pathOnly + "&token=" + wrong), {}, 403},
         {"token prefix", h.withQuery(pathOnly + "&token=" + token.left(10)), {}, 403},
+        {"token and more", h.withQuery(pathOnly + "&token=" + token + "0"), {}, 403},
         {"empty token", h.withQuery(pathOnly + "&token="), {}, 403},
         {"other host", good, {"-H", "Host: evil.example"}, 403},
         {"localhost", good, {"-H", QStringLiteral("Host: localhost:%1").arg(port)}, 403},
+        // curl sends one Host header only: this row goes out as it is.
+        {"two hosts", good, {"raw", "Host: 127.0.0.1:%1\r\nHost: 127.0.0.1:%1\r\n"}, 403},
         {"no host, HTTP/1.0", good, {"--http1.0", "-H", "Host:"}, 403},
         // The HTTP library refuses it itself, with a page of its own.
         {"no host, HTTP/1.1", good, {"-H", "Host:"}, 400},
@@ -314,7 +347,15 @@ TEST(LocalStreamServerTest, RefusesRequestsWithoutTheTokenOrWithAnotherHostBefor
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        const Answer answer = curl(row.url, row.extra);
+        Answer answer;
+        if (row.extra.value(0) == QLatin1String("raw")) {
+            RawClient client(port);
+            client.send("GET " + QUrl(row.url).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + " HTTP/1.1\r\n" +
+                        row.extra[1].arg(port).toLatin1() + "\r\n");
+            answer = client.receiveAnswer();
+        } else {
+            answer = curl(row.url, row.extra);
+        }
         EXPECT_EQ(answer.status, row.status);
         if (row.status == 403) {
             EXPECT_TRUE(answer.body.isEmpty());
@@ -471,6 +512,133 @@ TEST(LocalStreamServerTest, PlaysADownloadedVideoToRealClients) {
     EXPECT_EQ(facts.value("width"), QByteArray("160"));
     EXPECT_EQ(facts.value("height"), QByteArray("120"));
     EXPECT_NEAR(facts.value("duration").toDouble(), 2.0, 0.05);
+}
+
+// A request for a range of the file at `target`, on a kept-alive connection.
+QByteArray rangeRequest(const QByteArray &target, int port, qint64 start, qint64 end) {
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\nRange: bytes=" +
+           QByteArray::number(start) + '-' + QByteArray::number(end) + "\r\n\r\n";
+}
+
+TEST(LocalStreamServerTest, ParallelReadersAreServedAtOnceOverConnectionsKeptAlive) {
+    OfflineHarness h;
+    const QByteArray plain = downloads_test::patternBytes(2 * 1024 * 1024);
+    const QString path = h.storeFile(QStringLiteral("course-1/7_lesson"), plain);
+    const QString big = h.storeFile(QStringLiteral("course-1/8_big"), QByteArray(16 * 1024 * 1024, '\0'));
+    LocalStreamServer server(h.encryption(), h.downloads);
+    runTask(server.start());
+    const int port = server.port().value_or(0);
+    ASSERT_GT(port, 0);
+    const auto targetOf = [&](const QString &file) {
+        return QUrl(server.streamUrl(file)).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    };
+    const QByteArray target = targetOf(path);
+
+    // A reader that takes nothing of its large answer holds nobody up.
+    RawClient stalled(port);
+    stalled.send(rangeRequest(targetOf(big), port, 0, 16 * 1024 * 1024 - 1));
+    ASSERT_TRUE(stalled.receiveHeaders().startsWith("HTTP/1.1 206"));
+
+    constexpr int kReaders = 8;
+    constexpr int kRanges = 6;
+    std::latch ready(kReaders);
+    std::mutex failuresMutex;
+    QStringList failures;
+    std::vector<std::thread> readers;
+    for (int reader = 0; reader < kReaders; ++reader) {
+        readers.emplace_back([&, reader] {
+            std::mt19937 generator{unsigned(reader)};
+            RawClient client(port);
+            ready.arrive_and_wait();
+            for (int i = 0; i < kRanges; ++i) {
+                const qint64 start = qint64(generator() % quint32(plain.size()));
+                const qint64 end = std::min<qint64>(plain.size() - 1, start + qint64(generator() % (256 * 1024)));
+                client.send(rangeRequest(target, port, start, end));
+                const Answer answer = client.receiveAnswer();
+                if (answer.status != 206 || answer.body != plain.mid(start, end - start + 1) ||
+                    answer.headers.value("connection").toLower() == "close") {
+                    std::lock_guard lock(failuresMutex);
+                    failures.append(QStringLiteral("reader %1, range %2: %3, %4 bytes of %5, connection %6")
+                                        .arg(reader)
+                                        .arg(i)
+                                        .arg(answer.status)
+                                        .arg(answer.body.size())
+                                        .arg(end - start + 1)
+                                        .arg(QString::fromLatin1(answer.headers.value("connection"))));
+                    return;
+                }
+            }
+        });
+    }
+    for (std::thread &reader : readers)
+        reader.join();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+
+    // The held answer is still whole when taken at last, and its connection
+    // serves the next range.
+    EXPECT_EQ(stalled.receive(16 * 1024 * 1024), QByteArray(16 * 1024 * 1024, '\0'));
+    stalled.send(rangeRequest(target, port, 10, 19));
+    EXPECT_EQ(stalled.receiveAnswer().body, plain.mid(10, 10));
+}
+
+TEST(LocalStreamServerTest, IdleConnectionsNeverStarveARequestWithTheToken) {
+    OfflineHarness h;
+    const QByteArray plain = downloads_test::patternBytes(1000);
+    const QString path = h.storeFile(QStringLiteral("course-1/7_lesson"), plain);
+    // Idle connections would stay a minute: only closing the longest idle
+    // makes room in time.
+    LocalStreamServer::Options options;
+    options.maxConnections = 8;
+    options.idleTimeout = std::chrono::seconds(60);
+    LocalStreamServer server(h.encryption(), h.downloads, options);
+    runTask(server.start());
+    const int port = server.port().value_or(0);
+    ASSERT_GT(port, 0);
+
+    // 1,100 where the descriptors allow it: more than the library's own
+    // default limit; in any case far more than the bound.
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 1300) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 1300);
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+    const int idleCount = int(std::min<rlim_t>(1100, files.rlim_cur - 200));
+    ASSERT_GE(idleCount, 100) << "too few file descriptors for the test";
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < idleCount; ++i) {
+        idle.push_back(std::make_unique<RawClient>(port));
+        ASSERT_TRUE(idle.back()->connected()) << i;
+        // Some begin a request and never end it.
+        if (i % 3 == 0) idle.back()->send("GET /stream?path=");
+    }
+    const Answer answer = curl(server.streamUrl(path), {"--max-time", "20"});
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, plain);
+}
+
+TEST(LocalStreamServerTest, AnIdleConnectionIsClosedAndASlowReadersIsNot) {
+    OfflineHarness h;
+    const qint64 size = 16 * 1024 * 1024;
+    const QString path = h.storeFile(QStringLiteral("course-1/big"), QByteArray(size, '\0'));
+    LocalStreamServer::Options options;
+    options.idleTimeout = std::chrono::seconds(1);
+    LocalStreamServer server(h.encryption(), h.downloads, options);
+    runTask(server.start());
+    const int port = server.port().value_or(0);
+    ASSERT_GT(port, 0);
+    const QByteArray target = QUrl(server.streamUrl(path)).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+
+    RawClient reader(port);
+    reader.send(rangeRequest(target, port, 0, size - 1));
+    ASSERT_TRUE(reader.receiveHeaders().startsWith("HTTP/1.1 206"));
+    ASSERT_EQ(reader.receive(64 * 1024).size(), 64 * 1024);
+    // Opened after the reader stopped reading: once it is closed, the
+    // reader's answer has stood still as long.
+    RawClient idle(port);
+    ASSERT_TRUE(idle.connected());
+    EXPECT_TRUE(idle.closedByServer());
+    EXPECT_EQ(reader.receive(size - 64 * 1024), QByteArray(size - 64 * 1024, '\0'));
 }
 
 } // namespace local_stream_server_test

@@ -29,6 +29,7 @@ QCoro::Task<LessonDownloadOutcome> LessonDownloader::download(LessonDownloadRequ
         onStarted();
 
     bool failed = false;
+    bool noSpace = false;
     try {
         std::shared_ptr<DownloadService> service = ref.read(downloadServiceProvider);
         DownloadService::ProgressCallback onProgress = [ref, lectureId](double share) {
@@ -53,6 +54,9 @@ QCoro::Task<LessonDownloadOutcome> LessonDownloader::download(LessonDownloadRequ
                                     .addDownloadedLessonFor(starter, request.courseName, request.courseSlug,
                                                             request.coverImage, lesson);
         co_await std::move(listing);
+    } catch (const NotEnoughSpaceError &) {
+        Logger::e(QStringLiteral("Download of lecture %1 failed: not enough space").arg(lectureId));
+        noSpace = true;
     } catch (...) {
         Logger::e(QStringLiteral("Download of lecture %1 failed: %2")
                       .arg(lectureId)
@@ -62,5 +66,7 @@ QCoro::Task<LessonDownloadOutcome> LessonDownloader::download(LessonDownloadRequ
     if (!ref.mounted())
         co_return LessonDownloadOutcome::failed;
     ref.notifier(downloadProgressNotifierProvider).removeProgress(lectureId);
+    if (noSpace)
+        co_return LessonDownloadOutcome::notEnoughSpace;
     co_return failed ? LessonDownloadOutcome::failed : LessonDownloadOutcome::downloaded;
 }

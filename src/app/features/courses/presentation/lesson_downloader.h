@@ -27,6 +27,7 @@ enum class LessonDownloadOutcome {
     alreadyRunning,     // its download is running: nothing started
     downloaded,
     failed,
+    notEnoughSpace,  // failed: the disk cannot take the file
 };
 
 // Runs lesson downloads for the whole run, not for a screen: a download

@@ -109,22 +109,19 @@ QCoro::Task<> editStoredDownloads(std::shared_ptr<PreferencesStore> prefs, std::
     co_await std::move(step);
 }
 
-// Runs `step`, turning whatever it throws into an ErrorHandler.
+// Runs a deletion of the files of an entry being removed. The entry goes
+// whatever becomes of its files (a stale entry may point outside the
+// downloads folder, or name a course folder that cannot be one), so a refusal
+// or a failure is logged, never thrown.
 template <class Step>
-QCoro::Task<> asDownloadsFailure(Step step)
+QCoro::Task<> deletingFilesOf(Step step)
 {
-    std::exception_ptr failure;
     try {
         QCoro::Task<> running = step();
         co_await std::move(running);
-    } catch (const ErrorHandler &) {
-        failure = std::current_exception();
-    } catch (...) {
-        failure = std::current_exception();
-        failure = std::make_exception_ptr(ErrorHandler::handle(failure));
+    } catch (const std::exception &error) {
+        Logger::i(QStringLiteral("downloads: the files of a removed entry stay: ") + QString::fromUtf8(error.what()));
     }
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -147,6 +144,12 @@ QList<DownloadedCourse> DownloadsNotifier::build()
 
 void DownloadsNotifier::didBuild()
 {
+    // Temporary files of downloads a closed or killed run left behind.
+    try {
+        ref().read(downloadServiceProvider)->removeStaleParts();
+    } catch (const std::exception &) {
+        Logger::i(QStringLiteral("downloads: stale temporary files were not removed"));
+    }
     if (m_userId)
         (void)syncWithMyCourses();
 }
@@ -263,7 +266,7 @@ QCoro::Task<> DownloadsNotifier::removeDownloadedLesson(QString courseSlug, qint
     const std::optional<qint64> userId = m_userId;
     if (!path.isEmpty() && !otherAccountNamesFile(path)) {
         std::shared_ptr<DownloadService> service = ref().read(downloadServiceProvider);
-        QCoro::Task<> step = asDownloadsFailure([service, path]() { return service->deleteFile(path); });
+        QCoro::Task<> step = deletingFilesOf([service, path]() { return service->deleteFile(path); });
         co_await std::move(step);
     }
     auto edit = [courseSlug, lectureId](DownloadedCourses courses) {
@@ -280,7 +283,7 @@ QCoro::Task<> DownloadsNotifier::removeDownloadedCourse(QString courseSlug)
     const std::optional<qint64> userId = m_userId;
     std::shared_ptr<DownloadService> service = ref().read(downloadServiceProvider);
     if (!otherAccountNamesCourse(courseSlug)) {
-        QCoro::Task<> step = asDownloadsFailure([service, courseSlug]() { return service->deleteCourseDownloads(courseSlug); });
+        QCoro::Task<> step = deletingFilesOf([service, courseSlug]() { return service->deleteCourseDownloads(courseSlug); });
         co_await std::move(step);
     } else {
         // Another account keeps the folder: only this account's own files go.
@@ -292,7 +295,7 @@ QCoro::Task<> DownloadsNotifier::removeDownloadedCourse(QString courseSlug)
             }
         }
         for (const QString &path : paths) {
-            QCoro::Task<> step = asDownloadsFailure([service, path]() { return service->deleteFile(path); });
+            QCoro::Task<> step = deletingFilesOf([service, path]() { return service->deleteFile(path); });
             co_await std::move(step);
         }
     }
@@ -349,8 +352,8 @@ QCoro::Task<> DownloadsNotifier::syncWithMyCourses()
             QCoro::Task<> step = removeDownloadedCourse(slug);
             co_await std::move(step);
         } catch (...) {
+            // The next course is still removed.
             Logger::i(QStringLiteral("downloads: removing a course the user left failed"));
-            co_return;
         }
     }
 }

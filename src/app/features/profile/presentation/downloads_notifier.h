@@ -47,12 +47,16 @@ public:
     QCoro::Task<> addDownloadedLessonFor(std::optional<qint64> starter, QString courseName, QString courseSlug,
                                          QString coverImage, DownloadedLesson lesson);
     // Deletes the lesson's file, then drops the lesson, and the course with
-    // its last lesson (its folder stays).
+    // its last lesson (its folder stays). The entry goes also when its file
+    // cannot be deleted (outside the downloads folder, or a failure): logged.
     QCoro::Task<> removeDownloadedLesson(QString courseSlug, qint64 lectureId);
-    // Deletes the course's folder, then drops the course.
+    // Deletes the course's folder, then drops the course; likewise, also
+    // when the folder cannot be deleted or the slug names no folder of ours.
     QCoro::Task<> removeDownloadedCourse(QString courseSlug);
 
 protected:
+    // Removes stale temporary files of downloads, then walks the list
+    // against the enrolled courses.
     void didBuild() override;
 
 private:

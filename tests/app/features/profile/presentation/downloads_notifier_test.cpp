@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "core/api/error_handler.h"
 #include "features/courses/presentation/lesson_downloader.h"
@@ -117,6 +118,44 @@ TEST(DownloadsNotifierTest, RemovingLessonsAndCourses)
     EXPECT_TRUE(t.storedFor(1).isEmpty());
 }
 
+TEST(DownloadsNotifierTest, AnEntryWhoseFilesCannotBeDeletedIsStillRemoved)
+{
+    DownloadsHarness t;
+    QTemporaryDir elsewhere;
+    const QString outsideFile = elsewhere.filePath(QStringLiteral("kept"));
+    {
+        QFile file(outsideFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not ours");
+    }
+    const QString inside = t.fileIn(QStringLiteral("calc"), QStringLiteral("3_c"));
+    t.storeFor(1, {t.course(QStringLiteral("calc"),
+                            {// The data folder moved: nothing is where the entry says.
+                             lesson(1, elsewhere.filePath(QStringLiteral("old-data/downloads/calc/1_a"))),
+                             // Outside the downloads folder, and something is there.
+                             lesson(2, outsideFile), lesson(3, inside)}),
+                   t.course(QStringLiteral(".."), {lesson(4, QStringLiteral("/p/4"))}),
+                   t.course(QStringLiteral("a/b"), {lesson(5, QStringLiteral("/p/5"))})});
+    t.enrolledPages({{"calc", "..", "a/b"}});
+    t.session().signInAs(1);
+    t.follow();
+    DownloadsNotifier &downloads = t.notifier();
+
+    for (const qint64 lecture : {1, 2}) {
+        runTask(downloads.removeDownloadedLesson(QStringLiteral("calc"), lecture));
+        EXPECT_FALSE(downloads.isLectureDownloaded(lecture)) << lecture;
+    }
+    EXPECT_TRUE(QFileInfo::exists(outsideFile));
+    EXPECT_TRUE(QFileInfo::exists(inside));
+    runTask(downloads.removeDownloadedCourse(QStringLiteral("..")));
+    EXPECT_EQ(t.list().size(), 2);
+    runTask(downloads.removeDownloadedCourse(QStringLiteral("a/b")));
+    ASSERT_EQ(t.list().size(), 1);
+    EXPECT_EQ(t.list()[0].courseSlug, QStringLiteral("calc"));
+    EXPECT_TRUE(QFileInfo::exists(inside));
+    EXPECT_EQ(t.storedFor(1), t.list());
+}
+
 // Reconciliation with the enrolled courses, as the list is built for a user.
 struct Walk {
     const char *name;
@@ -154,6 +193,26 @@ TEST(DownloadsNotifierTest, DropsOnlyCoursesEveryCountedPageLacks)
         }
         EXPECT_EQ(t.myCoursesRequests(), walk.expectedRequests) << walk.name;
     }
+}
+
+TEST(DownloadsNotifierTest, TheWalkGoesOnPastACourseItCannotDeleteAndClearsStaleTemporaryFiles)
+{
+    DownloadsHarness t;
+    const QString left = t.fileIn(QStringLiteral("left"), QStringLiteral("6_l"));
+    const QString stale = t.fileIn(QStringLiteral("kept"), QStringLiteral(".5_k.00112233aabb.part"));
+    const QString kept = t.fileIn(QStringLiteral("kept"), QStringLiteral("5_k"));
+    t.storeFor(1, {t.course(QStringLiteral(".."), {lesson(4, QStringLiteral("/p/4"))}),
+                   t.course(QStringLiteral("left"), {lesson(6, left)}),
+                   t.course(QStringLiteral("kept"), {lesson(5, kept)})});
+    t.enrolledPages({{"kept"}});
+    t.session().signInAs(1);
+    t.follow();
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    ASSERT_TRUE(waitUntil([&] { return t.list().size() == 1; }));
+    EXPECT_EQ(t.list()[0].courseSlug, QStringLiteral("kept"));
+    EXPECT_FALSE(QFileInfo::exists(t.downloads + QStringLiteral("/left")));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_TRUE(QFileInfo::exists(t.folder.path()));
 }
 
 TEST(DownloadsNotifierTest, AWalkCutShortRemovesNothing)

@@ -381,9 +381,9 @@ TEST_F(DownloadsScreensTest, AnUnknownSlugShowsNoDownloadsFound) {
     EXPECT_TRUE(screen->sections().isEmpty());
 }
 
-// The service refuses the path (its folder is another one): the failure is
-// logged, the entry and its file stay, and the screen goes on.
-TEST_F(DownloadsScreensTest, AFailedRemovalKeepsTheEntry) {
+// The service refuses the path (its folder is another one): the refusal is
+// logged, the file stays, the entry goes all the same, and the screen goes on.
+TEST_F(DownloadsScreensTest, ARefusedFileDeletionStillRemovesTheEntry) {
     QTemporaryDir elsewhere;
     prepare({downloadServiceProvider.overrideWithValue(
         std::make_shared<DownloadService>(nullptr, elsewhere.path()))});
@@ -397,12 +397,10 @@ TEST_F(DownloadsScreensTest, AFailedRemovalKeepsTheEntry) {
     QTest::mouseClick(dialog()->confirmButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(dialog(), nullptr);
-    EXPECT_EQ(t->list().size(), 1);
+    EXPECT_TRUE(t->list().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(file));
-    ASSERT_EQ(screen->rows().size(), 1);
-    // Still answers.
-    QTest::mouseClick(screen->rows()[0], Qt::LeftButton);
-    EXPECT_EQ(router->pushes().size(), 1u);
+    EXPECT_TRUE(screen->rows().isEmpty());
+    EXPECT_TRUE(screen->noDownloadsLabel()->isVisible());
 }
 
 } // namespace

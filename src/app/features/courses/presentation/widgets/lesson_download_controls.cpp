@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/utils/snack_bars.h"
+#include "generated/l10n/app_localizations.h"
 #include "core/widgets/app_app_bar.h"
 #include "features/courses/models/course_section.h"
 #include "features/courses/presentation/course_details_notifier.h"
@@ -125,6 +126,12 @@ QCoro::Task<> LessonDownloadControls::run(QPointer<LessonDownloadControls> self,
         self->hideDownloadBanner();
         SnackBars::showErrorSnackBar(self->m_screen, kLessonDownloadFailed);
         break;
+    case LessonDownloadOutcome::notEnoughSpace: {
+        self->hideDownloadBanner();
+        const QLocale locale = self->m_screen ? self->m_screen->locale() : QLocale();
+        SnackBars::showErrorSnackBar(self->m_screen, AppLocalizations::of(locale).commonNotEnoughSpaceToDownload());
+        break;
+    }
     }
 }
 

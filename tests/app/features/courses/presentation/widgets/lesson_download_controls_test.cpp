@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
 #include "core/routes/snack_bar_host.h"
+#include "core/services/free_space.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/snack_bar_content.h"
 #include "features/courses/models/course_section.h"
@@ -30,7 +32,7 @@ const QString kCourse = QStringLiteral("calc");
 // The course viewer's part: a window with its snack-bar host, a screen with
 // the controls, the course details of the screen's course loaded.
 struct ControlsHarness {
-    ControlsHarness()
+    explicit ControlsHarness(std::vector<state::Override> more = {}) : t(withClock(std::move(more), clock))
     {
         AppLocalizations::load(QStringLiteral("en"));
         t.server.reply("GET", "/api/v1/courses/show/calc",
@@ -88,8 +90,15 @@ struct ControlsHarness {
         return n;
     }
 
+    static std::vector<state::Override> withClock(std::vector<state::Override> more,
+                                                  const std::shared_ptr<state::FakeClock> &clock)
+    {
+        more.push_back(state::clockProvider.overrideWithValue(clock));
+        return more;
+    }
+
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
-    DownloadsHarness t{{state::clockProvider.overrideWithValue(clock)}};
+    DownloadsHarness t;
     state::Subscription details;
     QWidget window;
     QWidget *screen = nullptr;
@@ -177,6 +186,34 @@ TEST(LessonDownloadControlsTest, ADroppedBodyListsNothing)
     EXPECT_TRUE(h.progress().isEmpty());
     EXPECT_EQ(button->shows(), Shows::notListed);
     EXPECT_EQ(h.controls->shownBanner(), nullptr);
+}
+
+// The disk of the downloads folder has this many bytes free.
+class SmallDisk final : public FreeSpaceReader {
+public:
+    std::optional<qint64> bytesFree(const QString &) const override { return 1024; }
+};
+
+TEST(LessonDownloadControlsTest, AFullDiskSaysSoInTheInterfacesLanguage)
+{
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ControlsHarness h{{freeSpaceReaderProvider.overrideWithValue(
+            std::static_pointer_cast<const FreeSpaceReader>(std::make_shared<SmallDisk>()))}};
+        h.screen->setLocale(QLocale(QString::fromUtf8(language)));
+        h.t.server.reply("GET", "/files/7.mp4", Reply::text(std::string(4096, 'v')));
+        LessonDownloadButton *button = h.button(*h.lecture(7));
+        h.click(button);
+        const QString expected = AppLocalizations::of(QString::fromUtf8(language)).commonNotEnoughSpaceToDownload();
+        ASSERT_TRUE(waitUntil([&] { return h.snackBar() == expected; })) << h.snackBar().toStdString();
+        EXPECT_EQ(expected, QString::fromUtf8(language == std::string("en")
+                                                  ? "Not enough space to download this lesson"
+                                                  : "لا توجد مساحة كافية لتنزيل هذا الدرس"));
+        EXPECT_TRUE(h.t.list().isEmpty());
+        EXPECT_TRUE(h.progress().isEmpty());
+        EXPECT_EQ(button->shows(), Shows::notListed);
+        EXPECT_EQ(QDir(h.t.downloads + "/calc").entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 TEST(LessonDownloadControlsTest, ClicksThatStartNothing)
