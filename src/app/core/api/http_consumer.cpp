@@ -11,10 +11,11 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorotask.h>
 
 #include "core/api/query_encoding.h"
 #include "core/api/reply_body_limit.h"
+#include "core/api/reply_finished.h"
 #include "core/api/response_body.h"
 #include "core/utils/logger.h"
 
@@ -131,13 +132,14 @@ struct HttpConsumer::ReplyWatch {
             connectTimer->stop();
             receiveTimer->start();
         };
-        const auto stop = [watch, reply, connectTimer, receiveTimer](HttpErrorKind kind) {
-            if (watch->stopped)
+        const QPointer<QNetworkReply> guard(reply);
+        const auto stop = [watch, guard, connectTimer, receiveTimer](HttpErrorKind kind) {
+            if (watch->stopped || !guard)
                 return;
             watch->stopped = kind;
             connectTimer->stop();
             receiveTimer->stop();
-            reply->abort();
+            guard->abort();
         };
         // First, so that an answer over the limit stops before it counts as progress.
         limitReplyBody(reply, settings.maxBodyBytes, [stop] { stop(HttpErrorKind::TooLarge); });
@@ -258,7 +260,10 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
     const QPointer<QNetworkReply> guard(reply);
     const std::shared_ptr<ReplyWatch> watch = ReplyWatch::start(reply, settings_);
 
-    co_await reply;
+    // Resumed after the reply's signals have returned: ending the request may
+    // free this consumer, its client and the reply.
+    ReplyFinished finished(reply);
+    co_await finished;
     if (!guard)  // the client went away under the reply
         throw failed(interceptors, HttpException(HttpErrorKind::Cancelled, options));
     reply->deleteLater();

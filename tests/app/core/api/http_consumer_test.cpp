@@ -505,6 +505,34 @@ TEST(HttpFailures, AnAnswerOverTheBodyLimitFailsWithoutBeingReadOn)
     EXPECT_EQ(HttpClientSettings{}.maxBodyBytes, 32LL * 1024 * 1024);
 }
 
+// The request may be the last holder of its consumer: when an answer over
+// the limit ends it, the consumer, its client and the reply go with it. The
+// reply must not be touched after that (it crashed most runs), so each case
+// runs many times.
+TEST(HttpFailures, AnAnswerOverTheLimitEndsCleanlyWhenTheRequestHoldsTheLastConsumer)
+{
+    Server server;
+    constexpr std::size_t limit = 4 * 1024;
+    server.reply("GET", "/api/v1/announced", Reply::generated(1024 * 1024));
+    server.reply("GET", "/api/v1/streamed", Reply::generated(1024 * 1024, true));
+    HttpClientSettings settings = api_test::Harness::patient();
+    settings.maxBodyBytes = limit;
+    api_test::Harness h(server, settings);
+
+    for (const char *path : {"/api/v1/announced", "/api/v1/streamed"}) {
+        SCOPED_TRACE(path);
+        for (int run = 0; run < 20; ++run) {
+            auto consumer = std::make_shared<HttpConsumer>(
+                std::make_unique<QNetworkAccessManager>(),
+                std::vector<std::shared_ptr<Interceptor>>{h.container.read(interceptorProvider)},
+                QString::fromStdString(server.baseUrl()), settings);
+            QCoro::Task<HttpResponse> request = consumer->get(QString::fromLatin1(path));
+            consumer.reset();
+            EXPECT_EQ(failureOf(std::move(request)).kind(), HttpErrorKind::TooLarge);
+        }
+    }
+}
+
 TEST(HttpFailures, ConnectThatNeverCompletesIsAConnectTimeout)
 {
     FullBacklog backlog;
