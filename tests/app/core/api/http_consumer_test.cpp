@@ -21,6 +21,7 @@
 #include "support/log_capture.h"
 #include "support/qt_fixture.h"
 #include "support/run_task.h"
+#include "state/clock_provider.h"
 
 using namespace std::chrono_literals;
 using norvelanta::fixture::Reply;
@@ -465,6 +466,57 @@ TEST(HttpFailures, AnAnswerThatKeepsComingOutlastsTheReceiveTimeOut)
     const HttpResponse response = runTask(h.consumer()->get(QStringLiteral("/api/v1/slow")), 20s);
     EXPECT_EQ(response.data.at("data").get<std::string>().size(), 2400u);
     EXPECT_GT(clock.elapsed(), 700);  // it did outlast the time-out
+}
+
+// The receive time-out restarts on every byte, so an answer that drips a
+// byte at a time outlasts it; the deadline of the whole request, on the
+// injected clock, ends it as a receive time-out. A request that settles in
+// time leaves no deadline behind, and none is set when it is zero.
+TEST(HttpFailures, AnAnswerThatDripsEndsAtTheRequestDeadline)
+{
+    Server server;
+    Reply drip = Reply::json(R"({"data":")" + std::string(1200, 'x') + R"("})");
+    drip.pieceBytes = 1;
+    drip.pieceInterval = 50ms;  // a minute in all
+    server.reply("GET", "/api/v1/drip", drip);
+    server.reply("GET", "/api/v1/quick", Reply::json(R"({"ok":true})"));
+    auto clock = std::make_shared<state::FakeClock>();
+    HttpClientSettings settings = api_test::Harness::patient();  // the idle time-out is a minute
+    settings.requestDeadline = 3min;
+    api_test::Harness h(server, settings, {state::clockProvider.overrideWithValue(clock)});
+
+    QCoro::Task<HttpResponse> request = h.consumer()->get(QStringLiteral("/api/v1/drip"));
+    ASSERT_TRUE(runTask(norvelanta::test::untilRequests(server, 1)));
+    clock->advance(3min - 1ms);
+    ASSERT_TRUE(runTask(norvelanta::test::untilRequests(server, 1)));  // lets the loop turn
+    EXPECT_FALSE(request.isReady());
+    clock->advance(1ms);
+    const HttpException e = failureOf(std::move(request));
+    EXPECT_EQ(e.kind(), HttpErrorKind::ReceiveTimeout);
+    EXPECT_EQ(ErrorHandler::handle(std::make_exception_ptr(e)).failure().code, -3);
+
+    EXPECT_EQ(runTask(h.consumer()->get(QStringLiteral("/api/v1/quick"))).statusCode, 200);
+    EXPECT_EQ(clock->activeTimers(), 0);
+
+    // A few minutes unless set otherwise.
+    EXPECT_EQ(HttpClientSettings{}.requestDeadline, 3min);
+}
+
+TEST(HttpFailures, AZeroRequestDeadlineSetsNone)
+{
+    Server server;
+    server.reply("GET", "/api/v1/stalled", Reply::stalled(R"({"ok":true})"));
+    auto clock = std::make_shared<state::FakeClock>();
+    HttpClientSettings settings = api_test::Harness::patient();
+    settings.requestDeadline = 0ms;
+    api_test::Harness h(server, settings, {state::clockProvider.overrideWithValue(clock)});
+
+    QCoro::Task<HttpResponse> request = h.consumer()->get(QStringLiteral("/api/v1/stalled"));
+    ASSERT_TRUE(runTask(norvelanta::test::untilRequests(server, 1)));
+    EXPECT_EQ(clock->activeTimers(), 0);
+    clock->advance(24h);
+    server.releaseStalled();
+    EXPECT_EQ(runTask(std::move(request), 30s).data.at("ok"), true);
 }
 
 // A body over the limit fails as soon as it is known to be, whether its
