@@ -16,6 +16,7 @@
 #include "core/api/http_exception.h"
 #include "core/models/message.h"
 #include "demo_backend.h"
+#include "generated/l10n/app_localizations.h"
 #include "support/api_test_support.h"
 #include "support/hostile_json.h"
 #include "support/log_capture.h"
@@ -281,6 +282,7 @@ TEST_F(HttpConsumerTest, DemoBackendSiteSettingsLoadThroughTheConsumer)
 // or printed), and nothing of them copied when the failure travels.
 TEST_F(HttpConsumerTest, DeeplyNestedAnswersFailAsUnreadable)
 {
+    AppLocalizations::load(QStringLiteral("ar"));  // the failure texts below are Arabic
     using norvelanta::test::deepArray;
     using norvelanta::test::deepObject;
     const std::string bodies[] = {
@@ -434,6 +436,7 @@ HttpClientSettings timeouts(std::chrono::milliseconds connect, std::chrono::mill
 
 TEST(HttpFailures, StalledAnswerIsAReceiveTimeoutPrintedWithNullStatus)
 {
+    AppLocalizations::load(QStringLiteral("ar"));  // the failure texts below are Arabic
     Server server;
     server.reply("GET", "/api/v1/slow", Reply::stalled());
     api_test::Harness h(server, timeouts(5s, 400ms));
@@ -587,6 +590,7 @@ TEST(HttpFailures, AnAnswerOverTheLimitEndsCleanlyWhenTheRequestHoldsTheLastCons
 
 TEST(HttpFailures, ConnectThatNeverCompletesIsAConnectTimeout)
 {
+    AppLocalizations::load(QStringLiteral("ar"));  // the failure texts below are Arabic
     FullBacklog backlog;
     ASSERT_NE(backlog.port(), 0);
     if (!backlog.connectHangs())
@@ -620,6 +624,7 @@ TEST(HttpFailures, SlowAnswerAfterTheRequestIsOutIsNoConnectTimeout)
 
 TEST(HttpFailures, TransportFailuresAreConnectionErrors)
 {
+    AppLocalizations::load(QStringLiteral("ar"));  // the failure texts below are Arabic
     Server server;
     server.reply("GET", "/api/v1/dropped", Reply::dropped());
     api_test::Harness h(server);
@@ -637,6 +642,7 @@ TEST(HttpFailures, TransportFailuresAreConnectionErrors)
 
 TEST(HttpFailures, UntrustedCertificateIsABadCertificateAndTrustedOneSucceeds)
 {
+    AppLocalizations::load(QStringLiteral("ar"));  // the failure texts below are Arabic
     Server server(Scheme::Https);
     server.reply("GET", "/api/v1/site-setting", Reply::json(R"({"data":{}})"));
 
