@@ -6,7 +6,10 @@
 
 namespace {
 
-const QString somethingWentWrong = QStringLiteral("حدث خطأ ما");
+QString somethingWentWrong()
+{
+    return failureText(FailureText::SomethingWentWrong);
+}
 
 Failure fromBadResponse(const HttpException &error)
 {
@@ -18,7 +21,7 @@ Failure fromBadResponse(const HttpException &error)
     } catch (const ErrorResponseReadError &) {
         // A body we cannot read (an HTML proxy page, nothing at all) still
         // leaves as this failure type, with the answer's status.
-        return {response->statusCode, somethingWentWrong};
+        return {response->statusCode, somethingWentWrong()};
     }
 }
 
@@ -77,7 +80,7 @@ ErrorHandler ErrorHandler::handle(std::exception_ptr error)
 QString errorMessage(std::exception_ptr error)
 {
     if (!error)
-        return somethingWentWrong;
+        return somethingWentWrong();
     try {
         std::rethrow_exception(error);
     } catch (const ErrorHandler &e) {
@@ -85,6 +88,6 @@ QString errorMessage(std::exception_ptr error)
     } catch (const QString &text) {
         return text;
     } catch (...) {
-        return somethingWentWrong;
+        return somethingWentWrong();
     }
 }

@@ -26,5 +26,6 @@ private:
 };
 
 // The text to show for an error: an ErrorHandler's message, a thrown QString
-// itself, anything else (an empty pointer included) "حدث خطأ ما".
+// itself, anything else (an empty pointer included) "something went wrong"
+// in the interface's language.
 QString errorMessage(std::exception_ptr error);

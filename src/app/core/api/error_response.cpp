@@ -1,5 +1,7 @@
 #include "core/api/error_response.h"
 
+#include "core/api/failure.h"
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -22,7 +24,7 @@ QStringList texts(const json &list)
 QStringList parse(const json *value)
 {
     if (value == nullptr)
-        return {QStringLiteral("حدث خطأ ما، يرجى المحاولة مرة أخرى")};
+        return {failureText(FailureText::SomethingWentWrongTryAgain)};
     if (value->is_string())
         return {text(*value)};
     if (value->is_array())
@@ -37,7 +39,7 @@ QStringList parse(const json *value)
         }
         return result;
     }
-    return {QStringLiteral("حدث خطأ ما، يرجى المحاولة مرة أخرى")};
+    return {failureText(FailureText::SomethingWentWrongTryAgain)};
 }
 
 } // namespace

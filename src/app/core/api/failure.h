@@ -11,8 +11,8 @@ struct Failure {
     bool operator==(const Failure &) const = default;
 };
 
-// The fixed failures of the HTTP client; their texts are Arabic in both
-// languages of the interface.
+// The fixed failures of the HTTP client, in the interface's language (the
+// language last loaded into the catalogue; Arabic before any is).
 namespace Failures {
 Failure connectTimeout();
 Failure cancelled();
@@ -22,3 +22,10 @@ Failure noInternetConnection();
 Failure unknown();
 Failure badCertificate();
 } // namespace Failures
+
+// The fixed texts for an error nothing else describes, in the same language.
+enum class FailureText {
+    SomethingWentWrong,          // an error that is no failure of ours
+    SomethingWentWrongTryAgain,  // an error answer without a usable message
+};
+QString failureText(FailureText which);

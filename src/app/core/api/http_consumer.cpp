@@ -11,10 +11,12 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorotask.h>
 
 #include "core/api/query_encoding.h"
 #include "core/api/reply_body_limit.h"
+#include "core/api/reply_deadline.h"
+#include "core/api/reply_finished.h"
 #include "core/api/response_body.h"
 #include "core/utils/logger.h"
 
@@ -115,13 +117,17 @@ QHttpMultiPart *buildMultipart(const MultipartForm &form, const RequestOptions &
 struct HttpConsumer::ReplyWatch {
     std::optional<HttpErrorKind> stopped;  // a time-out or the body limit
     bool certificateRejected = false;
+    std::unique_ptr<ReplyDeadline> deadline;
 
-    static std::shared_ptr<ReplyWatch> start(QNetworkReply *reply, const HttpClientSettings &settings)
+    static std::shared_ptr<ReplyWatch> start(QNetworkReply *reply, const HttpClientSettings &settings,
+                                             const std::shared_ptr<state::Clock> &clock)
     {
         auto watch = std::make_shared<ReplyWatch>();
         // The connect time-out runs until the request is out; from then on
         // the receive time-out runs again after every sign of progress,
         // uploads included, so a long upload that keeps moving is never cut.
+        // The deadline bounds the whole request, so that an answer that
+        // keeps dripping ends too.
         auto *connectTimer = new QTimer(reply);
         auto *receiveTimer = new QTimer(reply);
         connectTimer->setSingleShot(true);
@@ -131,13 +137,18 @@ struct HttpConsumer::ReplyWatch {
             connectTimer->stop();
             receiveTimer->start();
         };
-        const auto stop = [watch, reply, connectTimer, receiveTimer](HttpErrorKind kind) {
-            if (watch->stopped)
+        // Held weakly: the watch owns the deadline, which holds this.
+        const QPointer<QNetworkReply> guard(reply);
+        const std::weak_ptr<ReplyWatch> weakWatch = watch;
+        const auto stop = [weakWatch, guard, connectTimer, receiveTimer](HttpErrorKind kind) {
+            const std::shared_ptr<ReplyWatch> watch = weakWatch.lock();
+            if (!watch || watch->stopped || !guard)
                 return;
             watch->stopped = kind;
             connectTimer->stop();
             receiveTimer->stop();
-            reply->abort();
+            watch->deadline->cancel();
+            guard->abort();
         };
         // First, so that an answer over the limit stops before it counts as progress.
         limitReplyBody(reply, settings.maxBodyBytes, [stop] { stop(HttpErrorKind::TooLarge); });
@@ -153,10 +164,15 @@ struct HttpConsumer::ReplyWatch {
                 progress();
         });
         QObject::connect(reply, &QNetworkReply::sslErrors, reply,
-                         [watch](const QList<QSslError> &) { watch->certificateRejected = true; });
+                         [watch = weakWatch](const QList<QSslError> &) {
+                             if (const auto held = watch.lock())
+                                 held->certificateRejected = true;
+                         });
         QObject::connect(connectTimer, &QTimer::timeout, reply, [stop] { stop(HttpErrorKind::ConnectTimeout); });
         QObject::connect(receiveTimer, &QTimer::timeout, reply, [stop] { stop(HttpErrorKind::ReceiveTimeout); });
         connectTimer->start(settings.connectTimeout);
+        watch->deadline = std::make_unique<ReplyDeadline>(reply, clock, [stop] { stop(HttpErrorKind::ReceiveTimeout); });
+        watch->deadline->set(settings.requestDeadline);
         return watch;
     }
 };
@@ -170,11 +186,12 @@ HttpException HttpConsumer::failed(const std::vector<std::shared_ptr<Interceptor
 
 HttpConsumer::HttpConsumer(std::unique_ptr<QNetworkAccessManager> client,
                            std::vector<std::shared_ptr<Interceptor>> interceptors, QString baseUrl,
-                           HttpClientSettings settings)
+                           HttpClientSettings settings, std::shared_ptr<state::Clock> clock)
     : client_(std::move(client)),
       interceptors_(std::move(interceptors)),
       baseUrl_(std::move(baseUrl)),
-      settings_(std::move(settings))
+      settings_(std::move(settings)),
+      clock_(clock ? std::move(clock) : std::make_shared<state::RealClock>())
 {
     client_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
@@ -256,15 +273,19 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
         reply = client_->sendCustomRequest(request, verb, bytes);
     }
     const QPointer<QNetworkReply> guard(reply);
-    const std::shared_ptr<ReplyWatch> watch = ReplyWatch::start(reply, settings_);
+    const std::shared_ptr<ReplyWatch> watch = ReplyWatch::start(reply, settings_, clock_);
 
-    co_await reply;
+    // Resumed after the reply's signals have returned: ending the request may
+    // free this consumer, its client and the reply.
+    ReplyFinished finished(reply);
+    co_await finished;
     if (!guard)  // the client went away under the reply
         throw failed(interceptors, HttpException(HttpErrorKind::Cancelled, options));
     reply->deleteLater();
     // Its timers are the reply's children: nothing fires once it is done.
     for (QTimer *timer : reply->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
         timer->stop();
+    watch->deadline->cancel();
 
     std::optional<HttpErrorKind> kind = watch->stopped;
     if (!kind)

@@ -9,6 +9,7 @@
 
 #include "core/api/base_consumer.h"
 #include "core/api/interceptor.h"
+#include "state/clock.h"
 
 class QNetworkAccessManager;
 
@@ -18,6 +19,10 @@ struct HttpClientSettings {
     std::chrono::milliseconds connectTimeout{60000};
     // Longest wait for the next piece of the answer once the request is out.
     std::chrono::milliseconds receiveTimeout{60000};
+    // Longest the whole request may take, from sending to the last byte,
+    // however steadily it comes; past it the request fails as a receive
+    // time-out. Zero: none.
+    std::chrono::milliseconds requestDeadline{std::chrono::minutes(3)};
     // The largest answer body read; a longer one (announced or arriving)
     // fails at once as HttpErrorKind::TooLarge without reading further.
     qint64 maxBodyBytes = 32LL * 1024 * 1024;
@@ -28,7 +33,8 @@ struct HttpClientSettings {
 };
 
 // The one BaseConsumer: a QNetworkAccessManager for one base URL, with
-// redirects left unfollowed, the two time-outs and the body limit above, and
+// redirects left unfollowed, the time-outs, the deadline and the body limit
+// above (the deadline on `clock`, the real one when none is given), and
 // its interceptors run in order on every request. A header value holding a
 // line break is refused before anything is sent. Make it with std::make_shared: a request in
 // flight keeps its consumer alive until it settles, and the consumer's
@@ -36,7 +42,7 @@ struct HttpClientSettings {
 class HttpConsumer final : public BaseConsumer, public std::enable_shared_from_this<HttpConsumer> {
 public:
     HttpConsumer(std::unique_ptr<QNetworkAccessManager> client, std::vector<std::shared_ptr<Interceptor>> interceptors,
-                 QString baseUrl, HttpClientSettings settings = {});
+                 QString baseUrl, HttpClientSettings settings = {}, std::shared_ptr<state::Clock> clock = {});
     ~HttpConsumer() override;
 
     QCoro::Task<HttpResponse> get(QString path, QueryParameters queryParameters = {}) override;
@@ -57,4 +63,5 @@ private:
     std::vector<std::shared_ptr<Interceptor>> interceptors_;
     QString baseUrl_;
     HttpClientSettings settings_;
+    std::shared_ptr<state::Clock> clock_;
 };

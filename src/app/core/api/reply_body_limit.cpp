@@ -3,16 +3,21 @@
 #include <memory>
 
 #include <QNetworkReply>
+#include <QPointer>
 
 void limitReplyBody(QNetworkReply *reply, qint64 maxBytes, std::function<void()> tooLarge)
 {
     auto once = std::make_shared<std::function<void()>>(std::move(tooLarge));
-    const auto stop = [reply, once] {
+    // The report may finish the reply itself (by aborting it) and whatever
+    // that sets off may free it: it is looked at again only through a guard.
+    const QPointer<QNetworkReply> guard(reply);
+    const auto stop = [guard, once] {
         if (!*once)
             return;
         const std::function<void()> report = std::exchange(*once, nullptr);
         report();
-        reply->abort();
+        if (guard && !guard->isFinished())
+            guard->abort();
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, stop] {
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);

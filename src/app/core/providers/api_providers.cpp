@@ -4,6 +4,7 @@
 
 #include "core/config/app_config.h"
 #include "core/services/remote_config_service.h"
+#include "state/clock_provider.h"
 
 const state::Provider<QString> baseUrlProvider([](state::Ref ref) {
     return AppConfig::chooseBaseUrl(
@@ -20,5 +21,5 @@ const state::Provider<std::shared_ptr<BaseConsumer>> consumerProvider([](state::
     std::shared_ptr<Interceptor> interceptor = ref.watch(interceptorProvider);
     const QString baseUrl = ref.read(baseUrlProvider);
     return std::make_shared<HttpConsumer>(std::move(client), std::vector{interceptor}, baseUrl,
-                                          ref.read(httpClientSettingsProvider));
+                                          ref.read(httpClientSettingsProvider), ref.read(state::clockProvider));
 });

@@ -5,6 +5,14 @@
 
 #include <utility>
 
+#ifdef Q_OS_LINUX
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QCoro/QCoroDBusPendingCall>
+#endif
+
 namespace {
 
 // Jobs delete themselves once they have finished: a job abandoned by its
@@ -35,6 +43,30 @@ SecureStoreError failure(const char *operation, const QString &key, const QKeych
                                 .arg(job.errorString()));
 }
 
+// Whether the Secret Service's default collection, where entries are stored,
+// is locked. A read from a locked keyring whose unlock prompt was dismissed
+// or could not be shown comes back as "not found": this tells the two apart.
+// Anything unclear counts as not locked.
+QCoro::Task<bool> defaultCollectionLocked()
+{
+#ifdef Q_OS_LINUX
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        co_return false;
+    QDBusMessage question = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets/aliases/default"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    question << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
+    const QDBusPendingCall pending = bus.asyncCall(question, 5000);
+    const QDBusMessage answer = co_await pending;
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+        co_return false;
+    co_return answer.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+#else
+    co_return false;
+#endif
+}
+
 } // namespace
 
 KeychainSecureStore::KeychainSecureStore(QString service)
@@ -56,10 +88,14 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
     case QKeychain::NoError:
         co_return job->textData();
     case QKeychain::EntryNotFound:
-        co_return std::nullopt;
+        break;
     default:
         throw failure("read", key, *job);
     }
+    QCoro::Task<bool> asking = defaultCollectionLocked();
+    if (co_await std::move(asking))
+        throw SecureStoreLockedError(QStringLiteral("secure store: could not read \"%1\": the keyring is locked").arg(key));
+    co_return std::nullopt;
 }
 
 QCoro::Task<void> KeychainSecureStore::write(QString key, QString value)

@@ -8,9 +8,10 @@
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
-#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorotask.h>
 
 #include "core/api/reply_body_limit.h"
+#include "core/api/reply_finished.h"
 #include "core/config/app_config.h"
 #include "core/services/serial_file_writer.h"
 #include "core/utils/logger.h"
@@ -107,7 +108,8 @@ QCoro::Task<void> RemoteConfigClient::fetch() {
         if (guard) guard->abort();
     });
 
-    co_await reply;
+    ReplyFinished finished(reply);  // never inside the reply's abort()
+    co_await finished;
     deadline.cancel();
     if (!guard) throw RemoteConfigError("the fetch was cancelled");
     reply->deleteLater();

@@ -13,13 +13,21 @@ public:
     explicit SecureStoreError(const QString &message);
 };
 
+// The store is locked (a keyring waiting for its password): nothing can be
+// read from it or written to it until it is opened.
+class SecureStoreLockedError : public SecureStoreError {
+public:
+    using SecureStoreError::SecureStoreError;
+};
+
 // Asynchronous key-value store for secrets (the bearer token, the encryption
 // key). Arguments are taken by value because they must outlive the suspension.
 class SecureStore {
 public:
     virtual ~SecureStore() = default;
 
-    // The stored value, or nullopt when the key has none.
+    // The stored value, or nullopt when the key has none. Throws
+    // SecureStoreLockedError where a locked store can be told from an empty one.
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<void> write(QString key, QString value) = 0;
     // Removing a key that has no value succeeds.

@@ -158,6 +158,14 @@ public:
     QString downloadsScreenAppBarTitle() const;
     QString downloadsScreenNoDownloadsYetInstruction() const;
     QString downloadsScreenNoDownloadsYetTitle() const;
+    QString errorsCancelled() const;
+    QString errorsConnectTimeout() const;
+    QString errorsNoInternetConnection() const;
+    QString errorsReceiveTimeout() const;
+    QString errorsSendTimeout() const;
+    QString errorsSomethingWentWrong() const;
+    QString errorsSomethingWentWrongTryAgain() const;
+    QString errorsUnknown() const;
     QString filterBottomSheetApplyFiltersButtonLabel() const;
     QString filterBottomSheetCategoryLabel() const;
     QString filterBottomSheetCourseTypeLabel() const;

@@ -477,6 +477,38 @@ QString AppLocalizations::downloadsScreenNoDownloadsYetTitle() const {
     return text("downloadsScreenNoDownloadsYetTitle", QStringLiteral(u"No downloads yet"));
 }
 
+QString AppLocalizations::errorsCancelled() const {
+    return text("errorsCancelled", QStringLiteral(u"Cancelled"));
+}
+
+QString AppLocalizations::errorsConnectTimeout() const {
+    return text("errorsConnectTimeout", QStringLiteral(u"The connection timed out"));
+}
+
+QString AppLocalizations::errorsNoInternetConnection() const {
+    return text("errorsNoInternetConnection", QStringLiteral(u"No internet connection"));
+}
+
+QString AppLocalizations::errorsReceiveTimeout() const {
+    return text("errorsReceiveTimeout", QStringLiteral(u"Receiving timed out"));
+}
+
+QString AppLocalizations::errorsSendTimeout() const {
+    return text("errorsSendTimeout", QStringLiteral(u"Sending timed out"));
+}
+
+QString AppLocalizations::errorsSomethingWentWrong() const {
+    return text("errorsSomethingWentWrong", QStringLiteral(u"Something went wrong"));
+}
+
+QString AppLocalizations::errorsSomethingWentWrongTryAgain() const {
+    return text("errorsSomethingWentWrongTryAgain", QStringLiteral(u"Something went wrong, please try again"));
+}
+
+QString AppLocalizations::errorsUnknown() const {
+    return text("errorsUnknown", QStringLiteral(u"Unknown error"));
+}
+
 QString AppLocalizations::filterBottomSheetApplyFiltersButtonLabel() const {
     return text("filterBottomSheetApplyFiltersButtonLabel", QStringLiteral(u"Apply filters"));
 }

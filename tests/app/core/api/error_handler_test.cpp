@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "core/api/error_handler.h"
@@ -5,6 +7,7 @@
 #include "core/api/http_exception.h"
 #include "core/models/json_read.h"
 #include "core/models/message.h"
+#include "generated/l10n/app_localizations.h"
 
 using json = nlohmann::ordered_json;
 
@@ -22,8 +25,14 @@ Failure answered(int status, const json &body)
 const QString retry = QStringLiteral("حدث خطأ ما، يرجى المحاولة مرة أخرى");
 const QString wrong = QStringLiteral("حدث خطأ ما");
 
+// The tables below give the Arabic texts: the interface is in Arabic.
+struct ArabicInterface {
+    ArabicInterface() { AppLocalizations::load(QStringLiteral("ar")); }
+};
+
 TEST(ErrorHandler, KindsWithoutAnAnswerMapToTheFixedFailures)
 {
+    const ArabicInterface arabic;
     struct Row {
         HttpErrorKind kind;
         Failure failure;
@@ -48,6 +57,7 @@ TEST(ErrorHandler, KindsWithoutAnAnswerMapToTheFixedFailures)
 
 TEST(ErrorHandler, AnythingThatIsNotAnHttpFailureIsUnknown)
 {
+    const ArabicInterface arabic;
     const Failure unknown{-7, "خطأ غير معروف"};
     const ErrorHandler inner = ErrorHandler::handle(std::make_exception_ptr(
         HttpException(HttpErrorKind::ConnectTimeout, options())));
@@ -65,6 +75,7 @@ TEST(ErrorHandler, AnythingThatIsNotAnHttpFailureIsUnknown)
 
 TEST(ErrorHandler, ErrorBodiesGiveTheStatusAndTheServersMessages)
 {
+    const ArabicInterface arabic;
     struct Row {
         const char *name;
         int status;
@@ -94,6 +105,7 @@ TEST(ErrorHandler, ErrorBodiesGiveTheStatusAndTheServersMessages)
 
 TEST(ErrorHandler, UnreadableErrorBodiesStillGiveTheStatus)
 {
+    const ArabicInterface arabic;
     const json bodies[] = {
         json("<html><body>502 Bad Gateway</body></html>"),  // text
         json(nullptr),                                       // no body
@@ -111,6 +123,7 @@ TEST(ErrorHandler, UnreadableErrorBodiesStillGiveTheStatus)
 
 TEST(ErrorMessage, ShowsTheFailureTextOrTheThrownTextOrTheGenericOne)
 {
+    const ArabicInterface arabic;
     const ErrorHandler timeout =
         ErrorHandler::handle(std::make_exception_ptr(HttpException(HttpErrorKind::ReceiveTimeout, options())));
     EXPECT_EQ(errorMessage(std::make_exception_ptr(timeout)), QStringLiteral("انتهى وقت الاستلام"));
@@ -118,6 +131,51 @@ TEST(ErrorMessage, ShowsTheFailureTextOrTheThrownTextOrTheGenericOne)
     EXPECT_EQ(errorMessage(nullptr), wrong);
     EXPECT_EQ(errorMessage(std::make_exception_ptr(std::runtime_error("x"))), wrong);
     EXPECT_EQ(errorMessage(std::make_exception_ptr(HttpException(HttpErrorKind::Unknown, options()))), wrong);
+}
+
+// The fixed texts follow the interface's language: the table's Arabic ones
+// in Arabic, English ones of the same meaning in English; the server's own
+// messages are passed on as they came.
+TEST(ErrorHandler, FixedTextsFollowTheInterfaceLanguage)
+{
+    struct Row {
+        const char *name;
+        std::function<Failure()> failure;
+        int code;
+        QString arabic;
+        QString english;
+    };
+    const auto kind = [](HttpErrorKind k) { return [k] { return handled(HttpException(k, options())); }; };
+    const auto generic = [] { return Failure{0, errorMessage(nullptr)}; };
+    const auto noMessage = [] { return answered(500, json{{"message", nullptr}}); };
+    const auto unreadable = [] { return answered(502, json("<html></html>")); };
+    const auto server = [] { return answered(422, json{{"message", "رسالة الخادم"}}); };
+    const Row rows[] = {
+        {"connect time-out", kind(HttpErrorKind::ConnectTimeout), -1, "انتهى وقت الاتصال", "The connection timed out"},
+        {"send time-out", kind(HttpErrorKind::SendTimeout), -4, "انتهى وقت الارسال", "Sending timed out"},
+        {"receive time-out", kind(HttpErrorKind::ReceiveTimeout), -3, "انتهى وقت الاستلام", "Receiving timed out"},
+        {"bad certificate", kind(HttpErrorKind::BadCertificate), -8, "خطأ غير معروف", "Unknown error"},
+        {"cancelled", kind(HttpErrorKind::Cancelled), -2, "تم الالغاء", "Cancelled"},
+        {"no connection", kind(HttpErrorKind::ConnectionError), -6, "لا يوجد اتصال بالانترنت", "No internet connection"},
+        {"unknown", kind(HttpErrorKind::Unknown), -7, "خطأ غير معروف", "Unknown error"},
+        {"not an HTTP failure", [] { return ErrorHandler::handle(std::make_exception_ptr(JsonReadError("x"))).failure(); },
+         -7, "خطأ غير معروف", "Unknown error"},
+        {"error answer without a message", noMessage, 500, retry, "Something went wrong, please try again"},
+        {"unreadable error answer", unreadable, 502, wrong, "Something went wrong"},
+        {"no error at all", generic, 0, wrong, "Something went wrong"},
+        {"the server's message", server, 422, "رسالة الخادم", "رسالة الخادم"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        AppLocalizations::load(QStringLiteral("ar"));
+        EXPECT_EQ(row.failure(), (Failure{row.code, row.arabic}));
+        AppLocalizations::load(QStringLiteral("en"));
+        EXPECT_EQ(row.failure(), (Failure{row.code, row.english}));
+    }
+    // What a screen shows is the failure's text.
+    const ErrorHandler timeout =
+        ErrorHandler::handle(std::make_exception_ptr(HttpException(HttpErrorKind::ReceiveTimeout, options())));
+    EXPECT_EQ(errorMessage(std::make_exception_ptr(timeout)), QStringLiteral("Receiving timed out"));
 }
 
 TEST(ErrorHandler, PrintableFormsHoldNoTokenOrBody)

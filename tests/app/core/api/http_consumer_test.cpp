@@ -16,11 +16,13 @@
 #include "core/api/http_exception.h"
 #include "core/models/message.h"
 #include "demo_backend.h"
+#include "generated/l10n/app_localizations.h"
 #include "support/api_test_support.h"
 #include "support/hostile_json.h"
 #include "support/log_capture.h"
 #include "support/qt_fixture.h"
 #include "support/run_task.h"
+#include "state/clock_provider.h"
 
 using namespace std::chrono_literals;
 using norvelanta::fixture::Reply;
@@ -280,6 +282,7 @@ TEST_F(HttpConsumerTest, DemoBackendSiteSettingsLoadThroughTheConsumer)
 // or printed), and nothing of them copied when the failure travels.
 TEST_F(HttpConsumerTest, DeeplyNestedAnswersFailAsUnreadable)
 {
+    AppLocalizations::load(QStringLiteral("ar"));  // the failure texts below are Arabic
     using norvelanta::test::deepArray;
     using norvelanta::test::deepObject;
     const std::string bodies[] = {
@@ -433,6 +436,7 @@ HttpClientSettings timeouts(std::chrono::milliseconds connect, std::chrono::mill
 
 TEST(HttpFailures, StalledAnswerIsAReceiveTimeoutPrintedWithNullStatus)
 {
+    AppLocalizations::load(QStringLiteral("ar"));  // the failure texts below are Arabic
     Server server;
     server.reply("GET", "/api/v1/slow", Reply::stalled());
     api_test::Harness h(server, timeouts(5s, 400ms));
@@ -465,6 +469,57 @@ TEST(HttpFailures, AnAnswerThatKeepsComingOutlastsTheReceiveTimeOut)
     const HttpResponse response = runTask(h.consumer()->get(QStringLiteral("/api/v1/slow")), 20s);
     EXPECT_EQ(response.data.at("data").get<std::string>().size(), 2400u);
     EXPECT_GT(clock.elapsed(), 700);  // it did outlast the time-out
+}
+
+// The receive time-out restarts on every byte, so an answer that drips a
+// byte at a time outlasts it; the deadline of the whole request, on the
+// injected clock, ends it as a receive time-out. A request that settles in
+// time leaves no deadline behind, and none is set when it is zero.
+TEST(HttpFailures, AnAnswerThatDripsEndsAtTheRequestDeadline)
+{
+    Server server;
+    Reply drip = Reply::json(R"({"data":")" + std::string(1200, 'x') + R"("})");
+    drip.pieceBytes = 1;
+    drip.pieceInterval = 50ms;  // a minute in all
+    server.reply("GET", "/api/v1/drip", drip);
+    server.reply("GET", "/api/v1/quick", Reply::json(R"({"ok":true})"));
+    auto clock = std::make_shared<state::FakeClock>();
+    HttpClientSettings settings = api_test::Harness::patient();  // the idle time-out is a minute
+    settings.requestDeadline = 3min;
+    api_test::Harness h(server, settings, {state::clockProvider.overrideWithValue(clock)});
+
+    QCoro::Task<HttpResponse> request = h.consumer()->get(QStringLiteral("/api/v1/drip"));
+    ASSERT_TRUE(runTask(norvelanta::test::untilRequests(server, 1)));
+    clock->advance(3min - 1ms);
+    ASSERT_TRUE(runTask(norvelanta::test::untilRequests(server, 1)));  // lets the loop turn
+    EXPECT_FALSE(request.isReady());
+    clock->advance(1ms);
+    const HttpException e = failureOf(std::move(request));
+    EXPECT_EQ(e.kind(), HttpErrorKind::ReceiveTimeout);
+    EXPECT_EQ(ErrorHandler::handle(std::make_exception_ptr(e)).failure().code, -3);
+
+    EXPECT_EQ(runTask(h.consumer()->get(QStringLiteral("/api/v1/quick"))).statusCode, 200);
+    EXPECT_EQ(clock->activeTimers(), 0);
+
+    // A few minutes unless set otherwise.
+    EXPECT_EQ(HttpClientSettings{}.requestDeadline, 3min);
+}
+
+TEST(HttpFailures, AZeroRequestDeadlineSetsNone)
+{
+    Server server;
+    server.reply("GET", "/api/v1/stalled", Reply::stalled(R"({"ok":true})"));
+    auto clock = std::make_shared<state::FakeClock>();
+    HttpClientSettings settings = api_test::Harness::patient();
+    settings.requestDeadline = 0ms;
+    api_test::Harness h(server, settings, {state::clockProvider.overrideWithValue(clock)});
+
+    QCoro::Task<HttpResponse> request = h.consumer()->get(QStringLiteral("/api/v1/stalled"));
+    ASSERT_TRUE(runTask(norvelanta::test::untilRequests(server, 1)));
+    EXPECT_EQ(clock->activeTimers(), 0);
+    clock->advance(24h);
+    server.releaseStalled();
+    EXPECT_EQ(runTask(std::move(request), 30s).data.at("ok"), true);
 }
 
 // A body over the limit fails as soon as it is known to be, whether its
@@ -505,8 +560,37 @@ TEST(HttpFailures, AnAnswerOverTheBodyLimitFailsWithoutBeingReadOn)
     EXPECT_EQ(HttpClientSettings{}.maxBodyBytes, 32LL * 1024 * 1024);
 }
 
+// The request may be the last holder of its consumer: when an answer over
+// the limit ends it, the consumer, its client and the reply go with it. The
+// reply must not be touched after that (it crashed most runs), so each case
+// runs many times.
+TEST(HttpFailures, AnAnswerOverTheLimitEndsCleanlyWhenTheRequestHoldsTheLastConsumer)
+{
+    Server server;
+    constexpr std::size_t limit = 4 * 1024;
+    server.reply("GET", "/api/v1/announced", Reply::generated(1024 * 1024));
+    server.reply("GET", "/api/v1/streamed", Reply::generated(1024 * 1024, true));
+    HttpClientSettings settings = api_test::Harness::patient();
+    settings.maxBodyBytes = limit;
+    api_test::Harness h(server, settings);
+
+    for (const char *path : {"/api/v1/announced", "/api/v1/streamed"}) {
+        SCOPED_TRACE(path);
+        for (int run = 0; run < 20; ++run) {
+            auto consumer = std::make_shared<HttpConsumer>(
+                std::make_unique<QNetworkAccessManager>(),
+                std::vector<std::shared_ptr<Interceptor>>{h.container.read(interceptorProvider)},
+                QString::fromStdString(server.baseUrl()), settings);
+            QCoro::Task<HttpResponse> request = consumer->get(QString::fromLatin1(path));
+            consumer.reset();
+            EXPECT_EQ(failureOf(std::move(request)).kind(), HttpErrorKind::TooLarge);
+        }
+    }
+}
+
 TEST(HttpFailures, ConnectThatNeverCompletesIsAConnectTimeout)
 {
+    AppLocalizations::load(QStringLiteral("ar"));  // the failure texts below are Arabic
     FullBacklog backlog;
     ASSERT_NE(backlog.port(), 0);
     if (!backlog.connectHangs())
@@ -540,6 +624,7 @@ TEST(HttpFailures, SlowAnswerAfterTheRequestIsOutIsNoConnectTimeout)
 
 TEST(HttpFailures, TransportFailuresAreConnectionErrors)
 {
+    AppLocalizations::load(QStringLiteral("ar"));  // the failure texts below are Arabic
     Server server;
     server.reply("GET", "/api/v1/dropped", Reply::dropped());
     api_test::Harness h(server);
@@ -557,6 +642,7 @@ TEST(HttpFailures, TransportFailuresAreConnectionErrors)
 
 TEST(HttpFailures, UntrustedCertificateIsABadCertificateAndTrustedOneSucceeds)
 {
+    AppLocalizations::load(QStringLiteral("ar"));  // the failure texts below are Arabic
     Server server(Scheme::Https);
     server.reply("GET", "/api/v1/site-setting", Reply::json(R"({"data":{}})"));
 

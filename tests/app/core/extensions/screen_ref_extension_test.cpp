@@ -7,6 +7,7 @@
 #include "core/routes/overlay_page.h"
 #include "core/utils/state_dialogs.h"
 #include "core/widgets/spinners.h"
+#include "generated/l10n/app_localizations.h"
 #include "state/providers.h"
 #include "support/feedback_test_support.h"
 
@@ -66,6 +67,7 @@ TEST_F(NorvListenTest, LoadingThenDataShowsTheDialogThenRunsWhenDataOnce) {
 }
 
 TEST_F(NorvListenTest, LoadingThenErrorClosesTheDialogAndShowsTheRedSnackBar) {
+    AppLocalizations::load(QStringLiteral("ar"));
     auto subscription = ScreenRefExtension::norvListen(screen(), container, actionProvider, {.whenData = record});
     set(AsyncValue<QString>::loading());
     ASSERT_TRUE(dialogOnTop());
@@ -85,7 +87,26 @@ TEST_F(NorvListenTest, LoadingThenErrorClosesTheDialogAndShowsTheRedSnackBar) {
     EXPECT_FALSE(host->isVisible());
 }
 
+// The failure's text is in the interface's language.
+TEST_F(NorvListenTest, TheRedSnackBarSpeaksTheInterfaceLanguage) {
+    auto subscription = ScreenRefExtension::norvListen(screen(), container, actionProvider, {.whenData = record});
+    const struct {
+        const char *language;
+        QString text;
+    } rows[] = {{"en", QStringLiteral("Receiving timed out")}, {"ar", QStringLiteral("انتهى وقت الاستلام")}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.language);
+        AppLocalizations::load(QString::fromLatin1(row.language));
+        set(AsyncValue<QString>::loading());
+        set(AsyncValue<QString>::error(receiveTimeout()));
+        ASSERT_NE(shownSnackBar(), nullptr);
+        EXPECT_EQ(shownSnackBar()->text(), row.text);
+        clock->advance(SnackBarHost::kDefaultDisplayTime);
+    }
+}
+
 TEST_F(NorvListenTest, WithoutLoadingHandlingNoDialogEverShows) {
+    AppLocalizations::load(QStringLiteral("ar"));
     // Through a selection, as screens listen to one field of a state.
     const auto selected = actionProvider.select([](const AsyncValue<QString> &v) { return v; });
     auto subscription =

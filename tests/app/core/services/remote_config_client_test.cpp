@@ -104,6 +104,21 @@ TEST(RemoteConfigClient, EachAnswerKeepsEmptiesReplacesOrFailsWithoutChange) {
     }
 }
 
+// The fetch may hold the last reference to its client: an answer over the
+// limit then ends the client, its network manager and the reply together,
+// which must not happen inside the reply's abort (it crashed most runs).
+TEST(RemoteConfigClient, AnAnswerOverTheLimitEndsCleanlyWhenTheFetchHoldsTheLastClient) {
+    Harness h;
+    h.server.reply("POST", rc_test::kFetchPath, fixture::Reply::generated(1024 * 1024, true));
+    for (int run = 0; run < 20; ++run) {
+        auto client = h.client();
+        client->setConfigSettings({60s, 0s, 4 * 1024});
+        QCoro::Task<void> fetch = client->fetchAndActivate();
+        client.reset();
+        EXPECT_THROW(runTask(std::move(fetch)), RemoteConfigError);
+    }
+}
+
 TEST(RemoteConfigClient, TheTimeOutBoundsTheWholeRequest) {
     Harness h;
     h.server.reply("POST", rc_test::kFetchPath, fixture::Reply::stalled(R"({"entries":{"a":"late"}})"));

@@ -71,8 +71,11 @@ QCoro::Task<> readToken(std::shared_ptr<SecureStore> store, std::shared_ptr<Sess
     try {
         QCoro::Task<std::optional<QString>> reading = store->read(kTokenKey);
         token = nonEmpty(co_await std::move(reading));
+    } catch (const SecureStoreLockedError &) {
+        // The record is kept: the keyring may be open next time.
+        Logger::e(QStringLiteral("The keyring is locked, so the session token cannot be read; starting signed out"));
     } catch (const std::exception &) {
-        // The record is kept: a store that is locked now may open next time.
+        // The record is kept: a store that fails now may work next time.
         Logger::e(QStringLiteral("Could not read the session token; starting signed out"));
     }
     if (copy->generation != generation) co_return;

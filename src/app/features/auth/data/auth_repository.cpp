@@ -5,21 +5,27 @@
 
 const state::Provider<std::shared_ptr<AuthRepository>>
     authRepositoryProvider([](state::Ref ref) -> std::shared_ptr<AuthRepository> {
-        return std::make_shared<AuthRepositoryImpl>(ref.watch(authAPIProvider), ref.watch(authLocalProvider));
+        // The API is read at each call, never kept: once the request before
+        // it has settled, the consumer's interceptor may be disposed and would
+        // refuse a later request of the same operation.
+        state::Container *container = &ref.container();
+        return std::make_shared<AuthRepositoryImpl>([container] { return container->read(authAPIProvider); },
+                                                    ref.watch(authLocalProvider));
     });
 
-AuthRepositoryImpl::AuthRepositoryImpl(std::shared_ptr<AuthAPI> api, std::shared_ptr<AuthLocal> local)
+AuthRepositoryImpl::AuthRepositoryImpl(ApiSource api, std::shared_ptr<AuthLocal> local)
     : m_api(std::move(api)), m_local(std::move(local)) {}
 
 // The coroutines copy what they use first: the repository may be disposed
-// while a request is in flight.
+// while a request is in flight. The API is read right before each request.
 
 QCoro::Task<AuthResponse> AuthRepositoryImpl::login(LoginParams params) {
-    auto api = m_api;
+    const ApiSource apiSource = m_api;
     auto local = m_local;
     std::exception_ptr failure;
     std::optional<QString> unkept;
     try {
+        const auto api = apiSource();
         AuthResponse response = co_await api->login(std::move(params));
         try {
             co_await local->saveSession(response.data);
@@ -35,6 +41,7 @@ QCoro::Task<AuthResponse> AuthRepositoryImpl::login(LoginParams params) {
         // The server opened a session this app cannot keep: it must not stay
         // open there, unreachable and unended.
         try {
+            const auto api = apiSource();
             QCoro::Task<void> ending = api->logoutSession(*unkept);
             co_await std::move(ending);
         } catch (...) {
@@ -45,8 +52,8 @@ QCoro::Task<AuthResponse> AuthRepositoryImpl::login(LoginParams params) {
 }
 
 QCoro::Task<MessageResponse> AuthRepositoryImpl::registerAccount(RegisterParams params) {
-    auto api = m_api;
     try {
+        const auto api = m_api();
         co_return co_await api->registerAccount(std::move(params));
     } catch (...) {
         throw ErrorHandler::handle(std::current_exception());
@@ -54,8 +61,8 @@ QCoro::Task<MessageResponse> AuthRepositoryImpl::registerAccount(RegisterParams 
 }
 
 QCoro::Task<MessageResponse> AuthRepositoryImpl::sendOTP(SendOtpParams params) {
-    auto api = m_api;
     try {
+        const auto api = m_api();
         co_return co_await api->sendOTP(std::move(params));
     } catch (...) {
         throw ErrorHandler::handle(std::current_exception());
@@ -63,8 +70,8 @@ QCoro::Task<MessageResponse> AuthRepositoryImpl::sendOTP(SendOtpParams params) {
 }
 
 QCoro::Task<void> AuthRepositoryImpl::verifyOTP(OtpVerificationParams params) {
-    auto api = m_api;
     try {
+        const auto api = m_api();
         co_await api->verifyOTP(std::move(params));
     } catch (...) {
         throw ErrorHandler::handle(std::current_exception());
@@ -72,8 +79,8 @@ QCoro::Task<void> AuthRepositoryImpl::verifyOTP(OtpVerificationParams params) {
 }
 
 QCoro::Task<void> AuthRepositoryImpl::resetPassword(ResetPasswordParams params) {
-    auto api = m_api;
     try {
+        const auto api = m_api();
         co_await api->resetPassword(std::move(params));
     } catch (...) {
         throw ErrorHandler::handle(std::current_exception());
@@ -81,8 +88,8 @@ QCoro::Task<void> AuthRepositoryImpl::resetPassword(ResetPasswordParams params) 
 }
 
 QCoro::Task<void> AuthRepositoryImpl::changePassword(ChangePasswordParams params) {
-    auto api = m_api;
     try {
+        const auto api = m_api();
         co_await api->changePassword(std::move(params));
     } catch (...) {
         throw ErrorHandler::handle(std::current_exception());
@@ -90,8 +97,8 @@ QCoro::Task<void> AuthRepositoryImpl::changePassword(ChangePasswordParams params
 }
 
 QCoro::Task<MessageResponse> AuthRepositoryImpl::deleteAccount(DeleteAccountParams params) {
-    auto api = m_api;
     try {
+        const auto api = m_api();
         co_return co_await api->deleteAccount(std::move(params));
     } catch (...) {
         throw ErrorHandler::handle(std::current_exception());
@@ -107,9 +114,9 @@ std::optional<AuthData> AuthRepositoryImpl::getSession() const {
 }
 
 QCoro::Task<void> AuthRepositoryImpl::logout() {
-    auto api = m_api;
     auto local = m_local;
     try {
+        const auto api = m_api();
         const std::optional<QString> ended = local->sessionToken();
         co_await api->logout();
         if (local->sessionToken() == ended) co_await local->clearSession();

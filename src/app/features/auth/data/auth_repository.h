@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,7 +42,10 @@ public:
 
 class AuthRepositoryImpl final : public AuthRepository {
 public:
-    AuthRepositoryImpl(std::shared_ptr<AuthAPI> api, std::shared_ptr<AuthLocal> local);
+    // Gives the account requests as they are at the moment of a call.
+    using ApiSource = std::function<std::shared_ptr<AuthAPI>()>;
+
+    AuthRepositoryImpl(ApiSource api, std::shared_ptr<AuthLocal> local);
 
     QCoro::Task<AuthResponse> login(LoginParams params) override;
     QCoro::Task<MessageResponse> registerAccount(RegisterParams params) override;
@@ -55,7 +59,7 @@ public:
     QCoro::Task<void> updateCurrentUser(User user) override;
 
 private:
-    std::shared_ptr<AuthAPI> m_api;
+    ApiSource m_api;
     std::shared_ptr<AuthLocal> m_local;
 };
 

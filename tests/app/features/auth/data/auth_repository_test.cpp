@@ -1,6 +1,10 @@
 #include <algorithm>
 
+#include <QFuture>
+#include <QPromise>
+#include <QTemporaryDir>
 #include <QTest>
+#include <qcoro/qcorofuture.h>
 #include <gtest/gtest.h>
 
 #include "core/api/error_handler.h"
@@ -8,6 +12,7 @@
 #include "support/fixture_server.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
+#include "support/wait_until.h"
 
 using accounts_test::Harness;
 using accounts_test::Json;
@@ -126,6 +131,62 @@ TEST_F(AuthRepositoryTest, ALoginWhoseTokenCannotBeStoredEndsThatSessionOnTheSer
     EXPECT_THROW(runTask(h.repository()->login(kLogin)), ErrorHandler);
     EXPECT_EQ(server.requestCount(), 2u);
     EXPECT_TRUE(h.storesAreEmpty());
+}
+
+// A keyring that cannot store the token (a locked one) answers on a later
+// turn of the event loop, by when the providers the sign-in read have been
+// disposed: the logout that ends the unkept session must still reach the
+// server, with that session's token.
+class RefusingWritesSecureStore final : public SecureStore {
+public:
+    RefusingWritesSecureStore() { m_gate->start(); }
+    QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
+    QCoro::Task<void> write(QString key, QString) override {
+        const auto gate = m_gate;
+        const auto pending = m_pending;
+        ++*pending;
+        QFuture<void> answered = gate->future();
+        co_await answered;
+        --*pending;
+        throw SecureStoreError(QStringLiteral("secure store: could not write \"%1\": the keyring is locked").arg(key));
+    }
+    QCoro::Task<void> remove(QString) override { co_return; }
+
+    int pendingWrites() const { return *m_pending; }
+    void answer() { m_gate->finish(); }
+
+private:
+    std::shared_ptr<QPromise<void>> m_gate = std::make_shared<QPromise<void>>();
+    std::shared_ptr<int> m_pending = std::make_shared<int>(0);
+};
+
+TEST(AuthRepositoryUnkeptSession, TheLogoutOfAnUnkeptSessionReachesTheServerAfterTheProvidersWent) {
+    Server server;
+    server.reply("POST", "/api/v1/login", Reply::json(accounts_test::loginAnswer("tok-unkept")));
+    server.reply("POST", "/api/v1/profile/logout", Reply::json("{}"));
+    QTemporaryDir dir;
+    auto store = std::make_shared<RefusingWritesSecureStore>();
+    state::Container container({
+        baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
+        httpClientSettingsProvider.overrideWithValue(api_test::Harness::patient()),
+        appRouterProvider.overrideWithValue(std::make_shared<norvelanta::test::RecordingRouter>()),
+        preferencesStoreProvider.overrideWithValue(PreferencesStore::open(dir.filePath(QStringLiteral("p.json")))),
+        secureStoreProvider.overrideWithValue(std::static_pointer_cast<SecureStore>(store)),
+    });
+
+    QCoro::Task<AuthResponse> login = container.read(authRepositoryProvider)->login(kLogin);
+    ASSERT_TRUE(norvelanta::test::waitUntil([&] { return store->pendingWrites() == 1; }));
+    QCoreApplication::sendPostedEvents();  // the disposal of the unwatched providers
+    LogCapture log;
+    store->answer();
+    EXPECT_THROW(runTask(std::move(login)), ErrorHandler);
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].path, "/api/v1/profile/logout");
+    EXPECT_EQ(requests[1].header("authorization"), "Bearer tok-unkept");
+    for (const auto &m : log.messages())
+        EXPECT_FALSE(m.text.contains(QStringLiteral("Could not end the session"))) << m.text.toStdString();
 }
 
 TEST_F(AuthRepositoryTest, LogoutEndsTheSessionWithItsBearerAndClearsBothStores) {
