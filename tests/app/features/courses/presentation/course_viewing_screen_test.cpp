@@ -201,12 +201,13 @@ protected:
 
 TEST_F(CourseViewingScreenTest, TheLoadedCourseStartsItsVideoWithItsQualitiesUnderTheLearnersEmail) {
     serve();
-    preload();
     AuthData auth;
     auth.token = QStringLiteral("t-1");
     auth.user.id = 7;
     auth.user.email = QStringLiteral("salma@example.com");
+    // Signed in first: a sign-in loads the course again.
     h.container.notifier(sessionNotifierProvider).startSession(auth);
+    preload();
     open();
     ASSERT_TRUE(waitUntil([&] { return screen->ready(); }));
 
