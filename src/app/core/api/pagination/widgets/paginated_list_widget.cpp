@@ -64,11 +64,10 @@ PaginatedListWidgetBase::PaginatedListWidgetBase(state::Container &container, Se
     m_view->setGrid(settings.gridDelegate);
     m_view->setSeparator(std::move(settings.separator), 16);
     m_view->setBuilder([this](int index) { return buildItem(index); });
-    m_footer = new AsyncPaginatedWidget([this] {
-        // Later: the button that asks may be inside what the new state replaces.
-        QMetaObject::invokeMethod(
-            this, [this] { refreshList(); }, Qt::QueuedConnection);
-    });
+    // The footer's retry asks for the failed page again, as the next scroll
+    // to the end does; later, as its button may be inside what the new
+    // state replaces.
+    m_footer = new AsyncPaginatedWidget([this] { requestLoadMore(); });
     m_view->setFooter(m_footer);
     m_stack->addWidget(m_view);
 
