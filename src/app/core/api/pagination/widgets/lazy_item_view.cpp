@@ -60,6 +60,7 @@ void LazyItemView::setFooter(QWidget *footer) {
 
 void LazyItemView::resetItems(int count) {
     dropAll();
+    m_anchor.reset();
     m_count = std::max(0, count);
     m_heights.assign(static_cast<std::size_t>(m_count), -1);
     m_measuredSum = 0;
@@ -210,6 +211,13 @@ void LazyItemView::place() {
     m_layoutPending = false;
 
     const int width = innerWidth();
+    QScrollBar *bar = verticalScrollBar();
+    // Unless the view was scrolled since the last pass, the row at its top
+    // stays where it was while rows above it change height (a new width, a
+    // row measured again), so the list keeps its place.
+    std::optional<std::pair<int, qint64>> anchor;
+    if (!m_grid && m_anchor && m_anchor->first < m_count && bar->value() == m_placedValue && bar->value() > 0)
+        anchor = m_anchor;
     if (width != m_widthMeasured && !m_grid) {
         // A new width can change every row's height.
         std::fill(m_heights.begin(), m_heights.end(), -1);
@@ -221,7 +229,6 @@ void LazyItemView::place() {
     m_widthMeasured = width;
     const int viewHeight = viewport()->height();
     const int columns = m_grid ? m_grid->crossAxisCount : 1;
-    QScrollBar *bar = verticalScrollBar();
 
     int firstRow = 0, lastRow = -1;
     // Measuring rows moves those after them; a few passes settle it.
@@ -229,6 +236,10 @@ void LazyItemView::place() {
         if (m_offsetsDirty) recomputeOffsets();
         bar->setRange(0, std::max(0, contentHeight() - viewHeight));
         bar->setPageStep(std::max(1, viewHeight));
+        if (anchor) {
+            const qint64 into = std::min<qint64>(anchor->second, rowHeight(anchor->first) + gapAfterRow());
+            bar->setValue(static_cast<int>(std::min<qint64>(rowTop(anchor->first) + into, bar->maximum())));
+        }
         const qint64 position = bar->value();
         const int rows = rowCount();
         if (rows == 0) break;
@@ -269,6 +280,12 @@ void LazyItemView::place() {
         if (!moved) break;
         m_offsetsDirty = true;
     }
+    if (anchor && m_offsetsDirty) {
+        recomputeOffsets();
+        bar->setRange(0, std::max(0, contentHeight() - viewHeight));
+        const qint64 into = std::min<qint64>(anchor->second, rowHeight(anchor->first) + gapAfterRow());
+        bar->setValue(static_cast<int>(std::min<qint64>(rowTop(anchor->first) + into, bar->maximum())));
+    }
 
     // Rows further away than one view's worth of rows on either side go.
     const int span = std::max(1, lastRow - firstRow + 1);
@@ -299,6 +316,12 @@ void LazyItemView::place() {
     }
     if (m_footer)
         m_footer->setGeometry(0, static_cast<int>(rowsHeight() - position), viewport()->width(), footerHeight());
+
+    m_anchor.reset();
+    if (!m_grid && position > 0)
+        for (const auto &[index, slot] : m_rows)
+            if (slot.widget && slot.widget->geometry().top() <= 0) m_anchor = {{index, -slot.widget->geometry().top()}};
+    m_placedValue = position;
 
     m_placing = false;
     emit laidOut();

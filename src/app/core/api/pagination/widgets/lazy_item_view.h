@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QAbstractScrollArea>
@@ -107,6 +108,10 @@ private:
     int m_widthMeasured = -1;
 
     std::map<int, Slot> m_rows;
+    // The row at the top of the view after the last pass and how far the
+    // view is into it; the scroll position of that pass.
+    std::optional<std::pair<int, qint64>> m_anchor;
+    int m_placedValue = 0;
     bool m_layoutPending = false;
     bool m_placing = false;
 };
