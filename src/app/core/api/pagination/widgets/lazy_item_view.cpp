@@ -58,6 +58,23 @@ void LazyItemView::setFooter(QWidget *footer) {
     requestLayout();
 }
 
+void LazyItemView::setHeader(QWidget *header) {
+    if (m_header == header) return;
+    if (m_header) {
+        m_header->removeEventFilter(this);
+        m_header->hide();
+        m_header->setParent(nullptr);
+    }
+    m_header = header;
+    if (m_header) {
+        m_header->setParent(viewport());
+        m_header->installEventFilter(this);
+        m_header->show();
+    }
+    m_offsetsDirty = true;
+    requestLayout();
+}
+
 void LazyItemView::resetItems(int count) {
     dropAll();
     m_anchor.reset();
@@ -139,13 +156,14 @@ void LazyItemView::recomputeOffsets() {
 }
 
 qint64 LazyItemView::rowTop(int row) const {
-    if (m_grid) return static_cast<qint64>(row) * (rowHeight(0) + gapAfterRow());
-    return m_tops[static_cast<std::size_t>(row)];
+    if (m_grid) return headerHeight() + static_cast<qint64>(row) * (rowHeight(0) + gapAfterRow());
+    return headerHeight() + m_tops[static_cast<std::size_t>(row)];
 }
 
 int LazyItemView::rowAt(qint64 y) const {
     const int rows = rowCount();
     if (rows == 0) return 0;
+    y -= headerHeight();
     if (m_grid) {
         const qint64 stride = std::max(1, rowHeight(0) + gapAfterRow());
         return static_cast<int>(std::clamp<qint64>(y / stride, 0, rows - 1));
@@ -156,7 +174,11 @@ int LazyItemView::rowAt(qint64 y) const {
 
 qint64 LazyItemView::rowsHeight() const {
     const int rows = rowCount();
-    return rows == 0 ? 0 : rowTop(rows - 1) + rowHeight(rows - 1);
+    return rows == 0 ? headerHeight() : rowTop(rows - 1) + rowHeight(rows - 1);
+}
+
+int LazyItemView::headerHeight() const {
+    return m_header ? m_headerHeight : 0;
 }
 
 int LazyItemView::footerHeight() const {
@@ -212,6 +234,7 @@ void LazyItemView::place() {
 
     const int width = innerWidth();
     QScrollBar *bar = verticalScrollBar();
+    m_headerHeight = m_header ? measure(m_header, viewport()->width()) : 0;
     // Unless the view was scrolled since the last pass, the row at its top
     // stays where it was while rows above it change height (a new width, a
     // row measured again), so the list keeps its place.
@@ -314,6 +337,7 @@ void LazyItemView::place() {
             if (slot.separator) slot.separator->setGeometry(m_padding, top + height, width, gap);
         }
     }
+    if (m_header) m_header->setGeometry(0, -position, viewport()->width(), headerHeight());
     if (m_footer)
         m_footer->setGeometry(0, static_cast<int>(rowsHeight() - position), viewport()->width(), footerHeight());
 
@@ -338,7 +362,7 @@ void LazyItemView::scrollContentsBy(int, int) {
 
 bool LazyItemView::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::LayoutRequest) {
-        if (watched == m_footer) {
+        if (watched == m_footer || (watched == m_header && m_header)) {
             requestLayout();
         } else if (const QVariant index = watched->property(indexProperty); index.isValid() && !m_grid) {
             // A row that changed its content is measured again.
