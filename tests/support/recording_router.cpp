@@ -25,7 +25,10 @@ QString callName(RecordingRouter::Call call) {
 QCoro::Task<std::any> RecordingRouter::push(QString name, std::any argument) {
     const auto result = pushResults.find(name);
     std::any value = result == pushResults.end() ? std::any{} : result->second;
+    const auto meanwhile = whilePushed.find(name);
     m_navigations.push_back({Call::Push, std::move(name), std::move(argument)});
+    if (meanwhile != whilePushed.end() && meanwhile->second)
+        meanwhile->second();
     co_return value;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -59,6 +60,9 @@ public:
     // What a push of a route completes with, by route name ("/sign_in":
     // true for a sign-in that succeeds).
     std::map<QString, std::any> pushResults;
+    // Run when a route is pushed, before the push completes: what the page
+    // would do meanwhile (a sign-in page starting the session).
+    std::map<QString, std::function<void()>> whilePushed;
 
 private:
     std::vector<Navigation> m_navigations;

@@ -19,7 +19,8 @@
 // generation is no longer current is dropped. A next page therefore never
 // lands on a list that was reloaded meanwhile; when its answer is dropped,
 // `more` gets back the value it had, unless a newer request has written it
-// since, so paging is never blocked by a lost answer.
+// since, so paging is never blocked by a lost answer. A next page that
+// failed keeps the items shown and is asked for again by the next call.
 template <class T>
 class PaginationNotifier : public state::Notifier<PaginatedState<T>> {
 public:
@@ -65,11 +66,13 @@ public:
     QCoro::Task<> loadMoreData()
     {
         const State &current = this->state();
-        if (current.more.isLoading() || current.more.hasError() || !current.more.hasValue() ||
-            current.more.valueOrNull()->hasNoMore())
+        if (current.more.isLoading()) co_return;
+        // A failed page is asked for again: the shown items carry the meta
+        // of the last page that arrived, so the same page number follows.
+        if (!current.more.hasError() && (!current.more.hasValue() || current.more.valueOrNull()->hasNoMore()))
             co_return;
         const Page *shown = current.data.valueOrNull();
-        if (!shown) co_return;
+        if (!shown || (current.more.hasError() && shown->hasNoMore())) co_return;
 
         const auto alive = this->lifetime();
         const auto generation = generation_;

@@ -15,6 +15,7 @@
 #include "core/utils/price_formatter.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_text.h"
+#include "features/auth/presentation/session_notifier.h"
 #include "features/checkout/presentation/free_payment_notifier.h"
 #include "features/courses/presentation/course_details_notifier.h"
 #include "generated/l10n/app_localizations.h"
@@ -174,14 +175,40 @@ void CourseBottomActionBar::changeEvent(QEvent *event)
 
 void CourseBottomActionBar::enrol()
 {
-    (void)AuthGuard::guard(this, m_container, [this] {
-        (void)m_container.notifier(freePaymentNotifierProvider).submitPayment(m_slug);
-    });
+    guarded([this] { submitEnrolment(); });
 }
 
 void CourseBottomActionBar::buy(const std::shared_ptr<const Course> &course)
 {
-    (void)AuthGuard::guard(this, m_container, [this, course] {
-        (void)m_container.read(appRouterProvider)->push(QStringLiteral("/checkout"), course);
-    });
+    guarded([this, course] { (void)m_container.read(appRouterProvider)->push(QStringLiteral("/checkout"), course); });
+}
+
+void CourseBottomActionBar::guarded(std::function<void()> signedIn)
+{
+    if (m_container.read(sessionNotifierProvider).authData.has_value()) {
+        signedIn();
+        return;
+    }
+    (void)AuthGuard::guard(this, m_container, [this] { (void)actAfterSignIn(); });
+}
+
+QCoro::Task<> CourseBottomActionBar::actAfterSignIn()
+{
+    QPointer<CourseBottomActionBar> alive(this);
+    co_await m_container.notifier(courseDetailsNotifierProvider(m_slug)).getCourseDetails();
+    if (!alive)
+        co_return;
+    // The screen has handed the reloaded course to this bar by now.
+    const std::optional<CourseActionBarVariant> step = variant();
+    const std::shared_ptr<const Course> *course = m_view->value().valueOrNull();
+    if (step == CourseActionBarVariant::enrollNow)
+        submitEnrolment();
+    else if (step == CourseActionBarVariant::buyCourse && course != nullptr)
+        (void)m_container.read(appRouterProvider)->push(QStringLiteral("/checkout"), *course);
+    // Owned or under review: the bar now offers that, and nothing is ordered.
+}
+
+void CourseBottomActionBar::submitEnrolment()
+{
+    (void)m_container.notifier(freePaymentNotifierProvider).submitPayment(m_slug);
 }

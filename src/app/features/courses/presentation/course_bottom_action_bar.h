@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include <QCoroTask>
 #include <QString>
 #include <QWidget>
 
@@ -23,8 +24,10 @@ CourseActionBarVariant courseActionBarVariant(const Course &course);
 // The bar under the course details: continue learning, a payment under
 // review, free enrolment or buying, over the `course` field of the details
 // state (loading view while it loads; error view whose retry reloads the
-// whole course). Enrolling and buying pass the sign-in guard first. The
-// screen hands each new course value to setValue.
+// whole course). Enrolling and buying pass the sign-in guard first; after a
+// sign-in the course is loaded again and the step is chosen anew from what
+// it offers the signed-in learner, so an owned course is never bought twice.
+// The screen hands each new course value to setValue.
 class CourseBottomActionBar final : public QWidget {
     Q_OBJECT
 
@@ -49,6 +52,10 @@ private:
     QWidget *buySection(const std::shared_ptr<const Course> &course);
     void enrol();
     void buy(const std::shared_ptr<const Course> &course);
+    // The bar's step, signed in or through sign-in.
+    void guarded(std::function<void()> signedIn);
+    QCoro::Task<> actAfterSignIn();
+    void submitEnrolment();
 
     state::Container &m_container;
     QString m_slug;

@@ -27,6 +27,8 @@ CourseDiscussionRepliesScreen::CourseDiscussionRepliesScreen(state::Container &c
 
     PaginatedListOptions<std::shared_ptr<const CourseDiscussion>> options;
     options.headerBuilder = [this](QWidget *) { return buildHeader(); };
+    // In a short window the replies get the room: the question scrolls away.
+    options.headerScrolls = true;
     m_list = new ReplyList(
         container, courseDiscussionRepliesNotifierProvider(args.discussionId),
         [this](QWidget *, const std::shared_ptr<const CourseDiscussion> &reply, int, const QString &) {

@@ -14,6 +14,7 @@
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_rating_bar.h"
 #include "core/widgets/app_text.h"
+#include "features/auth/presentation/session_notifier.h"
 #include "features/courses/presentation/course_details_notifier.h"
 #include "features/courses/presentation/widgets/translated_label.h"
 #include "generated/intl/message_lookup.h"
@@ -53,14 +54,19 @@ TranslatedLabel *headerTranslated(TranslatedLabel::Text text, const char *name)
 } // namespace
 
 CourseFavoriteButton::CourseFavoriteButton(state::Container &container, const QString &slug,
-                                           const std::shared_ptr<const Course> &course, QWidget *parent)
+                                           const std::shared_ptr<const Course> &course, QObject *guardContext,
+                                           QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("courseFavoriteButton"));
-    m_heart = new FavoriteButtonComponent(course && course->isFavorite, [this, &container, slug] {
-        // The guard may wait for sign-in; this button is its context.
-        (void)AuthGuard::guard(this, container, [&container, slug] {
-            (void)container.notifier(courseDetailsNotifierProvider(slug)).toggleFavorite();
+    m_heart = new FavoriteButtonComponent(course && course->isFavorite, [guardContext, &container, slug] {
+        const bool signedIn = container.read(sessionNotifierProvider).authData.has_value();
+        (void)AuthGuard::guard(guardContext, container, [&container, slug, signedIn] {
+            CourseDetailsNotifier &details = container.notifier(courseDetailsNotifierProvider(slug));
+            if (signedIn)
+                (void)details.toggleFavorite();
+            else
+                (void)details.makeFavoriteAfterSignIn();
         });
     });
     auto *layout = new QHBoxLayout(this);
@@ -110,7 +116,7 @@ QWidget *CourseHeader::build(const std::shared_ptr<const Course> &course)
     summary->setText(course->shortDescription);
     titles->addWidget(summary);
     titleRow->addLayout(titles, 1);
-    titleRow->addWidget(new CourseFavoriteButton(m_container, m_slug, course), 0, Qt::AlignTop);
+    titleRow->addWidget(new CourseFavoriteButton(m_container, m_slug, course, this), 0, Qt::AlignTop);
     column->addLayout(titleRow);
 
     auto *ratingRow = new QHBoxLayout;

@@ -15,13 +15,16 @@ class FavoriteButtonComponent;
 
 // The heart of the details page: it starts from the course's mark (not
 // marked while there is no course) and, behind the sign-in guard, asks the
-// server to flip it. The heart flips at once.
+// server to flip it. The heart flips at once. Through sign-in it only ever
+// sets the mark, on the course as the signed-in learner sees it. The reload
+// after sign-in replaces this button, so the wait for sign-in belongs to
+// `guardContext`, which outlives it.
 class CourseFavoriteButton final : public QWidget {
     Q_OBJECT
 
 public:
     CourseFavoriteButton(state::Container &container, const QString &slug, const std::shared_ptr<const Course> &course,
-                         QWidget *parent = nullptr);
+                         QObject *guardContext, QWidget *parent = nullptr);
 
     FavoriteButtonComponent *heart() const { return m_heart; }
 

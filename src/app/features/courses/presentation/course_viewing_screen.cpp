@@ -538,12 +538,10 @@ QWidget *CourseViewingScreen::buildLessonItem(const CourseSection &section,
                                               const QString &title) {
     QWidget *card = viewing_items::lessonCard(*lecture, title, buildCheckbox(*lecture),
                                               buildDownloadButton(section, *lecture, title));
-    auto *row = new ViewingLessonRow(
-        card,
-        [this, lecture] {
-            if (hasText(lecture->videoUrl)) (void)playVideo(*lecture->videoUrl, lecture->id, qualitiesAsText(lecture->qualities));
-        },
-        lecture->id);
+    std::function<void()> play;
+    if (hasText(lecture->videoUrl))
+        play = [this, lecture] { (void)playVideo(*lecture->videoUrl, lecture->id, qualitiesAsText(lecture->qualities)); };
+    auto *row = new ViewingLessonRow(card, std::move(play), lecture->id);
     row->setObjectName(QStringLiteral("lessonRow"));
     m_rows << row;
     return row;
@@ -563,14 +561,13 @@ QWidget *CourseViewingScreen::buildAttachmentItem(const CourseSection &section,
     QWidget *card = viewing_items::attachmentCard(title, buildCheckbox(*lecture),
                                                   buildDownloadButton(section, *lecture, title));
     const std::optional<QString> url = lecture->attachmentUrl;
-    auto *row = new ViewingLessonRow(
-        card,
-        [this, url, title] {
-            if (hasText(url))
-                (void)m_container.read(appRouterProvider)
-                    ->push(QStringLiteral("/course_attachment_preview"), CourseAttachmentPreviewArgs{*url, title});
-        },
-        lecture->id);
+    std::function<void()> open;
+    if (hasText(url))
+        open = [this, url, title] {
+            (void)m_container.read(appRouterProvider)
+                ->push(QStringLiteral("/course_attachment_preview"), CourseAttachmentPreviewArgs{*url, title});
+        };
+    auto *row = new ViewingLessonRow(card, std::move(open), lecture->id);
     row->setObjectName(QStringLiteral("attachmentRow"));
     m_rows << row;
     return row;
@@ -578,14 +575,13 @@ QWidget *CourseViewingScreen::buildAttachmentItem(const CourseSection &section,
 
 QWidget *CourseViewingScreen::buildMeetingItem(const CourseLecture &lecture, const QString &title) {
     const std::optional<QString> link = lecture.zoom ? lecture.zoom->zoomMeeting : std::nullopt;
-    auto *row = new ViewingLessonRow(
-        viewing_items::meetingCard(title),
-        [this, link, title] {
-            if (hasText(link))
-                (void)m_container.read(appRouterProvider)
-                    ->push(QStringLiteral("/course_meeting_webview"), CourseMeetingWebviewArgs{*link, title});
-        },
-        lecture.id);
+    std::function<void()> join;
+    if (hasText(link))
+        join = [this, link, title] {
+            (void)m_container.read(appRouterProvider)
+                ->push(QStringLiteral("/course_meeting_webview"), CourseMeetingWebviewArgs{*link, title});
+        };
+    auto *row = new ViewingLessonRow(viewing_items::meetingCard(title), std::move(join), lecture.id);
     row->setObjectName(QStringLiteral("meetingRow"));
     m_rows << row;
     return row;

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "core/api/pagination/widgets/paginated_list_widget.h"
@@ -18,6 +17,7 @@
 #include "features/courses/models/quiz_result_args.h"
 #include "features/courses/presentation/course_details_notifier.h"
 #include "features/courses/presentation/quiz_notifiers.h"
+#include "features/courses/presentation/quiz_option_button.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
@@ -140,14 +140,13 @@ QWidget *QuizScreen::buildQuestion(const QuizQuestion &question, int index)
         if (!choices[slot]->has_value())
             continue;
         const QString key = QStringLiteral("option_%1").arg(slot + 1);
-        auto *option = new QRadioButton(**choices[slot], content);
+        auto *option = new QuizOptionButton(**choices[slot], content);
         option->setObjectName(QStringLiteral("quizOption"));
-        option->setAutoExclusive(false);
         option->setProperty(kQuestionIdProperty, question.id);
         option->setProperty(kOptionKeyProperty, key);
         option->setChecked(m_answers.answerFor(question.id) == key);
         const qint64 id = question.id;
-        connect(option, &QRadioButton::clicked, this, [this, id, key] { select(id, key); });
+        connect(option, &QuizOptionButton::clicked, this, [this, id, key] { select(id, key); });
         rows->addWidget(option);
     }
     return new SoftShadowContainer(content, QMargins(12, 12, 12, 12));
@@ -155,7 +154,7 @@ QWidget *QuizScreen::buildQuestion(const QuizQuestion &question, int index)
 
 void QuizScreen::showAnswers()
 {
-    for (QRadioButton *option : m_list->findChildren<QRadioButton *>(QStringLiteral("quizOption"))) {
+    for (QuizOptionButton *option : m_list->findChildren<QuizOptionButton *>(QStringLiteral("quizOption"))) {
         const qint64 id = option->property(kQuestionIdProperty).toLongLong();
         option->setChecked(m_answers.answerFor(id) == option->property(kOptionKeyProperty).toString());
     }

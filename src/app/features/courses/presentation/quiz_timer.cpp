@@ -17,23 +17,33 @@ QuizTimer::QuizTimer(std::shared_ptr<state::Clock> clock, qint64 durationMinutes
     const qint64 durationSeconds = durationMinutes * 60;
     m_end = (startDate ? *startDate : m_clock->now()).addSecs(durationSeconds);
     m_state.remainingSeconds = secondsLeft();
-    if (m_state.remainingSeconds > 0)
-        m_timer = m_clock->start(std::chrono::seconds(1), true, [this] { tick(); });
+    scheduleTick();
 }
 
 qint64 QuizTimer::secondsLeft() const
 {
-    // Whole seconds, truncated toward zero.
-    const qint64 left = m_clock->now().msecsTo(m_end) / 1000;
-    return left > 0 ? left : 0;
+    // Whole seconds, rounded up: "00:01" until the end itself.
+    const qint64 left = m_clock->now().msecsTo(m_end);
+    return left > 0 ? (left + 999) / 1000 : 0;
+}
+
+void QuizTimer::scheduleTick()
+{
+    const qint64 left = m_clock->now().msecsTo(m_end);
+    if (left <= 0) {
+        m_timer.cancel();
+        return;
+    }
+    // Until the shown second runs out: 1 to 1000 ms.
+    const qint64 untilNext = left - ((left + 999) / 1000 - 1) * 1000;
+    m_timer = m_clock->start(std::chrono::milliseconds(untilNext), false, [this] { tick(); });
 }
 
 void QuizTimer::tick()
 {
     const qint64 before = m_state.remainingSeconds;
     m_state.remainingSeconds = secondsLeft();
-    if (m_state.remainingSeconds <= 0)
-        m_timer.cancel();
+    scheduleTick();
     const bool due = !m_dueFired && before > autoSubmitAt && m_state.remainingSeconds <= autoSubmitAt;
     if (due)
         m_dueFired = true;

@@ -19,9 +19,11 @@ struct QuizTimerState {
     bool operator==(const QuizTimerState &) const = default;
 };
 
-// The countdown of an open quiz, once a second on the injected clock. The
-// time left is always taken from the end instant, so a late tick or a
-// machine that slept never shows more time than there is. `onDue` runs once,
+// The countdown of an open quiz on the injected clock. The shown second is
+// the time left to the end instant rounded up, and each tick is set for the
+// moment that second runs out, so a tick a little late or early neither
+// skips a second nor shows one twice, and a machine that slept never shows
+// more time than there is. `onDue` runs once,
 // on the first tick at which the time falls from above the automatic
 // submission mark to it or below; a quiz opened at the mark or under it is
 // never submitted by the timer.
@@ -40,6 +42,7 @@ public:
 
 private:
     qint64 secondsLeft() const;
+    void scheduleTick();
     void tick();
 
     std::shared_ptr<state::Clock> m_clock;

@@ -194,7 +194,7 @@ TEST_F(PaginationNotifierTest, SecondLoadMoreWhileOneRunsSendsNothing)
     EXPECT_EQ(shown().size(), 20);
 }
 
-TEST_F(PaginationNotifierTest, FailedLoadMoreKeepsItemsAndBlocksUntilARefreshSucceeds)
+TEST_F(PaginationNotifierTest, FailedLoadMoreKeepsItemsAndTheNextCallAsksForThatPageAgain)
 {
     start();
     items.fail("page=2");
@@ -202,13 +202,17 @@ TEST_F(PaginationNotifierTest, FailedLoadMoreKeepsItemsAndBlocksUntilARefreshSuc
     EXPECT_EQ(shown(), ids(1010, 10));
     EXPECT_TRUE(state().more.isError());
     runTask(notifier().loadMoreData());
-    EXPECT_EQ(items.requestsFor("2"), 1u);
+    EXPECT_EQ(items.requestsFor("2"), 2u);
+    EXPECT_EQ(shown(), ids(1010, 10));
+    EXPECT_TRUE(state().more.isError());
 
     items.fail("page=2", false);
-    runTask(notifier().refresh());
-    EXPECT_TRUE(state().more.isData());
     runTask(notifier().loadMoreData());
-    EXPECT_EQ(shown(), ids(2010, 10) + ids(2020, 10));
+    EXPECT_EQ(shown(), ids(1010, 10) + ids(1020, 10));
+    EXPECT_TRUE(state().more.isData());
+    EXPECT_EQ(items.requestsFor("1"), 1u);
+    runTask(notifier().loadMoreData());
+    EXPECT_EQ(shown(), ids(1010, 10) + ids(1020, 10) + ids(1030, 10));
 }
 
 TEST_F(PaginationNotifierTest, RefreshKeepsItemsWhileLoadingAndRestartsFromPageOne)

@@ -112,6 +112,7 @@ TEST_F(CourseBottomActionBarTest, BuyNowPassesSignInFirstThenOpensTheCheckoutWit
 
     router().pushResults[QStringLiteral("/sign_in")] = true;
     QTest::mouseClick(part(screen, "buyNow"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return router().trail().size() == 3; }));
     ASSERT_EQ(router().trail(),
               (QStringList{"push /sign_in", "push /sign_in", "push /checkout"}));
     const auto pushes = router().pushes();
@@ -142,7 +143,13 @@ TEST_F(CourseBottomActionBarTest, EnrollNowShowsTheDialogThenTheMessageAndTheBar
     QTest::mouseClick(part(screen, "enrollNow"), Qt::LeftButton);
     EXPECT_EQ(requestsTo("/api/v1/payment/checkout"), 0u);
 
+    // Signing in loads the page again.
     h.session().signIn(QStringLiteral("tok"));
+    ASSERT_TRUE(waitUntil([&] {
+        return requestsTo("/api/v1/courses/show/free-c") == 2 && requestsTo("/api/v1/courses/sections/free-c") == 2 &&
+               requestsTo("/api/v1/courses/reviews/free-c") == 2;
+    }));
+    ASSERT_TRUE(shows(screen, Variant::enrollNow));
     QTest::mouseClick(part(screen, "enrollNow"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/api/v1/payment/checkout") == 1; }));
     EXPECT_EQ(navigator->pageCount(), 3);  // home, details, the loading dialog
@@ -163,15 +170,81 @@ TEST_F(CourseBottomActionBarTest, EnrollNowShowsTheDialogThenTheMessageAndTheBar
     ASSERT_NE(snackBar(), nullptr);
     EXPECT_EQ(snackBar()->text(), QStringLiteral("You are now enrolled."));
     // All three parts load again.
-    EXPECT_EQ(requestsTo("/api/v1/courses/show/free-c"), 2u);
+    EXPECT_EQ(requestsTo("/api/v1/courses/show/free-c"), 3u);
     EXPECT_TRUE(waitUntil([&] {
-        return requestsTo("/api/v1/courses/sections/free-c") == 2 && requestsTo("/api/v1/courses/reviews/free-c") == 2;
+        return requestsTo("/api/v1/courses/sections/free-c") == 3 && requestsTo("/api/v1/courses/reviews/free-c") == 3;
     }));
 
     QTest::mouseClick(part(screen, "continueLearning"), Qt::LeftButton);
     ASSERT_FALSE(router().pushes().empty());
     EXPECT_EQ(router().pushes().back().target, QStringLiteral("/course_viewing"));
     EXPECT_EQ(*router().pushes().back().valueAs<QString>(), QStringLiteral("free-c"));
+}
+
+TEST_F(CourseBottomActionBarTest, ThroughSignInTheStepIsChosenOnTheCourseAsTheLearnerHasIt)
+{
+    struct Case {
+        const char *slug;
+        bool free;
+        std::function<void(json &)> theirs;
+        Variant offers;
+        bool checkout;
+        bool order;
+    };
+    const auto owned = [](json &c) {
+        c["is_enrolled"] = true;
+        c["enrolled_status"] = "confirmed";
+        c["payment_status"] = "paid";
+    };
+    const auto underReview = [](json &c) {
+        c["is_enrolled"] = true;
+        c["enrolled_status"] = "pending";
+        c["payment_status"] = "pending";
+    };
+    const Case cases[] = {
+        {"paid-owned", false, owned, Variant::continueLearning, false, false},
+        {"paid-review", false, underReview, Variant::paymentUnderReview, false, false},
+        {"paid-new", false, [](json &) {}, Variant::buyCourse, true, false},
+        {"free-owned", true, owned, Variant::continueLearning, false, false},
+        {"free-new", true, [](json &) {}, Variant::enrollNow, false, true},
+    };
+    server.reply("POST", "/api/v1/payment/checkout",
+                 Reply::json(R"({"success":true,"message":"Enrolled.","data":null})"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.slug);
+        h.session().setStateForTest(SessionState{});
+        server.clearRequests();
+        const std::size_t checkouts = router().targets(RecordingRouter::Call::Push).size();
+        const bool free = c.free;
+        serveBySession(c.slug, [free](json &j) {
+            j["is_free"] = free;
+            if (free)
+                j["price"] = 0;
+        }, c.theirs);
+        CourseDetailsScreen *screen = open(QString::fromLatin1(c.slug));
+        const Variant signedOut = c.free ? Variant::enrollNow : Variant::buyCourse;
+        ASSERT_TRUE(shows(screen, signedOut));
+        signInWhenAsked();
+        QTest::mouseClick(part(screen, c.free ? "enrollNow" : "buyNow"), Qt::LeftButton);
+        ASSERT_TRUE(shows(screen, c.offers));
+        ASSERT_TRUE(waitUntil([&] {
+            return (!c.checkout || router().trail().back() == QStringLiteral("push /checkout")) &&
+                   (!c.order || requestsTo("/api/v1/payment/checkout") == 1);
+        }));
+        QTest::qWait(50);
+        const std::vector<QString> pushed = router().targets(RecordingRouter::Call::Push);
+        const auto opened = std::count(pushed.begin() + qsizetype(checkouts), pushed.end(), QStringLiteral("/checkout"));
+        EXPECT_EQ(opened, c.checkout ? 1 : 0);
+        EXPECT_EQ(requestsTo("/api/v1/payment/checkout"), c.order ? 1u : 0u);
+        if (c.checkout) {
+            const auto pushes = router().pushes();
+            const auto *course = pushes.back().valueAs<std::shared_ptr<const Course>>();
+            ASSERT_NE(course, nullptr);
+            EXPECT_EQ((*course)->slug, QString::fromLatin1(c.slug));
+        }
+        router().whilePushed.clear();
+        navigator->finishTransitions();
+    }
 }
 
 TEST_F(CourseBottomActionBarTest, AFailedEnrolmentShowsTheServersMessageAndChangesNothing)

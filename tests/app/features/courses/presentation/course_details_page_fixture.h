@@ -62,6 +62,28 @@ protected:
         server.reply("GET", "/api/v1/courses/sections/" + slug, Reply::json(json{{"data", tree}}.dump()));
         server.reply("GET", "/api/v1/courses/reviews/" + slug, Reply::json(reviews.dump()));
     }
+    // As serve, with the course as a signed-in learner sees it changed
+    // further by `signedIn`: a request that carries a token gets that one.
+    void serveBySession(const std::string &slug, const std::function<void(json &)> &change,
+                        const std::function<void(json &)> &signedIn)
+    {
+        serve(slug, change);
+        json course = course_test::courseJson(slug, "Intro to C");
+        change(course);
+        json theirs = course;
+        signedIn(theirs);
+        const std::string out = json{{"data", course}}.dump();
+        const std::string in = json{{"data", theirs}}.dump();
+        server.on("GET", "/api/v1/courses/show/" + slug, [out, in](const norvelanta::fixture::Request &request) {
+            return Reply::json(request.header("Authorization") ? in : out);
+        });
+    }
+    // The sign-in page as the guard meets it: the learner signs in there.
+    void signInWhenAsked()
+    {
+        router().pushResults[QStringLiteral("/sign_in")] = true;
+        router().whilePushed[QStringLiteral("/sign_in")] = [this] { h.session().signIn(QStringLiteral("tok")); };
+    }
     CourseDetailsScreen *open(const QString &slug)
     {
         (void)navigator->push(QStringLiteral("/details"), slug);

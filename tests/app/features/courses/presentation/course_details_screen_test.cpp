@@ -53,7 +53,9 @@ protected:
     }
     static FavoriteButtonComponent *heart(CourseDetailsScreen *screen)
     {
-        return screen->header()->findChild<FavoriteButtonComponent *>();
+        // The shown course's own: one replaced by a reload waits for its deletion.
+        QWidget *shown = screen->header()->courseView()->dataWidget();
+        return shown ? shown->findChild<FavoriteButtonComponent *>() : nullptr;
     }
 };
 
@@ -307,6 +309,65 @@ TEST_F(CourseDetailsScreenTest, ASignedOutHeartAsksForSignInFirst)
     QTest::mouseClick(heart(screen), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return requestsTo("/api/v1/favorites/toggle") == 1; }));
     EXPECT_EQ(router().trail(), (QStringList{"push /sign_in", "push /sign_in"}));
+}
+
+TEST_F(CourseDetailsScreenTest, TheHeartThroughSignInOnlyEverAddsTheCourseAsTheLearnerSeesIt)
+{
+    // Signed out no course is anyone's favourite; the learner's own view
+    // decides whether the toggle is needed.
+    for (const bool alreadyTheirs : {true, false}) {
+        SCOPED_TRACE(alreadyTheirs);
+        h.session().setStateForTest(SessionState{});
+        server.clearRequests();
+        const std::string slug = alreadyTheirs ? "liked" : "new";
+        serveBySession(slug, [](json &) {}, [&](json &c) { c["is_favorite"] = alreadyTheirs; });
+        serveToggle(slug, true);
+        CourseDetailsScreen *screen = open(QString::fromStdString(slug));
+        ASSERT_TRUE(loaded(screen));
+        ASSERT_FALSE(heart(screen)->isFavorite());
+        signInWhenAsked();
+
+        QTest::mouseClick(heart(screen), Qt::LeftButton);
+        const std::string toggle = "/api/v1/favorites/toggle";
+        ASSERT_TRUE(waitUntil([&] {
+            const std::size_t reloads = requestsTo("/api/v1/courses/show/" + slug);
+            return reloads >= 2 && (alreadyTheirs || requestsTo(toggle) == 1);
+        }));
+        // The sections and reviews follow the new account too.
+        EXPECT_TRUE(waitUntil([&] {
+            return requestsTo("/api/v1/courses/sections/" + slug) == 2 &&
+                   requestsTo("/api/v1/courses/reviews/" + slug) == 2;
+        }));
+        ASSERT_TRUE(waitUntil([&] { return heart(screen) != nullptr && heart(screen)->isFavorite(); }));
+        QTest::qWait(50);
+        EXPECT_EQ(requestsTo(toggle), alreadyTheirs ? 0u : 1u);
+        EXPECT_TRUE(heart(screen)->isFavorite());
+        router().whilePushed.clear();
+    }
+}
+
+TEST_F(CourseDetailsScreenTest, SigningInOrOutWhileThePageIsOpenReloadsIt)
+{
+    serveBySession("intro-c", [](json &) {}, [](json &c) {
+        c["is_favorite"] = true;
+        c["is_enrolled"] = true;
+        c["enrolled_status"] = "confirmed";
+        c["payment_status"] = "paid";
+    });
+    CourseDetailsScreen *screen = open(QStringLiteral("intro-c"));
+    ASSERT_TRUE(loaded(screen));
+    ASSERT_EQ(screen->actionBar()->variant(), CourseActionBarVariant::buyCourse);
+
+    h.session().signIn(QStringLiteral("tok"));
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->actionBar()->variant() == CourseActionBarVariant::continueLearning && heart(screen) &&
+               heart(screen)->isFavorite();
+    }));
+    h.session().setStateForTest(SessionState{});
+    ASSERT_TRUE(waitUntil([&] { return screen->actionBar()->variant() == CourseActionBarVariant::buyCourse; }));
+    EXPECT_FALSE(heart(screen)->isFavorite());
+    EXPECT_EQ(requestsTo("/api/v1/courses/show/intro-c"), 3u);
+    EXPECT_TRUE(waitUntil([&] { return requestsTo("/api/v1/courses/sections/intro-c") == 3; }));
 }
 
 TEST_F(CourseDetailsScreenTest, TheBackArrowOfAFirstPageGoesToTheMainTabs)

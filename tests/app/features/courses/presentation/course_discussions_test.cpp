@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/api/pagination/widgets/paginated_list_widget.h"
@@ -260,6 +261,48 @@ TEST_F(CourseDiscussionsTest, AMalformedReplyFailsTheWholePage) {
     screen->show();
     ASSERT_TRUE(waitUntil([&] { return screen->discussionList()->body() == PaginatedListWidgetBase::Body::error; }));
     EXPECT_TRUE(screen->discussionList()->shownItems().isEmpty());
+}
+
+TEST_F(CourseDiscussionsTest, TheQuestionAndTheRepliesTitleScrollWithTheReplies) {
+    json many = json::array();
+    for (int n = 0; n < 12; ++n)
+        many.push_back(course_test::discussionJson(200 + n, "Reply " + std::to_string(n), "Author", nullptr));
+    server.reply("GET", kRepliesPath, Reply::json(course_test::pageJson(many).dump()));
+    const auto question = CourseDiscussion::fromJson(
+        course_test::discussionJson(12, "Why a head pointer?", "Mariam", avatarUrl(9), "2025-12-31T12:00:00Z"));
+    auto screen = std::make_unique<CourseDiscussionRepliesScreen>(
+        h.container, CourseDiscussionRepliesArgs{12, QStringLiteral("intro-c"), question});
+    // A short window.
+    screen->resize(390, 420);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return screen->replyList()->shownItems().size() == 12; }));
+    LazyItemView *view = screen->replyList()->itemView();
+    view->layoutNow();
+    auto *card = screen->findChild<QWidget *>(QStringLiteral("originalQuestion"));
+    auto *title = screen->findChild<QLabel *>(QStringLiteral("repliesTitle"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(view->viewport()->isAncestorOf(card) && view->viewport()->isAncestorOf(title));
+    const int cardTop = card->mapTo(view->viewport(), QPoint(0, 0)).y();
+    const int firstReplyTop = view->itemWidget(0)->geometry().top();
+    EXPECT_GT(firstReplyTop, title->mapTo(view->viewport(), QPoint(0, 0)).y());
+
+    // They go up with the replies, which then have the whole view.
+    view->verticalScrollBar()->setValue(120);
+    view->layoutNow();
+    EXPECT_EQ(card->mapTo(view->viewport(), QPoint(0, 0)).y(), cardTop - 120);
+    EXPECT_EQ(view->itemWidget(0)->geometry().top(), firstReplyTop - 120);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    view->layoutNow();
+    EXPECT_LT(title->mapTo(view->viewport(), QPoint(0, 0)).y() + title->height(), 0);
+
+    // Without replies the question still shows, above the empty view.
+    server.reply("GET", kRepliesPath, Reply::json(course_test::pageJson(json::array()).dump()));
+    screen->replyList()->refreshAction()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return screen->replyList()->body() == PaginatedListWidgetBase::Body::empty; }));
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_FALSE(view->viewport()->isAncestorOf(card));
+    EXPECT_LT(card->mapTo(screen.get(), QPoint(0, 0)).y(), screen->replyList()->placeholderView()->mapTo(screen.get(), QPoint(0, 0)).y());
 }
 
 } // namespace

@@ -23,7 +23,9 @@
 #include "core/routes/snack_bar_host.h"
 #include "core/services/downloads_folder.h"
 #include "core/widgets/app_app_bar.h"
+#include "core/design_system/app_theme.h"
 #include "core/widgets/app_checkbox_button.h"
+#include "core/widgets/app_icon.h"
 #include "core/widgets/app_image.h"
 #include "core/widgets/aspect_ratio_box.h"
 #include "core/widgets/floating_watermark.h"
@@ -217,8 +219,9 @@ protected:
 
 TEST_F(CourseViewingScreenTest, TheLoadedCourseStartsItsVideoWithItsQualitiesUnderTheLearnersEmail) {
     serve();
-    preload();
+    // Signed in first: a sign-in loads the course again.
     signIn(QStringLiteral("salma@example.com"));
+    preload();
     open();
     ASSERT_TRUE(waitUntil([&] { return screen->ready(); }));
 
@@ -498,6 +501,53 @@ TEST_F(CourseViewingScreenTest, EachRowKindDoesWhatItsLectureAllows) {
     EXPECT_TRUE(reviews->canWriteReview);
     EXPECT_EQ(cards.back().target, QStringLiteral("/course_discussions"));
     ASSERT_NE(cards.back().valueAs<CourseDiscussionsArgs>(), nullptr);
+}
+
+TEST_F(CourseViewingScreenTest, RowsAndDownloadsThatCanDoNothingShowAsUnavailable) {
+    serve();
+    preload();
+    open();
+    ASSERT_TRUE(waitUntil([&] { return screen->ready(); }));
+    for (const char *section : {"Series", "Extras"})
+        click(tile(QString::fromLatin1(section))->header());
+    const QColor disabled = AppTheme::colors().gray650();
+    const auto titleColour = [&](const char *title) {
+        return row(QString::fromLatin1(title))
+            ->findChild<QLabel *>(QStringLiteral("lectureTitle"))
+            ->palette()
+            .color(QPalette::WindowText);
+    };
+    struct Case {
+        const char *row;
+        bool available;
+    };
+    for (const Case &c : {Case{"1. Limits", true}, Case{"3. Notes", true}, Case{"4. Live", true},
+                          Case{"Series quiz", true}, Case{"6. No video", false}, Case{"7. No file", false},
+                          Case{"8. No link", false}}) {
+        SCOPED_TRACE(c.row);
+        ViewingLessonRow *r = row(QString::fromLatin1(c.row));
+        EXPECT_EQ(r->available(), c.available);
+        EXPECT_EQ(titleColour(c.row) == disabled, !c.available);
+        EXPECT_EQ(r->cursor().shape(), c.available ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    EXPECT_EQ(row(QStringLiteral("8. No link"))->findChild<AppIcon *>(QStringLiteral("meetingIcon"))->color(),
+              std::optional<QColor>(disabled));
+    // An unavailable lesson keeps its working completion tick.
+    EXPECT_TRUE(row(QStringLiteral("6. No video"))->findChild<AppCheckboxButton *>()->isEnabled());
+
+    // Download buttons: only a lecture with a file to fetch takes clicks.
+    struct Download {
+        int lecture;
+        bool enabled;
+    };
+    for (const Download &d : {Download{11, true}, Download{13, true}, Download{15, false}, Download{16, false},
+                              Download{17, false}}) {
+        SCOPED_TRACE(d.lecture);
+        auto *button = screen->findChild<LessonDownloadButton *>(QStringLiteral("download_%1").arg(d.lecture));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isEnabled(), d.enabled);
+        EXPECT_EQ(button->focusPolicy() != Qt::NoFocus && button->isEnabled(), d.enabled);
+    }
 }
 
 TEST_F(CourseViewingScreenTest, ASwitchKeepsOrResetsTheLabelAndAQualityChangeReopensAtThePosition) {

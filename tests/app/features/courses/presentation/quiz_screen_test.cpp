@@ -5,7 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/api/pagination/widgets/paginated_list_widget.h"
@@ -13,6 +13,7 @@
 #include "features/courses/models/quiz_result_args.h"
 #include "features/courses/presentation/course_details_notifier.h"
 #include "features/courses/presentation/quiz_notifiers.h"
+#include "features/courses/presentation/quiz_option_button.h"
 #include "features/courses/presentation/quiz_screen.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/clock_provider.h"
@@ -69,20 +70,19 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return screen->questionList()->shownItems().size() == 3 && radios(*screen).size() == 8; }));
         return screen;
     }
-    static QList<QRadioButton *> radios(const QuizScreen &screen) {
-        return screen.questionList()->findChildren<QRadioButton *>(QStringLiteral("quizOption"));
+    static QList<QuizOptionButton *> radios(const QuizScreen &screen) {
+        return screen.questionList()->findChildren<QuizOptionButton *>(QStringLiteral("quizOption"));
     }
-    static QRadioButton *radio(const QuizScreen &screen, qint64 questionId, const QString &key) {
-        for (QRadioButton *r : radios(screen))
+    static QuizOptionButton *radio(const QuizScreen &screen, qint64 questionId, const QString &key) {
+        for (QuizOptionButton *r : radios(screen))
             if (r->property("questionId").toLongLong() == questionId && r->property("optionKey").toString() == key)
                 return r;
         return nullptr;
     }
     void click(const QuizScreen &screen, qint64 questionId, const char *key) {
-        QRadioButton *r = radio(screen, questionId, QString::fromLatin1(key));
+        QuizOptionButton *r = radio(screen, questionId, QString::fromLatin1(key));
         ASSERT_NE(r, nullptr) << questionId << key;
-        // On the indicator: a radio takes clicks on its indicator and text only.
-        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(r->width() / 2, r->height() / 2));
     }
     std::vector<Request> submissions() const {
         std::vector<Request> sent;
@@ -112,7 +112,7 @@ TEST_F(QuizSubmissionTest, SendsTheAnswersInTheOrderFirstGivenAndKeepsThemOverAR
     EXPECT_TRUE(radio(*screen, 11, QStringLiteral("option_1"))->isChecked());
 
     // A reload of the questions builds new rows that still show the choices.
-    const QRadioButton *before = radio(*screen, 13, QStringLiteral("option_3"));
+    const QuizOptionButton *before = radio(*screen, 13, QStringLiteral("option_3"));
     screen->questionList()->refreshAction()->trigger();
     ASSERT_TRUE(waitUntil([&] { return !screen->questionList()->refreshing() && radios(*screen).size() == 8 &&
                                        radio(*screen, 13, QStringLiteral("option_3")) != before; }));
@@ -205,6 +205,94 @@ TEST_F(QuizSubmissionTest, AFailedSubmissionKeepsTheScreen) {
     }));
     EXPECT_TRUE(h.router->calls(RecordingRouter::Call::PushReplacement).empty());
     EXPECT_TRUE(screen->submitButton()->isEnabled());
+}
+
+TEST_F(QuizSubmissionTest, OptionsReadAsGivenAndWrapInsideTheirCard) {
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "a long option ";
+    server.reply("GET", kQuizQuestionsPath,
+                 Reply::json(course_test::pageJson(json::array({
+                                                       {{"id", 11}, {"question", "Which?"}, {"option_1", "R&D"},
+                                                        {"option_2", words}, {"option_3", "&&x"}, {"option_4", nullptr},
+                                                        {"answer", "option_1"}},
+                                                   }))
+                                 .dump()));
+    auto screen = std::make_unique<QuizScreen>(h.container, 8, 30, std::nullopt);
+    screen->resize(390, 780);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return radios(*screen).size() == 3; }));
+    QuizOptionButton *rd = radio(*screen, 11, QStringLiteral("option_1"));
+    EXPECT_EQ(rd->label()->text(), QStringLiteral("R&D"));
+    EXPECT_EQ(rd->label()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(radio(*screen, 11, QStringLiteral("option_3"))->label()->text(), QStringLiteral("&&x"));
+    // No mnemonic: Alt+D chooses nothing.
+    QTest::keyClick(screen.get(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(screen->answers().answerFor(11), std::nullopt);
+
+    // The long one wraps to several lines, all inside the card.
+    QuizOptionButton *wrapped = radio(*screen, 11, QStringLiteral("option_2"));
+    QWidget *card = wrapped->parentWidget();
+    ASSERT_TRUE(waitUntil([&] { return wrapped->isVisible() && wrapped->width() > 0; }));
+    EXPECT_LE(wrapped->geometry().right(), card->rect().right());
+    EXPECT_GE(wrapped->label()->height(), wrapped->label()->heightForWidth(wrapped->label()->width()));
+    EXPECT_GT(wrapped->label()->height(), 3 * wrapped->label()->fontMetrics().height());
+    EXPECT_GE(wrapped->height(), wrapped->label()->height());
+
+    // Keys choose as clicks do.
+    wrapped->setFocus();
+    QTest::keyClick(wrapped, Qt::Key_Space);
+    EXPECT_EQ(screen->answers().answerFor(11), QStringLiteral("option_2"));
+    EXPECT_TRUE(wrapped->isChecked());
+    EXPECT_FALSE(rd->isChecked());
+}
+
+TEST_F(QuizSubmissionTest, ResizingTheWindowKeepsTheListsPlace) {
+    // Rows of very different heights, so a resize changes them unevenly.
+    json questions = json::array();
+    for (int i = 0; i < 40; ++i) {
+        std::string text = "Question " + std::to_string(i);
+        if (i % 3 == 0)
+            for (int w = 0; w < 30; ++w)
+                text += " with many words";
+        questions.push_back(quizQuestionJson(100 + i, text));
+    }
+    server.reply("GET", kQuizQuestionsPath, Reply::json(course_test::pageJson(questions).dump()));
+    auto screen = std::make_unique<QuizScreen>(h.container, 8, 30, std::nullopt);
+    screen->resize(700, 600);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return screen->questionList()->shownItems().size() == 40; }));
+    LazyItemView *view = screen->questionList()->itemView();
+    view->layoutNow();
+    // The top row and how far the view is into it.
+    const auto topRow = [&]() -> std::pair<int, int> {
+        std::pair<int, int> top{-1, 0};
+        for (int i = 0; i < view->count(); ++i)
+            if (QWidget *row = view->itemWidget(i); row && row->geometry().top() <= 0)
+                top = {i, -row->geometry().top()};
+        return top;
+    };
+    // Somewhere in the middle, a little into a row.
+    for (int tries = 0; tries < 40 && topRow().first < 20; ++tries) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + view->viewport()->height() / 2);
+        view->layoutNow();
+    }
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 7);
+    view->layoutNow();
+    QCoreApplication::processEvents();
+    view->layoutNow();
+    const auto before = topRow();
+    ASSERT_GE(before.first, 20);
+
+    for (const int width : {420, 900, 560}) {
+        SCOPED_TRACE(width);
+        screen->resize(width, 600);
+        QCoreApplication::processEvents();
+        view->layoutNow();
+        const auto after = topRow();
+        EXPECT_EQ(after.first, before.first);
+        EXPECT_NEAR(after.second, before.second, 1);
+    }
 }
 
 } // namespace

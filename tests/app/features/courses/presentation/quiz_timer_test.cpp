@@ -25,6 +25,20 @@ public:
     std::chrono::milliseconds jumped{0};
 };
 
+// The fake clock's time, with timers that fire `lateness` after their due
+// time, as a busy event loop delivers them.
+class LateClock final : public state::Clock {
+public:
+    QDateTime now() const override { return timers.now(); }
+    state::ClockTimer start(std::chrono::milliseconds interval, bool repeating,
+                            std::function<void()> onTimeout) override {
+        return timers.start(interval + lateness, repeating, std::move(onTimeout));
+    }
+
+    state::FakeClock timers;
+    std::chrono::milliseconds lateness{0};
+};
+
 class QuizTimerTest : public ::testing::Test {
 protected:
     // A quiz of `minutes` that opened so that `left` seconds remain now.
@@ -118,6 +132,30 @@ TEST_F(QuizTimerTest, AJumpedClockShowsTheTimeLeftAndStillSubmitsOnce) {
     clock->timers.advance(5s);
     EXPECT_EQ(due, 1);
     EXPECT_FALSE(timer->running());
+}
+
+TEST(QuizTimerTicks, LateTicksNeitherSkipNorRepeatASecond) {
+    // Each late by 0 to 40 ms: one tick truncated a millisecond late shows
+    // 58 right after 60.
+    for (const std::vector<int> &pattern : {std::vector<int>{1}, std::vector<int>{0, 1, 3, 40, 1, 999}}) {
+        SCOPED_TRACE(pattern.size());
+        auto clock = std::make_shared<LateClock>();
+        std::vector<qint64> shown;
+        int due = 0;
+        QuizTimer timer(clock, 1, std::nullopt, [&] { ++due; },
+                        [&](const QuizTimerState &s) { shown.push_back(s.remainingSeconds); });
+        EXPECT_EQ(timer.state().formatted(), "01:00");
+        for (int step = 0; step < 700; ++step) {
+            clock->lateness = std::chrono::milliseconds(pattern[std::size_t(step) % pattern.size()] % 999);
+            clock->timers.advance(100ms);
+        }
+        std::vector<qint64> expected;
+        for (qint64 s = 59; s >= 0; --s)
+            expected.push_back(s);
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(due, 1);
+        EXPECT_FALSE(timer.running());
+    }
 }
 
 } // namespace

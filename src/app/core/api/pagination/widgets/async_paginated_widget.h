@@ -8,8 +8,8 @@
 
 class QStackedLayout;
 
-// The footer's form when the next page failed: a "Reload" text button,
-// inset 24 left and right and 16 above and below.
+// The footer's form when the next page failed: a "Reload" text button that
+// asks for that page again, inset 24 left and right and 16 above and below.
 class PaginationErrorWidget : public QWidget {
     Q_OBJECT
 

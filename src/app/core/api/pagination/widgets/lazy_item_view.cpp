@@ -58,8 +58,26 @@ void LazyItemView::setFooter(QWidget *footer) {
     requestLayout();
 }
 
+void LazyItemView::setHeader(QWidget *header) {
+    if (m_header == header) return;
+    if (m_header) {
+        m_header->removeEventFilter(this);
+        m_header->hide();
+        m_header->setParent(nullptr);
+    }
+    m_header = header;
+    if (m_header) {
+        m_header->setParent(viewport());
+        m_header->installEventFilter(this);
+        m_header->show();
+    }
+    m_offsetsDirty = true;
+    requestLayout();
+}
+
 void LazyItemView::resetItems(int count) {
     dropAll();
+    m_anchor.reset();
     m_count = std::max(0, count);
     m_heights.assign(static_cast<std::size_t>(m_count), -1);
     m_measuredSum = 0;
@@ -138,13 +156,14 @@ void LazyItemView::recomputeOffsets() {
 }
 
 qint64 LazyItemView::rowTop(int row) const {
-    if (m_grid) return static_cast<qint64>(row) * (rowHeight(0) + gapAfterRow());
-    return m_tops[static_cast<std::size_t>(row)];
+    if (m_grid) return headerHeight() + static_cast<qint64>(row) * (rowHeight(0) + gapAfterRow());
+    return headerHeight() + m_tops[static_cast<std::size_t>(row)];
 }
 
 int LazyItemView::rowAt(qint64 y) const {
     const int rows = rowCount();
     if (rows == 0) return 0;
+    y -= headerHeight();
     if (m_grid) {
         const qint64 stride = std::max(1, rowHeight(0) + gapAfterRow());
         return static_cast<int>(std::clamp<qint64>(y / stride, 0, rows - 1));
@@ -155,7 +174,11 @@ int LazyItemView::rowAt(qint64 y) const {
 
 qint64 LazyItemView::rowsHeight() const {
     const int rows = rowCount();
-    return rows == 0 ? 0 : rowTop(rows - 1) + rowHeight(rows - 1);
+    return rows == 0 ? headerHeight() : rowTop(rows - 1) + rowHeight(rows - 1);
+}
+
+int LazyItemView::headerHeight() const {
+    return m_header ? m_headerHeight : 0;
 }
 
 int LazyItemView::footerHeight() const {
@@ -210,6 +233,14 @@ void LazyItemView::place() {
     m_layoutPending = false;
 
     const int width = innerWidth();
+    QScrollBar *bar = verticalScrollBar();
+    m_headerHeight = m_header ? measure(m_header, viewport()->width()) : 0;
+    // Unless the view was scrolled since the last pass, the row at its top
+    // stays where it was while rows above it change height (a new width, a
+    // row measured again), so the list keeps its place.
+    std::optional<std::pair<int, qint64>> anchor;
+    if (!m_grid && m_anchor && m_anchor->first < m_count && bar->value() == m_placedValue && bar->value() > 0)
+        anchor = m_anchor;
     if (width != m_widthMeasured && !m_grid) {
         // A new width can change every row's height.
         std::fill(m_heights.begin(), m_heights.end(), -1);
@@ -221,7 +252,6 @@ void LazyItemView::place() {
     m_widthMeasured = width;
     const int viewHeight = viewport()->height();
     const int columns = m_grid ? m_grid->crossAxisCount : 1;
-    QScrollBar *bar = verticalScrollBar();
 
     int firstRow = 0, lastRow = -1;
     // Measuring rows moves those after them; a few passes settle it.
@@ -229,6 +259,10 @@ void LazyItemView::place() {
         if (m_offsetsDirty) recomputeOffsets();
         bar->setRange(0, std::max(0, contentHeight() - viewHeight));
         bar->setPageStep(std::max(1, viewHeight));
+        if (anchor) {
+            const qint64 into = std::min<qint64>(anchor->second, rowHeight(anchor->first) + gapAfterRow());
+            bar->setValue(static_cast<int>(std::min<qint64>(rowTop(anchor->first) + into, bar->maximum())));
+        }
         const qint64 position = bar->value();
         const int rows = rowCount();
         if (rows == 0) break;
@@ -269,6 +303,12 @@ void LazyItemView::place() {
         if (!moved) break;
         m_offsetsDirty = true;
     }
+    if (anchor && m_offsetsDirty) {
+        recomputeOffsets();
+        bar->setRange(0, std::max(0, contentHeight() - viewHeight));
+        const qint64 into = std::min<qint64>(anchor->second, rowHeight(anchor->first) + gapAfterRow());
+        bar->setValue(static_cast<int>(std::min<qint64>(rowTop(anchor->first) + into, bar->maximum())));
+    }
 
     // Rows further away than one view's worth of rows on either side go.
     const int span = std::max(1, lastRow - firstRow + 1);
@@ -297,8 +337,15 @@ void LazyItemView::place() {
             if (slot.separator) slot.separator->setGeometry(m_padding, top + height, width, gap);
         }
     }
+    if (m_header) m_header->setGeometry(0, -position, viewport()->width(), headerHeight());
     if (m_footer)
         m_footer->setGeometry(0, static_cast<int>(rowsHeight() - position), viewport()->width(), footerHeight());
+
+    m_anchor.reset();
+    if (!m_grid && position > 0)
+        for (const auto &[index, slot] : m_rows)
+            if (slot.widget && slot.widget->geometry().top() <= 0) m_anchor = {{index, -slot.widget->geometry().top()}};
+    m_placedValue = position;
 
     m_placing = false;
     emit laidOut();
@@ -315,7 +362,7 @@ void LazyItemView::scrollContentsBy(int, int) {
 
 bool LazyItemView::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::LayoutRequest) {
-        if (watched == m_footer) {
+        if (watched == m_footer || (watched == m_header && m_header)) {
             requestLayout();
         } else if (const QVariant index = watched->property(indexProperty); index.isValid() && !m_grid) {
             // A row that changed its content is measured again.

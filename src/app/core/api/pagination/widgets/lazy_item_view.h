@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QAbstractScrollArea>
@@ -20,7 +21,8 @@ struct GridDelegate {
 // the items in or near view and dropped again once far out of it, so the
 // cost of a list does not grow with its length. Rows keep the height they
 // ask for (height for width); rows not yet made count with the average
-// height of those measured. A footer widget follows the last item.
+// height of those measured. A footer widget follows the last item; a header
+// widget may come before the first.
 class LazyItemView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -39,6 +41,11 @@ public:
     void setHorizontalPadding(int padding);
     // Taken over; placed after the last item.
     void setFooter(QWidget *footer);
+    // Placed before the first item, across the whole width, and scrolled
+    // with the items. Not owned: setHeader(nullptr) hands the widget back
+    // (hidden, without a parent) for its owner to place elsewhere.
+    void setHeader(QWidget *header);
+    QWidget *header() const { return m_header; }
 
     // A new list: every made widget is dropped.
     void resetItems(int count);
@@ -84,6 +91,7 @@ private:
     void dropAll();
     void place();
     int footerHeight() const;
+    int headerHeight() const;
     int measure(QWidget *widget, int width) const;
     qint64 rowTop(int row) const;
     int rowAt(qint64 y) const;
@@ -96,6 +104,8 @@ private:
     std::optional<GridDelegate> m_grid;
     int m_padding = 16;
     QWidget *m_footer = nullptr;
+    QWidget *m_header = nullptr;
+    int m_headerHeight = 0;  // measured at the start of each pass
     int m_count = 0;
 
     // List form: measured heights (-1 not yet) and the top of every row.
@@ -107,6 +117,10 @@ private:
     int m_widthMeasured = -1;
 
     std::map<int, Slot> m_rows;
+    // The row at the top of the view after the last pass and how far the
+    // view is into it; the scroll position of that pass.
+    std::optional<std::pair<int, qint64>> m_anchor;
+    int m_placedValue = 0;
     bool m_layoutPending = false;
     bool m_placing = false;
 };

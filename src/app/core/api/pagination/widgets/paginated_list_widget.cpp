@@ -20,6 +20,7 @@
 PaginatedListWidgetBase::PaginatedListWidgetBase(state::Container &container, Settings settings, QWidget *parent)
     : QWidget(parent), m_clock(container.read(state::clockProvider)) {
     auto *column = new QVBoxLayout(this);
+    m_column = column;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
@@ -49,8 +50,19 @@ PaginatedListWidgetBase::PaginatedListWidgetBase(state::Container &container, Se
     if (settings.headerBuilder) {
         const QList<QWidget *> header = settings.headerBuilder(m_searchBar);
         if (!header.contains(m_searchBar)) m_searchBar->hide();
-        for (QWidget *view : header)
-            column->addWidget(view);
+        if (settings.headerScrolls && !header.isEmpty()) {
+            m_scrollingHeader = new QWidget(this);
+            m_scrollingHeader->setObjectName(QStringLiteral("paginatedListHeader"));
+            auto *pieces = new QVBoxLayout(m_scrollingHeader);
+            pieces->setContentsMargins(0, 0, 0, 0);
+            pieces->setSpacing(0);
+            for (QWidget *view : header)
+                pieces->addWidget(view);
+            column->addWidget(m_scrollingHeader);
+        } else {
+            for (QWidget *view : header)
+                column->addWidget(view);
+        }
         if (!header.contains(m_searchBar)) m_searchBar->setParent(this);
     } else {
         column->addWidget(m_searchBar);
@@ -64,11 +76,10 @@ PaginatedListWidgetBase::PaginatedListWidgetBase(state::Container &container, Se
     m_view->setGrid(settings.gridDelegate);
     m_view->setSeparator(std::move(settings.separator), 16);
     m_view->setBuilder([this](int index) { return buildItem(index); });
-    m_footer = new AsyncPaginatedWidget([this] {
-        // Later: the button that asks may be inside what the new state replaces.
-        QMetaObject::invokeMethod(
-            this, [this] { refreshList(); }, Qt::QueuedConnection);
-    });
+    // The footer's retry asks for the failed page again, as the next scroll
+    // to the end does; later, as its button may be inside what the new
+    // state replaces.
+    m_footer = new AsyncPaginatedWidget([this] { requestLoadMore(); });
     m_view->setFooter(m_footer);
     m_stack->addWidget(m_view);
 
@@ -87,7 +98,22 @@ PaginatedListWidgetBase::PaginatedListWidgetBase(state::Container &container, Se
     m_refresh = new RefreshTrigger(this, m_view, [this] { return refreshList(); });
 }
 
+// A header held by the view is a child of its viewport, so it goes with it.
 PaginatedListWidgetBase::~PaginatedListWidgetBase() = default;
+
+void PaginatedListWidgetBase::placeHeader(bool withItems) {
+    if (!m_scrollingHeader || m_headerWithItems == withItems) return;
+    m_headerWithItems = withItems;
+    if (withItems) {
+        m_column->removeWidget(m_scrollingHeader);
+        m_view->setHeader(m_scrollingHeader);
+    } else {
+        m_view->setHeader(nullptr);
+        m_scrollingHeader->setParent(this);
+        m_column->insertWidget(0, m_scrollingHeader);
+        m_scrollingHeader->show();
+    }
+}
 
 QAction *PaginatedListWidgetBase::refreshAction() const {
     return m_refresh->action();
@@ -108,6 +134,7 @@ QString PaginatedListWidgetBase::fieldText() const {
 void PaginatedListWidgetBase::applyShape(const Shape &shape) {
     const Body before = m_shape.body;
     m_shape = shape;
+    placeHeader(shape.body == Body::items);
     switch (shape.body) {
     case Body::items:
         if (shape.keepsShown && before == Body::items)

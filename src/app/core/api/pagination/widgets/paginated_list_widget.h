@@ -22,6 +22,7 @@ class QAction;
 class QLineEdit;
 class QStackedLayout;
 class QToolButton;
+class QVBoxLayout;
 class CustomSearchBarWidget;
 class RefreshTrigger;
 
@@ -63,6 +64,7 @@ protected:
         SeparatorBuilder separator;
         qreal horizontalPadding = 16;
         std::optional<GridDelegate> gridDelegate;
+        bool headerScrolls = false;
     };
 
     // What the state asks the list to show.
@@ -98,6 +100,7 @@ private:
     void scheduleFillCheck();
     void fillCheck();
     void setPlaceholder(QWidget *view);
+    void placeHeader(bool withItems);
 
     std::shared_ptr<state::Clock> m_clock;
     Shape m_shape;
@@ -106,6 +109,11 @@ private:
     bool m_loadMorePosted = false;
     bool m_fillCheckPosted = false;
 
+    // The header pieces in one widget when they scroll with the items: in
+    // the list while it shows items, else above the body.
+    QWidget *m_scrollingHeader = nullptr;
+    bool m_headerWithItems = false;
+    QVBoxLayout *m_column = nullptr;
     QWidget *m_searchBar = nullptr;
     CustomSearchBarWidget *m_searchField = nullptr;
     QToolButton *m_clear = nullptr;
@@ -130,6 +138,8 @@ template <class T> struct PaginatedListOptions {
     qreal horizontalPadding = 16;
     // Present: the grid form.
     std::optional<GridDelegate> gridDelegate;
+    // The header scrolls with the items instead of staying above them.
+    bool headerScrolls = false;
 };
 
 // The one view of a paged list: it watches `provider`, a notifier provider
@@ -153,7 +163,7 @@ public:
                         ItemBuilder itemBuilder, Options options = {}, QWidget *parent = nullptr)
         : PaginatedListWidgetBase(container,
                                   Settings{std::move(options.headerBuilder), std::move(options.separator),
-                                           options.horizontalPadding, options.gridDelegate},
+                                           options.horizontalPadding, options.gridDelegate, options.headerScrolls},
                                   parent),
           m_itemBuilder(std::move(itemBuilder)), m_emptyBuilder(std::move(options.emptyBuilder)) {
         auto shared = std::make_shared<state::NotifierProvider<N>>(provider);

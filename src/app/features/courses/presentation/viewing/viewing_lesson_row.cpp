@@ -1,11 +1,13 @@
 #include "features/courses/presentation/viewing/viewing_lesson_row.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/widgets/app_icon.h"
 
 ViewingLessonRow::ViewingLessonRow(QWidget *card, std::function<void()> onTap, std::optional<qint64> lectureId,
                                    QWidget *parent)
@@ -13,7 +15,30 @@ ViewingLessonRow::ViewingLessonRow(QWidget *card, std::function<void()> onTap, s
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kOutline, kOutline, kOutline, kOutline);
     layout->addWidget(card);
-    if (m_onTap) setCursor(Qt::PointingHandCursor);
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+    else
+        showUnavailable();
+}
+
+void ViewingLessonRow::showUnavailable() {
+    // The row's own texts and icons; the parts that take their own clicks
+    // (the download button) keep their look.
+    // The theme's disabled text colour.
+    const QColor disabled = AppTheme::colors().gray650();
+    const auto ownPart = [this](const QWidget *widget) {
+        for (const QWidget *w = widget; w && w != m_card; w = w->parentWidget())
+            if (qobject_cast<const OwnClickArea *>(w)) return true;
+        return false;
+    };
+    for (QLabel *label : m_card->findChildren<QLabel *>()) {
+        if (ownPart(label)) continue;
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, disabled);
+        label->setPalette(palette);
+    }
+    for (AppIcon *icon : m_card->findChildren<AppIcon *>())
+        if (!ownPart(icon)) icon->setColor(disabled);
 }
 
 void ViewingLessonRow::setCurrent(bool current) {

@@ -7,7 +7,9 @@
 
 // One row of the viewing screen's lesson list: its card, outlined while it
 // is the lecture playing, and a click anywhere on it (outside its own
-// buttons) runs its action.
+// buttons) runs its action. A row without an action (a meeting without a
+// link, a lesson without its file) is drawn unavailable, in the theme's
+// disabled colour, and takes no clicks; its own buttons keep working.
 class ViewingLessonRow final : public QWidget {
     Q_OBJECT
 
@@ -20,6 +22,7 @@ public:
                      QWidget *parent = nullptr);
 
     std::optional<qint64> lectureId() const { return m_lectureId; }
+    bool available() const { return static_cast<bool>(m_onTap); }
     QWidget *card() const { return m_card; }
     bool current() const { return m_current; }
     void setCurrent(bool current);
@@ -32,6 +35,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void showUnavailable();
+
     QWidget *m_card;
     std::function<void()> m_onTap;
     std::optional<qint64> m_lectureId;

@@ -108,6 +108,19 @@ void LessonDownloadButton::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void LessonDownloadButton::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange)
+        return;
+    const AppColor &colors = AppTheme::colors();
+    m_download->setColor(isEnabled() ? colors.gray700() : colors.gray650());
+    if (isEnabled())
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
 LessonProgressRing::LessonProgressRing(int size, QColor color, QWidget *parent)
     : QWidget(parent), m_size(size), m_color(std::move(color))
 {

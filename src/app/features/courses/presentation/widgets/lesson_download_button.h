@@ -17,6 +17,8 @@ class LessonProgressRing;
 // progress entry: a green check when listed, the download icon when not,
 // and while it downloads an 18 x 18 ring in the primary colour, filled to
 // the share received or spinning while that is 0. Every state takes a click.
+// Disabled (a lecture without a file) its icon is in the theme's disabled
+// colour and it takes neither clicks nor focus.
 class LessonDownloadButton final : public QWidget {
     Q_OBJECT
 
@@ -36,6 +38,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void apply();

@@ -60,6 +60,8 @@ LessonDownloadButton *LessonDownloadControls::buildDownloadButton(const CourseLe
     };
     auto *button = new LessonDownloadButton(m_container, lectureId, onClicked, parent);
     button->setObjectName(QStringLiteral("download_%1").arg(lectureId));
+    // Without a file there is nothing to download: shown as unavailable.
+    button->setEnabled(url && !url->isEmpty());
     return button;
 }
 

@@ -193,7 +193,7 @@ TEST_F(PaginatedListWidgetTest, FirstPageErrorRetryReloadsWithAnEmptySearchWhile
     EXPECT_EQ(h.container.read(rowsProvider).search, QString());
 }
 
-TEST_F(PaginatedListWidgetTest, FailedNextPageShowsReloadWhichRefreshesAndPagingGoesOn) {
+TEST_F(PaginatedListWidgetTest, AFailedNextPageIsAskedForAgainByTheNextScrollOrByReload) {
     auto w = make();
     ASSERT_TRUE(settled(*w));
     rows.fail("2");
@@ -201,22 +201,26 @@ TEST_F(PaginatedListWidgetTest, FailedNextPageShowsReloadWhichRefreshesAndPaging
     bar->setValue(bar->maximum());
     ASSERT_TRUE(waitFor([&] { return w->footer()->form() == Form::failed; }));
     EXPECT_EQ(w->shownItems().size(), 10);
-    bar->setValue(bar->maximum() - 1);
-    bar->setValue(bar->maximum());
+    // Nothing more is asked for until the learner acts.
     quiet();
     EXPECT_EQ(rows.requestsFor("2"), 1u);
+
+    // Scrolling to the end again asks for the same page; the items stay.
+    bar->setValue(bar->maximum() - 1);
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitFor([&] { return rows.requestsFor("2") == 2u && w->footer()->form() == Form::failed; }));
+    quiet();
+    EXPECT_EQ(rows.requestsFor("2"), 2u);
+    EXPECT_EQ(w->shownItems().size(), 10);
 
     rows.fail("2", false);
     QAbstractButton *reload = buttonLabelled(w->footer(), QStringLiteral("Reload"));
     ASSERT_NE(reload, nullptr);
     QTest::mouseClick(reload, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return rows.requestsFor("1") == 2u && w->footer()->form() == Form::idle; }));
-    EXPECT_EQ(w->shownItems().front().id, 201000);
-    EXPECT_EQ(w->shownItems().size(), 10);
-
-    bar->setValue(bar->maximum());
-    ASSERT_TRUE(waitFor([&] { return w->shownItems().size() == 20; }));
-    EXPECT_EQ(w->shownItems()[10].id, 202000);
+    ASSERT_TRUE(waitFor([&] { return w->shownItems().size() == 20 && w->footer()->form() == Form::idle; }));
+    EXPECT_EQ(rows.requestsFor("1"), 1u);
+    EXPECT_EQ(rows.requestsFor("2"), 3u);
+    EXPECT_EQ(w->shownItems()[10].id, w->shownItems()[0].id + 1000);
 }
 
 TEST_F(PaginatedListWidgetTest, TypingSearchesOnceHalfASecondAfterTheLastEdit) {
