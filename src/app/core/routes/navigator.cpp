@@ -1,10 +1,17 @@
 #include "core/routes/navigator.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QTextEdit>
 #include <QOpenGLWidget>
 #include <QPropertyAnimation>
 #include <QUrl>
 
+#include "core/routes/keyboard_focus.h"
 #include "core/routes/overlay_page.h"
 #include "core/routes/page_result.h"
 #include "core/routes/route_error_screen.h"
@@ -20,6 +27,10 @@ Navigator::Navigator(state::Container &container, std::vector<AppRoute> routes, 
         m_handle = handle;
     }
     add(makePage(initialRoute, {}), false);
+    // The mouse's back button goes to whatever widget is under the pointer,
+    // which may take every button; it is watched before any widget sees it.
+    qApp->installEventFilter(this);
+    new KeyboardFocus(this);
 }
 
 Navigator::~Navigator() {
@@ -88,6 +99,7 @@ std::shared_ptr<PageResult> Navigator::add(Page page, bool animate) {
     widget->raise();
     if (animate) fadeIn(m_stack.back());
     updateVisibility();
+    focusTopPage();
     return m_stack.back().result;
 }
 
@@ -97,6 +109,18 @@ namespace {
 // opacity effect's pixmap: it comes and goes at once instead of fading.
 bool canFade(const QWidget *page) {
     return page->findChild<QOpenGLWidget *>() == nullptr;
+}
+
+// A widget Tab stops on: one to act on or type in. A scrolling area or a
+// text to read would be a stop with nothing to see; the keys of a widget
+// inside an area still scroll it.
+bool takesTab(const QWidget *widget) {
+    if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus) ||
+        widget->focusProxy() != nullptr)
+        return false;
+    if (qobject_cast<const QScrollArea *>(widget) != nullptr) return false;
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget)) return !text->isReadOnly();
+    return true;
 }
 
 } // namespace
@@ -231,6 +255,7 @@ void Navigator::pop(std::any result) {
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     }
     updateVisibility();
+    focusTopPage();
     top.result->complete(std::move(result));
 }
 
@@ -246,6 +271,7 @@ void Navigator::closePage(QWidget *page, std::any result) {
         m_stack.erase(it);
         if (!closed.widget.isNull()) closed.widget->deleteLater();
         updateVisibility();
+        focusTopPage();
         closed.result->complete(std::move(result));
         return;
     }
@@ -284,4 +310,98 @@ void Navigator::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         child->setGeometry(rect());
+}
+
+void Navigator::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    focusTopPage();
+}
+
+void Navigator::focusTopPage() {
+    QWidget *top = currentPage();
+    if (top == nullptr || !top->isVisible()) return;
+    // The window's focus child, kept while the window is not active.
+    const QWidget *focus = window()->focusWidget();
+    if (focus != nullptr && (focus == top || top->isAncestorOf(focus))) return;
+    top->setFocus(Qt::OtherFocusReason);
+}
+
+bool Navigator::focusNextPrevChild(bool next) {
+    QWidget *top = currentPage();
+    if (top == nullptr) return QWidget::focusNextPrevChild(next);
+    QWidget *from = window()->focusWidget();
+    if (from == nullptr || !(from == top || top->isAncestorOf(from))) from = top;
+    QWidget *candidate = from;
+    // The focus chain is a ring through the whole window; the first widget
+    // of the page on top that takes Tab is the one.
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate != top && top->isAncestorOf(candidate) && takesTab(candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            for (QWidget *w = candidate->parentWidget(); w != nullptr && w != top; w = w->parentWidget())
+                if (auto *scroll = qobject_cast<QScrollArea *>(w)) scroll->ensureWidgetVisible(candidate, 16, 16);
+            return true;
+        }
+    } while (candidate != from);
+    return true;
+}
+
+bool Navigator::isBackKey(const QKeyEvent *event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
+           (event->key() == Qt::Key_Left && modifiers == Qt::AltModifier) || event->key() == Qt::Key_Back;
+}
+
+void Navigator::markBackControl(QAbstractButton *button) {
+    button->setProperty("norvelantaBackControl", true);
+}
+
+bool Navigator::goBack() {
+    if (m_stack.empty() || m_stack.back().widget.isNull()) return false;
+    QWidget *top = m_stack.back().widget;
+    if (auto *overlay = qobject_cast<OverlayPage *>(top)) {
+        if (!overlay->barrierDismissible()) return false;
+        closePage(overlay);
+        return true;
+    }
+    for (QAbstractButton *button : top->findChildren<QAbstractButton *>()) {
+        if (!button->property("norvelantaBackControl").toBool() || !button->isVisibleTo(top) || !button->isEnabled())
+            continue;
+        button->click();
+        return true;
+    }
+    return false;
+}
+
+void Navigator::keyPressEvent(QKeyEvent *event) {
+    // Here only when no focused widget took the key first (a video in full
+    // screen leaves it on Esc, a sheet closes).
+    if (isBackKey(event) && goBack()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Navigator::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
+    // Alt+Left and the back key mean back wherever the focus is (a field
+    // would take Alt+Left as a move of its cursor); Esc goes to the focused
+    // widget first and reaches keyPressEvent when nothing took it.
+    if (type == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape || !isBackKey(key)) return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget != this && !isAncestorOf(widget)) return false;
+        return goBack();
+    }
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::BackButton && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget != this && !isAncestorOf(widget)) return false;
+        if (type == QEvent::MouseButtonPress) goBack();
+        return true;
+    }
+    return false;
 }
