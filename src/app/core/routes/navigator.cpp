@@ -105,6 +105,8 @@ std::shared_ptr<PageResult> Navigator::add(Page page, bool animate) {
 
 namespace {
 
+constexpr char kRestingProperty[] = "norvelantaRestsUnderFade";
+
 // A page holding a GL surface (the video player) cannot be drawn through an
 // opacity effect's pixmap: it comes and goes at once instead of fading.
 bool canFade(const QWidget *page) {
@@ -123,6 +125,30 @@ bool takesTab(const QWidget *widget) {
     return true;
 }
 
+// Qt cannot draw a graphics effect inside another one's pixmap (it warns
+// "A paint device can only be painted by one painter at a time" and drops
+// the drawing): while a page fades, the effects within it (card shadows,
+// cross-fades) rest, and come back when the fade is over. One that comes
+// while the fade runs rests on its own (Navigator::restUnderFade).
+void rest(QGraphicsEffect *effect) {
+    effect->setEnabled(false);
+    effect->setProperty(kRestingProperty, true);
+}
+
+void suspendEffectsWithin(const QWidget *page) {
+    for (QWidget *child : page->findChildren<QWidget *>())
+        if (QGraphicsEffect *effect = child->graphicsEffect(); effect != nullptr && effect->isEnabled()) rest(effect);
+}
+
+void resumeEffectsWithin(const QWidget *page) {
+    for (QWidget *child : page->findChildren<QWidget *>()) {
+        QGraphicsEffect *effect = child->graphicsEffect();
+        if (effect == nullptr || !effect->property(kRestingProperty).toBool()) continue;
+        effect->setProperty(kRestingProperty, false);
+        effect->setEnabled(true);
+    }
+}
+
 } // namespace
 
 void Navigator::fadeIn(Page &page) {
@@ -130,6 +156,7 @@ void Navigator::fadeIn(Page &page) {
     QPointer<QWidget> widget = page.widget;
     auto *effect = new QGraphicsOpacityEffect(widget);
     effect->setOpacity(0.0);
+    suspendEffectsWithin(widget);
     widget->setGraphicsEffect(effect);
     page.entering = true;
     auto *animation = new QPropertyAnimation(effect, "opacity", this);
@@ -142,6 +169,7 @@ void Navigator::fadeIn(Page &page) {
             if (p.widget == widget) p.entering = false;
         // The effect costs a repaint through a pixmap; only the fade needs it.
         widget->setGraphicsEffect(nullptr);
+        resumeEffectsWithin(widget);
         updateVisibility();
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
@@ -243,6 +271,7 @@ void Navigator::pop(std::any result) {
         // A fresh effect replaces one of a fade-in still running, which stops it.
         auto *effect = new QGraphicsOpacityEffect(widget);
         effect->setOpacity(1.0);
+        suspendEffectsWithin(widget); // for good: the page goes
         widget->setGraphicsEffect(effect);
         widget->raise();
         auto *animation = new QPropertyAnimation(effect, "opacity", this);
@@ -404,4 +433,15 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return false;
+}
+
+void Navigator::restUnderFade(QWidget *widget) {
+    QGraphicsEffect *effect = widget->graphicsEffect();
+    if (effect == nullptr || !effect->isEnabled()) return;
+    for (const QWidget *w = widget->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (qobject_cast<const Navigator *>(w->parentWidget()) == nullptr) continue;
+        // `w` is a page: fading when it has an effect.
+        if (w->graphicsEffect() != nullptr) rest(effect);
+        return;
+    }
 }
