@@ -45,6 +45,21 @@ inline QRect placeIn(const QWidget *widget, const QWidget *page) {
     return QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
 }
 
+// A whole round of `walk` (a ring) begun at its first widget in reading
+// order: the highest, and of those the one nearest the line's start.
+inline QList<QWidget *> fromTopStart(const QList<QWidget *> &walk, const QWidget *page) {
+    if (walk.isEmpty()) return walk;
+    const bool rtl = page->layoutDirection() == Qt::RightToLeft;
+    qsizetype first = 0;
+    for (qsizetype i = 1; i < walk.size(); ++i) {
+        const QRect a = placeIn(walk[first], page);
+        const QRect b = placeIn(walk[i], page);
+        if (b.top() < a.top() || (b.top() == a.top() && (rtl ? b.right() > a.right() : b.left() < a.left())))
+            first = i;
+    }
+    return walk.mid(first) + walk.mid(0, first);
+}
+
 // Empty when every step of `walk` goes on in reading order: to a lower line,
 // or along the same line (the two overlap in height) towards its end, the
 // right in a left-to-right page, the left in a right-to-left one. Else the
