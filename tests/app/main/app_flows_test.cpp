@@ -250,7 +250,7 @@ TEST_F(AppFlowsTest, RegistrationSignInThroughTheGuardAndLogoutPrintNoQtWarning)
 // From the keyboard alone, in both languages: the sign-in form opens with
 // the e-mail field taking what is typed, Tab and Shift+Tab go round every
 // field and button of the page in reading order (mirrored in Arabic), and
-// Esc goes back to the tabs; the tab bar reads in order as well.
+// Esc goes back to the tabs; the home tab and its bar read in order as well.
 TEST_F(AppFlowsTest, TheKeyboardAloneWalksTheTabsAndTheSignInFormInReadingOrder) {
     for (const auto &[code, direction] : {std::pair{"en", Qt::LeftToRight}, std::pair{"ar", Qt::RightToLeft}}) {
         SCOPED_TRACE(code);
@@ -262,10 +262,17 @@ TEST_F(AppFlowsTest, TheKeyboardAloneWalksTheTabsAndTheSignInFormInReadingOrder)
         EXPECT_GE(walk.size(), 5);
         for (QWidget *w : walk)
             EXPECT_TRUE(main->isAncestorOf(w)) << w->metaObject()->className();
-        // The tab bar: every tab, in reading order along the bar.
+        // The page's content (its places compared unscrolled), then the tab
+        // bar fixed under it: every tab, in reading order along the bar.
+        QList<QWidget *> content;
         QList<QWidget *> tabs;
         for (QWidget *w : walk)
-            if (mainScreen()->bottomBar()->isAncestorOf(w)) tabs << w;
+            (mainScreen()->bottomBar()->isAncestorOf(w) ? tabs : content) << w;
+        EXPECT_GE(content.size(), 5);
+        norvelanta::test::unscroll(main);
+        EXPECT_EQ(
+            norvelanta::test::readingOrderFault(norvelanta::test::fromTopStart(content, main), main).toStdString(),
+            "");
         ASSERT_EQ(tabs.size(), 5);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(tabs[i], mainScreen()->bottomBar()->tab(i));

@@ -355,23 +355,61 @@ void Navigator::focusTopPage() {
     top->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+// Whether sibling `a` comes before `b` in reading order: a line above comes
+// first; on one line (their heights overlap), the one nearer the line's start.
+bool readsBefore(const QWidget *a, const QWidget *b, bool rtl) {
+    const QRect ra = a->geometry();
+    const QRect rb = b->geometry();
+    const bool sameLine = ra.top() < rb.bottom() && rb.top() < ra.bottom();
+    if (!sameLine) return ra.top() < rb.top();
+    if (ra.intersects(rb)) return false; // layered: built order
+    return rtl ? ra.right() > rb.right() : ra.left() < rb.left();
+}
+
+// The widgets of `parent`'s subtree that Tab stops on, in reading order:
+// siblings by their places, each one's own widgets right after it, so a
+// section that arrives late still reads where it stands.
+void collectTabStops(const QWidget *parent, bool rtl, QList<QWidget *> &stops) {
+    QList<QWidget *> children;
+    for (QObject *object : parent->children())
+        if (object->isWidgetType() && !static_cast<QWidget *>(object)->isWindow() &&
+            static_cast<QWidget *>(object)->isVisible())
+            children << static_cast<QWidget *>(object);
+    // An insertion sort: stable, and safe with an order that is only
+    // nearly transitive.
+    for (qsizetype i = 1; i < children.size(); ++i)
+        for (qsizetype k = i; k > 0 && readsBefore(children[k], children[k - 1], rtl); --k)
+            children.swapItemsAt(k, k - 1);
+    for (QWidget *child : children) {
+        if (takesTab(child)) stops << child;
+        collectTabStops(child, rtl, stops);
+    }
+}
+
+} // namespace
+
 bool Navigator::focusNextPrevChild(bool next) {
     QWidget *top = currentPage();
     if (top == nullptr) return QWidget::focusNextPrevChild(next);
+    QList<QWidget *> stops;
+    collectTabStops(top, top->layoutDirection() == Qt::RightToLeft, stops);
+    if (stops.isEmpty()) return true;
     QWidget *from = window()->focusWidget();
-    if (from == nullptr || !(from == top || top->isAncestorOf(from))) from = top;
-    QWidget *candidate = from;
-    // The focus chain is a ring through the whole window; the first widget
-    // of the page on top that takes Tab is the one.
-    do {
-        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-        if (candidate != top && top->isAncestorOf(candidate) && takesTab(candidate)) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            for (QWidget *w = candidate->parentWidget(); w != nullptr && w != top; w = w->parentWidget())
-                if (auto *scroll = qobject_cast<QScrollArea *>(w)) scroll->ensureWidgetVisible(candidate, 16, 16);
-            return true;
-        }
-    } while (candidate != from);
+    // A field's frame hands its focus to the editor inside: either is "here".
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < stops.size() && at < 0; ++i)
+        if (stops[i] == from) at = i;
+    qsizetype to = 0;
+    if (at < 0)
+        to = next ? 0 : stops.size() - 1;
+    else
+        to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
+    QWidget *candidate = stops[to];
+    candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    for (QWidget *w = candidate->parentWidget(); w != nullptr && w != top; w = w->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(w)) scroll->ensureWidgetVisible(candidate, 16, 16);
     return true;
 }
 

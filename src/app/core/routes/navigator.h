@@ -106,8 +106,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Tab and Shift+Tab stay within the page on top (a dialog keeps them),
-    // in the order its widgets were built, which is their reading order.
+    // Tab and Shift+Tab stay within the page on top (a dialog keeps them)
+    // and go in reading order, lines from the top, each from its start
+    // (the right in Arabic).
     bool focusNextPrevChild(bool next) override;
 
 private:

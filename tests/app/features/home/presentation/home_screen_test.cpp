@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -181,8 +183,8 @@ TEST_F(HomeScreenTest, TheGreetingNamesTheUserAndItsBellGoesThroughSignIn)
     const TextRecorder::Run *name = recorder.find(QStringLiteral("Ada"));
     ASSERT_NE(hi, nullptr);
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(hi->text, "Hi ");
-    EXPECT_NEAR(name->left, hi->right, 1.5);
+    EXPECT_EQ(hi->text.trimmed(), "Hi");
+    EXPECT_NEAR(name->left, hi->left + QFontMetricsF(hi->font).horizontalAdvance(QStringLiteral("Hi ")), 1.5);
     greeting->bell()->click();
     EXPECT_EQ(h.router->trail(), (QStringList{"push /sign_in", "push /notifications"}));
 }
