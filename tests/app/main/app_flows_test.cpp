@@ -45,6 +45,7 @@
 #include "state/clock_provider.h"
 #include "state/container.h"
 #include "support/fixture_server.h"
+#include "support/focus_walk.h"
 #include "support/log_capture.h"
 #include "support/navigation_test_support.h"
 #include "support/wait_until.h"
@@ -86,13 +87,16 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void open(const QString &initial) {
+    void open(const QString &initial, Qt::LayoutDirection direction = Qt::LeftToRight) {
         window = std::make_unique<QWidget>();
+        window->setLayoutDirection(direction);
         window->resize(1280, 720);
         navigator = new Navigator(*container, appRoutes(), initial, window.get());
         navigator->resize(window->size());
         new SnackBarHost(window.get(), clock);
         window->show();
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window.get());
         frames();
     }
 
@@ -240,6 +244,69 @@ TEST_F(AppFlowsTest, RegistrationSignInThroughTheGuardAndLogoutPrintNoQtWarning)
     EXPECT_EQ(mainScreen()->currentIndex(), kProfileTab);
     ASSERT_NO_FATAL_FAILURE(logOut());
 
+    EXPECT_EQ(printed().toStdString(), "");
+}
+
+// From the keyboard alone, in both languages: the sign-in form opens with
+// the e-mail field taking what is typed, Tab and Shift+Tab go round every
+// field and button of the page in reading order (mirrored in Arabic), and
+// Esc goes back to the tabs; the home tab and its bar read in order as well.
+TEST_F(AppFlowsTest, TheKeyboardAloneWalksTheTabsAndTheSignInFormInReadingOrder) {
+    for (const auto &[code, direction] : {std::pair{"en", Qt::LeftToRight}, std::pair{"ar", Qt::RightToLeft}}) {
+        SCOPED_TRACE(code);
+        AppLocalizations::load(QString::fromLatin1(code));
+        open(QStringLiteral("/main"), direction);
+        QWidget *main = navigator->currentPage();
+        ASSERT_NE(main, nullptr);
+        QList<QWidget *> walk = norvelanta::test::tabWalk(true);
+        EXPECT_GE(walk.size(), 5);
+        for (QWidget *w : walk)
+            EXPECT_TRUE(main->isAncestorOf(w)) << w->metaObject()->className();
+        // The page's content (its places compared unscrolled), then the tab
+        // bar fixed under it: every tab, in reading order along the bar.
+        QList<QWidget *> content;
+        QList<QWidget *> tabs;
+        for (QWidget *w : walk)
+            (mainScreen()->bottomBar()->isAncestorOf(w) ? tabs : content) << w;
+        EXPECT_GE(content.size(), 5);
+        norvelanta::test::unscroll(main);
+        EXPECT_EQ(
+            norvelanta::test::readingOrderFault(norvelanta::test::fromTopStart(content, main), main).toStdString(),
+            "");
+        ASSERT_EQ(tabs.size(), 5);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(tabs[i], mainScreen()->bottomBar()->tab(i));
+        EXPECT_EQ(norvelanta::test::readingOrderFault(tabs, main).toStdString(), "");
+
+        click(mainScreen()->bottomBar()->tab(kProfileTab));
+        ASSERT_TRUE(reach(QStringLiteral("/sign_in")));
+        auto *signIn = page<SignInScreen>();
+        ASSERT_NE(signIn, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), signIn->emailField()->lineEdit());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a@b.test"));
+        EXPECT_EQ(signIn->emailField()->text(), "a@b.test");
+
+        walk = norvelanta::test::tabWalk(true);
+        ASSERT_FALSE(walk.isEmpty());
+        EXPECT_EQ(walk.last(), signIn->emailField()->lineEdit());
+        EXPECT_TRUE(walk.contains(signIn->passwordField()->lineEdit()));
+        EXPECT_TRUE(walk.contains(signIn->loginButton()));
+        EXPECT_TRUE(walk.contains(signIn->createAccountButton()));
+        norvelanta::test::unscroll(signIn);
+        EXPECT_EQ(
+            norvelanta::test::readingOrderFault(norvelanta::test::fromTopStart(walk, signIn), signIn).toStdString(),
+            "");
+        // Backwards it is the same ring the other way round.
+        QList<QWidget *> back = norvelanta::test::tabWalk(false);
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(norvelanta::test::fromTopStart(back, signIn), norvelanta::test::fromTopStart(walk, signIn));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(reach(QStringLiteral("/main")));
+        window.reset();
+        frames();
+    }
+    AppLocalizations::load(QStringLiteral("en"));
     EXPECT_EQ(printed().toStdString(), "");
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "core/design_system/app_fonts.h"
+#include "core/design_system/app_style.h"
 
 AppColorsExtension::AppColorsExtension(std::shared_ptr<const AppColor> colors) : m_colors(std::move(colors)) {
     Q_ASSERT(m_colors);
@@ -72,7 +73,12 @@ QString styleSheetFor(const AppColor &c) {
                "QSlider::sub-page:horizontal { background: %6; border-radius: 2px; }"
                "QSlider::add-page:horizontal { background: %5; border-radius: 2px; }"
                "QSlider::handle:horizontal { background: %6; width: 12px; height: 12px; margin: -4px 0; border-radius: 6px; }"
-               "QRadioButton::indicator:checked, QCheckBox::indicator:checked { background: %6; }")
+               "QCheckBox::indicator:checked { background: %6; }"
+               // A radio is round: a ring, and a dot inside it when chosen.
+               "QRadioButton::indicator { width: 16px; height: 16px; border-radius: 10px; border: 2px solid %2;"
+               " background: %1; }"
+               "QRadioButton::indicator:checked { border-color: %6; background: qradialgradient(cx: 0.5, cy: 0.5,"
+               " radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %6, stop: 0.55 %6, stop: 0.6 %1, stop: 1 %1); }")
         .arg(css(c.white()), css(c.gray500()), css(c.black()), css(c.gray100()), css(c.gray300()), css(c.primary()));
 }
 
@@ -113,6 +119,7 @@ void AppTheme::apply(QApplication &app) {
     AppFonts::load();
     AppThemeData *&theme = installed();
     if (!theme) theme = new AppThemeData(lightTheme());  // lives for the run
+    if (qobject_cast<AppStyle *>(QApplication::style()) == nullptr) QApplication::setStyle(new AppStyle);
     app.setPalette(theme->palette);
     app.setFont(AppTextStyle::workSans14pxRegular().font());
     app.setStyleSheet(theme->styleSheet);

@@ -1,10 +1,17 @@
 #include "core/routes/navigator.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QTextEdit>
 #include <QOpenGLWidget>
 #include <QPropertyAnimation>
 #include <QUrl>
 
+#include "core/routes/keyboard_focus.h"
 #include "core/routes/overlay_page.h"
 #include "core/routes/page_result.h"
 #include "core/routes/route_error_screen.h"
@@ -20,6 +27,10 @@ Navigator::Navigator(state::Container &container, std::vector<AppRoute> routes, 
         m_handle = handle;
     }
     add(makePage(initialRoute, {}), false);
+    // The mouse's back button goes to whatever widget is under the pointer,
+    // which may take every button; it is watched before any widget sees it.
+    qApp->installEventFilter(this);
+    new KeyboardFocus(this);
 }
 
 Navigator::~Navigator() {
@@ -88,15 +99,54 @@ std::shared_ptr<PageResult> Navigator::add(Page page, bool animate) {
     widget->raise();
     if (animate) fadeIn(m_stack.back());
     updateVisibility();
+    focusTopPage();
     return m_stack.back().result;
 }
 
 namespace {
 
+constexpr char kRestingProperty[] = "norvelantaRestsUnderFade";
+
 // A page holding a GL surface (the video player) cannot be drawn through an
 // opacity effect's pixmap: it comes and goes at once instead of fading.
 bool canFade(const QWidget *page) {
     return page->findChild<QOpenGLWidget *>() == nullptr;
+}
+
+// A widget Tab stops on: one to act on or type in. A scrolling area or a
+// text to read would be a stop with nothing to see; the keys of a widget
+// inside an area still scroll it.
+bool takesTab(const QWidget *widget) {
+    if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus) ||
+        widget->focusProxy() != nullptr)
+        return false;
+    if (qobject_cast<const QScrollArea *>(widget) != nullptr) return false;
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget)) return !text->isReadOnly();
+    return true;
+}
+
+// Qt cannot draw a graphics effect inside another one's pixmap (it warns
+// "A paint device can only be painted by one painter at a time" and drops
+// the drawing): while a page fades, the effects within it (card shadows,
+// cross-fades) rest, and come back when the fade is over. One that comes
+// while the fade runs rests on its own (Navigator::restUnderFade).
+void rest(QGraphicsEffect *effect) {
+    effect->setEnabled(false);
+    effect->setProperty(kRestingProperty, true);
+}
+
+void suspendEffectsWithin(const QWidget *page) {
+    for (QWidget *child : page->findChildren<QWidget *>())
+        if (QGraphicsEffect *effect = child->graphicsEffect(); effect != nullptr && effect->isEnabled()) rest(effect);
+}
+
+void resumeEffectsWithin(const QWidget *page) {
+    for (QWidget *child : page->findChildren<QWidget *>()) {
+        QGraphicsEffect *effect = child->graphicsEffect();
+        if (effect == nullptr || !effect->property(kRestingProperty).toBool()) continue;
+        effect->setProperty(kRestingProperty, false);
+        effect->setEnabled(true);
+    }
 }
 
 } // namespace
@@ -106,6 +156,7 @@ void Navigator::fadeIn(Page &page) {
     QPointer<QWidget> widget = page.widget;
     auto *effect = new QGraphicsOpacityEffect(widget);
     effect->setOpacity(0.0);
+    suspendEffectsWithin(widget);
     widget->setGraphicsEffect(effect);
     page.entering = true;
     auto *animation = new QPropertyAnimation(effect, "opacity", this);
@@ -118,6 +169,7 @@ void Navigator::fadeIn(Page &page) {
             if (p.widget == widget) p.entering = false;
         // The effect costs a repaint through a pixmap; only the fade needs it.
         widget->setGraphicsEffect(nullptr);
+        resumeEffectsWithin(widget);
         updateVisibility();
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
@@ -219,6 +271,7 @@ void Navigator::pop(std::any result) {
         // A fresh effect replaces one of a fade-in still running, which stops it.
         auto *effect = new QGraphicsOpacityEffect(widget);
         effect->setOpacity(1.0);
+        suspendEffectsWithin(widget); // for good: the page goes
         widget->setGraphicsEffect(effect);
         widget->raise();
         auto *animation = new QPropertyAnimation(effect, "opacity", this);
@@ -231,6 +284,7 @@ void Navigator::pop(std::any result) {
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     }
     updateVisibility();
+    focusTopPage();
     top.result->complete(std::move(result));
 }
 
@@ -246,6 +300,7 @@ void Navigator::closePage(QWidget *page, std::any result) {
         m_stack.erase(it);
         if (!closed.widget.isNull()) closed.widget->deleteLater();
         updateVisibility();
+        focusTopPage();
         closed.result->complete(std::move(result));
         return;
     }
@@ -284,4 +339,147 @@ void Navigator::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         child->setGeometry(rect());
+}
+
+void Navigator::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    focusTopPage();
+}
+
+void Navigator::focusTopPage() {
+    QWidget *top = currentPage();
+    if (top == nullptr || !top->isVisible()) return;
+    // The window's focus child, kept while the window is not active.
+    const QWidget *focus = window()->focusWidget();
+    if (focus != nullptr && (focus == top || top->isAncestorOf(focus))) return;
+    top->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+// Whether sibling `a` comes before `b` in reading order: a line above comes
+// first; on one line (their heights overlap), the one nearer the line's start.
+bool readsBefore(const QWidget *a, const QWidget *b, bool rtl) {
+    const QRect ra = a->geometry();
+    const QRect rb = b->geometry();
+    const bool sameLine = ra.top() < rb.bottom() && rb.top() < ra.bottom();
+    if (!sameLine) return ra.top() < rb.top();
+    if (ra.intersects(rb)) return false; // layered: built order
+    return rtl ? ra.right() > rb.right() : ra.left() < rb.left();
+}
+
+// The widgets of `parent`'s subtree that Tab stops on, in reading order:
+// siblings by their places, each one's own widgets right after it, so a
+// section that arrives late still reads where it stands.
+void collectTabStops(const QWidget *parent, bool rtl, QList<QWidget *> &stops) {
+    QList<QWidget *> children;
+    for (QObject *object : parent->children())
+        if (object->isWidgetType() && !static_cast<QWidget *>(object)->isWindow() &&
+            static_cast<QWidget *>(object)->isVisible())
+            children << static_cast<QWidget *>(object);
+    // An insertion sort: stable, and safe with an order that is only
+    // nearly transitive.
+    for (qsizetype i = 1; i < children.size(); ++i)
+        for (qsizetype k = i; k > 0 && readsBefore(children[k], children[k - 1], rtl); --k)
+            children.swapItemsAt(k, k - 1);
+    for (QWidget *child : children) {
+        if (takesTab(child)) stops << child;
+        collectTabStops(child, rtl, stops);
+    }
+}
+
+} // namespace
+
+bool Navigator::focusNextPrevChild(bool next) {
+    QWidget *top = currentPage();
+    if (top == nullptr) return QWidget::focusNextPrevChild(next);
+    QList<QWidget *> stops;
+    collectTabStops(top, top->layoutDirection() == Qt::RightToLeft, stops);
+    if (stops.isEmpty()) return true;
+    QWidget *from = window()->focusWidget();
+    // A field's frame hands its focus to the editor inside: either is "here".
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < stops.size() && at < 0; ++i)
+        if (stops[i] == from) at = i;
+    qsizetype to = 0;
+    if (at < 0)
+        to = next ? 0 : stops.size() - 1;
+    else
+        to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
+    QWidget *candidate = stops[to];
+    candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    for (QWidget *w = candidate->parentWidget(); w != nullptr && w != top; w = w->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(w)) scroll->ensureWidgetVisible(candidate, 16, 16);
+    return true;
+}
+
+bool Navigator::isBackKey(const QKeyEvent *event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
+           (event->key() == Qt::Key_Left && modifiers == Qt::AltModifier) || event->key() == Qt::Key_Back;
+}
+
+void Navigator::markBackControl(QAbstractButton *button) {
+    button->setProperty("norvelantaBackControl", true);
+}
+
+bool Navigator::goBack() {
+    if (m_stack.empty() || m_stack.back().widget.isNull()) return false;
+    QWidget *top = m_stack.back().widget;
+    if (auto *overlay = qobject_cast<OverlayPage *>(top)) {
+        if (!overlay->barrierDismissible()) return false;
+        closePage(overlay);
+        return true;
+    }
+    for (QAbstractButton *button : top->findChildren<QAbstractButton *>()) {
+        if (!button->property("norvelantaBackControl").toBool() || !button->isVisibleTo(top) || !button->isEnabled())
+            continue;
+        button->click();
+        return true;
+    }
+    return false;
+}
+
+void Navigator::keyPressEvent(QKeyEvent *event) {
+    // Here only when no focused widget took the key first (a video in full
+    // screen leaves it on Esc, a sheet closes).
+    if (isBackKey(event) && goBack()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Navigator::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
+    // Alt+Left and the back key mean back wherever the focus is (a field
+    // would take Alt+Left as a move of its cursor); Esc goes to the focused
+    // widget first and reaches keyPressEvent when nothing took it.
+    if (type == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape || !isBackKey(key)) return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget != this && !isAncestorOf(widget)) return false;
+        return goBack();
+    }
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::BackButton && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget != this && !isAncestorOf(widget)) return false;
+        if (type == QEvent::MouseButtonPress) goBack();
+        return true;
+    }
+    return false;
+}
+
+void Navigator::restUnderFade(QWidget *widget) {
+    QGraphicsEffect *effect = widget->graphicsEffect();
+    if (effect == nullptr || !effect->isEnabled()) return;
+    for (const QWidget *w = widget->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (qobject_cast<const Navigator *>(w->parentWidget()) == nullptr) continue;
+        // `w` is a page: fading when it has an effect.
+        if (w->graphicsEffect() != nullptr) rest(effect);
+        return;
+    }
 }

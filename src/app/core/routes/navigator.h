@@ -11,6 +11,8 @@
 #include "core/routes/app_router.h"
 
 class PageResult;
+class QAbstractButton;
+class QKeyEvent;
 class QPropertyAnimation;
 
 // How an overlay page (a dialog or a bottom sheet) sits on the page below.
@@ -84,8 +86,30 @@ public:
     // Brings every running fade to its end at once (its cleanup included).
     void finishTransitions();
 
+    // The back rule of the keyboard and the mouse (Esc when no focused widget
+    // took it, Alt+Left, the back key, the mouse's back button):
+    // a dismissible overlay on top closes; a page presses its back control,
+    // the one its app bar shows. False when there is nothing to go back with.
+    bool goBack();
+    // Marks `button` as its page's back control for goBack.
+    static void markBackControl(QAbstractButton *button);
+    static bool isBackKey(const QKeyEvent *event);
+
+    // For a widget with a graphics effect that shows while its page fades:
+    // Qt cannot draw an effect within the fade's own, so it rests until the
+    // fade is over. Effects already there when a fade starts rest by
+    // themselves.
+    static void restUnderFade(QWidget *widget);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab and Shift+Tab stay within the page on top (a dialog keeps them)
+    // and go in reading order, lines from the top, each from its start
+    // (the right in Arabic).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Page {
@@ -106,6 +130,8 @@ private:
     void retire(std::vector<Page> pages);
     void fadeIn(Page &page);
     void updateVisibility();
+    // Puts the keyboard focus inside the page on top, unless it is there.
+    void focusTopPage();
 
     state::Container &m_container;
     std::weak_ptr<class RouterHandle> m_handle;

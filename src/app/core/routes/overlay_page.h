@@ -14,6 +14,7 @@ public:
     OverlayPage(QWidget *content, OverlayOptions options, QWidget *parent = nullptr);
 
     QWidget *content() const { return m_content; }
+    bool barrierDismissible() const { return m_options.barrierDismissible; }
 
 protected:
     bool event(QEvent *event) override;

@@ -20,6 +20,7 @@ AppBackIcon::AppBackIcon(state::Container &container, QWidget *parent) : QToolBu
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_icon, 0, Qt::AlignCenter);
+    Navigator::markBackControl(this);
     connect(this, &QToolButton::clicked, this, [&container] {
         std::shared_ptr<AppRouter> router = container.read(appRouterProvider);
         if (router->canPop())

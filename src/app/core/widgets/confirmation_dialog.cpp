@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -105,4 +106,14 @@ void ConfirmationDialog::paintEvent(QPaintEvent *) {
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), kDialogRadius, kDialogRadius);
     painter.fillPath(box, Qt::white);
+}
+
+void ConfirmationDialog::keyPressEvent(QKeyEvent *event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        close(true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -13,7 +13,9 @@ class QLabel;
 // A question before an action (a logout, deleting a download): a white
 // dialog with its title, the question, "Cancel" and the bold action in its
 // colour. An overlay page of the navigator, so a click outside or Esc closes
-// it like "Cancel". The action closes it, then runs onConfirm.
+// it like "Cancel". The action closes it, then runs onConfirm. It takes the
+// keyboard when it opens: Enter confirms (Enter on a focused button presses
+// that button).
 class ConfirmationDialog final : public QWidget {
     Q_OBJECT
 
@@ -40,6 +42,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void close(bool confirmed);

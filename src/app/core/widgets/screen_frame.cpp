@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/routes/navigator.h"
 #include "core/routes/snack_bar_host.h"
 #include "core/widgets/app_app_bar.h"
 
@@ -90,4 +91,16 @@ void ScreenFrame::setMainButton(QAbstractButton *button) {
 
 void ScreenFrame::pressMainButton() {
     if (!m_mainButton.isNull()) m_mainButton->click();
+}
+
+void ScreenFrame::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_firstField.isNull()) return;
+    const Navigator *navigator = Navigator::of(this);
+    // A screen of its own on top, or a tab of the page on top.
+    const QWidget *top = navigator != nullptr ? navigator->currentPage() : nullptr;
+    if (top == nullptr || (top != this && !top->isAncestorOf(this))) return;
+    const QWidget *focus = window()->focusWidget();
+    if (focus != nullptr && (focus == this || isAncestorOf(focus))) return;
+    m_firstField->setFocus(Qt::OtherFocusReason);
 }

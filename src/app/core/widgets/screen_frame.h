@@ -63,6 +63,11 @@ public:
     // Does nothing while the button is disabled.
     void pressMainButton();
 
+    // The field that takes the keyboard focus when the screen opens (on top
+    // of the navigator's stack) with the focus nowhere inside it.
+    void setFirstField(QWidget *field) { m_firstField = field; }
+    QWidget *firstField() const { return m_firstField; }
+
     // Null for a part that was not set.
     AppAppBar *appBar() const { return m_appBar; }
     QWidget *header() const { return m_header; }
@@ -70,6 +75,9 @@ public:
     // Null when the body does not scroll.
     QScrollArea *scrollArea() const { return m_scroll; }
     QWidget *bottomArea() const { return m_bottom; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     // The part in its margins, in a column that keeps to the content width.
@@ -84,4 +92,5 @@ private:
     ContentWidth m_contentWidth = ContentWidth::Full;
     QList<QWidget *> m_columns;
     QPointer<QAbstractButton> m_mainButton;
+    QPointer<QWidget> m_firstField;
 };

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/routes/navigator.h"
 
 BoxShadow SoftShadowContainer::defaultShadow() {
     QColor color = AppTheme::colors().effect();
@@ -35,4 +36,11 @@ void SoftShadowContainer::paintEvent(QPaintEvent *) {
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     painter.fillPath(box, AppTheme::colors().white());
+}
+
+void SoftShadowContainer::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // A card that comes while its page fades in (its data arrived) waits for
+    // the fade's end to cast its shadow.
+    Navigator::restUnderFade(this);
 }

@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+
+#include "core/design_system/app_style.h"
 #include "core/design_system/app_theme.h"
+#include "support/text_recorder.h"
 
 namespace {
 
@@ -43,6 +52,55 @@ TEST(AppThemeTest, LightThemeCarriesThePaletteAndTheButtonThemes) {
     EXPECT_EQ(a.bottomNavigation.unselectedColor.rgba(), 0xFF767575u);
     EXPECT_EQ(a.slider.overlay.alpha(), 0x66);
     EXPECT_EQ(a.slider.inactiveTrack.rgba(), 0xFFE0DEDEu);
+}
+
+// The chosen radio of a quiz or a payment method is a dot in a ring: the
+// indicator's corners stay the background, its centre is the brand colour.
+TEST(AppThemeDrawingTest, AChosenRadioIsDrawnRound) {
+    AppTheme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    for (const bool checked : {true, false}) {
+        SCOPED_TRACE(checked ? "chosen" : "not chosen");
+        QRadioButton radio(QStringLiteral("Choice"));
+        radio.setChecked(checked);
+        radio.resize(radio.sizeHint());
+        radio.ensurePolished();
+        QImage picture(radio.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        radio.render(&picture);
+        QStyleOptionButton option;
+        option.initFrom(&radio);
+        const QRect indicator = radio.style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, &radio);
+        ASSERT_GE(indicator.width(), 12);
+        const QColor primary = AppTheme::primary();
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+        };
+        EXPECT_EQ(near(picture.pixelColor(indicator.center()), primary), checked);
+        for (const QPoint corner : {indicator.topLeft(), indicator.topRight(), indicator.bottomLeft(),
+                                    indicator.bottomRight()})
+            EXPECT_FALSE(near(picture.pixelColor(corner), primary)) << corner.x() << "," << corner.y();
+    }
+}
+
+// A price's tab shows as one word space, as one run of text; the label
+// keeps the formatted text.
+TEST(AppThemeDrawingTest, ATabInALabelIsDrawnAsOneSpace) {
+    AppTheme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("EGP\t450"), QStringLiteral("EGP 450")},
+        // Mixed directions come as runs of their own.
+        {QStringLiteral("450\u00A0\u062C.\u0645\t"), QStringLiteral("450")},
+    };
+    for (const auto &[text, run] : cases) {
+        QLabel label(text);
+        label.resize(300, 40);
+        TextRecorder recorder(label.size());
+        label.render(&recorder);
+        ASSERT_NE(recorder.find(run), nullptr) << run.toStdString();
+        for (const TextRecorder::Run &run : recorder.runs())
+            EXPECT_FALSE(run.text.contains(QLatin1Char('\t')));
+        EXPECT_EQ(label.text(), text);
+    }
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ ChangePasswordScreen::ChangePasswordScreen(state::Container &container, QWidget 
     m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setBottomArea(m_save);
     setMainButton(m_save);
+    setFirstField(m_current);
     pressMainButtonOnEnter(m_confirmation);
 
     m_listener = ScreenRefExtension::norvListen(

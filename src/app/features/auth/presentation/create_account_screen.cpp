@@ -152,6 +152,7 @@ CreateAccountScreen::CreateAccountScreen(state::Container &container, QWidget *p
     setContentWidth(ContentWidth::ReadableColumn);
     setBody(content, {.side = 24, .top = 24, .bottom = 24});
     setMainButton(m_create);
+    setFirstField(m_name);
     pressMainButtonOnEnter(m_confirmation);
 
     // Scrolled as from the bottom edge: a short window opens at the button,

@@ -68,6 +68,7 @@ CreateNewPasswordScreen::CreateNewPasswordScreen(state::Container &container, co
     setContentWidth(ContentWidth::ReadableColumn);
     setBody(content, {.top = 32});
     setMainButton(m_reset);
+    setFirstField(m_password);
     pressMainButtonOnEnter(m_confirmation);
 
     m_listener = ScreenRefExtension::norvListen(

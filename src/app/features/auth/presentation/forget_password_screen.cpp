@@ -80,6 +80,7 @@ ForgetPasswordScreen::ForgetPasswordScreen(state::Container &container, QWidget 
     setContentWidth(ContentWidth::ReadableColumn);
     setBody(content, {.top = 32});
     setMainButton(m_sendCode);
+    setFirstField(m_emailField);
     pressMainButtonOnEnter(m_emailField);
 
     m_listener = ScreenRefExtension::norvListen(

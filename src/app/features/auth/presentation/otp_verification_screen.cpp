@@ -61,6 +61,7 @@ OtpVerificationScreen::OtpVerificationScreen(state::Container &container, const 
     setContentWidth(ContentWidth::ReadableColumn);
     setBody(content, {}, Scrolling::None);
     setMainButton(m_verify);
+    setFirstField(m_pin);
     pressMainButtonOnEnter(m_pin);
 
     // One listener per field: a resend never runs the check's reaction, nor

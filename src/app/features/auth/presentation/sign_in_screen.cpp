@@ -153,6 +153,7 @@ SignInScreen::SignInScreen(state::Container &container, QWidget *parent) : Scree
     setContentWidth(ContentWidth::ReadableColumn);
     setBody(column, {.side = 24, .top = 16, .bottom = 24});
     setMainButton(m_login);
+    setFirstField(m_email);
     pressMainButtonOnEnter(m_password);
     // A slim bar over the page's own background: the form scrolls only when
     // the window is short.

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,20 +34,16 @@ CheckoutScreen::CheckoutScreen(state::Container &container, const std::shared_pt
     setObjectName(QStringLiteral("checkoutScreen"));
     setAppBar(new AppAppBar(container, m_title, true));
     m_state = container.read(checkoutNotifierProvider);
+    // The button stands fixed under the sections, which start at the top;
+    // it comes with them (a state already in builds them at once).
+    m_proceedSlot = new QWidget;
+    columnLayout(m_proceedSlot);
     // Shown as data once a quote is here; later quotes update the sections
     // in place, so the coupon box can cross-fade and the field keeps its text.
     m_view = new AsyncStateWidget<bool>(
         quoteShownOf(m_state), [this](bool) { return buildContent(); }, [this] { askQuote(); });
     setBody(m_view);
-    // Anchored at the bottom: the button stays in view unless the user
-    // scrolls up.
-    auto anchored = std::make_shared<bool>(true);
-    QScrollBar *bar = scrollArea()->verticalScrollBar();
-    connect(bar, &QScrollBar::rangeChanged, this, [bar, anchored](int, int max) {
-        if (*anchored)
-            bar->setValue(max);
-    });
-    connect(bar, &QScrollBar::valueChanged, this, [bar, anchored](int value) { *anchored = value == bar->maximum(); });
+    setBottomArea(m_proceedSlot);
 
     m_stateWatch = container.listen(checkoutNotifierProvider,
                                     [this](const CheckoutState *, const CheckoutState &next) { apply(next); });
@@ -98,8 +93,6 @@ QWidget *CheckoutScreen::buildContent()
     auto *content = new QWidget;
     QVBoxLayout *column = columnLayout(content);
     column->setSpacing(20);
-    // Shorter than the room, the column sits at the bottom.
-    column->addStretch(1);
     m_preview = new CheckoutCoursePreviewSection(m_container, *m_course, content);
     column->addWidget(m_preview);
     const QString slug = m_course->slug;
@@ -113,10 +106,18 @@ QWidget *CheckoutScreen::buildContent()
     column->addWidget(m_pricing);
     m_methods = new CheckoutPaymentMethodSection([this](PaymentOptionMethod method) { choose(method); }, content);
     column->addWidget(m_methods);
-    m_proceed = new AppFilledButton(QString(), [this] { proceed(); }, content);
+    column->addStretch(1);
+    // A rebuilt view (after a retry) brings its own.
+    delete m_proceed.data();
+    m_proceed = new AppFilledButton(QString(), [this] { proceed(); }, m_proceedSlot);
     m_proceed->setObjectName(QStringLiteral("proceed"));
     m_proceed->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    column->addWidget(m_proceed);
+    m_proceedSlot->layout()->addWidget(m_proceed);
+    m_proceedSlot->show();
+    // It goes with the sections it belongs to (a loading or error view
+    // takes their place).
+    connect(content, &QObject::destroyed, m_proceedSlot,
+            [button = QPointer<AppFilledButton>(m_proceed)] { delete button.data(); });
     retranslate();
     // The state it is built for is applied by the caller's apply().
     return content;
@@ -126,6 +127,7 @@ void CheckoutScreen::apply(const CheckoutState &state)
 {
     m_state = state;
     m_view->setValue(quoteShownOf(state));
+    m_proceedSlot->setVisible(!m_proceed.isNull());
     const std::shared_ptr<const CoursePrice> quote = state.quote();
     if (!quote || !m_coupon)
         return;

@@ -65,6 +65,7 @@ private:
     QPointer<CheckoutPricingSection> m_pricing;
     QPointer<CheckoutPaymentMethodSection> m_methods;
     QPointer<AppFilledButton> m_proceed;
+    QWidget *m_proceedSlot = nullptr;
     state::Subscription m_stateWatch;
     state::Subscription m_couponListener;
     state::Subscription m_webViewWatch;

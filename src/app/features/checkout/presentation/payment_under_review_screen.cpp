@@ -1,6 +1,5 @@
 #include "features/checkout/presentation/payment_under_review_screen.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -11,12 +10,9 @@
 #include "core/design_system/app_theme.h"
 #include "core/utils/clipboard_util.h"
 #include "core/utils/snack_bars.h"
-#include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
-#include "features/checkout/presentation/back_to_course.h"
-#include "features/checkout/presentation/payment_result_header.h"
 #include "generated/l10n/app_localizations.h"
 
 namespace {
@@ -80,35 +76,23 @@ private:
 
 PaymentUnderReviewScreen::PaymentUnderReviewScreen(state::Container &container, const PaymentUnderReviewArgs &args,
                                                    QWidget *parent)
-    : ScreenFrame(parent), m_container(container), m_args(args),
-      m_appBarTitle(appText(AppTextStyle::workSans16pxSemibold(), nullptr, {.wordWrap = false}))
+    : PaymentResultScreen(container, args.courseSlug,
+                          {QStringLiteral("assets/images/hour_glass.png"), AppTheme::colors().warning(),
+                           QStringLiteral("message")},
+                          parent),
+      m_args(args)
 {
     setObjectName(QStringLiteral("paymentUnderReviewScreen"));
-    setAppBar(new AppAppBar(container, m_appBarTitle, false));
-
-    auto *content = new QWidget;
-    QVBoxLayout *layout = columnLayout(content);
-    const PaymentResultHeader header = addPaymentResultHeader(
-        layout, content, QStringLiteral("assets/images/hour_glass.png"), AppTheme::colors().warning(),
-        QStringLiteral("message"));
-    m_title = header.title;
-    header.text->setText(m_args.message);
+    headerText()->setText(m_args.message);
     if (m_args.fawry) {
-        layout->addSpacing(24);
-        layout->addWidget(buildFawryCard(*m_args.fawry));
+        column()->addSpacing(24);
+        column()->addWidget(buildFawryCard(*m_args.fawry));
     }
     if (m_args.wallet) {
-        layout->addSpacing(24);
-        layout->addWidget(buildWalletCard());
+        column()->addSpacing(24);
+        column()->addWidget(buildWalletCard());
     }
-    layout->addStretch(1);
-    setContentWidth(ContentWidth::ReadableColumn);
-    setBody(content);
-
-    m_back = new AppOutlinedButton(QString(), [this] { backToCourse(m_container, m_args.courseSlug); });
-    m_back->setObjectName(QStringLiteral("backToCourse"));
-    setBottomArea(m_back);
-    retranslate();
+    finish();
 }
 
 QWidget *PaymentUnderReviewScreen::buildFawryCard(const Fawry &fawry)
@@ -171,18 +155,10 @@ QWidget *PaymentUnderReviewScreen::buildWalletCard()
     return card;
 }
 
-void PaymentUnderReviewScreen::changeEvent(QEvent *event)
+void PaymentUnderReviewScreen::retranslate(const AppLocalizations &texts)
 {
-    ScreenFrame::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange)
-        retranslate();
-}
-
-void PaymentUnderReviewScreen::retranslate()
-{
-    const AppLocalizations &texts = AppLocalizations::of(locale());
-    m_appBarTitle->setText(texts.paymentUnderReviewScreenAppBarTitle());
-    m_title->setText(texts.paymentUnderReviewScreenTitle());
+    setFrameTexts(texts.paymentUnderReviewScreenAppBarTitle(), texts.paymentUnderReviewScreenTitle(),
+                  texts.paymentUnderReviewScreenBackToCourseButtonLabel());
     if (m_fawryHeading) {
         m_fawryHeading->setText(texts.paymentUnderReviewFawryPaymentDetailsLabel());
         m_fawryInstruction->setText(texts.paymentUnderReviewFawryInstructionLabel());
@@ -192,6 +168,4 @@ void PaymentUnderReviewScreen::retranslate()
         m_walletHeading->setText(texts.paymentUnderReviewScreenWalletPaymentDetailsLabel());
         m_walletInstruction->setText(texts.paymentUnderReviewScreenWalletPaymentDetailsInstructionLabel());
     }
-    m_back->setText(texts.paymentUnderReviewScreenBackToCourseButtonLabel());
-    m_back->updateGeometry();
 }

@@ -2,20 +2,16 @@
 
 #include <QPointer>
 
-#include "core/widgets/screen_frame.h"
+#include "features/checkout/presentation/payment_result_screen.h"
 #include "features/checkout/models/payment_under_review_args.h"
 
-namespace state {
-class Container;
-}
-class AppOutlinedButton;
 class QAbstractButton;
 class QLabel;
 
 // The payment waits for the backend: the order's message and, when the
 // order brought them, how to pay with the outlet reference (which copies to
 // the clipboard) or the mobile wallet, then the way back to the course.
-class PaymentUnderReviewScreen final : public ScreenFrame {
+class PaymentUnderReviewScreen final : public PaymentResultScreen {
     Q_OBJECT
 
 public:
@@ -23,23 +19,17 @@ public:
                              QWidget *parent = nullptr);
 
     const PaymentUnderReviewArgs &args() const { return m_args; }
-    AppOutlinedButton *backToCourseButton() const { return m_back; }
     // Null without an outlet reference.
     QAbstractButton *copyCodeButton() const { return m_copy; }
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void retranslate(const AppLocalizations &texts) override;
 
 private:
     QWidget *buildFawryCard(const Fawry &fawry);
     QWidget *buildWalletCard();
-    void retranslate();
 
-    state::Container &m_container;
     PaymentUnderReviewArgs m_args;
-    QLabel *m_appBarTitle;
-    QLabel *m_title;
-    AppOutlinedButton *m_back;
     QPointer<QAbstractButton> m_copy;
     QPointer<QLabel> m_fawryHeading;
     QPointer<QLabel> m_fawryInstruction;

@@ -1,7 +1,5 @@
 #include "features/courses/presentation/course_details_screen.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "core/extensions/screen_ref_extension.h"
@@ -97,22 +95,4 @@ void CourseDetailsScreen::requestBack()
         router->pop();
     else
         router->go(QStringLiteral("/main"));
-}
-
-void CourseDetailsScreen::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        requestBack();
-        return;
-    }
-    ScreenFrame::keyPressEvent(event);
-}
-
-void CourseDetailsScreen::showEvent(QShowEvent *event)
-{
-    ScreenFrame::showEvent(event);
-    // Keys reach the page on top, so that Esc works without a click first.
-    if (!isAncestorOf(QApplication::focusWidget()))
-        setFocus(Qt::OtherFocusReason);
 }

@@ -37,13 +37,9 @@ public:
     CourseReviewsSection *reviewsSection() const { return m_reviews; }
     CourseBottomActionBar *actionBar() const { return m_actionBar; }
 
-    // A back request (Esc): pops when the router can, else goes to the main
+    // A back request (the app bar's arrow, Esc): pops when the router can, else goes to the main
     // tabs, so a page opened first (from a notification) leads somewhere.
     void requestBack();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void apply(const CourseDetailsState &details);

@@ -44,4 +44,5 @@ SearchScreen::SearchScreen(state::Container &container, QWidget *parent)
         std::move(options));
     m_list->setObjectName(QStringLiteral("searchResults"));
     setBody(m_list, {.side = 0, .top = 8, .bottom = 0}, Scrolling::None);
+    if (m_bar != nullptr) setFirstField(m_bar->field());
 }

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
+#include <QScrollArea>
+
+#include <QScrollBar>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -10,6 +16,7 @@
 #include "checkout_window_test_support.h"
 #include "core/api/widgets/app_error_widget.h"
 #include "core/widgets/app_buttons.h"
+#include "core/routes/snack_bar_host.h"
 #include "features/checkout/models/manual_payment_args.h"
 #include "features/checkout/models/payment_success_args.h"
 #include "features/checkout/models/payment_under_review_args.h"
@@ -215,6 +222,39 @@ TEST_F(CheckoutScreenTest, CouponsChangeTheQuoteAndAZeroTotalEnrolsWithTheCoupon
     ASSERT_NE(args, nullptr);
     EXPECT_EQ(args->courseName, QStringLiteral("Intro to C"));
     EXPECT_EQ(args->courseSlug, QStringLiteral("intro-c"));
+}
+
+// The sections start at the top under the bar and stay where they are when
+// the coupon's message comes; the button is fixed under them, kept clear of
+// snack bars, at a desktop window's size and at a short one.
+TEST_F(CheckoutScreenTest, TheSectionsStartAtTheTopAndTheButtonStandsFixedUnderThem)
+{
+    for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        navigator->resize(size);
+        CheckoutScreen *screen = openCheckout();
+        ASSERT_NE(screen, nullptr);
+        QCoreApplication::processEvents();
+        QPointer<QWidget> coupon = screen->couponSection();
+        const int couponTop = coupon->mapTo(screen, QPoint(0, 0)).y();
+        EXPECT_LT(couponTop, screen->height() / 2);
+        EXPECT_EQ(screen->scrollArea()->verticalScrollBar()->value(), 0);
+        ASSERT_NE(screen->bottomArea(), nullptr);
+        EXPECT_TRUE(screen->bottomArea()->isAncestorOf(screen->proceedButton()));
+        EXPECT_TRUE(SnackBarHost::keptClear(screen->bottomArea()));
+
+        applyCoupon(screen, QStringLiteral("WRONG"));
+        ASSERT_TRUE(waitUntil([&] { return screen->couponSection()->invalidLine()->isVisibleTo(screen); }));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(coupon.isNull());
+        EXPECT_EQ(coupon->mapTo(screen, QPoint(0, 0)).y(), couponTop);
+        // The next one opens on a state of its own.
+        navigator->pop();
+        navigator->finishTransitions();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(CheckoutScreenTest, TheProceedButtonFollowsTheChoice)

@@ -8,9 +8,11 @@
 #include "core/api/widgets/async_state_widget.h"
 #include "core/routes/navigator.h"
 #include "core/routes/snack_bar_host.h"
+#include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/snack_bar_content.h"
 #include "features/courses/presentation/course_bottom_action_bar.h"
+#include "features/courses/presentation/course_details_app_bar.h"
 #include "features/courses/presentation/course_details_screen.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/clock.h"
@@ -301,8 +303,7 @@ TEST_F(CourseBottomActionBarTest, BackPopsWhenItCanElseGoesToTheMainTabs)
     serve("intro-c", [](json &) {});
     CourseDetailsScreen *screen = open(QStringLiteral("intro-c"));
     ASSERT_TRUE(shows(screen, Variant::buyCourse));
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(screen, &escape);
+    screen->sliverAppBar()->bar()->backIcon()->click();
     router().poppable = true;
     screen->requestBack();
     EXPECT_EQ(router().trail(), (QStringList{"go /main", "pop"}));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include "features/home/presentation/widgets/home_strip.h"
 #include "features/home/presentation/widgets/home_strip_sections.h"
 #include "generated/l10n/app_localizations.h"
+#include "support/text_recorder.h"
 #include "support/api_test_support.h"
 #include "support/course_test_support.h"
 #include "support/fixture_server.h"
@@ -173,6 +176,15 @@ TEST_F(HomeScreenTest, TheGreetingNamesTheUserAndItsBellGoesThroughSignIn)
 
     h.session().signIn(QStringLiteral("tok"));
     EXPECT_EQ(greeting->greeting(), "Hi\tAda");
+    // The tab shows as one word space: the name follows right after it.
+    TextRecorder recorder(greeting->size());
+    greeting->render(&recorder);
+    const TextRecorder::Run *hi = recorder.find(QStringLiteral("Hi"));
+    const TextRecorder::Run *name = recorder.find(QStringLiteral("Ada"));
+    ASSERT_NE(hi, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(hi->text.trimmed(), "Hi");
+    EXPECT_NEAR(name->left, hi->left + QFontMetricsF(hi->font).horizontalAdvance(QStringLiteral("Hi ")), 1.5);
     greeting->bell()->click();
     EXPECT_EQ(h.router->trail(), (QStringList{"push /sign_in", "push /notifications"}));
 }

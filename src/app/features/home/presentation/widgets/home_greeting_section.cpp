@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
+#include "core/design_system/app_style.h"
 #include "core/design_system/app_theme.h"
 #include "core/routes/app_router.h"
 #include "core/utils/auth_guard.h"
@@ -47,12 +48,13 @@ protected:
         QPainter painter(this);
         painter.setFont(m_font);
         const QFontMetrics metrics(m_font);
-        const int flags = Qt::TextExpandTabs | Qt::TextSingleLine | Qt::AlignVCenter;
-        const int salutationWidth = metrics.boundingRect(QRect(), flags, m_salutation).width();
+        const int flags = Qt::TextSingleLine | Qt::AlignVCenter;
+        // The salutation's tab is shown as a word space.
+        const QString shown = AppStyle::shownText(m_salutation);
+        const int salutationWidth = metrics.horizontalAdvance(shown);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const Qt::Alignment leading = rtl ? Qt::AlignRight : Qt::AlignLeft;
-        const QString salutation =
-            metrics.elidedText(m_salutation, Qt::ElideRight, width(), Qt::TextExpandTabs);
+        const QString salutation = metrics.elidedText(shown, Qt::ElideRight, width());
         painter.setPen(AppTheme::colors().gray800());
         painter.drawText(rect(), flags | leading, salutation);
         const int room = width() - salutationWidth;
