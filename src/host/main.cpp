@@ -10,6 +10,7 @@
 #include "host/first_frame_marker.h"
 #include "host/engine_host_window.h"
 #include "host/single_instance.h"
+#include "host/web_sandbox.h"
 #ifdef Q_OS_WIN
 #include "host/win/win32_helpers.h"
 #endif
@@ -46,6 +47,7 @@ int main(int argc, char **argv) {
     // The embedded browser draws through a GL context shared with the
     // window's; sharing can only be switched on before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    host::disableWebSandboxForRoot();
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(NORVELANTA_VERSION));
 
