@@ -1,7 +1,8 @@
 #include "core/routes/navigator.h"
 
+#include <algorithm>
+
 #include <QGraphicsOpacityEffect>
-#include <QOpenGLWidget>
 #include <QPropertyAnimation>
 #include <QUrl>
 
@@ -93,10 +94,13 @@ std::shared_ptr<PageResult> Navigator::add(Page page, bool animate) {
 
 namespace {
 
-// A page holding a GL surface (the video player) cannot be drawn through an
+// A page holding a GL surface cannot be drawn through an
 // opacity effect's pixmap: it comes and goes at once instead of fading.
+// Asked by name: the app does not link the GL widgets.
 bool canFade(const QWidget *page) {
-    return page->findChild<QOpenGLWidget *>() == nullptr;
+    const QList<QWidget *> children = page->findChildren<QWidget *>();
+    return std::none_of(children.begin(), children.end(),
+                        [](const QWidget *child) { return child->inherits("QOpenGLWidget"); });
 }
 
 } // namespace

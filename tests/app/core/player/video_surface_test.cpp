@@ -61,7 +61,7 @@ protected:
     bool showsTheVideo(VideoSurface &surface, QImage &picture) {
         return waitUntil(
             [&] {
-                picture = surface.grabFramebuffer();
+                picture = surface.grab().toImage();
                 const int x = picture.width() / 2;
                 return near(picture.pixel(x, picture.height() * 3 / 10), Qt::red) &&
                        near(picture.pixel(x, picture.height() * 7 / 10), Qt::blue);
@@ -75,7 +75,7 @@ protected:
     std::unique_ptr<VideoPlayer> player;
 };
 
-TEST_F(VideoSurfaceTest, DrawsTheVideoContainedOnBlackOnceItsContextExists) {
+TEST_F(VideoSurfaceTest, DrawsTheVideoContainedOnBlackOnceItExists) {
     // Opened before any surface exists: the file must wait for one, or its
     // video would have nowhere to go.
     auto opened = trackRequest(player->open(video));
@@ -153,7 +153,7 @@ TEST_F(VideoSurfaceTest, TheControlsAndTheWatermarkAreDrawnAboveTheFrame) {
     EXPECT_TRUE(picture.save(QStringLiteral(VIDEO_SURFACE_PNG)));
 }
 
-TEST_F(VideoSurfaceTest, ANewWindowGivesANewContextThatTheNextOpenDrawsIn) {
+TEST_F(VideoSurfaceTest, MovedToAnotherWindowItDrawsTheNextOpenThere) {
     QWidget first;
     first.resize(320, 180);
     auto *surface = new VideoSurface(player.get(), &first);
@@ -167,8 +167,7 @@ TEST_F(VideoSurfaceTest, ANewWindowGivesANewContextThatTheNextOpenDrawsIn) {
     QImage picture;
     ASSERT_TRUE(showsTheVideo(*surface, picture));
 
-    // The old context goes (the renderer with it, freed while it was
-    // current), the new one gets a renderer of its own.
+    // Nothing ties the drawing to the first window.
     QWidget second;
     second.resize(320, 180);
     (new QVBoxLayout(&second))->addWidget(surface);
@@ -199,7 +198,7 @@ TEST_F(VideoSurfaceTest, WhicheverGoesFirstTheRendererIsFreedBeforeIt) {
     player.reset();
     EXPECT_FALSE(surface.attached());
     // Without a player it draws black.
-    const QImage picture = surface.grabFramebuffer();
+    const QImage picture = surface.grab().toImage();
     EXPECT_TRUE(near(picture.pixel(80, 45), Qt::black)) << describe(picture.pixel(80, 45));
 }
 

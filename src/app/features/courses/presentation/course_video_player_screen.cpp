@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/modules/module_loader.h"
 #include "core/player/custom_video_controls.h"
 #include "core/player/media_source.h"
 #include "core/player/video_player.h"
@@ -62,6 +63,7 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
     setObjectName(QStringLiteral("courseVideoPlayerScreen"));
     VideoPlayerOptions options;
     options.downloadsFolder = container.read(downloadsFolderProvider);
+    options.modules = container.read(appModulesProvider);
     m_player = std::make_unique<VideoPlayer>(options);
     connect(m_player.get(), &VideoPlayer::videoSizeChanged, this, [this] { updateRatio(); });
 
