@@ -6,6 +6,7 @@
 
 #include "core/api/widgets/loading_widget.h"
 #include "core/modules/module_loader.h"
+#include "core/providers/api_providers.h"
 #include "core/modules/pdf_module.h"
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
@@ -87,7 +88,7 @@ void CourseAttachmentPreviewScreen::load(state::Container &container, const QStr
 {
     QCoro::Task<QByteArray> bytes =
         AttachmentPdfSource::isWebAddress(url)
-            ? AttachmentPdfSource::fetch(url)
+            ? AttachmentPdfSource::fetch(url, container.read(httpClientSettingsProvider).receiveTimeout, this)
             : AttachmentPdfSource::decryptStored(container.read(encryptionServiceProvider),
                                                  container.read(downloadsFolderProvider), url);
     deliverAttachmentBytes(
