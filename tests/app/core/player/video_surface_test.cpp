@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "core/player/custom_video_controls.h"
 #include "core/player/overlay_icon_button.h"
@@ -200,6 +201,40 @@ TEST_F(VideoSurfaceTest, WhicheverGoesFirstTheRendererIsFreedBeforeIt) {
     // Without a player it draws black.
     const QImage picture = surface.grab().toImage();
     EXPECT_TRUE(near(picture.pixel(80, 45), Qt::black)) << describe(picture.pixel(80, 45));
+}
+
+// Only the video area is redrawn for a frame, in the window's own raster
+// drawing: no GL surface and no native child window anywhere, the module's
+// view filling the surface, and a new frame drawn only when the video has
+// one (a 2 s clip at 25 frames a second has 50).
+TEST_F(VideoSurfaceTest, TheWindowStaysRasterAndFramesComeAtTheVideosRate) {
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *surface = new VideoSurface(player.get());
+    layout->addWidget(surface);
+    window.resize(320, 180);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto opened = trackRequest(player->open(video));
+    ASSERT_TRUE(waitUntil([&] { return opened->done; }, kBound));
+    ASSERT_TRUE(opened->value);
+    ASSERT_NE(surface->view(), nullptr);
+    EXPECT_EQ(surface->view()->geometry(), surface->rect());
+
+    int drawn = 0;
+    QObject::connect(surface, &VideoSurface::frameDrawn, surface, [&] { ++drawn; });
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return player->completed(); }, kBound));
+
+    EXPECT_GT(drawn, 0);
+    EXPECT_LE(drawn, 50 + 2);
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_EQ(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
+    for (const QWidget *child : window.findChildren<QWidget *>()) {
+        EXPECT_FALSE(child->testAttribute(Qt::WA_NativeWindow)) << child->metaObject()->className();
+        EXPECT_FALSE(child->inherits("QOpenGLWidget")) << child->metaObject()->className();
+    }
 }
 
 } // namespace
