@@ -142,6 +142,29 @@ Launch launch(const std::string &program, const fs::path &scratch, int port) {
     return result;
 }
 
+// A launch that fails (no frame: the display refused the connection, say)
+// is tried again, up to kAttempts times, and counted; only a program that
+// never starts fails the run.
+constexpr int kAttempts = 3;
+
+struct Retries {
+    int count = 0;
+    std::string last;
+};
+
+Launch launchRetrying(const std::string &program, const fs::path &scratch, int port, Retries &retries) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return launch(program, scratch, port);
+        } catch (const std::exception &error) {
+            if (attempt == kAttempts) throw;
+            ++retries.count;
+            retries.last = error.what();
+            std::fprintf(stderr, "cold start: retrying a failed launch (%s)\n", error.what());
+        }
+    }
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
@@ -167,20 +190,32 @@ void BM_ColdStartFirstFrame(benchmark::State &state) {
 
     for (auto _ : state) {
         std::vector<double> appMs, bareMs, appMb, bareMb;
-        try {
-            // One of each first, so both find their files in the page cache.
-            launch(bare, scratch, port);
-            launch(app, scratch, port);
-            for (int i = 0; i < runs; ++i) {
-                const Launch b = launch(bare, scratch, port);
-                const Launch a = launch(app, scratch, port);
+        Retries retries;
+        int dropped = 0;
+        // One of each first, so both find their files in the page cache.
+        for (const std::string *program : {&bare, &app}) {
+            try {
+                launchRetrying(*program, scratch, port, retries);
+            } catch (const std::exception &) {
+                // Counted among the retries; the timed runs tell.
+            }
+        }
+        for (int i = 0; i < runs; ++i) {
+            try {
+                const Launch b = launchRetrying(bare, scratch, port, retries);
+                const Launch a = launchRetrying(app, scratch, port, retries);
                 bareMs.push_back(b.firstFrameMs);
                 bareMb.push_back(b.maxRssMb);
                 appMs.push_back(a.firstFrameMs);
                 appMb.push_back(a.maxRssMb);
+            } catch (const std::exception &error) {
+                // The pair is left out; the run goes on.
+                ++dropped;
+                retries.last = error.what();
             }
-        } catch (const std::exception &error) {
-            state.SkipWithError(error.what());
+        }
+        if (appMs.empty()) {
+            state.SkipWithError(("no launch painted a frame: " + retries.last).c_str());
             break;
         }
         const double app = median(appMs);
@@ -191,11 +226,16 @@ void BM_ColdStartFirstFrame(benchmark::State &state) {
         state.counters["ratio"] = app / bareWindow;
         state.counters["app_maxrss_MB"] = median(appMb);
         state.counters["bare_maxrss_MB"] = median(bareMb);
-        state.counters["runs"] = runs;
-        std::printf("cold start, median of %d: app %.1f ms, bare Qt window %.1f ms, ratio %.2f (goal 1.5 or less); "
+        state.counters["runs"] = double(appMs.size());
+        state.counters["retried_launches"] = retries.count;
+        std::printf("cold start, median of %zu: app %.1f ms, bare Qt window %.1f ms, ratio %.2f (goal 1.5 or less); "
                     "max RSS app %.1f MB, bare %.1f MB, ratio %.2f\n",
-                    runs, app, bareWindow, app / bareWindow, median(appMb), median(bareMb),
+                    appMs.size(), app, bareWindow, app / bareWindow, median(appMb), median(bareMb),
                     median(appMb) / median(bareMb));
+        if (retries.count > 0 || dropped > 0)
+            std::printf("cold start: %d failed launch(es) retried, %d run(s) left out after %d attempts; the "
+                        "last failure: %s\n",
+                        retries.count, dropped, kAttempts, retries.last.c_str());
     }
     std::error_code ignored;
     fs::remove_all(scratch, ignored);

@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QPointer>
 
+#include "host/deferred_gl_context.h"
 #include "host/engine_project.h"
 #include "host/first_frame_marker.h"
 #include "host/engine_host_window.h"
 #include "host/single_instance.h"
+#include "host/web_sandbox.h"
 #ifdef Q_OS_WIN
 #include "host/win/win32_helpers.h"
 #endif
@@ -44,8 +46,10 @@ int main(int argc, char **argv) {
 #endif
 
     // The embedded browser draws through a GL context shared with the
-    // window's; sharing can only be switched on before the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // window's; sharing can only be switched on before the application. The
+    // shared context itself is made with the first browser.
+    host::deferSharedGlContext();
+    host::disableWebSandboxForRoot();
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(NORVELANTA_VERSION));
 

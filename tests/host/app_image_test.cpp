@@ -3,10 +3,16 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include "host/app_image.h"
+#include "support/fixture_server.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -92,3 +98,37 @@ TEST(AppImageTest, TheRealImageExportsOnlyTheEntryPoint) {
 }
 
 } // namespace
+
+// The browser, the PDF viewer and the video player are modules loaded on
+// first use: starting the real image up to the home maps none of them.
+TEST(AppImageTest, StartingUpToTheHomeMapsNoBrowserPdfOrVideoLibrary) {
+    norvelanta::fixture::Server server;
+    qputenv("NORVELANTA_BASE_URL", QByteArray::fromStdString(server.url("")));
+    // A learner who has seen the onboarding goes straight to the home.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    ASSERT_TRUE(QDir().mkpath(config));
+    QFile preferences(config + QStringLiteral("/preferences.json"));
+    ASSERT_TRUE(preferences.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    preferences.write("{\"onboarding_seen\": true}\n");
+    preferences.close();
+    const QString image = QStringLiteral(APP_IMAGE);
+    QDir::setSearchPaths(QStringLiteral("assets"), {QFileInfo(image).absolutePath() + QStringLiteral("/assets")});
+
+    host::AppImage app(image);
+    ASSERT_TRUE(app.load()) << app.errorString().toStdString();
+    const std::unique_ptr<QWidget> root = app.createRootWidget({});
+    ASSERT_NE(root, nullptr);
+    root->resize(1280, 720);
+    root->show();
+    ASSERT_TRUE(norvelanta::test::waitUntil([&] {
+        const QWidget *home = root->findChild<QWidget *>(QStringLiteral("homeScreen"));
+        return home != nullptr && home->isVisible();
+    }));
+
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("/libapp.so"));
+    for (const char *library : {"libQt6WebEngine", "libQt6Pdf", "libmpv", "libapp_web", "libapp_pdf", "libapp_media"})
+        EXPECT_FALSE(mapped.contains(library)) << library << " is mapped";
+}

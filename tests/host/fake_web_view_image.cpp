@@ -7,11 +7,22 @@
 
 #include <QCoreApplication>
 #include <QUrl>
+#include <QOpenGLContext>
+#include <QGuiApplication>
 #include <QWebEngineView>
 
 #include "app/main/app_entry.h"
 
+// Qt's own, exported but not in its public headers.
+QOpenGLContext *qt_gl_global_share_context();
+
 QWidget *norvelanta_app_main(int argc, const char *const *argv) {
+    // As the app does before its first browser: the host leaves the shared
+    // context unmade.
+    if (QOpenGLContext *shared = qt_gl_global_share_context(); shared != nullptr && !shared->isValid()) {
+        shared->setScreen(QGuiApplication::primaryScreen());
+        shared->create();
+    }
     auto *view = new QWebEngineView();
     if (argc > 0) {
         QObject::connect(view, &QWebEngineView::loadFinished, view, [view](bool ok) {

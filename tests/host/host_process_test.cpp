@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <unistd.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -221,14 +223,17 @@ TEST(HostDataFolderTest, FindsItsImageBesideItselfFromAnotherFolder) {
     EXPECT_TRUE(run.err.contains(QLatin1String("no root widget"))) << run.err.toStdString();
 }
 
-// Started by the host, a web view works without the warning QtWebEngine
-// gives when GL contexts were not shared before the application was made.
-TEST(HostWebViewTest, APageLoadsInAWebViewAfterStartUp) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            FAIL() << "DISPLAY is not set; run the display tests under xvfb-run";
-        GTEST_SKIP() << "DISPLAY is not set";
-    }
+struct WebViewRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+    bool requested = false;
+};
+
+// Starts the host with the web view image on a page that runs a script;
+// sandbox is the QTWEBENGINE_DISABLE_SANDBOX value to start with, or null
+// for none at all.
+WebViewRun runWebView(const char *sandbox) {
     norvelanta::fixture::Server server;
     norvelanta::fixture::Reply page = norvelanta::fixture::Reply::text(
         "<!DOCTYPE html><html><head><title>started</title></head><body>"
@@ -236,21 +241,60 @@ TEST(HostWebViewTest, APageLoadsInAWebViewAfterStartUp) {
     page.contentType = "text/html";
     server.reply("GET", "/page", page);
     const HostCopy copy(QStringLiteral(FAKE_IMAGE_WEB_VIEW));
-    ASSERT_TRUE(copy.isValid());
+    EXPECT_TRUE(copy.isValid());
 
     QProcess host;
     QProcessEnvironment environment = environmentFor(QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    if (sandbox != nullptr)
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QString::fromLatin1(sandbox));
     host.setProcessEnvironment(environment);
     host.start(copy.program(), {QString::fromStdString(server.url("/page"))});
-    ASSERT_TRUE(host.waitForFinished(60000)) << "the page never finished loading";
-    const QString out = QString::fromUtf8(host.readAllStandardOutput());
-    const QString err = QString::fromUtf8(host.readAllStandardError());
+    WebViewRun run;
+    EXPECT_TRUE(host.waitForFinished(60000)) << "the page never finished loading";
+    run.exitCode = host.exitCode();
+    run.out = QString::fromUtf8(host.readAllStandardOutput());
+    run.err = QString::fromUtf8(host.readAllStandardError());
+    run.requested = !server.requests().empty();
+    return run;
+}
 
-    EXPECT_EQ(host.exitCode(), 0) << err.toStdString();
-    EXPECT_TRUE(out.contains(QLatin1String("loaded true "))) << out.toStdString() << err.toStdString();
-    EXPECT_FALSE(err.contains(QLatin1String("initialized from a plugin"))) << err.toStdString();
-    EXPECT_FALSE(server.requests().empty());
+bool skipWithoutDisplay() {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) return false;
+    if (qEnvironmentVariable("CI") == QLatin1String("true"))
+        ADD_FAILURE() << "DISPLAY is not set; run the display tests under xvfb-run";
+    return true;
+}
+
+const QLatin1String kSandboxOffLine("running as root, the web engine's sandbox is off");
+
+// Started by the host, a web view works without the warning QtWebEngine
+// gives when GL contexts were not shared before the application was made.
+// The sandbox variable set by the user is left as it is, and nothing is said.
+TEST(HostWebViewTest, APageLoadsInAWebViewAfterStartUp) {
+    if (skipWithoutDisplay()) GTEST_SKIP() << "DISPLAY is not set";
+
+    const WebViewRun run = runWebView("1");
+
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String("loaded true "))) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QLatin1String("initialized from a plugin"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(kSandboxOffLine)) << run.err.toStdString();
+    EXPECT_TRUE(run.requested);
+}
+
+// As root the web engine would end the process at its first view; the host
+// turns its sandbox off itself and says so once.
+TEST(HostWebViewTest, APageLoadsAsRootWithoutTheSandboxVariable) {
+    if (skipWithoutDisplay()) GTEST_SKIP() << "DISPLAY is not set";
+    if (geteuid() != 0) GTEST_SKIP() << "not running as root";
+
+    const WebViewRun run = runWebView(nullptr);
+
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String("loaded true "))) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(run.err.count(kSandboxOffLine), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.requested);
 }
 
 } // namespace

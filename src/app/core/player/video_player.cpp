@@ -1,539 +1,113 @@
 #include "core/player/video_player.h"
 
-#include <algorithm>
-#include <atomic>
-#include <clocale>
-#include <cmath>
-#include <mutex>
 #include <utility>
 
-#include <QThreadPool>
-
-#include <mpv/client.h>
-#include <mpv/render.h>
-#include <mpv/render_gl.h>
-
+#include "core/modules/media_module.h"
+#include "core/modules/module_loader.h"
 #include "core/utils/logger.h"
 
-// Hands libmpv's callbacks, which come on libmpv's threads, to the UI thread
-// as one queued call at a time. Released (target gone) before the player
-// dies; freed only once libmpv can no longer call it.
-struct VideoPlayer::Relay {
-    Relay(VideoPlayer *player, void (VideoPlayer::*handler)()) : target(player), method(handler) {}
+// The module's reports, passed on as this player's signals.
+struct VideoPlayer::Events final : VideoEngineEvents {
+    explicit Events(VideoPlayer *owner) : player(owner) {}
 
-    static void wake(void *data) {
-        auto *relay = static_cast<Relay *>(data);
-        const std::lock_guard lock(relay->mutex);
-        if (relay->target == nullptr || relay->posted.exchange(true)) return;
-        // Delivered to the player's thread; dropped with the player.
-        QMetaObject::invokeMethod(
-            relay->target, [player = relay->target, method = relay->method] { (player->*method)(); },
-            Qt::QueuedConnection);
-    }
+    void positionChanged(std::chrono::milliseconds position) override { emit player->positionChanged(position); }
+    void lengthChanged(std::chrono::milliseconds length) override { emit player->lengthChanged(length); }
+    void playingChanged(bool playing) override { emit player->playingChanged(playing); }
+    void bufferingChanged(bool buffering) override { emit player->bufferingChanged(buffering); }
+    void completedChanged(bool completed) override { emit player->completedChanged(completed); }
+    void videoSizeChanged(QSize size) override { emit player->videoSizeChanged(size); }
+    void rateChanged(double rate) override { emit player->rateChanged(rate); }
 
-    void release() {
-        const std::lock_guard lock(mutex);
-        target = nullptr;
-    }
-
-    std::mutex mutex;
-    VideoPlayer *target;
-    void (VideoPlayer::*method)();
-    std::atomic<bool> posted{false};
+    VideoPlayer *player;
 };
 
 namespace {
 
-using std::chrono::milliseconds;
-
-enum PropertyId : std::uint64_t {
-    kTimePos = 1,
-    kDuration,
-    kPause,
-    kEofReached,
-    kPausedForCache,
-    kSeeking,
-    kDisplayWidth,
-    kDisplayHeight,
-    kSpeed,
-};
-
-struct ObservedProperty {
-    PropertyId id;
-    const char *name;
-    mpv_format format;
-};
-
-constexpr ObservedProperty kObserved[] = {
-    {kTimePos, "time-pos", MPV_FORMAT_DOUBLE},
-    {kDuration, "duration", MPV_FORMAT_DOUBLE},
-    {kPause, "pause", MPV_FORMAT_FLAG},
-    {kEofReached, "eof-reached", MPV_FORMAT_FLAG},
-    {kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG},
-    {kSeeking, "seeking", MPV_FORMAT_FLAG},
-    {kDisplayWidth, "dwidth", MPV_FORMAT_INT64},
-    {kDisplayHeight, "dheight", MPV_FORMAT_INT64},
-    {kSpeed, "speed", MPV_FORMAT_DOUBLE},
-};
-
-// How many settled playlist entries are kept for replies that come late.
-constexpr std::size_t kRememberedEntries = 8;
-
-milliseconds fromSeconds(double seconds) {
-    return milliseconds(std::llround(std::max(0.0, seconds) * 1000.0));
-}
-
-QByteArray secondsText(milliseconds time) {
-    return QByteArray::number(double(std::max<milliseconds::rep>(0, time.count())) / 1000.0, 'f', 3);
-}
-
-std::optional<std::int64_t> playlistEntry(const mpv_node &result) {
-    if (result.format != MPV_FORMAT_NODE_MAP || result.u.list == nullptr) return std::nullopt;
-    for (int i = 0; i < result.u.list->num; ++i)
-        if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0 &&
-            result.u.list->values[i].format == MPV_FORMAT_INT64)
-            return result.u.list->values[i].u.int64;
-    return std::nullopt;
+QCoro::Task<bool> refused() {
+    co_return false;
 }
 
 } // namespace
 
 VideoPlayer::VideoPlayer(VideoPlayerOptions options, QObject *parent)
-    : PlaybackControl(parent), m_options(std::move(options)) {
-    // libmpv refuses to start unless numbers are read and written with ".".
-    std::setlocale(LC_NUMERIC, "C");
-    m_handle = mpv_create();
-    if (m_handle == nullptr) {
-        Logger::e(QStringLiteral("VideoPlayer: libmpv could not be created"));
+    : PlaybackControl(parent), m_options(std::move(options)), m_events(std::make_unique<Events>(this)) {
+    if (m_options.modules == nullptr)
+        m_options.modules = std::make_shared<ModuleLoader>(ModuleLoader::imageFolder());
+    m_media = m_options.modules->media();
+    if (m_media == nullptr) {
+        m_moduleError = m_options.modules->errorString(ModuleLoader::Module::media);
         return;
     }
-    const bool toSurface = m_options.videoOutput == VideoPlayerOptions::VideoOutput::Surface;
-    const std::pair<const char *, const char *> settings[] = {
-        // Nothing from the user's mpv set-up, no scripts, no extractors.
-        {"config", "no"},
-        {"load-scripts", "no"},
-        {"ytdl", "no"},
-        {"load-stats-overlay", "no"},
-        {"load-osd-console", "no"},
-        {"load-auto-profiles", "no"},
-        // Our own controls draw over the video: none of libmpv's.
-        {"osc", "no"},
-        {"osd-level", "0"},
-        {"input-default-bindings", "no"},
-        {"input-builtin-bindings", "no"},
-        {"input-vo-keyboard", "no"},
-        {"terminal", "no"},
-        {"idle", "yes"},
-        // The last frame stays at the end; completion is reported, not unloaded.
-        {"keep-open", "yes"},
-        {"pause", "yes"},
-        {"vo", toSurface ? "libmpv" : "null"},
-        // Decoding is in software: no probing for hardware interop.
-        {"gpu-hwdec-interop", "no"},
-        {"ao", m_options.audio ? nullptr : "null"},
-    };
-    bool configured = true;
-    for (const auto &[name, value] : settings) {
-        if (value == nullptr) continue;
-        if (mpv_set_option_string(m_handle, name, value) < 0) {
-            Logger::e(QStringLiteral("VideoPlayer: libmpv refused the option %1").arg(QLatin1String(name)));
-            configured = false;
-        }
-    }
-    if (!configured || mpv_initialize(m_handle) < 0) {
-        Logger::e(QStringLiteral("VideoPlayer: libmpv did not start"));
-        mpv_destroy(std::exchange(m_handle, nullptr));
-        return;
-    }
-    for (const ObservedProperty &property : kObserved)
-        mpv_observe_property(m_handle, property.id, property.name, property.format);
-    m_events = new Relay(this, &VideoPlayer::drainEvents);
-    mpv_set_wakeup_callback(m_handle, &Relay::wake, m_events);
-    // Events may already wait.
-    Relay::wake(m_events);
+    VideoEngineSettings settings;
+    settings.surface = m_options.videoOutput == VideoPlayerOptions::VideoOutput::Surface;
+    settings.audio = m_options.audio;
+    m_engine = m_media->createEngine(settings, *m_events);
 }
 
 VideoPlayer::~VideoPlayer() {
     emit closing();
-    if (m_render != nullptr) {
-        Logger::e(QStringLiteral("VideoPlayer: the renderer was still attached when the player closed"));
-        detachRenderer();
-    }
-    failEverything();
-    if (m_handle == nullptr) return;
-    m_events->release();
-    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
-    // The core may take a while to stop (a stalled network read): not on the
-    // UI thread. The relay goes last, once libmpv can no longer call it.
-    mpv_handle *handle = std::exchange(m_handle, nullptr);
-    Relay *events = std::exchange(m_events, nullptr);
-    QThreadPool::globalInstance()->start([handle, events] {
-        mpv_terminate_destroy(handle);
-        delete events;
-    });
+    m_engine.reset();
 }
 
-QCoro::Task<bool> VideoPlayer::open(QString source, std::optional<milliseconds> start) {
-    return awaitRequest(beginOpen(source, start));
+bool VideoPlayer::isValid() const {
+    return m_engine != nullptr && m_engine->isValid();
 }
 
-std::shared_ptr<PlayerRequest> VideoPlayer::beginOpen(const QString &source, std::optional<milliseconds> start) {
-    auto request = std::make_shared<PlayerRequest>();
-    settleOpen(false);
-    settleSeeks(false, false);
-    if (!isValid()) {
-        request->settle(false);
-        return request;
-    }
+QCoro::Task<bool> VideoPlayer::open(QString source, std::optional<std::chrono::milliseconds> start) {
+    if (m_engine == nullptr) return refused();
     const std::optional<QString> playable = playableSource(source, m_options.downloadsFolder);
     if (!playable) {
         Logger::e(QStringLiteral("VideoPlayer: refused a source that is neither a web address nor a download"));
-        sendCommand(nextToken(), {{"name", "stop"}});
-        request->settle(false);
-        return request;
+        m_engine->stop();
+        return refused();
     }
-    // libmpv keeps the rate and the pause across files: every file starts
-    // paused at rate 1.0.
-    double one = 1.0;
-    mpv_set_property_async(m_handle, 0, "speed", MPV_FORMAT_DOUBLE, &one);
-    setFlag("pause", true);
-    m_loaded = false;
-    m_eof = false;
-    m_pausedForCache = false;
-    m_seeking = false;
-    m_displayWidth = 0;
-    m_displayHeight = 0;
-    // Reported by libmpv once it is there, also for an open at `start`.
-    setPosition(milliseconds(0));
-    setLength(milliseconds(0));
-    setVideoSize(QSize());
-    updateDerived();
-    m_open = Open{nextToken(), std::nullopt, *playable, start, false, request};
-    const bool toSurface = m_options.videoOutput == VideoPlayerOptions::VideoOutput::Surface;
-    if (!toSurface || m_render != nullptr) sendOpen();
-    return request;
-}
-
-void VideoPlayer::sendOpen() {
-    if (!m_open || m_open->sent) return;
-    m_open->sent = true;
-    std::vector<std::pair<const char *, QByteArray>> arguments{
-        {"name", "loadfile"}, {"url", m_open->source.toUtf8()}, {"flags", "replace"}};
-    if (m_open->start && m_open->start->count() > 0)
-        arguments.emplace_back("options", "start=" + secondsText(*m_open->start));
-    if (!sendCommand(m_open->token, arguments)) settleOpen(false);
+    return m_engine->open(*playable, start);
 }
 
 void VideoPlayer::play() {
-    if (!isValid() || !m_loaded) return;
-    if (m_completed) sendCommand(nextToken(), {{"name", "seek"}, {"target", "0"}, {"flags", "absolute"}});
-    setFlag("pause", false);
+    if (m_engine != nullptr) m_engine->play();
 }
 
 void VideoPlayer::pause() {
-    if (!isValid()) return;
-    setFlag("pause", true);
+    if (m_engine != nullptr) m_engine->pause();
 }
 
-QCoro::Task<bool> VideoPlayer::seek(milliseconds position) {
-    auto request = std::make_shared<PlayerRequest>();
-    const std::uint64_t token = nextToken();
-    if (isValid() && m_loaded &&
-        sendCommand(token, {{"name", "seek"}, {"target", secondsText(position)}, {"flags", "absolute"}}))
-        m_seeks.push_back(Seek{token, false, false, request});
-    else
-        request->settle(false);
-    return awaitRequest(std::move(request));
+QCoro::Task<bool> VideoPlayer::seek(std::chrono::milliseconds position) {
+    return m_engine != nullptr ? m_engine->seek(position) : refused();
 }
 
 QCoro::Task<bool> VideoPlayer::setRate(double rate) {
-    auto request = std::make_shared<PlayerRequest>();
-    const std::uint64_t token = nextToken();
-    double value = rate;
-    if (isValid() && rate > 0 && mpv_set_property_async(m_handle, token, "speed", MPV_FORMAT_DOUBLE, &value) >= 0)
-        m_rates.push_back(RateChange{token, rate, request});
-    else
-        request->settle(false);
-    return awaitRequest(std::move(request));
+    return m_engine != nullptr ? m_engine->setRate(rate) : refused();
 }
 
-bool VideoPlayer::sendCommand(std::uint64_t token, const std::vector<std::pair<const char *, QByteArray>> &arguments) {
-    // Named arguments in a node map: each value reaches the command as it
-    // stands, whatever ";", line breaks, quotes or "${...}" it holds.
-    std::vector<mpv_node> values(arguments.size());
-    std::vector<char *> keys(arguments.size());
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        keys[i] = const_cast<char *>(arguments[i].first);
-        values[i].format = MPV_FORMAT_STRING;
-        values[i].u.string = const_cast<char *>(arguments[i].second.constData());
-    }
-    mpv_node_list list{int(arguments.size()), values.data(), keys.data()};
-    mpv_node command;
-    command.format = MPV_FORMAT_NODE_MAP;
-    command.u.list = &list;
-    return mpv_command_node_async(m_handle, token, &command) >= 0;
+std::chrono::milliseconds VideoPlayer::position() const {
+    return m_engine != nullptr ? m_engine->position() : std::chrono::milliseconds(0);
 }
 
-void VideoPlayer::setFlag(const char *name, bool value) {
-    int flag = value ? 1 : 0;
-    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_FLAG, &flag);
+std::chrono::milliseconds VideoPlayer::length() const {
+    return m_engine != nullptr ? m_engine->length() : std::chrono::milliseconds(0);
 }
 
-void VideoPlayer::drainEvents() {
-    // Cleared first: a wake-up from here on posts another drain.
-    if (m_events != nullptr) m_events->posted = false;
-    while (m_handle != nullptr) {
-        mpv_event *event = mpv_wait_event(m_handle, 0);
-        if (event == nullptr || event->event_id == MPV_EVENT_NONE) break;
-        handleEvent(*event);
-    }
+bool VideoPlayer::playing() const {
+    return m_engine != nullptr && m_engine->playing();
 }
 
-void VideoPlayer::handleEvent(const mpv_event &event) {
-    switch (event.event_id) {
-    case MPV_EVENT_SHUTDOWN:
-        m_shutDown = true;
-        m_loaded = false;
-        failEverything();
-        updateDerived();
-        break;
-    case MPV_EVENT_COMMAND_REPLY: {
-        if (m_open && event.reply_userdata == m_open->token) {
-            const auto entry =
-                event.error >= 0 ? playlistEntry(static_cast<mpv_event_command *>(event.data)->result) : std::nullopt;
-            if (!entry) {
-                settleOpen(false);
-                break;
-            }
-            m_open->entry = entry;
-            // The entry may have loaded or failed before this reply came.
-            for (const auto &[settled, loaded] : m_settledEntries)
-                if (settled == *entry) settleOpen(loaded);
-            break;
-        }
-        for (auto it = m_seeks.begin(); it != m_seeks.end(); ++it) {
-            if (it->token != event.reply_userdata) continue;
-            if (event.error < 0) {
-                it->request->settle(false);
-                m_seeks.erase(it);
-            } else {
-                it->accepted = true;
-            }
-            break;
-        }
-        break;
-    }
-    case MPV_EVENT_SET_PROPERTY_REPLY:
-        for (auto it = m_rates.begin(); it != m_rates.end(); ++it) {
-            if (it->token != event.reply_userdata) continue;
-            if (event.error >= 0) setRateValue(it->rate);
-            it->request->settle(event.error >= 0);
-            m_rates.erase(it);
-            break;
-        }
-        break;
-    case MPV_EVENT_START_FILE:
-        m_startedEntry = static_cast<mpv_event_start_file *>(event.data)->playlist_entry_id;
-        break;
-    case MPV_EVENT_FILE_LOADED:
-        m_loaded = true;
-        rememberEntry(m_startedEntry, true);
-        if (m_open && m_open->entry == m_startedEntry) settleOpen(true);
-        updateDerived();
-        break;
-    case MPV_EVENT_END_FILE: {
-        const auto *end = static_cast<mpv_event_end_file *>(event.data);
-        if (end->playlist_entry_id == m_startedEntry) {
-            m_loaded = false;
-            settleSeeks(false, false);
-        }
-        const bool wasLoaded = std::any_of(m_settledEntries.begin(), m_settledEntries.end(), [&](const auto &e) {
-            return e.first == end->playlist_entry_id && e.second;
-        });
-        if (!wasLoaded) rememberEntry(end->playlist_entry_id, false);
-        if (m_open && m_open->entry == end->playlist_entry_id) settleOpen(false);
-        updateDerived();
-        break;
-    }
-    case MPV_EVENT_SEEK:
-        for (Seek &seek : m_seeks)
-            if (seek.accepted) seek.started = true;
-        break;
-    case MPV_EVENT_PLAYBACK_RESTART:
-        settleSeeks(true, true);
-        break;
-    case MPV_EVENT_PROPERTY_CHANGE:
-        handleProperty(event.reply_userdata, event.data);
-        break;
-    default:
-        break;
-    }
+bool VideoPlayer::buffering() const {
+    return m_engine != nullptr && m_engine->buffering();
 }
 
-void VideoPlayer::handleProperty(std::uint64_t id, const void *data) {
-    const auto *property = static_cast<const mpv_event_property *>(data);
-    const bool known = property->format != MPV_FORMAT_NONE && property->data != nullptr;
-    auto number = [&] { return known ? *static_cast<const double *>(property->data) : 0.0; };
-    auto flag = [&] { return known && *static_cast<const int *>(property->data) != 0; };
-    auto integer = [&] { return known ? *static_cast<const std::int64_t *>(property->data) : std::int64_t(0); };
-    switch (id) {
-    case kTimePos:
-        // Unknown between files: the last position (or the open's start) stands.
-        if (known) setPosition(fromSeconds(number()));
-        break;
-    case kDuration:
-        setLength(fromSeconds(number()));
-        break;
-    case kPause:
-        m_paused = flag();
-        break;
-    case kEofReached:
-        m_eof = flag();
-        break;
-    case kPausedForCache:
-        m_pausedForCache = flag();
-        break;
-    case kSeeking:
-        m_seeking = flag();
-        break;
-    case kDisplayWidth:
-        m_displayWidth = integer();
-        break;
-    case kDisplayHeight:
-        m_displayHeight = integer();
-        break;
-    case kSpeed:
-        if (known) setRateValue(number());
-        break;
-    default:
-        return;
-    }
-    if (id == kDisplayWidth || id == kDisplayHeight)
-        setVideoSize(m_displayWidth > 0 && m_displayHeight > 0 ? QSize(int(m_displayWidth), int(m_displayHeight))
-                                                               : QSize());
-    updateDerived();
+bool VideoPlayer::completed() const {
+    return m_engine != nullptr && m_engine->completed();
 }
 
-void VideoPlayer::settleOpen(bool succeeded) {
-    if (!m_open) return;
-    auto request = m_open->request;
-    m_open.reset();
-    request->settle(succeeded);
+QSize VideoPlayer::videoSize() const {
+    return m_engine != nullptr ? m_engine->videoSize() : QSize();
 }
 
-void VideoPlayer::settleSeeks(bool succeeded, bool onlyStarted) {
-    std::vector<Seek> remaining;
-    for (Seek &seek : m_seeks) {
-        if (onlyStarted && !seek.started)
-            remaining.push_back(std::move(seek));
-        else
-            seek.request->settle(succeeded);
-    }
-    m_seeks = std::move(remaining);
+double VideoPlayer::rate() const {
+    return m_engine != nullptr ? m_engine->rate() : 1.0;
 }
 
-void VideoPlayer::failEverything() {
-    settleOpen(false);
-    settleSeeks(false, false);
-    for (RateChange &change : std::exchange(m_rates, {}))
-        change.request->settle(false);
-}
-
-void VideoPlayer::rememberEntry(std::int64_t entry, bool loaded) {
-    m_settledEntries.emplace_back(entry, loaded);
-    if (m_settledEntries.size() > kRememberedEntries) m_settledEntries.erase(m_settledEntries.begin());
-}
-
-void VideoPlayer::updateDerived() {
-    const bool playing = m_loaded && !m_paused && !m_eof;
-    const bool buffering = m_loaded && (m_pausedForCache || m_seeking);
-    const bool completed = m_loaded && m_eof;
-    if (playing != m_playing) {
-        m_playing = playing;
-        emit playingChanged(playing);
-    }
-    if (buffering != m_buffering) {
-        m_buffering = buffering;
-        emit bufferingChanged(buffering);
-    }
-    if (completed != m_completed) {
-        m_completed = completed;
-        emit completedChanged(completed);
-    }
-}
-
-void VideoPlayer::setPosition(milliseconds position) {
-    if (position == m_position) return;
-    m_position = position;
-    emit positionChanged(position);
-}
-
-void VideoPlayer::setLength(milliseconds length) {
-    if (length == m_length) return;
-    m_length = length;
-    emit lengthChanged(length);
-}
-
-void VideoPlayer::setVideoSize(QSize size) {
-    if (size == m_videoSize) return;
-    m_videoSize = size;
-    emit videoSizeChanged(size);
-}
-
-void VideoPlayer::setRateValue(double rate) {
-    if (std::abs(rate - m_rate) < 1e-9) return;
-    m_rate = rate;
-    emit rateChanged(rate);
-}
-
-bool VideoPlayer::attachRenderer(GlProcAddress procAddress, void *context, std::function<void()> frameReady) {
-    if (!isValid() || m_render != nullptr) return false;
-    mpv_opengl_init_params gl{procAddress, context};
-    char api[] = MPV_RENDER_API_TYPE_OPENGL;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, api},
-        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    if (mpv_render_context_create(&m_render, m_handle, params) < 0) {
-        Logger::e(QStringLiteral("VideoPlayer: libmpv could not draw with this OpenGL context"));
-        m_render = nullptr;
-        return false;
-    }
-    m_frameReady = std::move(frameReady);
-    m_frames = new Relay(this, &VideoPlayer::frameReadyOnUiThread);
-    mpv_render_context_set_update_callback(m_render, &Relay::wake, m_frames);
-    // A file loaded under an earlier renderer lost its video with it; the
-    // next open shows video again.
-    if (m_open && !m_open->sent) sendOpen();
-    return true;
-}
-
-void VideoPlayer::detachRenderer() {
-    if (m_render == nullptr) return;
-    mpv_render_context_free(std::exchange(m_render, nullptr));
-    // No update callback can come any more.
-    delete std::exchange(m_frames, nullptr);
-    m_frameReady = {};
-}
-
-void VideoPlayer::frameReadyOnUiThread() {
-    if (m_frames == nullptr) return;
-    m_frames->posted = false;
-    if (m_frameReady) m_frameReady();
-}
-
-void VideoPlayer::renderFrame(int framebuffer, QSize pixels) {
-    if (m_render == nullptr) return;
-    mpv_opengl_fbo target{framebuffer, pixels.width(), pixels.height(), 0};
-    int flip = 1;
-    // Never wait for a frame's display time on the UI thread.
-    int block = 0;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_OPENGL_FBO, &target},
-        {MPV_RENDER_PARAM_FLIP_Y, &flip},
-        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    mpv_render_context_render(m_render, params);
+bool VideoPlayer::rendererAttached() const {
+    return m_engine != nullptr && m_engine->surfaceAttached();
 }

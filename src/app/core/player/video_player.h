@@ -14,9 +14,9 @@
 #include "core/player/playback_control.h"
 #include "core/player/player_request.h"
 
-struct mpv_handle;
-struct mpv_render_context;
-struct mpv_event;
+class MediaModule;
+class ModuleLoader;
+class VideoEngine;
 
 struct VideoPlayerOptions {
     enum class VideoOutput {
@@ -30,13 +30,17 @@ struct VideoPlayerOptions {
     // The only folder local files are played from (downloadsFolderProvider);
     // without one no local file plays.
     QString downloadsFolder;
+    // Where the media module comes from (appModulesProvider); without one,
+    // from beside the image this code runs in.
+    std::shared_ptr<ModuleLoader> modules;
 };
 
-// One video at a time through libmpv, driven from the UI thread. Every
-// request goes to libmpv as an argument array and asynchronously: nothing in
-// a URL or path is ever read as player syntax, and the UI thread never waits
-// for the player's core. State arrives as change signals, emitted on the UI
-// thread while the player's events are drained after a queued wake-up.
+// One video at a time, driven from the UI thread. The player itself is the
+// media module's (libmpv), loaded with the first player; without that module
+// the player is not valid and fails every request. Every request goes to
+// libmpv as an argument array and asynchronously: nothing in a URL or path is
+// ever read as player syntax, and the UI thread never waits for the player's
+// core. State arrives as change signals, emitted on the UI thread.
 //
 // libmpv runs with no configuration files, scripts, on-screen controller,
 // key bindings or stream extractors, and keeps the last frame at the end of
@@ -46,12 +50,13 @@ class VideoPlayer final : public PlaybackControl {
 
 public:
     explicit VideoPlayer(VideoPlayerOptions options = {}, QObject *parent = nullptr);
-    // Frees the renderer first (closing() lets the surface make its GL
-    // context current for it), then winds the core down off the UI thread.
+    // Tells the surface first (closing()), then lets the module's player go.
     ~VideoPlayer() override;
 
-    // Whether libmpv started; a player that did not fails every request.
-    bool isValid() const { return m_handle != nullptr && !m_shutDown; }
+    // Whether the player started; a player that did not fails every request.
+    bool isValid() const;
+    // Why the media module is not there, when it is not.
+    QString moduleError() const { return m_moduleError; }
 
     // Opens `source` (see playableSource) paused at `start` (the beginning
     // without one), at rate 1.0. Completes with true once the file is
@@ -68,104 +73,32 @@ public:
     // Completes once libmpv has taken the rate.
     QCoro::Task<bool> setRate(double rate) override;
 
-    std::chrono::milliseconds position() const override { return m_position; }
-    std::chrono::milliseconds length() const override { return m_length; }
-    bool playing() const override { return m_playing; }
-    bool buffering() const override { return m_buffering; }
-    bool completed() const override { return m_completed; }
+    std::chrono::milliseconds position() const override;
+    std::chrono::milliseconds length() const override;
+    bool playing() const override;
+    bool buffering() const override;
+    bool completed() const override;
     // The display size of the video; empty while unknown.
-    QSize videoSize() const { return m_videoSize; }
-    double rate() const override { return m_rate; }
+    QSize videoSize() const;
+    double rate() const override;
 
-    // The renderer a VideoSurface draws through. Every call needs the
-    // surface's GL context current on the UI thread. `frameReady` is called
-    // on the UI thread whenever a new frame should be drawn.
-    using GlProcAddress = void *(*)(void *context, const char *name);
-    bool attachRenderer(GlProcAddress procAddress, void *context, std::function<void()> frameReady);
-    void detachRenderer();
-    bool rendererAttached() const { return m_render != nullptr; }
-    // Draws the current frame into `framebuffer` (pixels wide and high).
-    void renderFrame(int framebuffer, QSize pixels);
+    // The module's player a VideoSurface draws; null when not valid.
+    VideoEngine *engine() const { return m_engine.get(); }
+    MediaModule *mediaModule() const { return m_engine != nullptr ? m_media : nullptr; }
+    // Whether a surface draws this player's frames.
+    bool rendererAttached() const;
 
 signals:
     void videoSizeChanged(QSize size);
-    // Emitted by the destructor before the renderer and the core go.
+    // Emitted by the destructor before the module's player goes.
     void closing();
 
 private:
-    struct Relay;
-    struct Open {
-        std::uint64_t token = 0;
-        std::optional<std::int64_t> entry;
-        QString source;
-        std::optional<std::chrono::milliseconds> start;
-        bool sent = false;
-        std::shared_ptr<PlayerRequest> request;
-    };
-    struct Seek {
-        std::uint64_t token = 0;
-        // libmpv took the command; then saw it start executing.
-        bool accepted = false;
-        bool started = false;
-        std::shared_ptr<PlayerRequest> request;
-    };
-    struct RateChange {
-        std::uint64_t token = 0;
-        double rate = 1.0;
-        std::shared_ptr<PlayerRequest> request;
-    };
-
-    std::shared_ptr<PlayerRequest> beginOpen(const QString &source, std::optional<std::chrono::milliseconds> start);
-    void sendOpen();
-    void drainEvents();
-    void handleEvent(const mpv_event &event);
-    void handleProperty(std::uint64_t id, const void *property);
-    void settleOpen(bool succeeded);
-    void settleSeeks(bool succeeded, bool onlyStarted);
-    void failEverything();
-    void updateDerived();
-    void setPosition(std::chrono::milliseconds position);
-    void setLength(std::chrono::milliseconds length);
-    void setVideoSize(QSize size);
-    void setRateValue(double rate);
-    void rememberEntry(std::int64_t entry, bool loaded);
-    void frameReadyOnUiThread();
-    bool sendCommand(std::uint64_t token, const std::vector<std::pair<const char *, QByteArray>> &arguments);
-    void setFlag(const char *name, bool value);
-    std::uint64_t nextToken() { return ++m_lastToken; }
+    struct Events;
 
     VideoPlayerOptions m_options;
-    mpv_handle *m_handle = nullptr;
-    mpv_render_context *m_render = nullptr;
-    Relay *m_events = nullptr;
-    Relay *m_frames = nullptr;
-    std::function<void()> m_frameReady;
-    bool m_shutDown = false;
-    std::uint64_t m_lastToken = 1000;
-
-    std::optional<Open> m_open;
-    std::vector<Seek> m_seeks;
-    std::vector<RateChange> m_rates;
-    // Playlist entries as libmpv reports them: the last one started, and
-    // the outcome of the last few, for replies that arrive after them.
-    std::int64_t m_startedEntry = -1;
-    std::vector<std::pair<std::int64_t, bool>> m_settledEntries;
-
-    // Raw property values.
-    bool m_loaded = false;
-    bool m_paused = true;
-    bool m_eof = false;
-    bool m_pausedForCache = false;
-    bool m_seeking = false;
-    std::int64_t m_displayWidth = 0;
-    std::int64_t m_displayHeight = 0;
-
-    // What the signals report.
-    std::chrono::milliseconds m_position{0};
-    std::chrono::milliseconds m_length{0};
-    bool m_playing = false;
-    bool m_buffering = false;
-    bool m_completed = false;
-    QSize m_videoSize;
-    double m_rate = 1.0;
+    std::unique_ptr<Events> m_events;
+    MediaModule *m_media = nullptr;
+    std::unique_ptr<VideoEngine> m_engine;
+    QString m_moduleError;
 };

@@ -1,61 +1,37 @@
 #include "core/player/video_surface.h"
 
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include <QVBoxLayout>
 
-#include "core/player/video_player.h"
+#include "core/modules/media_module.h"
+#include "core/modules/module_loader.h"
+#include "core/widgets/module_missing_view.h"
 
-namespace {
-
-void *glProcAddress(void *, const char *name) {
-    QOpenGLContext *context = QOpenGLContext::currentContext();
-    return context != nullptr ? reinterpret_cast<void *>(context->getProcAddress(name)) : nullptr;
-}
-
-} // namespace
-
-VideoSurface::VideoSurface(VideoPlayer *player, QWidget *parent) : QOpenGLWidget(parent), m_player(player) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    // The player goes first: free its renderer while it still can.
-    if (m_player) connect(m_player, &VideoPlayer::closing, this, &VideoSurface::detach, Qt::DirectConnection);
+VideoSurface::VideoSurface(VideoPlayer *player, QWidget *parent) : QWidget(parent), m_player(player) {
+    setObjectName(QStringLiteral("videoSurface"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    VideoEngine *engine = m_player ? m_player->engine() : nullptr;
+    m_media = engine != nullptr ? m_player->mediaModule() : nullptr;
+    if (m_media == nullptr) {
+        // A player without its module stays black with the reason; one whose
+        // libmpv failed plays nothing and says nothing more than black.
+        QPalette black = palette();
+        black.setColor(QPalette::Window, Qt::black);
+        black.setColor(QPalette::WindowText, Qt::white);
+        setPalette(black);
+        setAutoFillBackground(true);
+        if (m_player && !m_player->moduleError().isEmpty()) layout->addWidget(new ModuleMissingView);
+        return;
+    }
+    m_view = m_media->createSurface(*engine, [this] { emit frameDrawn(); }, this);
+    layout->addWidget(m_view);
 }
 
 VideoSurface::~VideoSurface() {
-    detach();
-    // The context goes in the base class's destructor: no call back here.
-    if (context() != nullptr) disconnect(context(), nullptr, this, nullptr);
+    // The module's widget lets go of the player as it goes, before this one.
+    delete m_view;
 }
 
 bool VideoSurface::attached() const {
-    return m_ownsRenderer && m_player && m_player->rendererAttached();
-}
-
-void VideoSurface::initializeGL() {
-    // A new top-level window gives the widget a new context: the renderer
-    // of the old one must go with it.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &VideoSurface::detach, Qt::UniqueConnection);
-    if (m_player && !m_player->rendererAttached())
-        m_ownsRenderer = m_player->attachRenderer(&glProcAddress, nullptr, [this] { update(); });
-}
-
-void VideoSurface::paintGL() {
-    if (!attached()) {
-        QOpenGLFunctions *gl = context()->functions();
-        gl->glClearColor(0, 0, 0, 1);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-        return;
-    }
-    const qreal ratio = devicePixelRatioF();
-    m_player->renderFrame(int(defaultFramebufferObject()), QSize(qRound(width() * ratio), qRound(height() * ratio)));
-    emit frameDrawn();
-}
-
-void VideoSurface::detach() {
-    if (!attached()) return;
-    // libmpv frees its GL objects: our context must be current.
-    const bool ownContext = context() != nullptr && isValid();
-    if (ownContext) makeCurrent();
-    m_player->detachRenderer();
-    m_ownsRenderer = false;
-    if (ownContext) doneCurrent();
+    return m_view && m_player && m_media->surfaceAttached(m_view);
 }

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QOpenGLWidget>
 #include <QPointer>
+#include <QWidget>
 
 #include "core/player/video_player.h"
 
 // Draws a VideoPlayer's frames: the video contained in the widget, centred
-// on black. It attaches the player's renderer once its GL context exists
-// (the player loads files only from then on, so the surface must be shown
-// for an open to complete) and frees it, with that context current, before
-// the context, the widget or the player goes. Moved to another top-level
-// window it gets a new context: the file playing then loses its video, and
-// the next open has it again.
-class VideoSurface final : public QOpenGLWidget {
+// on black, through the media module's own widget inside it (raster, so the
+// controls and the watermark over it are composed as any other widgets). It
+// attaches to the player when made (the player loads files only from then
+// on) and lets go before the widget or the player goes. Without the media
+// module it says so instead.
+class VideoSurface final : public QWidget {
     Q_OBJECT
 
 public:
@@ -20,20 +19,17 @@ public:
     ~VideoSurface() override;
 
     VideoPlayer *player() const { return m_player; }
-    // Whether this surface's renderer is attached to the player.
+    // Whether this surface draws the player's frames.
     bool attached() const;
+    // The module's widget the frames are drawn on; null without the module.
+    QWidget *view() const { return m_view; }
 
 signals:
-    // After each frame drawn through the player.
+    // After each new frame drawn.
     void frameDrawn();
 
-protected:
-    void initializeGL() override;
-    void paintGL() override;
-
 private:
-    void detach();
-
     QPointer<VideoPlayer> m_player;
-    bool m_ownsRenderer = false;
+    QPointer<QWidget> m_view;
+    MediaModule *m_media = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "core/routes/navigator.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -7,7 +9,6 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QTextEdit>
-#include <QOpenGLWidget>
 #include <QPropertyAnimation>
 #include <QUrl>
 
@@ -107,10 +108,13 @@ namespace {
 
 constexpr char kRestingProperty[] = "norvelantaRestsUnderFade";
 
-// A page holding a GL surface (the video player) cannot be drawn through an
+// A page holding a GL surface cannot be drawn through an
 // opacity effect's pixmap: it comes and goes at once instead of fading.
+// Asked by name: the app does not link the GL widgets.
 bool canFade(const QWidget *page) {
-    return page->findChild<QOpenGLWidget *>() == nullptr;
+    const QList<QWidget *> children = page->findChildren<QWidget *>();
+    return std::none_of(children.begin(), children.end(),
+                        [](const QWidget *child) { return child->inherits("QOpenGLWidget"); });
 }
 
 // A widget Tab stops on: one to act on or type in. A scrolling area or a

@@ -290,6 +290,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"manualPaymentScreenTapToUploadScreenshotLabel", MessageLookup::fixed(QStringLiteral(u"اضغط لرفع لقطة الشاشة"))},
         {"manualPaymentScreenUploadReceiptError", MessageLookup::fixed(QStringLiteral(u"يرجى رفع إيصال الدفع أولاً"))},
         {"manualPaymentScreenUploadReceiptLabel", MessageLookup::fixed(QStringLiteral(u"رفع الإيصال"))},
+        {"moduleMissingMessage", MessageLookup::fixed(QStringLiteral(u"هذا الجزء من التطبيق غير موجود. أعد تثبيت التطبيق لاستخدامه."))},
         {"myCoursesScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"دوراتي"))},
         {"myCoursesScreenCourseCompletionPercentage", MessageLookup::function(m18, 1)},
         {"myCoursesScreenEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"يبدو أنك لم تسجل في أي دورة حتى الآن"))},

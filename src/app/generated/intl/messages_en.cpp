@@ -290,6 +290,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"manualPaymentScreenTapToUploadScreenshotLabel", MessageLookup::fixed(QStringLiteral(u"Tap to Upload Screenshot"))},
         {"manualPaymentScreenUploadReceiptError", MessageLookup::fixed(QStringLiteral(u"Please upload your receipt first"))},
         {"manualPaymentScreenUploadReceiptLabel", MessageLookup::fixed(QStringLiteral(u"Upload Receipt"))},
+        {"moduleMissingMessage", MessageLookup::fixed(QStringLiteral(u"This part of the app is missing. Reinstall the app to use it."))},
         {"myCoursesScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"My Courses"))},
         {"myCoursesScreenCourseCompletionPercentage", MessageLookup::function(m18, 1)},
         {"myCoursesScreenEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"Looks like you have not enrolled for any course yet"))},

@@ -221,6 +221,7 @@ public:
     QString manualPaymentScreenTapToUploadScreenshotLabel() const;
     QString manualPaymentScreenUploadReceiptError() const;
     QString manualPaymentScreenUploadReceiptLabel() const;
+    QString moduleMissingMessage() const;
     QString myCoursesScreenAppBarTitle() const;
     QString myCoursesScreenCourseCompletionPercentage(double percent) const;
     QString myCoursesScreenEmptyViewDescription() const;

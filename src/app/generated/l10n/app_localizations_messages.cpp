@@ -729,6 +729,10 @@ QString AppLocalizations::manualPaymentScreenUploadReceiptLabel() const {
     return text("manualPaymentScreenUploadReceiptLabel", QStringLiteral(u"Upload Receipt"));
 }
 
+QString AppLocalizations::moduleMissingMessage() const {
+    return text("moduleMissingMessage", QStringLiteral(u"This part of the app is missing. Reinstall the app to use it."));
+}
+
 QString AppLocalizations::myCoursesScreenAppBarTitle() const {
     return text("myCoursesScreenAppBarTitle", QStringLiteral(u"My Courses"));
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "core/player/custom_video_controls.h"
 #include "core/player/overlay_icon_button.h"
@@ -61,7 +62,7 @@ protected:
     bool showsTheVideo(VideoSurface &surface, QImage &picture) {
         return waitUntil(
             [&] {
-                picture = surface.grabFramebuffer();
+                picture = surface.grab().toImage();
                 const int x = picture.width() / 2;
                 return near(picture.pixel(x, picture.height() * 3 / 10), Qt::red) &&
                        near(picture.pixel(x, picture.height() * 7 / 10), Qt::blue);
@@ -75,7 +76,7 @@ protected:
     std::unique_ptr<VideoPlayer> player;
 };
 
-TEST_F(VideoSurfaceTest, DrawsTheVideoContainedOnBlackOnceItsContextExists) {
+TEST_F(VideoSurfaceTest, DrawsTheVideoContainedOnBlackOnceItExists) {
     // Opened before any surface exists: the file must wait for one, or its
     // video would have nowhere to go.
     auto opened = trackRequest(player->open(video));
@@ -153,7 +154,7 @@ TEST_F(VideoSurfaceTest, TheControlsAndTheWatermarkAreDrawnAboveTheFrame) {
     EXPECT_TRUE(picture.save(QStringLiteral(VIDEO_SURFACE_PNG)));
 }
 
-TEST_F(VideoSurfaceTest, ANewWindowGivesANewContextThatTheNextOpenDrawsIn) {
+TEST_F(VideoSurfaceTest, MovedToAnotherWindowItDrawsTheNextOpenThere) {
     QWidget first;
     first.resize(320, 180);
     auto *surface = new VideoSurface(player.get(), &first);
@@ -167,8 +168,7 @@ TEST_F(VideoSurfaceTest, ANewWindowGivesANewContextThatTheNextOpenDrawsIn) {
     QImage picture;
     ASSERT_TRUE(showsTheVideo(*surface, picture));
 
-    // The old context goes (the renderer with it, freed while it was
-    // current), the new one gets a renderer of its own.
+    // Nothing ties the drawing to the first window.
     QWidget second;
     second.resize(320, 180);
     (new QVBoxLayout(&second))->addWidget(surface);
@@ -199,8 +199,42 @@ TEST_F(VideoSurfaceTest, WhicheverGoesFirstTheRendererIsFreedBeforeIt) {
     player.reset();
     EXPECT_FALSE(surface.attached());
     // Without a player it draws black.
-    const QImage picture = surface.grabFramebuffer();
+    const QImage picture = surface.grab().toImage();
     EXPECT_TRUE(near(picture.pixel(80, 45), Qt::black)) << describe(picture.pixel(80, 45));
+}
+
+// Only the video area is redrawn for a frame, in the window's own raster
+// drawing: no GL surface and no native child window anywhere, the module's
+// view filling the surface, and a new frame drawn only when the video has
+// one (a 2 s clip at 25 frames a second has 50).
+TEST_F(VideoSurfaceTest, TheWindowStaysRasterAndFramesComeAtTheVideosRate) {
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *surface = new VideoSurface(player.get());
+    layout->addWidget(surface);
+    window.resize(320, 180);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto opened = trackRequest(player->open(video));
+    ASSERT_TRUE(waitUntil([&] { return opened->done; }, kBound));
+    ASSERT_TRUE(opened->value);
+    ASSERT_NE(surface->view(), nullptr);
+    EXPECT_EQ(surface->view()->geometry(), surface->rect());
+
+    int drawn = 0;
+    QObject::connect(surface, &VideoSurface::frameDrawn, surface, [&] { ++drawn; });
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return player->completed(); }, kBound));
+
+    EXPECT_GT(drawn, 0);
+    EXPECT_LE(drawn, 50 + 2);
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_EQ(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
+    for (const QWidget *child : window.findChildren<QWidget *>()) {
+        EXPECT_FALSE(child->testAttribute(Qt::WA_NativeWindow)) << child->metaObject()->className();
+        EXPECT_FALSE(child->inherits("QOpenGLWidget")) << child->metaObject()->className();
+    }
 }
 
 } // namespace

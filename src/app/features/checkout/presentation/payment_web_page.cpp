@@ -9,7 +9,8 @@
 PaymentWebPage::PaymentWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
 {
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    // A gateway step may open a window: it opens here, under the same rule.
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
 }
 
 void PaymentWebPage::open(const QUrl &address)
@@ -36,4 +37,11 @@ bool PaymentWebPage::acceptNavigationRequest(const QUrl &url, NavigationType typ
         return false;
     }
     return !isMainFrame || isWebLink(url);
+}
+
+QWebEnginePage *PaymentWebPage::createWindow(WebWindowType)
+{
+    // The window's address is then loaded into this page, so it passes the
+    // end rule as any other navigation.
+    return this;
 }

@@ -10,7 +10,8 @@
 // payment is refused, and so is every one after it. The outcome is
 // announced once, on the next turn of the event loop, never inside the
 // engine's callback. Main frames go only to http and https; sub-frames (a
-// card issuer's check) are left to their own schemes.
+// card issuer's check) are left to their own schemes. A window the gateway
+// opens (a script's or a link's to a new tab) opens in this page.
 class PaymentWebPage final : public QWebEnginePage {
     Q_OBJECT
 
@@ -28,6 +29,7 @@ signals:
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage *createWindow(WebWindowType type) override;
 
 private:
     bool m_ownLoadPending = false;

@@ -4,17 +4,17 @@
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include "core/utils/web_link.h"
 #include "core/api/widgets/app_error_widget.h"
 #include "core/design_system/app_text_style.h"
+#include "core/modules/module_loader.h"
+#include "core/modules/shared_gl_context.h"
+#include "core/modules/web_module.h"
 #include "core/routes/navigator.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_text.h"
-#include "features/checkout/presentation/payment_navigation.h"
-#include "features/checkout/presentation/payment_web_page.h"
+#include "core/widgets/module_missing_view.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
@@ -38,25 +38,34 @@ PaymentWebviewScreen::PaymentWebviewScreen(state::Container &container, const QS
 
 PaymentWebviewScreen::~PaymentWebviewScreen()
 {
-    // The page goes before its profile, the view before its page.
-    delete m_view;
-    delete m_page;
+    // The browser closes its page before the rest of the screen goes.
+    delete m_browser;
 }
 
 void PaymentWebviewScreen::showEvent(QShowEvent *event)
 {
     ScreenFrame::showEvent(event);
-    if (!m_holder || m_page)
+    if (!m_holder || m_started)
         return;
-    // No storage name: the profile is off the record, cookies and cache live
-    // in memory only.
-    m_profile = new QWebEngineProfile(this);
-    m_page = new PaymentWebPage(m_profile);
-    connect(m_page, &PaymentWebPage::paymentEnded, this, &PaymentWebviewScreen::onEnded);
-    m_view = new QWebEngineView(m_holder);
-    m_view->setPage(m_page);
-    m_holder->layout()->addWidget(m_view);
-    m_page->open(QUrl(m_url));
+    m_started = true;
+    WebModule *web = loadWebModule(*m_container.read(appModulesProvider));
+    if (web == nullptr) {
+        m_missing = new ModuleMissingView(m_holder);
+        m_holder->layout()->addWidget(m_missing);
+        return;
+    }
+    const QPointer<PaymentWebviewScreen> self(this);
+    const PaymentBrowser browser = web->openPayment(
+        QUrl(m_url),
+        [self](PaymentWebViewResult result) {
+            if (self)
+                self->onEnded(result);
+        },
+        m_holder);
+    m_browser = browser.widget;
+    m_view = browser.view;
+    m_page = browser.page;
+    m_holder->layout()->addWidget(m_browser);
 }
 
 void PaymentWebviewScreen::changeEvent(QEvent *event)

@@ -42,7 +42,8 @@ bool AttachmentPdfSource::isWebAddress(const QString &address)
     return address.startsWith(QLatin1String("http://")) || address.startsWith(QLatin1String("https://"));
 }
 
-QCoro::Task<QByteArray> AttachmentPdfSource::fetch(QString url)
+QCoro::Task<QByteArray> AttachmentPdfSource::fetch(QString url, std::chrono::milliseconds receiveTimeout,
+                                                   QObject *owner)
 {
     const QUrl address(url);
     if (!address.isValid() || address.host().isEmpty())
@@ -50,7 +51,14 @@ QCoro::Task<QByteArray> AttachmentPdfSource::fetch(QString url)
     auto network = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Counted afresh from every byte that comes, as the app's other requests do.
+    request.setTransferTimeout(int(receiveTimeout.count()));
     std::unique_ptr<QNetworkReply> reply(network->get(request));
+    // Nobody waits for the bytes once the owner is gone. Queued: the abort
+    // ends this coroutine, which must not happen inside the owner's
+    // destructor.
+    if (owner != nullptr)
+        QObject::connect(owner, &QObject::destroyed, reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
     co_await qCoro(reply.get()).waitForFinished();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)

@@ -1,18 +1,19 @@
 #include "features/courses/presentation/course_attachment_preview_screen.h"
 
-#include <QBuffer>
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPointer>
 #include <QStackedWidget>
 
 #include "core/api/widgets/loading_widget.h"
+#include "core/modules/module_loader.h"
+#include "core/providers/api_providers.h"
+#include "core/modules/pdf_module.h"
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
 #include "core/utils/logger.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_text.h"
+#include "core/widgets/module_missing_view.h"
 #include "features/courses/data/attachment_pdf_source.h"
 #include "state/container.h"
 
@@ -45,8 +46,7 @@ QCoro::Task<> deliverAttachmentBytes(QPointer<CourseAttachmentPreviewScreen> scr
 CourseAttachmentPreviewScreen::CourseAttachmentPreviewScreen(state::Container &container, const QString &url,
                                                              const QString &title, QWidget *parent)
     : ScreenFrame(parent), m_stack(new QStackedWidget),
-      m_failure(appText(AppTextStyle::workSans14pxRegular(), nullptr, {.alignment = Qt::AlignCenter})),
-      m_document(new QPdfDocument(this)), m_view(new QPdfView(nullptr))
+      m_failure(appText(AppTextStyle::workSans14pxRegular(), nullptr, {.alignment = Qt::AlignCenter}))
 {
     setObjectName(QStringLiteral("courseAttachmentPreviewScreen"));
     QLabel *heading = appText(AppTextStyle::workSans16pxSemibold(), nullptr, {.wordWrap = false});
@@ -55,38 +55,40 @@ CourseAttachmentPreviewScreen::CourseAttachmentPreviewScreen(state::Container &c
 
     m_failure->setObjectName(QStringLiteral("pdfFailure"));
     m_failure->setText(QStringLiteral("Failed to load PDF."));
-    m_view->setObjectName(QStringLiteral("pdfView"));
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_view->setDocument(m_document);
     m_stack->addWidget(new LoadingWidget);
-    m_stack->addWidget(m_view);
     m_stack->addWidget(m_failure);
     setBody(m_stack, {.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
 
-    connect(m_document, &QPdfDocument::statusChanged, this, [this](QPdfDocument::Status status) {
-        if (status == QPdfDocument::Status::Ready) {
-            m_shown = Shown::document;
-            m_stack->setCurrentWidget(m_view);
-        } else if (status == QPdfDocument::Status::Error) {
-            showFailure();
-        }
-    });
+    PdfModule *pdf = container.read(appModulesProvider)->pdf();
+    if (pdf == nullptr) {
+        m_shown = Shown::moduleMissing;
+        auto *missing = new ModuleMissingView;
+        m_stack->addWidget(missing);
+        m_stack->setCurrentWidget(missing);
+        return;
+    }
+    m_preview = pdf->createPreview(nullptr);
+    m_stack->addWidget(m_preview->widget());
     load(container, url);
 }
 
-CourseAttachmentPreviewScreen::~CourseAttachmentPreviewScreen()
+CourseAttachmentPreviewScreen::~CourseAttachmentPreviewScreen() = default;
+
+QPdfDocument *CourseAttachmentPreviewScreen::document() const
 {
-    // The view lets go of the document before the bytes under it go.
-    m_view->setDocument(nullptr);
-    m_document->close();
+    return m_preview != nullptr ? m_preview->document() : nullptr;
+}
+
+QPdfView *CourseAttachmentPreviewScreen::view() const
+{
+    return m_preview != nullptr ? m_preview->view() : nullptr;
 }
 
 void CourseAttachmentPreviewScreen::load(state::Container &container, const QString &url)
 {
     QCoro::Task<QByteArray> bytes =
         AttachmentPdfSource::isWebAddress(url)
-            ? AttachmentPdfSource::fetch(url)
+            ? AttachmentPdfSource::fetch(url, container.read(httpClientSettingsProvider).receiveTimeout, this)
             : AttachmentPdfSource::decryptStored(container.read(encryptionServiceProvider),
                                                  container.read(downloadsFolderProvider), url);
     deliverAttachmentBytes(
@@ -95,16 +97,17 @@ void CourseAttachmentPreviewScreen::load(state::Container &container, const QStr
 
 void CourseAttachmentPreviewScreen::showBytes(const QByteArray &bytes)
 {
-    m_buffer = new QBuffer(this);
-    m_buffer->setData(bytes);
-    m_buffer->open(QIODevice::ReadOnly);
-    m_document->load(m_buffer);
-    if (m_document->status() == QPdfDocument::Status::Ready) {
-        m_shown = Shown::document;
-        m_stack->setCurrentWidget(m_view);
-    } else if (m_document->status() == QPdfDocument::Status::Error) {
-        showFailure();
-    }
+    const QPointer<CourseAttachmentPreviewScreen> self(this);
+    m_preview->load(bytes, [self](bool shown) {
+        if (!self)
+            return;
+        if (!shown) {
+            self->showFailure();
+            return;
+        }
+        self->m_shown = Shown::document;
+        self->m_stack->setCurrentWidget(self->m_preview->widget());
+    });
 }
 
 void CourseAttachmentPreviewScreen::showFailure()

@@ -8,7 +8,7 @@
 namespace state {
 class Container;
 }
-class QBuffer;
+class PdfPreview;
 class QLabel;
 class QPdfDocument;
 class QPdfView;
@@ -16,20 +16,23 @@ class QStackedWidget;
 
 // A lecture's PDF, from its web address or from the stored, encrypted file
 // of a download. A spinner shows while the bytes come; any failure, also a
-// document the viewer cannot read, shows "Failed to load PDF.".
+// document the viewer cannot read, shows "Failed to load PDF.". The viewer is
+// the PDF module's, loaded with the first preview; without the module the
+// screen says so and fetches nothing.
 class CourseAttachmentPreviewScreen final : public ScreenFrame {
     Q_OBJECT
 
 public:
-    enum class Shown { loading, document, failed };
+    enum class Shown { loading, document, failed, moduleMissing };
 
     CourseAttachmentPreviewScreen(state::Container &container, const QString &url, const QString &title,
                                   QWidget *parent = nullptr);
     ~CourseAttachmentPreviewScreen() override;
 
     Shown shown() const { return m_shown; }
-    QPdfDocument *document() const { return m_document; }
-    QPdfView *view() const { return m_view; }
+    // Null without the PDF module.
+    QPdfDocument *document() const;
+    QPdfView *view() const;
 
 private:
     void load(state::Container &container, const QString &url);
@@ -39,7 +42,5 @@ private:
     Shown m_shown = Shown::loading;
     QStackedWidget *m_stack;
     QLabel *m_failure;
-    QPdfDocument *m_document;
-    QPdfView *m_view;
-    QBuffer *m_buffer = nullptr;
+    PdfPreview *m_preview = nullptr;
 };

@@ -1,18 +1,19 @@
 #include "features/courses/presentation/course_meeting_webview_screen.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include "core/api/error_handler.h"
 #include "core/design_system/app_text_style.h"
+#include "core/modules/module_loader.h"
+#include "core/modules/shared_gl_context.h"
+#include "core/modules/web_module.h"
 #include "core/utils/web_link.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_text.h"
+#include "core/widgets/module_missing_view.h"
 #include "features/courses/presentation/meeting/meeting_permission_bar.h"
-#include "features/courses/presentation/meeting/meeting_web_page.h"
 #include "features/courses/presentation/meeting/meeting_web_profile.h"
 #include "state/container.h"
 
@@ -35,28 +36,36 @@ CourseMeetingWebviewScreen::CourseMeetingWebviewScreen(state::Container &contain
         return;
     }
 
+    WebModule *web = loadWebModule(*container.read(appModulesProvider));
+    if (web == nullptr) {
+        m_missing = new ModuleMissingView;
+        setBody(m_missing, {.side = 16, .top = 0, .bottom = 0}, Scrolling::None);
+        return;
+    }
     m_profile = container.read(meetingWebProfileProvider);
     auto *body = new QWidget;
     QVBoxLayout *column = columnLayout(body);
-    m_view = new QWebEngineView(body);
-    m_view->setObjectName(QStringLiteral("meetingView"));
-    m_page = new MeetingWebPage(m_profile.get(), m_view);
-    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-    m_view->setPage(m_page);
-    m_permissions = new MeetingPermissionBar(m_page, body);
-    connect(m_page, &MeetingWebPage::mediaRequested, m_permissions, &MeetingPermissionBar::ask);
-    connect(m_page, &QWebEnginePage::featurePermissionRequestCanceled, m_permissions,
-            &MeetingPermissionBar::withdraw);
+    m_permissions = new MeetingPermissionBar(body);
+    const QPointer<MeetingPermissionBar> permissions(m_permissions);
+    MeetingRequests requests;
+    requests.asked = [permissions](const QUrl &origin, MediaCapture capture) {
+        if (permissions) permissions->ask(origin, capture);
+    };
+    requests.withdrawn = [permissions](const QUrl &origin, MediaCapture capture) {
+        if (permissions) permissions->withdraw(origin, capture);
+    };
+    const MeetingBrowser browser =
+        web->openMeeting(link, m_profile.get(), std::move(requests), body);
+    m_browser = browser.widget;
+    m_view = browser.view;
+    m_page = browser.page;
+    m_permissions->setAnswer(browser.answer);
     column->addWidget(m_permissions);
-    column->addWidget(m_view, 1);
+    column->addWidget(m_browser, 1);
     setBody(body, {.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
-
-    // A plain GET: no headers of the app's, no body.
-    m_page->load(link);
 }
 
 CourseMeetingWebviewScreen::~CourseMeetingWebviewScreen() {
     // The page goes before the profile it runs in.
-    delete m_view;
+    delete m_browser;
 }

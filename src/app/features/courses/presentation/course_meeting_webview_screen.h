@@ -12,7 +12,6 @@ class Container;
 class MeetingPermissionBar;
 class MeetingWebPage;
 class QLabel;
-class QStackedWidget;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -20,7 +19,9 @@ class QWebEngineView;
 // with scripts on, under a bar with the lecture's title. The view has a
 // profile of its own that keeps the meeting service's sign-in. A link that is
 // no web address loads nothing and shows the generic error text instead.
-// Leaving the screen closes the page and the meeting with it.
+// Leaving the screen closes the page and the meeting with it. The browser is
+// the web module's, loaded with the first meeting; without the module the
+// screen says so.
 class CourseMeetingWebviewScreen final : public ScreenFrame {
     Q_OBJECT
 
@@ -37,14 +38,19 @@ public:
     MeetingPermissionBar *permissionBar() const { return m_permissions; }
     // Shown in place of the view for a link that is no web address.
     QLabel *failure() const { return m_failure; }
+    // Shown in place of the view when the web module is missing.
+    QWidget *moduleMissing() const { return m_missing; }
 
 private:
     QString m_url;
     QString m_title;
     // Kept so the profile outlives the page, whatever else lets go of it.
     std::shared_ptr<QWebEngineProfile> m_profile;
+    // The web module's browser, which owns the view and the page.
+    QWidget *m_browser = nullptr;
     QWebEngineView *m_view = nullptr;
     MeetingWebPage *m_page = nullptr;
     MeetingPermissionBar *m_permissions = nullptr;
     QLabel *m_failure = nullptr;
+    QWidget *m_missing = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/modules/module_loader.h"
 #include "core/player/custom_video_controls.h"
 #include "core/player/player_keys.h"
 #include "core/player/video_error_view.h"
@@ -63,6 +64,7 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
     setObjectName(QStringLiteral("courseVideoPlayerScreen"));
     VideoPlayerOptions options;
     options.downloadsFolder = container.read(downloadsFolderProvider);
+    options.modules = container.read(appModulesProvider);
     m_player = std::make_unique<VideoPlayer>(options);
     connect(m_player.get(), &VideoPlayer::videoSizeChanged, this, [this] { updateRatio(); });
 

@@ -43,6 +43,7 @@ protected:
         AppLocalizations::load(QStringLiteral("en"));
         server.reply("GET", "/start", html("<a id=\"go\" href=\"/pay/success?x\">pay</a>"));
         server.reply("GET", "/pay/Success", html("<p id=\"loaded\">not the end</p>"));
+        server.reply("GET", "/new-tab", html("<a id=\"tab\" target=\"_blank\" href=\"/tab/success\">pay</a>"));
         server.reply("GET", "/to-success", Reply::redirect("/gateway/success"));
         server.reply("GET", "/to-fail", Reply::redirect("/gateway/fail"));
         server.reply("GET", "/with-frame", html("<iframe src=\"/acs\"></iframe>"));
@@ -121,6 +122,8 @@ TEST_F(PaymentWebviewScreenTest, EachWayThePageEndsGivesOneOutcomeAndOneClose)
         {"a redirect to failure", "/to-fail", nullptr, R::failure, {"/gateway/fail"}},
         {"a sub-frame reaching failure", "/with-frame", nullptr, R::failure, {"/acs/failed"}},
         {"two quick navigations", "/twice", nullptr, std::nullopt, {"/one/fail", "/two/success"}},
+        {"a link to a new tab", "/new-tab", "document.getElementById('tab').click()", R::success, {"/tab/success"}},
+        {"a window a script opens", "/start", "window.open('/window/fail')", R::failure, {"/window/fail"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,6 +190,22 @@ TEST_F(PaymentWebviewScreenTest, OnlyTheEndRuleClosesThePage)
     QTest::qWait(100);
     EXPECT_TRUE(outcomes.empty());
     EXPECT_EQ(container.read(paymentWebViewNotifierProvider), PaymentWebViewResult::initial);
+}
+
+// A gateway step in a window of its own goes on in this view.
+TEST_F(PaymentWebviewScreenTest, AWindowTheGatewayOpensLoadsInTheSameView)
+{
+    PaymentWebviewScreen *screen = open(url("/start"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(loaded(screen));
+
+    QSignalSpy finished(screen->page(), &QWebEnginePage::loadFinished);
+    screen->page()->runJavaScript(QStringLiteral("window.open('/pay/Success', '_blank')"));
+    ASSERT_TRUE(waitUntil([&] { return requested("/pay/Success") && finished.count() > 0; }));
+    EXPECT_EQ(screen->page()->url().path(), QStringLiteral("/pay/Success"));
+    EXPECT_EQ(screen->findChildren<QWebEngineView *>().size(), 1);
+    EXPECT_FALSE(closed());
+    EXPECT_TRUE(outcomes.empty());
 }
 
 TEST_F(PaymentWebviewScreenTest, AnAddressThatIsNoWebPageShowsTheErrorView)

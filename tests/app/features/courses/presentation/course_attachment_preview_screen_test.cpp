@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
@@ -137,6 +138,49 @@ TEST_F(AttachmentPreviewTest, ClosingWhileTheKeyLoadsLeavesTheLoadToFinishAlone)
     // The load runs on without the screen: the key is made and stored.
     ASSERT_TRUE(waitUntil([&] { return !store_->inner().entries().isEmpty(); }));
     EXPECT_EQ(store_->waitingReads(), 0);
+}
+
+// Connections from this process to `port` on 127.0.0.1 that are still open
+// both ways, as the kernel lists them.
+int establishedTo(int port) {
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly)) return -1;
+    const QString remote = QStringLiteral("0100007F:%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    int count = 0;
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && QString::fromLatin1(fields[2]) == remote && fields[3] == "01") ++count;
+    }
+    return count;
+}
+
+// The fetch waits no longer than the app's receive time-out for the next
+// byte: a server that stalls ends in the failure, not an endless spinner.
+TEST_F(AttachmentPreviewTest, AFetchThatStallsFailsAfterTheReceiveTimeOut) {
+    server.reply("GET", "/files/slow.pdf", Reply::stalled());
+    HttpClientSettings quick = api_test::Harness::patient();
+    quick.receiveTimeout = std::chrono::milliseconds(300);
+    api_test::Harness impatient(server, quick, {downloadsFolderProvider.overrideWithValue(downloads.path())});
+
+    auto screen = std::make_unique<CourseAttachmentPreviewScreen>(
+        impatient.container, QString::fromStdString(server.url("/files/slow.pdf")), QStringLiteral("Notes"));
+    screen->show();
+
+    ASSERT_TRUE(waitUntil([&] { return screen->shown() != Shown::loading; }));
+    EXPECT_EQ(screen->shown(), Shown::failed);
+    server.releaseStalled();
+}
+
+TEST_F(AttachmentPreviewTest, LeavingTheScreenAbortsTheFetch) {
+    server.reply("GET", "/files/slow.pdf", Reply::stalled());
+    auto screen = open(QString::fromStdString(server.url("/files/slow.pdf")));
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitUntil([&] { return establishedTo(server.port()) == 1; })) << establishedTo(server.port());
+
+    screen.reset();
+
+    EXPECT_TRUE(waitUntil([&] { return establishedTo(server.port()) == 0; })) << establishedTo(server.port());
+    server.releaseStalled();
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QOpenGLWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,12 +88,12 @@ TEST(CourseViewingScreenOnScreen, PlaysTheCourseVideoInlineUnderTheWatermark) {
     EXPECT_TRUE(area->watermark()->mark()->isVisible());
     EXPECT_TRUE(area->watermark()->rect().contains(area->watermark()->mark()->geometry().center()));
 
-    auto *surface = qobject_cast<QOpenGLWidget *>(area->surface());
+    QWidget *surface = area->surface();
     ASSERT_NE(surface, nullptr);
     QImage frame;
     ASSERT_TRUE(waitUntil(
         [&] {
-            frame = surface->grabFramebuffer();
+            frame = surface->grab().toImage();
             const int x = frame.width() / 2;
             return near(frame.pixel(x, frame.height() * 3 / 10), Qt::red) &&
                    near(frame.pixel(x, frame.height() * 7 / 10), Qt::blue);

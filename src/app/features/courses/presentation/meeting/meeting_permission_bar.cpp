@@ -37,8 +37,8 @@ QString siteOf(const QUrl &origin) {
 
 } // namespace
 
-MeetingPermissionBar::MeetingPermissionBar(QWebEnginePage *page, QWidget *parent)
-    : QWidget(parent), m_page(page),
+MeetingPermissionBar::MeetingPermissionBar(QWidget *parent)
+    : QWidget(parent),
       m_question(appText(AppTextStyle::workSans14pxRegular(), this, {.colour = AppTheme::colors().gray800()})),
       m_allow(new AppFilledButton(QString(), [this] { answer(true); }, this)),
       m_block(new AppTextButton(
@@ -58,25 +58,23 @@ MeetingPermissionBar::MeetingPermissionBar(QWebEnginePage *page, QWidget *parent
     hide();
 }
 
-void MeetingPermissionBar::ask(const QUrl &origin, QWebEnginePage::Feature feature) {
-    const Request request{origin, feature};
+void MeetingPermissionBar::ask(const QUrl &origin, MediaCapture capture) {
+    const Request request{origin, capture};
     if (m_waiting.contains(request)) return;
     m_waiting.append(request);
     if (m_waiting.size() == 1) showFirst();
 }
 
-void MeetingPermissionBar::withdraw(const QUrl &origin, QWebEnginePage::Feature feature) {
-    const bool shown = !m_waiting.isEmpty() && m_waiting.first() == Request{origin, feature};
-    m_waiting.removeAll(Request{origin, feature});
+void MeetingPermissionBar::withdraw(const QUrl &origin, MediaCapture capture) {
+    const bool shown = !m_waiting.isEmpty() && m_waiting.first() == Request{origin, capture};
+    m_waiting.removeAll(Request{origin, capture});
     if (shown) showFirst();
 }
 
 void MeetingPermissionBar::answer(bool allowed) {
     if (m_waiting.isEmpty()) return;
     const Request request = m_waiting.takeFirst();
-    m_page->setFeaturePermission(request.origin, request.feature,
-                                 allowed ? QWebEnginePage::PermissionGrantedByUser
-                                         : QWebEnginePage::PermissionDeniedByUser);
+    if (m_answer) m_answer(request.origin, request.capture, allowed);
     showFirst();
 }
 
@@ -87,9 +85,9 @@ void MeetingPermissionBar::showFirst() {
     }
     const PromptTexts &texts = promptTexts(locale());
     const Request &request = m_waiting.first();
-    const char16_t *question = request.feature == QWebEnginePage::MediaVideoCapture   ? texts.camera
-                               : request.feature == QWebEnginePage::MediaAudioCapture ? texts.microphone
-                                                                                       : texts.both;
+    const char16_t *question = request.capture == MediaCapture::camera       ? texts.camera
+                               : request.capture == MediaCapture::microphone ? texts.microphone
+                                                                             : texts.both;
     m_question->setText(QString::fromUtf16(question).arg(siteOf(request.origin)));
     m_allow->setText(QString::fromUtf16(texts.allow));
     m_block->setText(QString::fromUtf16(texts.block));

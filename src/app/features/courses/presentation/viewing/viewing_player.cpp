@@ -2,6 +2,7 @@
 
 #include "core/player/video_player.h"
 #include "core/player/video_surface.h"
+#include "core/modules/module_loader.h"
 #include "core/services/downloads_folder.h"
 
 namespace {
@@ -51,5 +52,6 @@ private:
 const state::Provider<ViewingPlayerFactory> viewingPlayerFactoryProvider([](state::Ref ref) -> ViewingPlayerFactory {
     VideoPlayerOptions options;
     options.downloadsFolder = ref.read(downloadsFolderProvider);
+    options.modules = ref.read(appModulesProvider);
     return [options] { return std::make_unique<LibmpvViewingPlayer>(options); };
 });

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QSize>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+struct VideoEngineSettings {
+    // Frames go to a surface (opens wait until one is attached), or are
+    // decoded and dropped.
+    bool surface = true;
+    bool audio = true;
+};
+
+// What the engine reports, on the UI thread, as its state changes.
+class VideoEngineEvents {
+public:
+    virtual void positionChanged(std::chrono::milliseconds position) = 0;
+    virtual void lengthChanged(std::chrono::milliseconds length) = 0;
+    virtual void playingChanged(bool playing) = 0;
+    virtual void bufferingChanged(bool buffering) = 0;
+    virtual void completedChanged(bool completed) = 0;
+    virtual void videoSizeChanged(QSize size) = 0;
+    virtual void rateChanged(double rate) = 0;
+
+protected:
+    ~VideoEngineEvents() = default;
+};
+
+// The media module's player (libmpv). VideoPlayer is its face in the app;
+// the source it is given has already passed the app's source rule.
+class VideoEngine {
+public:
+    virtual ~VideoEngine() = default;
+
+    virtual bool isValid() const = 0;
+    virtual QCoro::Task<bool> open(QString playable, std::optional<std::chrono::milliseconds> start) = 0;
+    // Stops what plays and fails a pending open.
+    virtual void stop() = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual QCoro::Task<bool> seek(std::chrono::milliseconds position) = 0;
+    virtual QCoro::Task<bool> setRate(double rate) = 0;
+
+    virtual std::chrono::milliseconds position() const = 0;
+    virtual std::chrono::milliseconds length() const = 0;
+    virtual bool playing() const = 0;
+    virtual bool buffering() const = 0;
+    virtual bool completed() const = 0;
+    virtual QSize videoSize() const = 0;
+    virtual double rate() const = 0;
+    // Whether a surface draws this engine's frames.
+    virtual bool surfaceAttached() const = 0;
+};
+
+class MediaModule {
+public:
+    // `events` must outlive the engine.
+    virtual std::unique_ptr<VideoEngine> createEngine(const VideoEngineSettings &settings,
+                                                      VideoEngineEvents &events) = 0;
+    // A widget that draws `engine`'s frames, contained on black, and calls
+    // `frameDrawn` after each new one. It lets go of the engine when either
+    // goes first.
+    virtual QWidget *createSurface(VideoEngine &engine, std::function<void()> frameDrawn, QWidget *parent) = 0;
+    // Whether `surface` (made above) draws its engine's frames.
+    virtual bool surfaceAttached(const QWidget *surface) const = 0;
+
+protected:
+    ~MediaModule() = default;
+};

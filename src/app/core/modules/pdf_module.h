@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+
+class QPdfDocument;
+class QPdfView;
+class QWidget;
+
+// A document view made by the PDF module: all pages, fit to the width.
+// Owned by its widget.
+class PdfPreview {
+public:
+    virtual QWidget *widget() = 0;
+    // Reads `bytes` as the document (kept as long as the view); `done` once,
+    // with whether it can be shown.
+    virtual void load(const QByteArray &bytes, std::function<void(bool shown)> done) = 0;
+    virtual QPdfDocument *document() = 0;
+    virtual QPdfView *view() = 0;
+
+protected:
+    ~PdfPreview() = default;
+};
+
+class PdfModule {
+public:
+    virtual PdfPreview *createPreview(QWidget *parent) = 0;
+
+protected:
+    ~PdfModule() = default;
+};

@@ -1,0 +1,28 @@
+#include "core/widgets/module_missing_view.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/design_system/app_text_style.h"
+#include "core/widgets/app_text.h"
+#include "generated/l10n/app_localizations.h"
+
+ModuleMissingView::ModuleMissingView(QWidget *parent)
+    : QWidget(parent), m_message(appText(AppTextStyle::workSans14pxRegular(), nullptr, {.alignment = Qt::AlignCenter})) {
+    setObjectName(QStringLiteral("moduleMissing"));
+    m_message->setObjectName(QStringLiteral("moduleMissingMessage"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(m_message, 0, Qt::AlignCenter);
+    retranslate();
+}
+
+void ModuleMissingView::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) retranslate();
+}
+
+void ModuleMissingView::retranslate() {
+    m_message->setText(AppLocalizations::of(locale()).moduleMissingMessage());
+}

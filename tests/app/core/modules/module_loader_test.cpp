@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/modules/media_module.h"
+#include "core/modules/module_loader.h"
+#include "core/modules/pdf_module.h"
+#include "core/modules/web_module.h"
+#include "core/player/video_player.h"
+#include "core/player/video_surface.h"
+#include "core/widgets/module_missing_view.h"
+#include "features/checkout/presentation/payment_webview_screen.h"
+#include "features/courses/presentation/course_attachment_preview_screen.h"
+#include "features/courses/presentation/course_meeting_webview_screen.h"
+#include "support/api_test_support.h"
+#include "support/fixture_server.h"
+
+namespace {
+
+using Module = ModuleLoader::Module;
+
+class ModuleLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString planted(const QString &name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ModuleLoaderTest, AMissingModuleStaysMissingForTheRunAndSaysWhere) {
+    ModuleLoader loader(dir.path());
+
+    EXPECT_EQ(loader.pdf(), nullptr);
+    EXPECT_EQ(loader.web(), nullptr);
+    EXPECT_EQ(loader.media(), nullptr);
+    EXPECT_TRUE(loader.errorString(Module::pdf).contains(planted(QStringLiteral("libapp_pdf.so"))))
+        << loader.errorString(Module::pdf).toStdString();
+
+    // Tried once: a module that turns up later is not looked for again.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PDF_MODULE), planted(QStringLiteral("libapp_pdf.so"))));
+    EXPECT_EQ(loader.pdf(), nullptr);
+}
+
+TEST_F(ModuleLoaderTest, AModuleOfAnotherKindInItsPlaceIsRefused) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PDF_MODULE), planted(QStringLiteral("libapp_web.so"))));
+    ModuleLoader loader(dir.path());
+
+    EXPECT_EQ(loader.web(), nullptr);
+    EXPECT_TRUE(loader.errorString(Module::web).contains(QStringLiteral("norvelanta_web_module")))
+        << loader.errorString(Module::web).toStdString();
+}
+
+// The file is read once: gone afterwards, the module still serves.
+TEST_F(ModuleLoaderTest, TheModuleIsLoadedOnceAndServesEveryLaterUse) {
+    const QString path = planted(QStringLiteral("libapp_pdf.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PDF_MODULE), path));
+    ModuleLoader loader(dir.path());
+
+    PdfModule *first = loader.pdf();
+    ASSERT_NE(first, nullptr) << loader.errorString(Module::pdf).toStdString();
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(loader.pdf(), first);
+
+    QWidget parent;
+    PdfPreview *preview = loader.pdf()->createPreview(&parent);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->widget()->parent(), &parent);
+    EXPECT_EQ(preview->document()->pageCount(), 0);
+
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(maps.readAll().contains(path.toUtf8())) << "the module is not mapped from where it was loaded";
+}
+
+// Each screen that needs a module says, in the interface's language, that
+// it is missing.
+struct MissingCase {
+    const char *name;
+    std::function<QWidget *(state::Container &)> make;
+};
+
+void PrintTo(const MissingCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class MissingModuleViewTest : public ::testing::TestWithParam<MissingCase> {
+protected:
+    norvelanta::fixture::Server server;
+    QTemporaryDir empty;
+    api_test::Harness h{server, api_test::Harness::patient(),
+                        {appModulesFolderProvider.overrideWithValue(empty.path())}};
+};
+
+TEST_P(MissingModuleViewTest, SaysSoInEnglishAndArabic) {
+    const std::unique_ptr<QWidget> screen(GetParam().make(h.container));
+    screen->resize(600, 400);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+
+    const auto *missing = screen->findChild<ModuleMissingView *>();
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->isVisible());
+    EXPECT_EQ(missing->message()->text(),
+              QStringLiteral("This part of the app is missing. Reinstall the app to use it."));
+    screen->setLocale(QLocale(QLocale::Arabic));
+    EXPECT_EQ(missing->message()->text(), QStringLiteral("هذا الجزء من التطبيق غير موجود. أعد تثبيت التطبيق لاستخدامه."));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, MissingModuleViewTest,
+    testing::Values(
+        MissingCase{"AttachmentPreview",
+                    [](state::Container &c) -> QWidget * {
+                        return new CourseAttachmentPreviewScreen(c, QStringLiteral("https://files.example/notes.pdf"),
+                                                                 QStringLiteral("Notes"));
+                    }},
+        MissingCase{"PaymentPage",
+                    [](state::Container &c) -> QWidget * {
+                        return new PaymentWebviewScreen(c, QStringLiteral("https://gateway.example/pay"));
+                    }},
+        MissingCase{"MeetingPage",
+                    [](state::Container &c) -> QWidget * {
+                        return new CourseMeetingWebviewScreen(c, QStringLiteral("https://meet.example/room"),
+                                                              QStringLiteral("Live"));
+                    }},
+        MissingCase{"VideoSurface",
+                    [](state::Container &c) -> QWidget * {
+                        VideoPlayerOptions options;
+                        options.modules = c.read(appModulesProvider);
+                        auto *holder = new QWidget;
+                        auto *player = new VideoPlayer(options, holder);
+                        new VideoSurface(player, holder);
+                        holder->findChild<VideoSurface *>()->resize(600, 400);
+                        return holder;
+                    }}),
+    [](const testing::TestParamInfo<MissingCase> &info) { return std::string(info.param.name); });
+
+} // namespace
