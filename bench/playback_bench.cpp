@@ -232,9 +232,12 @@ void BM_PlaybackCpu(benchmark::State &state) {
         state.counters["idle_ratio"] = m.appIdleAfter / m.freshIdle;
         std::printf("playback CPU over %d s: app %.1f %%, mpv --vo=gpu %.1f %%, ratio %.2f (goal 1.2 or less)\n",
                     measuredSeconds(), m.appPlaying, m.mpvPlaying, m.appPlaying / m.mpvPlaying);
-        std::printf("idle CPU at home over %d s: after the viewer %.2f %%, fresh start %.2f %%, ratio %.2f "
+        std::printf("idle CPU at home over %d s: after the viewer %.3f %%, fresh start %.3f %%, ratio %.2f "
                     "(goal 1.3 or less)\n",
                     measuredSeconds(), m.appIdleAfter, m.freshIdle, m.appIdleAfter / m.freshIdle);
+        // Ticks of a few milliseconds over the whole span make any ratio.
+        if (m.appIdleAfter < 0.1 && m.freshIdle < 0.1)
+            std::printf("idle CPU: both under 0.1 %%, the ratio is within the measurement's noise\n");
     }
 }
 

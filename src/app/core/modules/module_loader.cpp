@@ -89,12 +89,11 @@ void *ModuleLoader::load(Module module) {
     }
     const auto entry = reinterpret_cast<ModuleEntryFunction>(slot.library->resolve(file.entry));
     // The interface is only as good as the version both sides were built with.
-    if (entry == nullptr || entry(kModuleInterfaceVersion) == nullptr) {
+    slot.interface = entry != nullptr ? entry(kModuleInterfaceVersion) : nullptr;
+    if (slot.interface == nullptr) {
         slot.error = QStringLiteral("the module %1 has no entry %2 of this version").arg(path, QLatin1String(file.entry));
         Logger::e(slot.error);
-        return nullptr;
     }
-    slot.interface = entry(kModuleInterfaceVersion);
     return slot.interface;
 }
 
