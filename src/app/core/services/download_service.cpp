@@ -311,15 +311,16 @@ QCoro::Task<QString> DownloadService::downloadFile(QString address, QString file
     const QPointer<QNetworkReply> guard(reply);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&transfer, reply] { transfer.take(*reply); });
 
-    // The pace check: behind it, the transfer ends as timed out.
-    const QDateTime started = m_clock->now();
-    const std::shared_ptr<state::Clock> clock = m_clock;
+    // The pace check: behind it, the transfer ends as timed out. Time is
+    // counted in the timer's ticks, so a jump of the wall clock cuts nothing.
+    qint64 elapsedSeconds = 0;
     const state::ClockTimer pace =
-        m_clock->start(std::chrono::seconds(1), true, [&transfer, reply, clock, started] {
-            const qint64 elapsedMs = started.msecsTo(clock->now());
+        m_clock->start(std::chrono::seconds(1), true, [&transfer, &elapsedSeconds, reply] {
+            ++elapsedSeconds;
             const qint64 allowedMs = std::chrono::milliseconds(deadlineGrace).count() +
                                      transfer.received() * 1000 / minimumBytesPerSecond;
-            if (elapsedMs > allowedMs) transfer.fail(std::make_exception_ptr(DownloadTimedOutError()), *reply);
+            if (elapsedSeconds * 1000 > allowedMs)
+                transfer.fail(std::make_exception_ptr(DownloadTimedOutError()), *reply);
         });
 
     co_await reply;

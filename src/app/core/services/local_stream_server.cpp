@@ -342,13 +342,15 @@ QCoro::Task<void> LocalStreamServer::start() {
         // A thread per connection (the library's thread pool hands a burst
         // of connections to one of its threads), kept alive between
         // requests; the bound kept by evicting idle connections
-        // (Shared::started) bounds the threads, the library's own limit is a
-        // backstop above it.
+        // (Shared::started) bounds the threads. The library's own limit is
+        // only a backstop far above it: at that limit it drops new
+        // connections, a request with the token among them, so evictions
+        // still closing must never reach it.
         m_daemon = MHD_start_daemon(
             MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_THREAD_PER_CONNECTION, 0, nullptr, nullptr, &onRequest,
             m_shared.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_CONNECTION, &onConnection,
             m_shared.get(), MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, m_shared.get(), MHD_OPTION_CONNECTION_LIMIT,
-            2 * options.maxConnections, MHD_OPTION_CONNECTION_TIMEOUT, unsigned(options.idleTimeout.count()),
+            std::max(8 * options.maxConnections, 256u), MHD_OPTION_CONNECTION_TIMEOUT, unsigned(options.idleTimeout.count()),
             MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_THREAD_STACK_SIZE, kThreadStack,
             MHD_OPTION_STRICT_FOR_CLIENT, 1,
             MHD_OPTION_END);

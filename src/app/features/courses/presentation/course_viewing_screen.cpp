@@ -22,6 +22,7 @@
 #include "core/routes/app_router.h"
 #include "core/utils/snack_bars.h"
 #include "core/widgets/app_app_bar.h"
+#include "core/widgets/app_buttons.h"
 #include "core/widgets/app_checkbox_button.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/soft_shadow_container.h"
