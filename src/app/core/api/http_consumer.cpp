@@ -142,7 +142,8 @@ struct HttpConsumer::ReplyWatch {
         const std::weak_ptr<ReplyWatch> weakWatch = watch;
         const auto stop = [weakWatch, guard, connectTimer, receiveTimer](HttpErrorKind kind) {
             const std::shared_ptr<ReplyWatch> watch = weakWatch.lock();
-            if (!watch || watch->stopped || !guard)
+            // A reply that has finished waits only for its request to resume.
+            if (!watch || watch->stopped || !guard || guard->isFinished())
                 return;
             watch->stopped = kind;
             connectTimer->stop();

@@ -42,15 +42,27 @@ private:
 
 ImagePickerService::ImagePickerService(QFileDialog::Options options) : m_options(options) {}
 
-ImagePickerService::~ImagePickerService() {
-    // An open dialog goes with the service; its waiting call returns none.
-    delete m_dialog.data();
+namespace {
+
+// Closes a dialog and lets it go once the event loop is back: this may run
+// inside the dialog's own signal (the last holder of the service let go of
+// it when the pick was made), and deleting it there would leave Qt inside a
+// freed dialog. An open one is rejected first, so its waiting call returns
+// none at once.
+void letGo(QFileDialog *dialog) {
+    if (!dialog) return;
+    if (dialog->isVisible()) dialog->reject();
+    dialog->deleteLater();
 }
+
+} // namespace
+
+ImagePickerService::~ImagePickerService() { letGo(m_dialog); }
 
 QCoro::Task<std::optional<QString>> ImagePickerService::pickImage(OnPicked onPicked, ImageSource source) {
     Q_UNUSED(source); // one dialog for both
     const std::weak_ptr<bool> alive = m_alive;
-    delete m_dialog.data();
+    letGo(m_dialog);
 
     auto *dialog = new QFileDialog(QApplication::activeWindow());
     dialog->setOptions(m_options);

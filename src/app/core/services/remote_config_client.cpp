@@ -104,8 +104,11 @@ QCoro::Task<void> RemoteConfigClient::fetch() {
     limitReplyBody(reply, fetchSettings_.maxAnswerBytes, [tooLarge] { *tooLarge = true; });
     auto timedOut = std::make_shared<bool>(false);
     state::ClockTimer deadline = clock_->start(fetchSettings_.fetchTimeout, false, [guard, timedOut] {
+        // A reply that has finished, whose fetch resumes on the next turn,
+        // was in time.
+        if (!guard || guard->isFinished()) return;
         *timedOut = true;
-        if (guard) guard->abort();
+        guard->abort();
     });
 
     ReplyFinished finished(reply);  // never inside the reply's abort()

@@ -5,10 +5,16 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QListView>
+#include <QPointer>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include "core/services/image_picker_service.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -82,6 +88,73 @@ TEST(ImagePickerServiceLifetimeTest, AServiceThatGoesEndsItsPickWithNone) {
     ASSERT_TRUE(outcome->done);
     EXPECT_EQ(outcome->path, std::nullopt);
     EXPECT_FALSE(called);
+}
+
+// The way the receipt picker uses the service: the pick's coroutine holds
+// the only reference, so the service ends inside the dialog's own signal
+// once the pick is made. The dialog must outlive that signal.
+QCoro::Task<> pickHoldingTheOnlyReference(std::shared_ptr<ImagePickerService> service,
+                                          std::shared_ptr<Outcome> outcome) {
+    auto pick = service->pickImage([](const QString &) {});
+    outcome->path = co_await std::move(pick);
+    outcome->done = true;
+}
+
+TEST(ImagePickerServiceHeldByItsPickTest, APickByEnterOrByDoubleClickEndsCleanly) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("receipt.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG\r\n\x1a\n");
+    file.close();
+
+    enum class Way { EnterInTheNameField, DoubleClickOnTheFile };
+    for (const Way way : {Way::EnterInTheNameField, Way::DoubleClickOnTheFile}) {
+        SCOPED_TRACE(way == Way::EnterInTheNameField ? "Enter" : "double click");
+        auto service = std::make_shared<ImagePickerService>(QFileDialog::DontUseNativeDialog);
+        auto outcome = std::make_shared<Outcome>();
+        pickHoldingTheOnlyReference(service, outcome);
+        const QPointer<QFileDialog> dialog = service->dialog();
+        ASSERT_NE(dialog, nullptr);
+        service.reset();
+        dialog->setDirectory(dir.path());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+
+        if (way == Way::EnterInTheNameField) {
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            name->setFocus();
+            // As typed: the completer offers the file, and Enter goes
+            // through the completer's popup to the name field.
+            QTest::keyClicks(name, path);
+            ASSERT_NE(name->completer(), nullptr);
+            ASSERT_TRUE(norvelanta::test::waitUntil([&] { return name->completer()->popup()->isVisible(); }));
+            QTest::keyClick(name->completer()->popup(), Qt::Key_Return);
+        } else {
+            auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+            ASSERT_NE(list, nullptr);
+            QModelIndex item;
+            ASSERT_TRUE(norvelanta::test::waitUntil([&] {
+                const QModelIndex root = list->rootIndex();
+                for (int row = 0; row < list->model()->rowCount(root); ++row) {
+                    const QModelIndex index = list->model()->index(row, 0, root);
+                    if (index.data().toString() == QStringLiteral("receipt.png"))
+                        item = index;
+                }
+                return item.isValid();
+            }));
+            const QPoint centre = list->visualRect(item).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+        }
+        ASSERT_TRUE(norvelanta::test::waitUntil([&] { return outcome->done; }));
+        EXPECT_EQ(outcome->path, path);
+        // Let go once its signal is over, never inside it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog.isNull());
+    }
 }
 
 } // namespace

@@ -16,7 +16,6 @@ struct VideoWatchTimeTracker::Book {
     QString slug;
     std::shared_ptr<PreferencesStore> prefs;
     qint64 pending = 0;
-    qint64 inFlight = 0;
     bool syncing = false;
     // The tracker is gone: seconds counted while its last report was in
     // flight are sent once that report ends.
@@ -38,14 +37,16 @@ struct VideoWatchTimeTracker::Book {
             (void)prefs->setInt(pendingKey(slug), pending);
     }
 
+    // What is counted and in no report is stored at once; an amount in
+    // flight is stored back only if its report fails, since one that
+    // reached the server must not be sent again.
     void storeForQuit()
     {
         if (stopped)
             return;
         stopped = true;
-        const qint64 amount = pending + inFlight;
-        if (amount > 0 && prefs != nullptr)
-            (void)prefs->setInt(pendingKey(slug), amount);
+        if (pending > 0 && prefs != nullptr)
+            (void)prefs->setInt(pendingKey(slug), pending);
     }
 
     static QCoro::Task<> report(std::shared_ptr<Book> book, std::shared_ptr<CoursesRepository> repository)
@@ -55,7 +56,6 @@ struct VideoWatchTimeTracker::Book {
             book->syncing = true;
             Logger::i(QStringLiteral("Syncing %1 seconds for %2").arg(amount).arg(book->slug));
             book->pending = 0;
-            book->inFlight = amount;
             book->savePending();
 
             QString failure;
@@ -69,17 +69,16 @@ struct VideoWatchTimeTracker::Book {
                 if (failure.isEmpty())
                     failure = QStringLiteral("unknown failure");
             }
-            book->inFlight = 0;
             book->syncing = false;
-            // Stored as in flight when the application quit.
-            if (book->stopped)
-                co_return;
             if (!failure.isEmpty()) {
                 Logger::e(QStringLiteral("Failed to sync watch time for %1: %2").arg(book->slug, failure));
                 book->pending += amount;
                 book->savePending();
                 co_return;
             }
+            // After the application quit nothing more is sent.
+            if (book->stopped)
+                co_return;
             Logger::i(QStringLiteral("Successfully synced %1 seconds for %2").arg(amount).arg(book->slug));
             // A live tracker sends what it counted meanwhile at its next
             // report; a disposed one has no next report, so this one goes on.

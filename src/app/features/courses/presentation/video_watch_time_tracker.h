@@ -22,8 +22,9 @@
 //
 // A report outlives the tracker: what it needs (the store, the repository,
 // the counts) is held by the report itself. When the application quits,
-// every tracker's pending seconds and any amount in flight are stored at
-// once, as after a failed report, and nothing more is sent.
+// every tracker's pending seconds are stored at once and nothing more is
+// sent; the amount of a report in flight is stored back only if that
+// report fails.
 class VideoWatchTimeTracker final : public state::Notifier<state::Unit> {
 public:
     static constexpr std::chrono::seconds tickInterval{1};

@@ -186,25 +186,38 @@ TEST(VideoWatchTimeTrackerTest, AnInactiveApplicationReports)
     EXPECT_EQ(t.reported(), std::vector<qint64>{4});
 }
 
-TEST(VideoWatchTimeTrackerTest, QuittingMidReportStoresTheAmountInFlightAndTheNewSeconds)
+// Quitting stores the seconds counted since the last report at once; the
+// amount of the report in flight is stored back only when that report
+// fails: one that reached the server is never sent again.
+TEST(VideoWatchTimeTrackerTest, QuittingMidReportStoresTheNewSecondsAndTheAmountInFlightOnlyIfItFails)
 {
-    TrackerHarness t;
-    t.server.reply("POST", kWatchTimePath, Reply::stalled(R"({"message":"ok","data":{"total_watched_seconds":1}})"));
-    t.open();
-    t.play(15);
-    ASSERT_TRUE(waitUntil([&] { return t.server.stalledCount() == 1; }));
-    t.play(3);
+    const struct {
+        const char *name;
+        int status;
+        qint64 stored;
+    } rows[] = {{"the report succeeds", 200, 3}, {"the report fails", 500, 18}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TrackerHarness t;
+        t.server.reply("POST", kWatchTimePath,
+                       Reply::stalled(R"({"message":"ok","data":{"total_watched_seconds":1}})", row.status));
+        t.open();
+        t.play(15);
+        ASSERT_TRUE(waitUntil([&] { return t.server.stalledCount() == 1; }));
+        t.play(3);
 
-    t.lifecycle->quit();
-    EXPECT_EQ(t.stored(), 18);
+        t.lifecycle->quit();
+        EXPECT_EQ(t.stored(), 3);
 
-    // Nothing more goes out, and the late answer takes nothing back.
-    t.server.releaseStalled();
-    t.play(20);
-    t.close();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(waitUntil([&] { return t.reported().size() > 1; }, 300ms));
-    EXPECT_EQ(t.stored(), 18);
+        // The late answer settles the amount in flight; nothing more goes out.
+        t.server.releaseStalled();
+        ASSERT_TRUE(waitUntil([&] { return t.stored() == row.stored; }));
+        t.play(20);
+        t.close();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(waitUntil([&] { return t.reported().size() > 1; }, 300ms));
+        EXPECT_EQ(t.stored(), row.stored);
+    }
 }
 
 TEST(VideoWatchTimeTrackerTest, LeavingMidReportSendsTheRestOnceThatReportEnds)
