@@ -8,6 +8,7 @@
 #include "core/api/widgets/async_state_widget.h"
 #include "core/design_system/app_theme.h"
 #include "core/routes/app_router.h"
+#include "core/utils/shown_text.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
 #include "features/courses/presentation/course_details_notifier.h"
@@ -46,7 +47,7 @@ QWidget *lessonRowContent(const LessonRow &row)
     texts->setSpacing(2);
     QLabel *title = appText(AppTextStyle::workSans14pxMedium(), content, {.colour = ink});
     title->setObjectName(QStringLiteral("lectureTitle"));
-    title->setText(row.title);
+    title->setText(shownText(row.title));
     texts->addWidget(title);
     if (row.kind == LessonRowKind::lesson) {
         QLabel *duration = appText(AppTextStyle::workSans12pxRegular(), content, {.colour = ink});
@@ -131,10 +132,11 @@ QWidget *CourseLessonsSection::build(const QList<std::shared_ptr<const CourseSec
     heading->setObjectName(QStringLiteral("lessonsHeading"));
     column->addWidget(heading);
     for (const LessonSection &section : courseLessonRows(sections)) {
-        QList<QWidget *> rows;
-        for (const LessonRow &row : section.rows)
-            rows.append(new LessonRowWidget(m_container, row));
-        column->addWidget(m_expansion.tile(section.id, section.title, rows, section.initiallyExpanded));
+        const QList<LessonRow> rows = section.rows;
+        column->addWidget(m_expansion.tile(
+            section.id, section.title, static_cast<int>(rows.size()),
+            [this, rows](int index) -> QWidget * { return new LessonRowWidget(m_container, rows.at(index)); },
+            section.initiallyExpanded));
     }
     return box;
 }

@@ -499,39 +499,33 @@ QWidget *CourseViewingScreen::buildLessons(const QList<std::shared_ptr<const Cou
     m_rows.clear();
     QWidget *box = viewingColumn(8);
     auto *layout = static_cast<QVBoxLayout *>(box->layout());
-    // Numbers run across the sections; every lecture takes one, also a
-    // standalone quiz, which shows no row.
-    qint64 number = 0;
+    // Rows are made as they come into view, so a course of any length opens
+    // at once.
+    const auto buildEntry = [this](const viewing_items::LessonEntry &entry) -> QWidget * {
+        const QString title = viewing_items::numberedTitle(entry.number, entry.lecture->title);
+        QWidget *row = nullptr;
+        if (entry.quiz)
+            row = buildQuizItem(*entry.lecture->assignment);
+        else if (entry.lecture->type == LectureType::video)
+            row = buildLessonItem(*entry.section, entry.lecture, title);
+        else if (entry.lecture->type == LectureType::attachment)
+            row = buildAttachmentItem(*entry.section, entry.lecture, title);
+        else if (entry.lecture->type == LectureType::zoom)
+            row = buildMeetingItem(*entry.lecture, title);
+        if (auto *lesson = qobject_cast<ViewingLessonRow *>(row))
+            lesson->setCurrent(m_currentLecture && lesson->lectureId() == m_currentLecture);
+        m_rows.removeIf([](const QPointer<ViewingLessonRow> &r) { return r.isNull(); });
+        return row;
+    };
     bool first = true;
-    for (const std::shared_ptr<const CourseSection> &section : sections) {
-        QList<QWidget *> children;
-        for (const std::shared_ptr<const CourseLecture> &lecture : section->lectures)
-            children << buildAccordionItem(*section, lecture, ++number);
-        layout->addWidget(m_expansion.tile(section->id, section->title, children, first));
+    for (const viewing_items::SectionEntries &section : viewing_items::lessonEntries(sections)) {
+        const QList<viewing_items::LessonEntry> entries = section.entries;
+        layout->addWidget(m_expansion.tile(
+            section.section->id, section.section->title, static_cast<int>(entries.size()),
+            [buildEntry, entries](int index) { return buildEntry(entries.at(index)); }, first));
         first = false;
     }
-    updateCurrentRow();
     return box;
-}
-
-QList<QWidget *> CourseViewingScreen::buildAccordionItem(const CourseSection &section,
-                                                         const std::shared_ptr<const CourseLecture> &lecture,
-                                                         qint64 number) {
-    const QString title = viewing_items::numberedTitle(number, lecture->title);
-    switch (lecture->type) {
-    case LectureType::video: {
-        QList<QWidget *> items{buildLessonItem(section, lecture, title)};
-        if (lecture->assignment) items << buildQuizItem(*lecture->assignment);
-        return items;
-    }
-    case LectureType::attachment:
-        return {buildAttachmentItem(section, lecture, title)};
-    case LectureType::zoom:
-        return {buildMeetingItem(*lecture, title)};
-    case LectureType::assignment:
-        return {};
-    }
-    return {};
 }
 
 QWidget *CourseViewingScreen::buildLessonItem(const CourseSection &section,

@@ -127,8 +127,6 @@ private:
 
     QWidget *buildCourse(const std::shared_ptr<const Course> &course);
     QWidget *buildLessons(const QList<std::shared_ptr<const CourseSection>> &sections);
-    QList<QWidget *> buildAccordionItem(const CourseSection &section, const std::shared_ptr<const CourseLecture> &lecture,
-                                        qint64 number);
     QWidget *buildLessonItem(const CourseSection &section, const std::shared_ptr<const CourseLecture> &lecture,
                              const QString &title);
     QWidget *buildQuizItem(const LectureAssignment &assignment);

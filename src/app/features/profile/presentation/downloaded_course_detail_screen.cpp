@@ -67,17 +67,25 @@ void DownloadedCourseDetailScreen::apply(const QList<DownloadedCourse> &courses)
     if (course == nullptr) return;
 
     for (const auto &[sectionTitle, lessons] : course->lessonsBySection()) {
-        QList<QWidget *> children;
-        for (const DownloadedLesson &lesson : lessons)
-            children.append(buildRow(lesson));
-        auto *tile = new SectionExpansionTile(sectionTitle, children, true, m_lessons);
+        auto *tile = new SectionExpansionTile(
+            sectionTitle, static_cast<int>(lessons.size()),
+            [this, lessons](int index) -> QWidget * { return buildRow(lessons.at(index)); }, true, m_lessons);
         m_lessonsLayout->addWidget(tile);
         m_sections.append(tile);
     }
 }
 
+QList<DownloadedLessonRow *> DownloadedCourseDetailScreen::rows() const {
+    QList<DownloadedLessonRow *> shown;
+    for (const QPointer<DownloadedLessonRow> &row : m_rows)
+        if (row) shown << row.data();
+    return shown;
+}
+
 DownloadedLessonRow *DownloadedCourseDetailScreen::buildRow(const DownloadedLesson &lesson) {
     auto *row = new DownloadedLessonRow(m_container, lesson);
+    // Rows come and go with the view: the gone ones are let go of.
+    m_rows.removeIf([](const QPointer<DownloadedLessonRow> &r) { return r.isNull(); });
     m_rows.append(row);
     state::Container *container = &m_container;
     const QString slug = m_slug;

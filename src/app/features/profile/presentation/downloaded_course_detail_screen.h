@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include "core/widgets/screen_frame.h"
@@ -29,7 +30,9 @@ public:
     QString slug() const { return m_slug; }
     QLabel *noDownloadsLabel() const { return m_noDownloads; }
     QList<SectionExpansionTile *> sections() const { return m_sections; }
-    QList<DownloadedLessonRow *> rows() const { return m_rows; }
+    // The rows made so far that still exist (rows are made as they come
+    // into view).
+    QList<DownloadedLessonRow *> rows() const;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -46,6 +49,6 @@ private:
     QWidget *m_lessons;
     QVBoxLayout *m_lessonsLayout;
     QList<SectionExpansionTile *> m_sections;
-    QList<DownloadedLessonRow *> m_rows;
+    QList<QPointer<DownloadedLessonRow>> m_rows;
     state::Subscription m_list;
 };

@@ -20,6 +20,8 @@
 #include "features/courses/presentation/course_lessons_section.h"
 #include "features/courses/presentation/course_reviews_section.h"
 #include "features/courses/presentation/widgets/course_review_item.h"
+#include "features/courses/presentation/widgets/lazy_rows.h"
+#include "core/utils/shown_text.h"
 #include "features/wishlist/presentation/wishlist_notifier.h"
 #include "course_details_page_fixture.h"
 
@@ -197,8 +199,9 @@ TEST_F(CourseDetailsScreenTest, ALessonRowPlaysItsPreviewAndTheOthersDoNothing)
                                                                           course_test::lectureJson(5, "Notes", "attachment")}))}));
     CourseDetailsScreen *screen = open(QStringLiteral("rows"));
     ASSERT_TRUE(loaded(screen));
+    // Rows are made as they come into view, a turn after the tree arrives.
+    ASSERT_TRUE(waitUntil([&] { return screen->lessonsSection()->findChildren<LessonRowWidget *>().size() == 4; }));
     const QList<LessonRowWidget *> rows = screen->lessonsSection()->findChildren<LessonRowWidget *>();
-    ASSERT_EQ(rows.size(), 4);
     for (LessonRowWidget *row : rows)
         QTest::mouseClick(row, Qt::LeftButton);
     ASSERT_EQ(router().pushes().size(), 1u);
@@ -207,6 +210,36 @@ TEST_F(CourseDetailsScreenTest, ALessonRowPlaysItsPreviewAndTheOthersDoNothing)
         const auto *args = pushes.back().valueAs<CourseVideoPlayerArgs>();
     ASSERT_NE(args, nullptr);
     EXPECT_EQ(args->url, QStringLiteral("https://cdn.example/l/1.m3u8"));
+}
+
+TEST_F(CourseDetailsScreenTest, AHundredThousandLessonsMakeOnlyTheRowsInView)
+{
+    json lectures = json::array();
+    for (int i = 0; i < 100000; ++i)
+        lectures.push_back(course_test::lectureJson(10 + i, "Lesson " + std::to_string(i)));
+    // A title of a megabyte is shown cut, not laid out whole.
+    lectures[0]["title"] = std::string(1 << 20, 'w');
+    serve("huge", [](json &) {}, json::array({course_test::sectionJson(1, "All", lectures)}));
+    CourseDetailsScreen *screen = open(QStringLiteral("huge"));
+    ASSERT_TRUE(loaded(screen));
+    auto *rows = screen->lessonsSection()->findChild<LazyRows *>();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return rows->builtCount() > 0; }));
+    EXPECT_EQ(rows->count(), 100000);
+    const auto made = [&] { return screen->lessonsSection()->findChildren<LessonRowWidget *>().size(); };
+    EXPECT_LE(rows->builtCount(), 200);
+    EXPECT_LE(made(), 200);
+    auto *first = rows->rowWidget(0)->findChild<QLabel *>(QStringLiteral("lectureTitle"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_LE(first->text().size(), kShownTextLimit + 1);
+
+    // Far down the list: the rows there are made, and still only a few.
+    QScrollBar *bar = screen->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    ASSERT_TRUE(waitUntil([&] { return rows->rowWidget(0) == nullptr && rows->builtCount() > 0; }));
+    flushDeletes();
+    EXPECT_LE(rows->builtCount(), 200);
+    EXPECT_LE(made(), 200);
 }
 
 // A completion toggle copies every section: the tiles are built again and

@@ -120,7 +120,9 @@ class CourseViewingScreenTest : public ::testing::Test {
 protected:
     CourseViewingScreenTest() {
         AppLocalizations::load(QStringLiteral("en"));
-        window.resize(480, 900);
+        // Tall enough for every row of the lesson tree to be made at once:
+        // rows are made only in and near the view.
+        window.resize(480, 2400);
         host = new SnackBarHost(&window, clock);
         window.show();
     }
@@ -167,10 +169,15 @@ protected:
     }
 
     ViewingLessonRow *row(const QString &title) const {
-        for (ViewingLessonRow *r : screen->rows())
-            if (r->findChild<QLabel *>(QStringLiteral("lectureTitle"))->text() == title) return r;
-        ADD_FAILURE() << "no row " << title.toStdString();
-        return nullptr;
+        ViewingLessonRow *found = nullptr;
+        // Rows are made as they come into view, a turn after the list is built.
+        waitUntil([&] {
+            for (ViewingLessonRow *r : screen->rows())
+                if (r->findChild<QLabel *>(QStringLiteral("lectureTitle"))->text() == title) found = r;
+            return found != nullptr;
+        }, std::chrono::seconds(5));
+        if (!found) ADD_FAILURE() << "no row " << title.toStdString();
+        return found;
     }
     SectionExpansionTile *tile(const QString &title) const {
         for (auto *t : screen->lessonsView()->findChildren<SectionExpansionTile *>())
@@ -403,6 +410,8 @@ TEST_F(CourseViewingScreenTest, EachRowKindDoesWhatItsLectureAllows) {
     ASSERT_TRUE(lessonsShown());
     for (const char *section : {"Series", "Extras"})
         click(tile(QString::fromLatin1(section))->header());
+    // Rows are made as they come into view.
+    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 11; }));
 
     // Numbers run across the sections; the assignment lecture takes 2 and
     // shows nothing.
@@ -510,6 +519,8 @@ TEST_F(CourseViewingScreenTest, RowsAndDownloadsThatCanDoNothingShowAsUnavailabl
     ASSERT_TRUE(waitUntil([&] { return screen->ready(); }));
     for (const char *section : {"Series", "Extras"})
         click(tile(QString::fromLatin1(section))->header());
+    // Rows are made as they come into view.
+    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 11; }));
     const QColor disabled = AppTheme::colors().gray650();
     const auto titleColour = [&](const char *title) {
         return row(QString::fromLatin1(title))

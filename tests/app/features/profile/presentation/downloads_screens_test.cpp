@@ -91,8 +91,12 @@ protected:
         return qobject_cast<Screen *>(navigator->currentPage());
     }
     DownloadedCourseDetailScreen *openDetail(const QString &slug) {
-        return open<DownloadedCourseDetailScreen>(
+        DownloadedCourseDetailScreen *screen = open<DownloadedCourseDetailScreen>(
             [slug](state::Container &c) { return new DownloadedCourseDetailScreen(c, slug); });
+        // The rows are made once the laid-out list is in view: posted events.
+        for (int turn = 0; turn < 4; ++turn)
+            QCoreApplication::processEvents();
+        return screen;
     }
     DownloadsScreen *openGrid() {
         return open<DownloadsScreen>([](state::Container &c) { return new DownloadsScreen(c); });
@@ -162,6 +166,8 @@ TEST_F(DownloadsScreensTest, SectionsKeepTheirFirstOrderAndRowsShowTheirType) {
     EXPECT_EQ(screen->sections()[1]->title(), QStringLiteral("B"));
     for (SectionExpansionTile *tile : screen->sections())
         EXPECT_TRUE(tile->isExpanded());
+    // Rows are made as they come into view.
+    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 3; }));
     EXPECT_NE(screen->sections()[0]->findChild<QWidget *>(QStringLiteral("lesson_1")), nullptr);
     EXPECT_NE(screen->sections()[0]->findChild<QWidget *>(QStringLiteral("lesson_3")), nullptr);
     EXPECT_NE(screen->sections()[1]->findChild<QWidget *>(QStringLiteral("lesson_2")), nullptr);

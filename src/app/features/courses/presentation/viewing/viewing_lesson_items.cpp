@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/utils/shown_text.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
 #include "features/courses/models/course_section.h"
@@ -17,7 +18,7 @@ namespace {
 QLabel *titleLabel(const QString &text) {
     QLabel *label = appText(AppTextStyle::workSans14pxBold(), nullptr, {.colour = AppTheme::colors().gray800()});
     label->setObjectName(QStringLiteral("lectureTitle"));
-    label->setText(text);
+    label->setText(shownText(text));
     return label;
 }
 
@@ -52,6 +53,25 @@ QWidget *ownArea(QWidget *download) {
 
 QString numberedTitle(qint64 number, const QString &title) {
     return QStringLiteral("%1. %2").arg(QString::number(number), title);
+}
+
+QList<SectionEntries> lessonEntries(const QList<std::shared_ptr<const CourseSection>> &sections) {
+    QList<SectionEntries> all;
+    all.reserve(sections.size());
+    qint64 number = 0;
+    for (const std::shared_ptr<const CourseSection> &section : sections) {
+        SectionEntries out{section, {}};
+        out.entries.reserve(section->lectures.size());
+        for (const std::shared_ptr<const CourseLecture> &lecture : section->lectures) {
+            ++number;
+            if (lecture->type == LectureType::assignment) continue;
+            out.entries.append(LessonEntry{section, lecture, number, false});
+            if (lecture->type == LectureType::video && lecture->assignment)
+                out.entries.append(LessonEntry{section, lecture, number, true});
+        }
+        all.append(std::move(out));
+    }
+    return all;
 }
 
 QWidget *lessonCard(const CourseLecture &lecture, const QString &title, QWidget *checkbox, QWidget *download) {

@@ -7,7 +7,9 @@
 
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_icon.h"
+#include "core/utils/shown_text.h"
 #include "core/widgets/app_text.h"
+#include "features/courses/presentation/widgets/lazy_rows.h"
 
 namespace {
 
@@ -41,6 +43,24 @@ SectionExpansionTile::SectionExpansionTile(const QString &title, const QList<QWi
                                            bool initiallyExpanded, QWidget *parent)
     : QWidget(parent), m_isExpanded(initiallyExpanded)
 {
+    auto *body = new QWidget;
+    auto *rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 8);
+    rows->setSpacing(8);
+    for (QWidget *child : children)
+        rows->addWidget(child);
+    build(title, body);
+}
+
+SectionExpansionTile::SectionExpansionTile(const QString &title, int rowCount, RowBuilder buildRow,
+                                           bool initiallyExpanded, QWidget *parent)
+    : QWidget(parent), m_isExpanded(initiallyExpanded)
+{
+    build(title, new LazyRows(rowCount, std::move(buildRow), 8, 8));
+}
+
+void SectionExpansionTile::build(const QString &title, QWidget *body)
+{
     setObjectName(QStringLiteral("sectionExpansionTile"));
     m_header = new SectionTileHeader([this] { setExpanded(!m_isExpanded); });
     m_header->setObjectName(QStringLiteral("sectionHeader"));
@@ -49,19 +69,14 @@ SectionExpansionTile::SectionExpansionTile(const QString &title, const QList<QWi
     headerRow->setSpacing(8);
     m_title = appText(AppTextStyle::workSans14pxBold(), m_header);
     m_title->setObjectName(QStringLiteral("sectionTitle"));
-    m_title->setText(title);
+    m_title->setText(shownText(title));
     headerRow->addWidget(m_title, 1);
     m_indicator = AppIcon::asset(m_isExpanded ? kSectionExpandedIcon : kSectionCollapsedIcon, 20, AppTheme::colors().black());
     m_indicator->setObjectName(QStringLiteral("sectionIndicator"));
     headerRow->addWidget(m_indicator, 0, Qt::AlignVCenter);
 
-    m_body = new QWidget;
+    m_body = body;
     m_body->setObjectName(QStringLiteral("sectionBody"));
-    auto *rows = new QVBoxLayout(m_body);
-    rows->setContentsMargins(0, 0, 0, 8);
-    rows->setSpacing(8);
-    for (QWidget *child : children)
-        rows->addWidget(child);
     m_body->setVisible(m_isExpanded);
 
     auto *column = new QVBoxLayout(this);
@@ -86,14 +101,33 @@ QString SectionExpansionTile::title() const
     return m_title->text();
 }
 
+bool SectionExpansionStates::expanded(qint64 sectionId, bool initiallyExpanded) const
+{
+    const auto known = m_expanded->find(sectionId);
+    return known != m_expanded->end() ? known->second : initiallyExpanded;
+}
+
+void SectionExpansionStates::remember(SectionExpansionTile *tile, qint64 sectionId) const
+{
+    QObject::connect(tile, &SectionExpansionTile::expansionChanged, tile,
+                     [memory = m_expanded, sectionId](bool open) { (*memory)[sectionId] = open; });
+}
+
 SectionExpansionTile *SectionExpansionStates::tile(qint64 sectionId, const QString &title,
                                                    const QList<QWidget *> &children, bool initiallyExpanded,
                                                    QWidget *parent) const
 {
-    const auto known = m_expanded->find(sectionId);
-    const bool expanded = known != m_expanded->end() ? known->second : initiallyExpanded;
-    auto *tile = new SectionExpansionTile(title, children, expanded, parent);
-    QObject::connect(tile, &SectionExpansionTile::expansionChanged, tile,
-                     [memory = m_expanded, sectionId](bool open) { (*memory)[sectionId] = open; });
+    auto *tile = new SectionExpansionTile(title, children, expanded(sectionId, initiallyExpanded), parent);
+    remember(tile, sectionId);
+    return tile;
+}
+
+SectionExpansionTile *SectionExpansionStates::tile(qint64 sectionId, const QString &title, int rowCount,
+                                                   SectionExpansionTile::RowBuilder buildRow,
+                                                   bool initiallyExpanded, QWidget *parent) const
+{
+    auto *tile = new SectionExpansionTile(title, rowCount, std::move(buildRow), expanded(sectionId, initiallyExpanded),
+                                          parent);
+    remember(tile, sectionId);
     return tile;
 }

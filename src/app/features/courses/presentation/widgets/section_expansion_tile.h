@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -18,7 +19,13 @@ class SectionExpansionTile final : public QWidget {
     Q_OBJECT
 
 public:
+    using RowBuilder = std::function<QWidget *(int index)>;
+
     SectionExpansionTile(const QString &title, const QList<QWidget *> &children, bool initiallyExpanded,
+                         QWidget *parent = nullptr);
+    // `rowCount` rows made by `buildRow` only while they are in or near view
+    // (LazyRows), for sections of any length.
+    SectionExpansionTile(const QString &title, int rowCount, RowBuilder buildRow, bool initiallyExpanded,
                          QWidget *parent = nullptr);
 
     bool isExpanded() const { return m_isExpanded; }
@@ -33,6 +40,8 @@ signals:
     void expansionChanged(bool expanded);
 
 private:
+    void build(const QString &title, QWidget *body);
+
     bool m_isExpanded;
     QWidget *m_header;
     QLabel *m_title;
@@ -51,7 +60,13 @@ public:
 
     SectionExpansionTile *tile(qint64 sectionId, const QString &title, const QList<QWidget *> &children,
                                bool initiallyExpanded, QWidget *parent = nullptr) const;
+    SectionExpansionTile *tile(qint64 sectionId, const QString &title, int rowCount,
+                               SectionExpansionTile::RowBuilder buildRow, bool initiallyExpanded,
+                               QWidget *parent = nullptr) const;
 
 private:
+    bool expanded(qint64 sectionId, bool initiallyExpanded) const;
+    void remember(SectionExpansionTile *tile, qint64 sectionId) const;
+
     std::shared_ptr<std::map<qint64, bool>> m_expanded;
 };

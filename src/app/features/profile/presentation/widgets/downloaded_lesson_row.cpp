@@ -6,6 +6,7 @@
 
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
+#include "core/utils/shown_text.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
 #include "features/courses/presentation/widgets/lesson_shadow_container.h"
@@ -22,7 +23,7 @@ QWidget *dlrVideoContent(const DownloadedLesson &lesson) {
     texts->setSpacing(4);
     QLabel *title = appText(AppTextStyle::workSans14pxRegular(), content, {.colour = colors.gray700()});
     title->setObjectName(QStringLiteral("lessonTitle"));
-    title->setText(lesson.title);
+    title->setText(shownText(lesson.title));
     texts->addWidget(title);
     if (lesson.duration) {
         QLabel *duration = appText(AppTextStyle::workSans12pxRegular(), content, {.colour = colors.gray650()});
@@ -50,7 +51,7 @@ QWidget *dlrAttachmentContent(const DownloadedLesson &lesson) {
     row->addWidget(pdf, 0, Qt::AlignVCenter);
     QLabel *title = appText(AppTextStyle::workSans14pxRegular(), content, {.colour = colors.gray700()});
     title->setObjectName(QStringLiteral("lessonTitle"));
-    title->setText(lesson.title);
+    title->setText(shownText(lesson.title));
     row->addWidget(title, 1);
     QLabel *view = appText(AppTextStyle::workSans14pxBold(), content, {.colour = colors.gray700(), .wordWrap = false});
     view->setObjectName(QStringLiteral("lessonView"));
