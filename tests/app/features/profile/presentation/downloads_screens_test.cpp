@@ -326,7 +326,8 @@ TEST_F(DownloadsScreensTest, GesturesOpenTheDialogAndNeverRemoveTheRow) {
         ConfirmationDialog *shown = dialog();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->title(), QStringLiteral("Delete lesson"));
-        EXPECT_EQ(shown->message(), QStringLiteral("Are you sure you want to delete \"1. Lesson\"?"));
+        // The title is isolated, so that in Arabic it is not scrambled.
+        EXPECT_EQ(shown->message(), QStringLiteral("Are you sure you want to delete \"\u20681. Lesson\u2069\"?"));
         EXPECT_TRUE(router->pushes().empty());
 
         QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
@@ -399,7 +400,7 @@ TEST_F(DownloadsScreensTest, TheCourseDialogDeletesTheWholeCourse) {
     EXPECT_TRUE(router->pushes().empty());
     EXPECT_EQ(dialog()->title(), QStringLiteral("Delete course"));
     EXPECT_EQ(dialog()->message(),
-              QStringLiteral("Are you sure you want to delete all downloads for \"Course calc\"?"));
+              QStringLiteral("Are you sure you want to delete all downloads for \"\u2068Course calc\u2069\"?"));
     QTest::mouseClick(dialog()->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return t->list().isEmpty(); }));
     settle();
