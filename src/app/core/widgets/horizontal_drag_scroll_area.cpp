@@ -1,6 +1,9 @@
 #include "core/widgets/horizontal_drag_scroll_area.h"
 
+#include <cstdlib>
+
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "core/widgets/drag_gesture.h"
 
@@ -24,4 +27,24 @@ HorizontalDragScrollArea::HorizontalDragScrollArea(QWidget *content, QWidget *pa
         const int dx = qRound(moved.x());
         horizontalScrollBar()->setValue(isRightToLeft() ? m_startValue + dx : m_startValue - dx);
     };
+}
+
+void HorizontalDragScrollArea::wheelEvent(QWheelEvent *event)
+{
+    QPoint turn = event->pixelDelta().isNull() ? event->angleDelta() : event->pixelDelta();
+    const bool inPixels = !event->pixelDelta().isNull();
+    int along = 0;
+    if (std::abs(turn.x()) > std::abs(turn.y()))
+        along = turn.x();
+    else if (event->modifiers() & Qt::ShiftModifier)
+        along = turn.y();
+    QScrollBar *bar = horizontalScrollBar();
+    if (along == 0 || bar->maximum() == bar->minimum()) {
+        event->ignore();
+        return;
+    }
+    // A notch (120) moves three single steps, as a list's wheel does.
+    const int by = inPixels ? along : along * 3 * bar->singleStep() / 120;
+    bar->setValue(bar->value() - by);
+    event->accept();
 }

@@ -23,7 +23,7 @@ PaginatedListWidgetBase *categoryGrid(state::Container &container, qint64 sectio
     CategoryGrid::Options options;
     options.headerBuilder = [](QWidget *) { return QList<QWidget *>{}; };
     options.gridDelegate = GridDelegate{.crossAxisCount = 2, .mainAxisSpacing = 12, .crossAxisSpacing = 12,
-                                        .childAspectRatio = 1};
+                                        .childAspectRatio = 1, .maxCrossAxisExtent = 220};
     return new CategoryGrid(
         container, allCourseCategoriesNotifierProvider(sectionId),
         [c](QWidget *, const CategoryItem &category, int, const QString &) -> QWidget * {

@@ -1,5 +1,8 @@
 #include "features/profile/presentation/downloads_screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -35,28 +38,35 @@ public:
     QSize sizeHint() const override { return QSize(180, heightForWidth(180)); }
 };
 
-// Two columns of cells 0.75 as wide as high, placed by hand: a grid layout
-// inside a scroll area does not keep a height-for-width ratio.
+// Columns of cells 0.75 as wide as high, placed by hand (a grid layout
+// inside a scroll area does not keep a height-for-width ratio): two at the
+// least, more as the width allows cells of at most kMaxCellWidth.
 class DsGrid final : public QWidget {
 public:
     static constexpr int kSpacing = 16;
+    static constexpr int kMaxCellWidth = 220;
     using QWidget::QWidget;
     QList<QWidget *> cells;
 
+    static int columns(int width) {
+        return std::max(2, int(std::ceil(double(width + kSpacing) / (kMaxCellWidth + kSpacing))));
+    }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
-        const int rows = int((cells.size() + 1) / 2);
+        const int perRow = columns(width);
+        const int rows = int((cells.size() + perRow - 1) / perRow);
         return rows == 0 ? 0 : rows * cellHeight(width) + (rows - 1) * kSpacing;
     }
     QSize sizeHint() const override { return QSize(376, heightForWidth(376)); }
     void place() {
-        const int cellWidth = (width() - kSpacing) / 2;
+        const int perRow = columns(width());
+        const int cellWidth = cellWidthFor(width());
         const int cellHeightNow = cellHeight(width());
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         for (int i = 0; i < cells.size(); ++i) {
-            const int column = rtl ? 1 - i % 2 : i % 2;
-            cells[i]->setGeometry(column * (cellWidth + kSpacing), (i / 2) * (cellHeightNow + kSpacing), cellWidth,
-                                  cellHeightNow);
+            const int column = rtl ? perRow - 1 - i % perRow : i % perRow;
+            cells[i]->setGeometry(column * (cellWidth + kSpacing), (i / perRow) * (cellHeightNow + kSpacing),
+                                  cellWidth, cellHeightNow);
             cells[i]->show();
         }
         updateGeometry();
@@ -69,7 +79,11 @@ protected:
     }
 
 private:
-    static int cellHeight(int width) { return qRound(((width - kSpacing) / 2) / kDsCellAspect); }
+    static int cellWidthFor(int width) {
+        const int perRow = columns(width);
+        return (width - (perRow - 1) * kSpacing) / perRow;
+    }
+    static int cellHeight(int width) { return qRound(cellWidthFor(width) / kDsCellAspect); }
 };
 
 } // namespace

@@ -154,6 +154,41 @@ TEST_F(DownloadsScreensTest, TheGridShowsEachCourseAndAnEmptyListShowsTheEmptyVi
     EXPECT_EQ(*pushes[0].valueAs<QString>(), QStringLiteral("alg"));
 }
 
+// The grid's columns come from the width: two in a narrow window, more of
+// a readable size in a wide one, each row from its start (the right in
+// Arabic).
+TEST_F(DownloadsScreensTest, TheGridTakesItsColumnsFromTheWidth) {
+    QList<DownloadedCourse> courses;
+    for (int i = 0; i < 7; ++i)
+        courses << t->course(QStringLiteral("c%1").arg(i), {lesson(i + 1, "a")});
+    make(courses);
+    for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        direction = dir;
+        DownloadsScreen *screen = openGrid();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->cells().size(), 7);
+        for (const auto &[width, columns] : {std::pair{420, 2}, std::pair{900, 4}, std::pair{1280, 6}}) {
+            SCOPED_TRACE(width);
+            window->resize(width, 800);
+            navigator->resize(window->size());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            const auto cells = screen->cells();
+            int inFirstRow = 0;
+            for (const QWidget *cell : cells)
+                inFirstRow += cell->y() == cells[0]->y();
+            EXPECT_EQ(inFirstRow, columns);
+            EXPECT_LE(cells[0]->width(), 220);
+            EXPECT_NEAR(double(cells[0]->width()) / cells[0]->height(), 0.75, 0.02);
+            // The second cell follows the first along the line.
+            if (dir == Qt::LeftToRight)
+                EXPECT_LT(cells[0]->x(), cells[1]->x());
+            else
+                EXPECT_GT(cells[0]->x(), cells[1]->x());
+        }
+    }
+}
+
 TEST_F(DownloadsScreensTest, SectionsKeepTheirFirstOrderAndRowsShowTheirType) {
     make({t->course(QStringLiteral("calc"),
                     {dstLesson(1, "a", "A"), dstLesson(2, "b", "B", "attachment"),
@@ -297,7 +332,8 @@ TEST_F(DownloadsScreensTest, GesturesOpenTheDialogAndNeverRemoveTheRow) {
         ConfirmationDialog *shown = dialog();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->title(), QStringLiteral("Delete lesson"));
-        EXPECT_EQ(shown->message(), QStringLiteral("Are you sure you want to delete \"1. Lesson\"?"));
+        // The title is isolated, so that in Arabic it is not scrambled.
+        EXPECT_EQ(shown->message(), QStringLiteral("Are you sure you want to delete \"\u20681. Lesson\u2069\"?"));
         EXPECT_TRUE(router->pushes().empty());
 
         QTest::mouseClick(shown->cancelButton(), Qt::LeftButton);
@@ -370,7 +406,7 @@ TEST_F(DownloadsScreensTest, TheCourseDialogDeletesTheWholeCourse) {
     EXPECT_TRUE(router->pushes().empty());
     EXPECT_EQ(dialog()->title(), QStringLiteral("Delete course"));
     EXPECT_EQ(dialog()->message(),
-              QStringLiteral("Are you sure you want to delete all downloads for \"Course calc\"?"));
+              QStringLiteral("Are you sure you want to delete all downloads for \"\u2068Course calc\u2069\"?"));
     QTest::mouseClick(dialog()->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return t->list().isEmpty(); }));
     settle();

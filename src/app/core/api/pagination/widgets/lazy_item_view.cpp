@@ -103,12 +103,21 @@ QWidget *LazyItemView::itemWidget(int index) const {
 }
 
 int LazyItemView::columnOf(int index) const {
-    return m_grid ? index % m_grid->crossAxisCount : 0;
+    return m_grid ? index % columnCount() : 0;
+}
+
+int LazyItemView::columnCount() const {
+    if (!m_grid) return 1;
+    if (m_grid->maxCrossAxisExtent <= 0) return m_grid->crossAxisCount;
+    const qreal spacing = m_grid->crossAxisSpacing;
+    const int fitting =
+        static_cast<int>(std::ceil((innerWidth() + spacing) / (m_grid->maxCrossAxisExtent + spacing)));
+    return std::max(m_grid->crossAxisCount, fitting);
 }
 
 int LazyItemView::rowCount() const {
     if (!m_grid) return m_count;
-    return (m_count + m_grid->crossAxisCount - 1) / m_grid->crossAxisCount;
+    return (m_count + columnCount() - 1) / columnCount();
 }
 
 int LazyItemView::innerWidth() const {
@@ -116,7 +125,7 @@ int LazyItemView::innerWidth() const {
 }
 
 int LazyItemView::cellWidth() const {
-    const int columns = m_grid->crossAxisCount;
+    const int columns = columnCount();
     const qreal spare = innerWidth() - (columns - 1) * m_grid->crossAxisSpacing;
     return std::max(0, static_cast<int>(std::floor(spare / columns)));
 }
@@ -251,7 +260,7 @@ void LazyItemView::place() {
     }
     m_widthMeasured = width;
     const int viewHeight = viewport()->height();
-    const int columns = m_grid ? m_grid->crossAxisCount : 1;
+    const int columns = columnCount();
 
     int firstRow = 0, lastRow = -1;
     // Measuring rows moves those after them; a few passes settle it.

@@ -8,13 +8,16 @@
 
 #include <QAbstractScrollArea>
 
-// A fixed number of columns: cells are (width - spacing) / columns wide and
-// width / childAspectRatio high.
+// Columns of cells (width - spacing) / columns wide and width /
+// childAspectRatio high: crossAxisCount of them, or with maxCrossAxisExtent
+// as many as it takes to keep each cell at most that wide (never fewer than
+// crossAxisCount), so a wide window shows more cells of a readable size.
 struct GridDelegate {
     int crossAxisCount = 2;
     qreal mainAxisSpacing = 0;
     qreal crossAxisSpacing = 0;
     qreal childAspectRatio = 1;
+    int maxCrossAxisExtent = 0;
 };
 
 // A vertical scroll view over `count` items whose widgets are made only for
@@ -58,6 +61,8 @@ public:
     int contentHeight() const;
     // The column an item's widget sits in (0 in the list form).
     int columnOf(int index) const;
+    // The columns at the present width (1 in the list form).
+    int columnCount() const;
 
     // Lays out now instead of on the next turn of the event loop.
     void layoutNow();
