@@ -142,9 +142,16 @@ struct HttpConsumer::ReplyWatch {
         const std::weak_ptr<ReplyWatch> weakWatch = watch;
         const auto stop = [weakWatch, guard, connectTimer, receiveTimer](HttpErrorKind kind) {
             const std::shared_ptr<ReplyWatch> watch = weakWatch.lock();
-            // A reply that has finished waits only for its request to resume.
-            if (!watch || watch->stopped || !guard || guard->isFinished())
+            if (!watch || watch->stopped || !guard)
                 return;
+            // A reply that has finished waits only for its request to
+            // resume: a timer falling due meanwhile found it in time, but an
+            // answer over the limit stays too large.
+            if (guard->isFinished()) {
+                if (kind == HttpErrorKind::TooLarge)
+                    watch->stopped = kind;
+                return;
+            }
             watch->stopped = kind;
             connectTimer->stop();
             receiveTimer->stop();
