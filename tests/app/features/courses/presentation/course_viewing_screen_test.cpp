@@ -802,6 +802,7 @@ TEST_F(CourseViewingScreenTest, ThePlayersKeysWorkWhereverTheFocusIsOutsideAText
     auto *field = new QLineEdit(screen->info());
     field->setObjectName(QStringLiteral("someTextField"));
     static_cast<QVBoxLayout *>(screen->info()->layout())->addWidget(field);
+    field->show();  // a layout shows a new child only on a later turn
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     player->setLength(60s);
