@@ -15,7 +15,7 @@
 
 #include "core/models/json_read.h"
 #include "features/courses/models/course_section.h"
-#include "features/courses/presentation/course_lessons_section.h"
+#include "features/courses/presentation/details/course_lessons_section.h"
 #include "features/courses/presentation/widgets/lazy_rows.h"
 #include "state/state.h"
 

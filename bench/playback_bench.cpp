@@ -39,7 +39,7 @@
 #include "core/providers/storage_providers.h"
 #include "core/services/in_memory_secure_store.h"
 #include "core/services/preferences_store.h"
-#include "features/courses/presentation/course_video_player_screen.h"
+#include "features/courses/presentation/player/course_video_player_screen.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 #include "support/fixture_server.h"

@@ -3,7 +3,7 @@
 // cards, the course's name and its numbered lessons; at desktop sizes the
 // video and the lessons side by side.
 
-#include "features/courses/presentation/course_viewing_screen.h"
+#include "features/courses/presentation/viewing/course_viewing_screen.h"
 #include "gallery.h"
 #include "sample_courses.h"
 #include "screen_host.h"

@@ -19,8 +19,8 @@
 #include "core/player/video_surface.h"
 #include "core/widgets/module_missing_view.h"
 #include "features/checkout/presentation/payment_webview_screen.h"
-#include "features/courses/presentation/course_attachment_preview_screen.h"
-#include "features/courses/presentation/course_meeting_webview_screen.h"
+#include "features/courses/presentation/attachment/course_attachment_preview_screen.h"
+#include "features/courses/presentation/meeting/course_meeting_webview_screen.h"
 #include "support/api_test_support.h"
 #include "support/fixture_server.h"
 

@@ -12,7 +12,7 @@
 #include "features/auth/data/auth_repository.h"
 #include "features/categories/data/filter_lists_api.h"
 #include "features/courses/data/courses_repository.h"
-#include "features/courses/presentation/my_courses_notifier.h"
+#include "features/courses/presentation/my_courses/my_courses_notifier.h"
 #include "features/home/data/home_repository.h"
 #include "features/wishlist/data/wishlist_repository.h"
 #include "seed/accounts.h"

@@ -1,7 +1,7 @@
 #include "features/checkout/presentation/back_to_course.h"
 
 #include "core/routes/app_router.h"
-#include "features/courses/presentation/course_details_notifier.h"
+#include "features/courses/presentation/details/course_details_notifier.h"
 #include "state/container.h"
 
 void backToCourse(state::Container &container, const QString &courseSlug)

@@ -1,6 +1,6 @@
 #include "features/main/presentation/main_tab_pages.h"
 
-#include "features/courses/presentation/my_courses_screen.h"
+#include "features/courses/presentation/my_courses/my_courses_screen.h"
 #include "features/home/presentation/home_screen.h"
 #include "features/profile/presentation/profile_screen.h"
 #include "features/search/presentation/search_screen.h"

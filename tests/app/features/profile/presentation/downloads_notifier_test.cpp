@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "core/api/error_handler.h"
-#include "features/courses/presentation/lesson_downloader.h"
+#include "features/courses/presentation/viewing/lesson_downloader.h"
 #include "features/profile/presentation/download_progress_notifier.h"
 #include "support/wait_until.h"
 

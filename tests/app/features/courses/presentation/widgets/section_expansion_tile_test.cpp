@@ -6,7 +6,7 @@
 #include "core/widgets/app_icon.h"
 #include "features/courses/models/course_review.h"
 #include "features/courses/presentation/widgets/course_review_item.h"
-#include "features/courses/presentation/widgets/empty_reviews_widget.h"
+#include "features/courses/presentation/details/empty_reviews_widget.h"
 #include "features/courses/presentation/widgets/section_expansion_tile.h"
 #include "generated/l10n/app_localizations.h"
 #include "support/course_test_support.h"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "features/courses/presentation/viewing/lesson_downloader.h"
+
+namespace state {
+class Container;
+}
+struct CourseLecture;
+class DownloadBanner;
+class LessonDownloadButton;
+class QWidget;
+
+// The download controls of the course viewer's lecture rows, one helper per
+// screen (a child of it). Each row asks for its button; a click downloads the
+// lecture's file ("original_url" of a video, "attachment_url" of an
+// attachment) through the run-wide LessonDownloader, shows a banner at the
+// top of the window while it runs and a snack bar when it ends. The download
+// itself does not depend on the screen: it completes and is listed after the
+// screen is gone; only the banner and the snack bars need the screen.
+class LessonDownloadControls final : public QObject {
+    Q_OBJECT
+
+public:
+    LessonDownloadControls(state::Container &container, QString courseSlug, QWidget *screen);
+    ~LessonDownloadControls() override;
+
+    // The button of a video or attachment lecture (nullptr for any other
+    // kind). Without the URL its type needs, a click does nothing.
+    LessonDownloadButton *buildDownloadButton(const CourseLecture &lecture, const QString &sectionTitle,
+                                              const QString &numberedTitle, QWidget *parent = nullptr);
+
+    // A listed lecture answers "Already downloaded"; one downloading now, or
+    // a course whose details are not loaded, starts nothing.
+    void downloadLesson(const CourseLecture &lecture, const QString &sectionTitle, const QString &numberedTitle,
+                        const QString &type, const std::optional<QString> &url);
+
+    // One banner shows at a time; later ones wait their turn. Hiding takes
+    // away the one shown.
+    void showDownloadBanner(const QString &numberedTitle, qint64 lectureId);
+    void hideDownloadBanner();
+
+    DownloadBanner *shownBanner() const { return m_banner; }
+    int waitingBanners() const { return int(m_waiting.size()); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    static QCoro::Task<> run(QPointer<LessonDownloadControls> self, std::shared_ptr<LessonDownloader> downloader,
+                             LessonDownloadRequest request);
+    void showNextBanner();
+    void placeBanner();
+
+    state::Container &m_container;
+    QString m_courseSlug;
+    QPointer<QWidget> m_screen;
+    QPointer<DownloadBanner> m_banner;
+    std::deque<std::pair<QString, qint64>> m_waiting;
+};
