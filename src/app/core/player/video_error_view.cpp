@@ -40,7 +40,13 @@ VideoErrorView::VideoErrorView(QWidget *parent) : QWidget(parent) {
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
     column->addStretch(1);
-    column->addWidget(m_message, 0, Qt::AlignHCenter);
+    // Between stretches rather than aligned: an aligned label is given the
+    // height of its preferred width and clips the wrapped lines.
+    auto *message = new QHBoxLayout;
+    message->addStretch(1);
+    message->addWidget(m_message, 100);
+    message->addStretch(1);
+    column->addLayout(message);
     column->addLayout(buttons);
     column->addStretch(1);
     retranslate();
