@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFutureWatcher>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <QTextOption>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include "core/design_system/app_theme.h"
 #include "core/widgets/image_cache.h"
@@ -46,6 +48,23 @@ QTextDocument *parse(const QString &html, const QFont &font, const QTextOption &
     return document;
 }
 
+// Holds back the document layout's own timer while the view lays it out in
+// slices: the layout's steps grow to 200,000 characters each, far too long
+// a stop for the window.
+class LayoutTimerHold final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Timer; }
+};
+
+// Characters laid out per step, and the time and the steps a turn of the
+// event loop may spend.
+constexpr int kSliceStep = 4000;
+constexpr int kSliceSteps = 25;
+constexpr qint64 kSliceBudgetMs = 20;
+
 using Parsed = std::shared_ptr<std::unique_ptr<QTextDocument>>;
 
 int pageWidth(const QTextDocument *document) {
@@ -54,7 +73,10 @@ int pageWidth(const QTextDocument *document) {
 
 } // namespace
 
-HtmlView::HtmlView(ImageCache *cache, const QString &data, QWidget *parent) : QTextBrowser(parent), m_cache(cache) {
+HtmlView::HtmlView(ImageCache *cache, const QString &data, QWidget *parent)
+    : QTextBrowser(parent), m_cache(cache), m_timerHold(new LayoutTimerHold(this)), m_slices(new QTimer(this)) {
+    m_slices->setInterval(0);
+    connect(m_slices, &QTimer::timeout, this, &HtmlView::layOutSlice);
     setFrameShape(QFrame::NoFrame);
     setReadOnly(true);
     setOpenLinks(false);
@@ -111,19 +133,18 @@ void HtmlView::setData(const QString &data) {
 
 void HtmlView::showData() {
     const quint64 generation = ++m_generation;
-    const QString html = displayable(m_data);
     QTextOption option;
     option.setWrapMode(wordWrapMode());
     option.setTextDirection(layoutDirection());
     option.setAlignment(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute
                                                              : Qt::AlignLeft | Qt::AlignAbsolute);
-    if (html.size() <= kInlineLength) {
+    if (m_data.size() <= kInlineLength) {
         m_parsing = false;
-        install(parse(html, font(), option));
+        install(parse(displayable(m_data), font(), option));
         return;
     }
 
-    // Parsing a long text takes seconds: it is done on a worker, and the view
+    // Cleaning and parsing a long text takes seconds: it is done on a worker, and the view
     // stays empty until it is ready. The document has no parent and, once
     // parsed, no thread, so the view can take it over.
     m_parsing = true;
@@ -141,9 +162,9 @@ void HtmlView::showData() {
         install(document);
     });
     watcher->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, html, font = font(), option] {
+    QThreadPool::globalInstance()->start([promise, data = m_data, font = font(), option] {
         promise->start();
-        auto document = std::make_unique<std::unique_ptr<QTextDocument>>(parse(html, font, option));
+        auto document = std::make_unique<std::unique_ptr<QTextDocument>>(parse(displayable(data), font, option));
         (*document)->moveToThread(nullptr);
         promise->addResult(Parsed(std::move(document)));
         promise->finish();
@@ -165,14 +186,50 @@ void HtmlView::install(QTextDocument *document) {
     if (previous && previous != document && previous->parent() == this) delete previous;
     connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &HtmlView::onLayoutProgress);
+    startSlices();
     viewport()->update();
+}
+
+void HtmlView::startSlices() {
+    QTextDocument *document = this->document();
+    m_slicePosition = 0;
+    if (document->characterCount() <= kInlineLength || laidOutCompletely()) return;
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    if (m_heldLayout != layout) {
+        if (m_heldLayout) m_heldLayout->removeEventFilter(m_timerHold);
+        m_heldLayout = layout;
+        layout->installEventFilter(m_timerHold);
+    }
+    m_slices->start();
+}
+
+void HtmlView::layOutSlice() {
+    QTextDocument *document = this->document();
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    QElapsedTimer spent;
+    spent.start();
+    for (int step = 0; step < kSliceSteps && !laidOutCompletely() && spent.elapsed() < kSliceBudgetMs; ++step) {
+        m_slicePosition = qMin(m_slicePosition + kSliceStep, document->characterCount() - 1);
+        // Asking a block's place lays the document out down to it.
+        layout->blockBoundingRect(document->findBlock(m_slicePosition));
+    }
+    if (!laidOutCompletely()) {
+        updateGeometry();
+        return;
+    }
+    m_slices->stop();
+    // The layout's own timers may run again: it reports its final size.
+    if (m_heldLayout) m_heldLayout->removeEventFilter(m_timerHold);
+    m_heldLayout = nullptr;
+    onLayoutProgress();
 }
 
 void HtmlView::layOutAt(int width) const {
     ++m_measuredLayouts;
-    // A full relayout: the document lays out a first slice now and the rest
-    // on its own timer, between events.
+    // A full relayout: the document lays out a first slice now, and the view
+    // lays out the rest of a long text in slices between events.
     document()->setPageSize(QSizeF(width, -1));
+    const_cast<HtmlView *>(this)->startSlices();
 }
 
 bool HtmlView::laidOutCompletely() const {

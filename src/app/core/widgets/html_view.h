@@ -9,7 +9,9 @@
 #include <QUrl>
 
 class ImageCache;
+class QAbstractTextDocumentLayout;
 class QTextDocument;
+class QTimer;
 
 // Server HTML shown read-only. Nothing in it runs and nothing is read from
 // disk: a tap on a link does nothing (the view never navigates either),
@@ -75,6 +77,9 @@ private:
     void install(QTextDocument *document);
     // Starts laying the document out at `width` (in slices).
     void layOutAt(int width) const;
+    // A long text is laid out a little each turn of the event loop.
+    void startSlices();
+    void layOutSlice();
     bool laidOutCompletely() const;
     // The height of the text at `textWidth`; `measure` lets a short text be
     // laid out at that width on the spot.
@@ -90,6 +95,10 @@ private:
     QString m_data;
     QHash<QUrl, QImage> m_images;
     QHash<QUrl, bool> m_requested;
+    QObject *m_timerHold;
+    QTimer *m_slices;
+    QPointer<QAbstractTextDocumentLayout> m_heldLayout;
+    int m_slicePosition = 0;
     quint64 m_generation = 0;
     bool m_parsing = false;
     mutable QHash<int, int> m_heights; // exact, by text width

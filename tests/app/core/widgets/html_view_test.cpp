@@ -231,7 +231,8 @@ TEST_F(HtmlViewTest, ALongTextIsParsedAndLaidOutWhileTheWindowRuns) {
     ticker.start();
     ASSERT_TRUE(settled.wait(120000));
     ticker.stop();
-    EXPECT_GE(turnsLayingOut, 5) << turns;
+    // A turn lays out at most 100,000 characters of the million.
+    EXPECT_GE(turnsLayingOut, 9) << turns;
     // The empty view while it parsed, then the text: each once, at the view's width.
     EXPECT_EQ(view->measuredLayouts(), before + 2);
 
