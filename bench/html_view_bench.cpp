@@ -3,8 +3,8 @@
 // painting the first screen of it, until the view has settled at its full
 // height. A long text is parsed on a worker and laid out in slices, so the
 // window keeps turning meanwhile: "longest_stall_ms" is the longest time the
-// event loop did not turn while the text opened, and "layouts" how often the
-// document was laid out at a width. Aims: 1 MB opens in at most 0.5 s in a
+// event loop did not turn while the text opened, "shown_ms" when its first
+// screen was on, and "layouts" how often the document was laid out at a width. Aims: 1 MB opens in at most 0.5 s in a
 // Release build; no stall over about 100 ms, even for 30 MB.
 #include <benchmark/benchmark.h>
 
@@ -33,6 +33,7 @@ QString paragraphs(qsizetype bytes) {
 void opens(benchmark::State &state, qsizetype bytes) {
     const QString html = paragraphs(bytes);
     double longestStall = 0;
+    double shown = 0;
     int layouts = 0;
     for (auto _ : state) {
         // As the about page has it: a column in a scroll area.
@@ -45,16 +46,21 @@ void opens(benchmark::State &state, qsizetype bytes) {
         window.show();
 
         QElapsedTimer sinceTurn;
+        QElapsedTimer sinceOpen;
         double stall = 0;
+        HtmlView *view = nullptr;
+        double shownAt = -1;
         QTimer ticker;
         ticker.setInterval(0);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             stall = std::max(stall, sinceTurn.nsecsElapsed() / 1e6);
             sinceTurn.restart();
+            if (shownAt < 0 && view && view->document()->characterCount() > 1) shownAt = sinceOpen.nsecsElapsed() / 1e6;
         });
 
         sinceTurn.start();
-        auto *view = new HtmlView(nullptr, html);
+        sinceOpen.start();
+        view = new HtmlView(nullptr, html);
         column->addWidget(view);
         column->addStretch();
         QEventLoop loop;
@@ -67,9 +73,11 @@ void opens(benchmark::State &state, qsizetype bytes) {
         ticker.stop();
         longestStall = std::max(longestStall, stall);
         layouts = view->measuredLayouts();
+        shown = std::max(shown, shownAt < 0 ? sinceOpen.nsecsElapsed() / 1e6 : shownAt);
     }
     state.counters["layouts"] = layouts;
     state.counters["longest_stall_ms"] = longestStall;
+    state.counters["shown_ms"] = shown;
 }
 
 void BM_HtmlViewOpensAMegabyteOfParagraphs(benchmark::State &state) {
