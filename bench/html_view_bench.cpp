@@ -1,10 +1,18 @@
-// What an about text of 1 MB of ordinary paragraphs costs to open: parsing,
-// measuring its height for the column's width (as the layout asks, several
-// times) and laying out and painting the first screen of it. Aim: well
-// under a second in a Release build.
+// What an about text costs to open: parsing, measuring its height for the
+// column's width (as the layout asks, several times) and laying it out and
+// painting the first screen of it, until the view has settled at its full
+// height. A long text is parsed on a worker and laid out in slices, so the
+// window keeps turning meanwhile: "longest_stall_ms" is the longest time the
+// event loop did not turn while the text opened, "shown_ms" when its first
+// screen was on, and "layouts" how often the document was laid out at a width. Aims: 1 MB opens in at most 0.5 s in a
+// Release build; no stall over about 100 ms, even for 30 MB.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/widgets/html_view.h"
@@ -22,21 +30,65 @@ QString paragraphs(qsizetype bytes) {
     return html;
 }
 
-void BM_HtmlViewOpensAMegabyteOfParagraphs(benchmark::State &state) {
-    const QString html = paragraphs(1024 * 1024);
+void opens(benchmark::State &state, qsizetype bytes) {
+    const QString html = paragraphs(bytes);
+    double longestStall = 0;
+    double shown = 0;
+    int layouts = 0;
     for (auto _ : state) {
-        QWidget window;
-        auto *column = new QVBoxLayout(&window);
-        auto *view = new HtmlView(nullptr, html);
-        column->addWidget(view);
+        // As the about page has it: a column in a scroll area.
+        QScrollArea window;
+        window.setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        window.setWidget(content);
         window.resize(800, 600);
         window.show();
-        QCoreApplication::processEvents();
+
+        QElapsedTimer sinceTurn;
+        QElapsedTimer sinceOpen;
+        double stall = 0;
+        HtmlView *view = nullptr;
+        double shownAt = -1;
+        QTimer ticker;
+        ticker.setInterval(0);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            stall = std::max(stall, sinceTurn.nsecsElapsed() / 1e6);
+            sinceTurn.restart();
+            if (shownAt < 0 && view && view->document()->characterCount() > 1) shownAt = sinceOpen.nsecsElapsed() / 1e6;
+        });
+
+        sinceTurn.start();
+        sinceOpen.start();
+        view = new HtmlView(nullptr, html);
+        column->addWidget(view);
+        column->addStretch();
+        QEventLoop loop;
+        QObject::connect(view, &HtmlView::settled, &loop, &QEventLoop::quit);
+        ticker.start();
+        if (!view->isSettled()) loop.exec();
         benchmark::DoNotOptimize(view->heightForWidth(view->width()));
         benchmark::DoNotOptimize(window.grab(QRect(0, 0, 800, 600)));
-        state.counters["layouts"] = view->measuredLayouts();
+        stall = std::max(stall, sinceTurn.nsecsElapsed() / 1e6);
+        ticker.stop();
+        longestStall = std::max(longestStall, stall);
+        layouts = view->measuredLayouts();
+        shown = std::max(shown, shownAt < 0 ? sinceOpen.nsecsElapsed() / 1e6 : shownAt);
     }
+    state.counters["layouts"] = layouts;
+    state.counters["longest_stall_ms"] = longestStall;
+    state.counters["shown_ms"] = shown;
+}
+
+void BM_HtmlViewOpensAMegabyteOfParagraphs(benchmark::State &state) {
+    opens(state, 1024 * 1024);
 }
 BENCHMARK(BM_HtmlViewOpensAMegabyteOfParagraphs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The largest about text a server may send is a little over this.
+void BM_HtmlViewOpensThirtyMegabytesOfParagraphs(benchmark::State &state) {
+    opens(state, 30 * 1024 * 1024);
+}
+BENCHMARK(BM_HtmlViewOpensThirtyMegabytesOfParagraphs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

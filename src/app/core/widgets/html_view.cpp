@@ -4,23 +4,88 @@
 #include <memory>
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QPromise>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 
 #include "core/design_system/app_theme.h"
 #include "core/widgets/image_cache.h"
 
-HtmlView::HtmlView(ImageCache *cache, const QString &data, QWidget *parent) : QTextBrowser(parent), m_cache(cache) {
+namespace {
+
+// Every resource is asked of the view that shows the text; without one (while
+// it is parsed on a worker) nothing at all is loaded, least of all a file.
+class ServerDocument final : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override {
+        if (auto *view = qobject_cast<HtmlView *>(parent())) return view->loadResource(type, name);
+        return QVariant(QByteArray());
+    }
+};
+
+QTextDocument *parse(const QString &html, const QFont &font, const QTextOption &option) {
+    auto *document = new ServerDocument;
+    document->setUndoRedoEnabled(false);
+    document->setDocumentMargin(0);
+    document->setDefaultFont(font);
+    document->setDefaultTextOption(option);
+    document->setHtml(html);
+    return document;
+}
+
+// Holds back the document layout's own timer while the view lays it out in
+// slices: the layout's steps grow to 200,000 characters each, far too long
+// a stop for the window.
+class LayoutTimerHold final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Timer; }
+};
+
+// Characters laid out per step, and the time and the steps a turn of the
+// event loop may spend.
+constexpr int kSliceStep = 4000;
+constexpr int kSliceSteps = 25;
+constexpr qint64 kSliceBudgetMs = 20;
+
+using Parsed = std::shared_ptr<std::unique_ptr<QTextDocument>>;
+
+int pageWidth(const QTextDocument *document) {
+    return qRound(document->pageSize().width());
+}
+
+} // namespace
+
+HtmlView::HtmlView(ImageCache *cache, const QString &data, QWidget *parent)
+    : QTextBrowser(parent), m_cache(cache), m_timerHold(new LayoutTimerHold(this)), m_slices(new QTimer(this)) {
+    m_slices->setInterval(0);
+    connect(m_slices, &QTimer::timeout, this, &HtmlView::layOutSlice);
     setFrameShape(QFrame::NoFrame);
     setReadOnly(true);
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setTextInteractionFlags(Qt::TextBrowserInteraction);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The view is as tall as its text: a scroll bar would only narrow the
+    // text while a long one is still being measured.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -34,14 +99,15 @@ HtmlView::HtmlView(ImageCache *cache, const QString &data, QWidget *parent) : QT
     palette.setColor(QPalette::Link, colors.primary());
     palette.setColor(QPalette::LinkVisited, colors.primary());
     setPalette(palette);
-    document()->setDefaultFont(AppTextStyle::workSans14pxRegular().font());
-    document()->setDocumentMargin(0);
+    // The editor gives its document the widget's font on every font change.
+    setFont(AppTextStyle::workSans14pxRegular().font());
 
     // A link is shown as one, but a tap on it does nothing: setOpenLinks(false)
     // keeps the browser from following it, and nothing else listens.
-    applyDirection();
     setData(data);
 }
+
+HtmlView::~HtmlView() = default;
 
 QString HtmlView::displayable(const QString &data) {
     // Qt's parser takes <link> for an element with content that is never
@@ -66,12 +132,183 @@ void HtmlView::setData(const QString &data) {
 }
 
 void HtmlView::showData() {
-    setHtml(displayable(m_data));
+    const quint64 generation = ++m_generation;
+    QTextOption option;
+    option.setWrapMode(wordWrapMode());
+    option.setTextDirection(layoutDirection());
+    option.setAlignment(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute
+                                                             : Qt::AlignLeft | Qt::AlignAbsolute);
+    if (m_data.size() <= kInlineLength) {
+        m_parsing = false;
+        install(parse(displayable(m_data), font(), option));
+        return;
+    }
+
+    // Cleaning and parsing a long text takes seconds: it is done on a worker, and the view
+    // stays empty until it is ready. The document has no parent and, once
+    // parsed, no thread, so the view can take it over.
+    m_parsing = true;
+    install(parse(QString(), font(), option));
+    auto promise = std::make_shared<QPromise<Parsed>>();
+    auto *watcher = new QFutureWatcher<Parsed>(this);
+    connect(watcher, &QFutureWatcher<Parsed>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        // Only the latest text counts; an older one is dropped with its holder.
+        if (generation != m_generation || watcher->future().resultCount() == 0) return;
+        const Parsed parsed = watcher->future().result();
+        QTextDocument *document = parsed->release();
+        document->moveToThread(thread());
+        m_parsing = false;
+        install(document);
+    });
+    watcher->setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, data = m_data, font = font(), option] {
+        promise->start();
+        auto document = std::make_unique<std::unique_ptr<QTextDocument>>(parse(displayable(data), font, option));
+        (*document)->moveToThread(nullptr);
+        promise->addResult(Parsed(std::move(document)));
+        promise->finish();
+    });
+}
+
+void HtmlView::install(QTextDocument *document) {
     forgetHeights();
+    QPointer<QTextDocument> previous = this->document();
+    document->setParent(this);
+    // The editor lays a new document out as far down as the view is tall,
+    // all at once; the view is about to take the new text's height instead.
+    const QRect area = viewport()->geometry();
+    const bool tall = area.height() > 1;
+    if (tall) viewport()->setGeometry(QRect(area.topLeft(), QSize(area.width(), 1)));
+    setDocument(document);
+    ++m_measuredLayouts;
+    if (tall) viewport()->setGeometry(area);
+    if (previous && previous != document && previous->parent() == this) delete previous;
+    connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &HtmlView::onLayoutProgress);
+    startSlices();
+    viewport()->update();
+}
+
+void HtmlView::startSlices() {
+    QTextDocument *document = this->document();
+    m_slicePosition = 0;
+    if (document->characterCount() <= kInlineLength || laidOutCompletely()) return;
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    if (m_heldLayout != layout) {
+        if (m_heldLayout) m_heldLayout->removeEventFilter(m_timerHold);
+        m_heldLayout = layout;
+        layout->installEventFilter(m_timerHold);
+    }
+    m_slices->start();
+}
+
+void HtmlView::layOutSlice() {
+    QTextDocument *document = this->document();
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    QElapsedTimer spent;
+    spent.start();
+    for (int step = 0; step < kSliceSteps && !laidOutCompletely() && spent.elapsed() < kSliceBudgetMs; ++step) {
+        m_slicePosition = qMin(m_slicePosition + kSliceStep, document->characterCount() - 1);
+        // Asking a block's place lays the document out down to it.
+        layout->blockBoundingRect(document->findBlock(m_slicePosition));
+    }
+    if (!laidOutCompletely()) {
+        updateGeometry();
+        return;
+    }
+    m_slices->stop();
+    // The layout's own timers may run again: it reports its final size.
+    if (m_heldLayout) m_heldLayout->removeEventFilter(m_timerHold);
+    m_heldLayout = nullptr;
+    onLayoutProgress();
+}
+
+void HtmlView::layOutAt(int width) const {
+    ++m_measuredLayouts;
+    // A full relayout: the document lays out a first slice now, and the view
+    // lays out the rest of a long text in slices between events.
+    document()->setPageSize(QSizeF(width, -1));
+    const_cast<HtmlView *>(this)->startSlices();
+}
+
+bool HtmlView::laidOutCompletely() const {
+    const QTextLayout *last = document()->lastBlock().layout();
+    return last && last->lineCount() > 0;
+}
+
+int HtmlView::estimatedHeight() const {
+    const QTextDocument *document = this->document();
+    auto laidOut = [document](int number) {
+        const QTextLayout *layout = document->findBlockByNumber(number).layout();
+        return layout && layout->lineCount() > 0;
+    };
+    // The document lays out from the top: find the last block it reached.
+    int low = 0;
+    int high = document->blockCount() - 1;
+    if (!laidOut(low)) return 0;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (laidOut(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    const QTextBlock reached = document->findBlockByNumber(low);
+    const qreal bottom = document->documentLayout()->blockBoundingRect(reached).bottom();
+    const qreal done = qMax(1, reached.position() + reached.length());
+    return int(std::ceil(bottom * qMax(done, qreal(document->characterCount())) / done));
+}
+
+int HtmlView::heightForWidth(int width) const {
+    const QMargins margins = contentsMargins();
+    const int textWidth = qMax(0, width - margins.left() - margins.right());
+    return textHeight(textWidth, true) + margins.top() + margins.bottom();
+}
+
+int HtmlView::textHeight(int textWidth, bool measure) const {
+    if (const auto known = m_heights.constFind(textWidth); known != m_heights.constEnd()) return *known;
+    QTextDocument *document = this->document();
+    if (m_parsing) return 0;
+    const bool shortText = document->characterCount() <= kInlineLength;
+    if (measure && shortText && pageWidth(document) != textWidth) {
+        // A short text is measured on the spot, on the view's own document;
+        // the view lays it out at its own width again only when it differs.
+        layOutAt(textWidth);
+    }
+    if (pageWidth(document) == textWidth) {
+        if ((measure && shortText) || laidOutCompletely()) {
+            const int height = int(std::ceil(document->documentLayout()->documentSize().height()));
+            m_heights.insert(textWidth, height);
+            return height;
+        }
+        return estimatedHeight();
+    }
+    // A long text at a width it is not laid out at: lines shorten as the
+    // width grows. It is laid out only once the view has that width.
+    const int from = pageWidth(document);
+    const int height = estimatedHeight();
+    if (from <= 0) return height;
+    return int(std::ceil(qreal(height) * from / qMax(1, textWidth)));
+}
+
+void HtmlView::onLayoutProgress() {
+    if (m_parsing) return;
+    if (laidOutCompletely()) {
+        const int width = pageWidth(document());
+        m_heights.insert(width, int(std::ceil(document()->documentLayout()->documentSize().height())));
+        updateGeometry();
+        if (width == viewport()->width()) emit settled();
+        return;
+    }
+    updateGeometry();
+}
+
+bool HtmlView::isSettled() const {
+    return !m_parsing && pageWidth(document()) == viewport()->width() && laidOutCompletely();
 }
 
 void HtmlView::forgetHeights() {
-    m_measure.reset();
     m_heights.clear();
     updateGeometry();
 }
@@ -88,9 +325,10 @@ QVariant HtmlView::loadResource(int type, const QUrl &name) {
             if (bytes.isEmpty() || !image.loadFromData(bytes)) return;
             m_images.insert(name, image);
             document()->addResource(QTextDocument::ImageResource, name, image);
-            // The image's size changes the layout of everything after it.
-            document()->markContentsDirty(0, document()->characterCount());
+            // The image's size changes the layout of everything after it:
+            // all of it is laid out again, in slices.
             forgetHeights();
+            layOutAt(viewport()->width());
             viewport()->update();
             emit imageLoaded(name);
         });
@@ -101,48 +339,39 @@ QVariant HtmlView::loadResource(int type, const QUrl &name) {
     return blank;
 }
 
-int HtmlView::heightForWidth(int width) const {
+QSize HtmlView::sizeHint() const {
+    // Only a hint: the layout asks heightForWidth for the width it gives,
+    // so nothing is laid out here.
+    const int width = this->width() > 0 ? this->width() : 360;
     const QMargins margins = contentsMargins();
     const int textWidth = qMax(0, width - margins.left() - margins.right());
-    auto known = m_heights.constFind(textWidth);
-    if (known == m_heights.constEnd()) {
-        // The copy asks this view for its resources, never the disk. The
-        // view's own document is left alone: it is laid out at the width the
-        // view has, and a layout may ask for others first.
-        if (!m_measure) m_measure.reset(document()->clone(const_cast<HtmlView *>(this)));
-        m_measure->setTextWidth(textWidth);
-        ++m_measuredLayouts;
-        known = m_heights.insert(textWidth, int(std::ceil(m_measure->size().height())));
-    }
-    return *known + margins.top() + margins.bottom();
-}
-
-QSize HtmlView::sizeHint() const {
-    const int width = this->width() > 0 ? this->width() : 360;
-    return QSize(width, heightForWidth(width));
+    return QSize(width, textHeight(textWidth, false) + margins.top() + margins.bottom());
 }
 
 QSize HtmlView::minimumSizeHint() const {
     return QSize(0, 0);
 }
 
-void HtmlView::applyDirection() {
-    QTextOption option = document()->defaultTextOption();
-    option.setTextDirection(layoutDirection());
-    option.setAlignment(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute
-                                                             : Qt::AlignLeft | Qt::AlignAbsolute);
-    document()->setDefaultTextOption(option);
-}
-
 void HtmlView::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LayoutDirectionChange) {
-        applyDirection();
-        showData();
-    }
     QTextBrowser::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) showData();
 }
 
 void HtmlView::resizeEvent(QResizeEvent *event) {
-    QTextBrowser::resizeEvent(event);
+    // The editor lays the whole document out again on any change of width,
+    // and then as far down as the view is tall, which for this view is all
+    // of it at once. Here a width the document has is kept, and a new one
+    // is laid out in slices.
+    const int width = viewport()->width();
+    if (pageWidth(document()) != width) layOutAt(width);
+    QResizeEvent sameWidth(event->size(), QSize(event->size().width(), event->oldSize().height()));
+    QTextBrowser::resizeEvent(&sameWidth);
     updateGeometry();
+}
+
+void HtmlView::paintEvent(QPaintEvent *event) {
+    // A height asked for another width left the text laid out at that one.
+    const int width = viewport()->width();
+    if (pageWidth(document()) != width) layOutAt(width);
+    QTextBrowser::paintEvent(event);
 }

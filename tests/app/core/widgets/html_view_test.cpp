@@ -4,12 +4,15 @@
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QImage>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
@@ -117,46 +120,149 @@ TEST_F(HtmlViewTest, ALinkTagHidesNothingAfterIt) {
               QStringLiteral("<linkage>a</linkage><p>b</p>"));
 }
 
-// Laying out a long text is what costs: each width once per text, however
-// often the layouts ask, and nothing is laid out again for a width known.
-TEST_F(HtmlViewTest, EachWidthIsLaidOutOncePerText) {
+QString paragraphs(qsizetype length) {
     QString html;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; html.size() < length; ++i)
         html += QStringLiteral("<p>Paragraph %1 of an about text that wraps over several lines at a narrow "
                                "width.</p>")
                     .arg(i);
-    HtmlView view(nullptr, html);
+    return html;
+}
+
+// A page as the screens have it: a column in a scroll area, so the view
+// takes the height it asks for at the column's width.
+struct Page {
+    QScrollArea area;
+    QVBoxLayout *column;
+
+    Page() {
+        area.setFrameShape(QFrame::NoFrame);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.setWidgetResizable(true);
+        auto *content = new QWidget;
+        column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        area.setWidget(content);
+    }
+    void add(QWidget *view) {
+        column->addWidget(view);
+        column->addStretch();
+    }
+    void resize(int width, int height) {
+        area.resize(width, height);
+        QCoreApplication::processEvents();
+    }
+};
+
+// Laying out a long text is what costs: the view's one document is the only
+// layout, each width is laid out once however often the layouts ask, and the
+// view does not lay out again a width its document already has.
+TEST_F(HtmlViewTest, EachWidthIsLaidOutOncePerText) {
+    HtmlView view(nullptr, paragraphs(30000));
+    const int installed = view.measuredLayouts();
+    EXPECT_EQ(installed, 1); // the editor's own, at the width it has
     const int narrow = view.heightForWidth(300);
     const int wide = view.heightForWidth(600);
     EXPECT_GT(narrow, wide);
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(view.heightForWidth(300), narrow);
         EXPECT_EQ(view.heightForWidth(600), wide);
+        EXPECT_EQ(view.sizeHint().height() > 0, true);
     }
-    EXPECT_EQ(view.measuredLayouts(), 2);
+    EXPECT_EQ(view.measuredLayouts(), installed + 2);
 
-    // Inside a real layout, resized back and forth.
-    QWidget window;
-    auto *column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(&view);
-    column->addStretch();
-    window.resize(600, 800);
-    window.show();
+    // Inside a real layout: shown at the width last measured, nothing is laid
+    // out again; each change of width afterwards is one layout, whatever the
+    // layouts ask meanwhile, and a change of height is none.
+    Page page;
+    page.area.resize(600, 800);
+    page.area.show();
     QCoreApplication::processEvents();
-    const int afterShow = view.measuredLayouts();
-    for (int width : {300, 600, 300, 600}) {
-        window.resize(width, 800);
+    page.add(&view);
+    for (int i = 0; i < 3; ++i) // shown, then the layout request it posts
         QCoreApplication::processEvents();
-    }
-    EXPECT_EQ(view.measuredLayouts(), afterShow) << "a width already measured was laid out again";
+    EXPECT_EQ(view.measuredLayouts(), installed + 2) << "a width already measured was laid out again";
+    EXPECT_EQ(view.height(), wide);
+    for (int width : {300, 600, 300, 600})
+        page.resize(width, 800);
+    EXPECT_EQ(view.measuredLayouts(), installed + 6);
+    page.resize(600, 900);
+    EXPECT_EQ(view.measuredLayouts(), installed + 6);
+    EXPECT_EQ(view.height(), wide);
 
     // A new text is measured anew.
     view.setData(QStringLiteral("<p>short</p>"));
-    EXPECT_LT(view.heightForWidth(300), narrow);
-    EXPECT_EQ(view.measuredLayouts(), afterShow + 1);
-    column->removeWidget(&view);
+    EXPECT_LT(view.heightForWidth(600), wide);
+    EXPECT_EQ(view.measuredLayouts(), installed + 7);
+    page.column->removeWidget(&view);
     view.setParent(nullptr);
+}
+
+// A long text never holds the window: it is parsed on a worker and laid out
+// in slices with the event loop turning between them, and asking its height
+// meanwhile gives an estimate rather than laying it all out at once. Once it
+// has settled, the height is the text's own.
+TEST_F(HtmlViewTest, ALongTextIsParsedAndLaidOutWhileTheWindowRuns) {
+    const QString html = paragraphs(1024 * 1024);
+    Page page;
+    auto *view = new HtmlView(nullptr);
+    page.add(view);
+    page.area.resize(600, 800);
+    page.area.show();
+    QCoreApplication::processEvents();
+    const int before = view->measuredLayouts();
+
+    QSignalSpy settled(view, &HtmlView::settled);
+    view->setData(html);
+    EXPECT_EQ(view->document()->characterCount(), 1) << "parsed on the spot";
+    EXPECT_FALSE(view->isSettled());
+
+    int turns = 0;
+    int turnsLayingOut = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++turns;
+        if (view->document()->characterCount() <= 1 || view->isSettled()) return;
+        ++turnsLayingOut;
+        EXPECT_GT(view->heightForWidth(600), 0);
+        EXPECT_FALSE(view->isSettled()) << "a height asked laid the whole text out at once";
+    });
+    ticker.start();
+    ASSERT_TRUE(settled.wait(120000));
+    ticker.stop();
+    // A turn lays out at most 100,000 characters of the million.
+    EXPECT_GE(turnsLayingOut, 9) << turns;
+    // The empty view while it parsed, then the text: each once, at the view's width.
+    EXPECT_EQ(view->measuredLayouts(), before + 2);
+
+    QTextDocument reference;
+    reference.setDocumentMargin(0);
+    reference.setDefaultFont(view->font());
+    reference.setDefaultTextOption(view->document()->defaultTextOption());
+    reference.setHtml(html);
+    reference.setTextWidth(600);
+    EXPECT_NEAR(view->heightForWidth(600), reference.size().height(), 1.0);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(view->height(), reference.size().height(), 1.0);
+    EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("Paragraph 0 of an about text")));
+}
+
+// Only the latest text counts: one still being parsed when another is set
+// never shows.
+TEST_F(HtmlViewTest, ALaterTextReplacesOneStillBeingParsed) {
+    HtmlView view(nullptr);
+    view.resize(400, 300);
+    view.show();
+    view.setData(paragraphs(512 * 1024));
+    view.setData(QStringLiteral("<p>the latest</p>"));
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("the latest"));
+    // Let the worker's document arrive and be dropped.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("the latest"));
+    EXPECT_TRUE(view.isSettled() || view.heightForWidth(400) > 0);
 }
 
 TEST_F(HtmlViewTest, FetchesOnlyHttpsImagesThroughTheCache) {
