@@ -186,7 +186,7 @@ void SnackBarHost::place() {
     if (parent == nullptr) return;
     if (messages().isEmpty()) {
         hide();
-        clearLists(QRect());
+        clearListsLater();
         return;
     }
     const int width = qMax(0, parent->width() - 2 * kMargin);
@@ -213,7 +213,21 @@ void SnackBarHost::place() {
     setGeometry(kMargin, qMax(0, bottom - height), width, height);
     show();
     raise();
-    clearLists(geometry());
+    clearListsLater();
+}
+
+void SnackBarHost::clearListsLater() {
+    // Not while a layout or a page's teardown calls place: the room changes
+    // the lists' layouts.
+    if (m_clearPending) return;
+    m_clearPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_clearPending = false;
+            clearLists(isVisible() ? geometry() : QRect());
+        },
+        Qt::QueuedConnection);
 }
 
 void SnackBarHost::clearLists(const QRect &strip) {

@@ -68,6 +68,7 @@ protected:
 private:
     friend class SnackBarKeepClearWatcher;
     void place();
+    void clearListsLater();
     void clearLists(const QRect &strip);
     void showNextQueued();
     void dismissCurrent();
@@ -83,5 +84,6 @@ private:
     QPointer<QWidget> m_current;
     // The scroll areas given room under the strip.
     QList<QPointer<QAbstractScrollArea>> m_cleared;
+    bool m_clearPending = false;
     state::ClockTimer m_timer;
 };
