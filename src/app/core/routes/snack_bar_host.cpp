@@ -31,9 +31,11 @@ void setClearance(QAbstractScrollArea *area, int room) {
     content->setContentsMargins(margins);
 }
 
-// A list running down under the strip: shown, scrolling up and down.
+// A list running on under the strip: shown, scrolling up and down, longer
+// than its view. One that fits gains no scrolling it did not have.
 bool runsUnder(const QAbstractScrollArea *area, const QWidget *parent, const QRect &strip) {
     if (!area->isVisible() || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return false;
+    if (area->verticalScrollBar()->maximum() <= 0 && clearanceOf(area) == 0) return false;
     const QWidget *viewport = area->viewport();
     const QRect shown = viewport->visibleRegion().boundingRect();
     if (shown.isEmpty()) return false;
