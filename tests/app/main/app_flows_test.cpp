@@ -29,13 +29,22 @@
 #include "core/widgets/app_text_form_field.h"
 #include "core/widgets/pin_form_field.h"
 #include "demo_backend.h"
+#include "seed/accounts.h"
+#include "seed/videos.h"
 #include "features/auth/presentation/create_account_screen.h"
 #include "features/auth/presentation/create_account_success_screen.h"
 #include "features/auth/presentation/otp_verification_screen.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "features/auth/presentation/sign_in_screen.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input.h"
+#include "features/courses/models/quiz_args.h"
+#include "features/courses/presentation/details/course_details_notifier.h"
+#include "features/courses/presentation/details/course_details_screen.h"
+#include "features/courses/presentation/viewing/course_viewing_screen.h"
+#include "features/courses/presentation/quiz/quiz_screen.h"
+#include "features/home/presentation/widgets/home_course_item.h"
 #include "features/main/presentation/main_bottom_nav_bar.h"
+#include "features/profile/presentation/downloads_screen.h"
 #include "features/main/presentation/main_screen.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "features/profile/presentation/profile_menu_option_item.h"
@@ -307,6 +316,96 @@ TEST_F(AppFlowsTest, TheKeyboardAloneWalksTheTabsAndTheSignInFormInReadingOrder)
         frames();
     }
     AppLocalizations::load(QStringLiteral("en"));
+    EXPECT_EQ(printed().toStdString(), "");
+}
+
+// The learning walk: home, a course's details, its checkout, the viewer
+// playing a lesson, a quiz, the downloads, and back each time with Esc, with
+// every fade painted: no Qt warning on the way.
+TEST_F(AppFlowsTest, TheLearningWalkFromHomeToTheViewerAQuizAndTheDownloadsPrintsNoQtWarning) {
+    using norvelanta::demo::DemoAccounts;
+    const QString slug = QStringLiteral("data-structures-101");
+    // The course's quiz after its fourth lecture.
+    constexpr qint64 kQuiz = 104;
+    // The catalogue's videos, as the demo backend serves them.
+    const QTemporaryDir videos;
+    std::string error;
+    ASSERT_TRUE(norvelanta::demo::prepareDemoVideos(videos.path().toStdString(), error)) << error;
+    norvelanta::demo::registerVideoRoutes(server, videos.path().toStdString());
+    open(QStringLiteral("/main"));
+    MainScreen *main = mainScreen();
+    ASSERT_NE(main, nullptr);
+    click(main->bottomBar()->tab(kProfileTab));
+    ASSERT_TRUE(reach(QStringLiteral("/sign_in")));
+    ASSERT_NO_FATAL_FAILURE(
+        signIn(QString::fromLatin1(DemoAccounts::learnerEmail), QString::fromLatin1(DemoAccounts::learnerPassword)));
+    ASSERT_TRUE(reach(QStringLiteral("/main")));
+    const auto back = [&](const QString &to) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : navigator->currentPage(),
+                        Qt::Key_Escape);
+        return reach(to);
+    };
+
+    // Home: a course tile opens the course's details.
+    click(mainScreen()->bottomBar()->tab(0));
+    HomeCourseItem *tile = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        frames(16ms);
+        const QList<HomeCourseItem *> tiles = mainScreen()->tabPage(0)->findChildren<HomeCourseItem *>();
+        tile = tiles.isEmpty() ? nullptr : tiles.first();
+        return tile != nullptr && tile->isVisible();
+    }, 10s));
+    click(tile);
+    ASSERT_TRUE(reach(QStringLiteral("/course_details")));
+    auto *details = page<CourseDetailsScreen>();
+    ASSERT_NE(details, nullptr);
+    const QString shown = details->slug();
+    ASSERT_TRUE(waitUntil([&] {
+        frames(16ms);
+        return container->read(courseDetailsNotifierProvider(shown)).course.hasValue();
+    }, 10s));
+    frames();
+
+    // Its checkout, and back.
+    const std::shared_ptr<const Course> course = container->read(courseDetailsNotifierProvider(shown)).course.value();
+    ASSERT_NE(course, nullptr);
+    (void)navigator->push(QStringLiteral("/checkout"), course);
+    ASSERT_TRUE(reach(QStringLiteral("/checkout")));
+    frames();
+    ASSERT_TRUE(back(QStringLiteral("/course_details")));
+    ASSERT_TRUE(back(QStringLiteral("/main")));
+
+    // The viewer of a course the learner has, playing its first lesson.
+    (void)navigator->push(QStringLiteral("/course_viewing"), slug);
+    ASSERT_TRUE(reach(QStringLiteral("/course_viewing")));
+    auto *viewer = page<CourseViewingScreen>();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        frames(16ms);
+        return viewer->ready();
+    }, 30s)) << viewer->currentUrl().value_or(QString()).toStdString();
+    frames();
+    ASSERT_TRUE(back(QStringLiteral("/main")));
+
+    // A quiz, and back.
+    (void)navigator->push(QStringLiteral("/quiz"), QuizArgs{kQuiz, 0, std::nullopt});
+    ASSERT_TRUE(reach(QStringLiteral("/quiz")));
+    frames(1000ms);
+    ASSERT_NE(page<QuizScreen>(), nullptr);
+    ASSERT_TRUE(back(QStringLiteral("/main")));
+
+    // The downloads from the profile's menu, and back.
+    click(mainScreen()->bottomBar()->tab(kProfileTab));
+    auto *profile = qobject_cast<ProfileScreen *>(mainScreen()->tabPage(kProfileTab));
+    ASSERT_NE(profile, nullptr);
+    ProfileMenuOptionItem *downloads = profile->menuRows().value(4);
+    ASSERT_NE(downloads, nullptr);
+    click(downloads);
+    ASSERT_TRUE(reach(QStringLiteral("/downloads")));
+    ASSERT_NE(page<DownloadsScreen>(), nullptr);
+    frames();
+    ASSERT_TRUE(back(QStringLiteral("/main")));
+
     EXPECT_EQ(printed().toStdString(), "");
 }
 

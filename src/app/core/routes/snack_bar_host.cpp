@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -10,6 +12,36 @@ constexpr int kMargin = 16;
 // Between the strip and an area it stands above.
 constexpr int kGapAboveArea = 8;
 const char kKeepClearProperty[] = "snackBarsKeepClear";
+// A QScrollArea's widget's own bottom margin, kept while it has room added.
+const char kOwnBottomProperty[] = "snackBarOwnBottomMargin";
+
+int clearanceOf(const QAbstractScrollArea *area) {
+    return area->property(SnackBarHost::kClearanceProperty).toInt();
+}
+
+void setClearance(QAbstractScrollArea *area, int room) {
+    if (clearanceOf(area) == room) return;
+    area->setProperty(SnackBarHost::kClearanceProperty, room);
+    auto *scroll = qobject_cast<QScrollArea *>(area);
+    QWidget *content = scroll != nullptr ? scroll->widget() : nullptr;
+    if (content == nullptr) return;
+    QMargins margins = content->contentsMargins();
+    if (!content->property(kOwnBottomProperty).isValid()) content->setProperty(kOwnBottomProperty, margins.bottom());
+    margins.setBottom(content->property(kOwnBottomProperty).toInt() + room);
+    content->setContentsMargins(margins);
+}
+
+// A list running on under the strip: shown, scrolling up and down, longer
+// than its view. One that fits gains no scrolling it did not have.
+bool runsUnder(const QAbstractScrollArea *area, const QWidget *parent, const QRect &strip) {
+    if (!area->isVisible() || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return false;
+    if (area->verticalScrollBar()->maximum() <= 0 && clearanceOf(area) == 0) return false;
+    const QWidget *viewport = area->viewport();
+    const QRect shown = viewport->visibleRegion().boundingRect();
+    if (shown.isEmpty()) return false;
+    const QRect inParent = shown.translated(viewport->mapTo(parent, QPoint(0, 0)));
+    return inParent.intersects(strip) && inParent.bottom() > strip.top();
+}
 } // namespace
 
 // Tells the host when a kept-clear area shows, hides, moves or resizes.
@@ -156,6 +188,7 @@ void SnackBarHost::place() {
     if (parent == nullptr) return;
     if (messages().isEmpty()) {
         hide();
+        clearListsLater();
         return;
     }
     const int width = qMax(0, parent->width() - 2 * kMargin);
@@ -182,4 +215,42 @@ void SnackBarHost::place() {
     setGeometry(kMargin, qMax(0, bottom - height), width, height);
     show();
     raise();
+    clearListsLater();
+}
+
+void SnackBarHost::clearListsLater() {
+    // Not while a layout or a page's teardown calls place: the room changes
+    // the lists' layouts.
+    if (m_clearPending) return;
+    m_clearPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_clearPending = false;
+            clearLists(isVisible() ? geometry() : QRect());
+        },
+        Qt::QueuedConnection);
+}
+
+void SnackBarHost::clearLists(const QRect &strip) {
+    QWidget *parent = parentWidget();
+    QList<QPointer<QAbstractScrollArea>> cleared;
+    if (parent != nullptr && !strip.isEmpty()) {
+        const QList<QAbstractScrollArea *> areas = parent->findChildren<QAbstractScrollArea *>();
+        for (QAbstractScrollArea *area : areas) {
+            if (isAncestorOf(area) || !runsUnder(area, parent, strip)) continue;
+            // The outermost list only: an inner one scrolls with it.
+            bool inner = false;
+            for (QWidget *w = area->parentWidget(); w != nullptr && w != parent && !inner; w = w->parentWidget())
+                if (auto *outer = qobject_cast<QAbstractScrollArea *>(w)) inner = runsUnder(outer, parent, strip);
+            if (inner) continue;
+            const QWidget *viewport = area->viewport();
+            const int viewBottom = viewport->mapTo(parent, QPoint(0, viewport->height())).y();
+            setClearance(area, qMax(0, viewBottom - strip.top() + kGapAboveArea));
+            cleared << area;
+        }
+    }
+    for (const QPointer<QAbstractScrollArea> &area : std::as_const(m_cleared))
+        if (!area.isNull() && !cleared.contains(area)) setClearance(area, 0);
+    m_cleared = cleared;
 }

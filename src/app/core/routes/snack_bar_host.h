@@ -9,17 +9,27 @@
 
 #include "state/clock.h"
 
+class QAbstractScrollArea;
 class QVBoxLayout;
 
 // The window's layer for snack bars, above every page, dialog and overlay.
 // It covers only the strip its messages take at the bottom of its parent, so
 // the rest of the window stays clickable, and it never covers an area marked
 // to be kept clear (a screen's fixed bottom area, its main button, the tab
-// bar) while that area is shown: the strip then stands above it.
+// bar) while that area is shown: the strip then stands above it. A list
+// that runs on under the strip gets room at its end for as long as the
+// strip shows, so its last rows scroll up clear of the bar and take their
+// clicks (see kClearanceProperty).
 class SnackBarHost : public QWidget {
     Q_OBJECT
 
 public:
+    // The room (an int, in pixels) a vertical scroll area under the strip
+    // keeps free at its bottom. The host gives it to a QScrollArea's widget
+    // as a bottom margin itself; other scroll areas (the lazy list) read
+    // this property when it changes.
+    static constexpr const char *kClearanceProperty = "snackBarClearance";
+
     // How long a queued message stays: the usual snack-bar display time.
     static constexpr std::chrono::milliseconds kDefaultDisplayTime{4000};
 
@@ -58,6 +68,8 @@ protected:
 private:
     friend class SnackBarKeepClearWatcher;
     void place();
+    void clearListsLater();
+    void clearLists(const QRect &strip);
     void showNextQueued();
     void dismissCurrent();
 
@@ -70,5 +82,8 @@ private:
     std::shared_ptr<state::Clock> m_clock;
     std::deque<Queued> m_queue;
     QPointer<QWidget> m_current;
+    // The scroll areas given room under the strip.
+    QList<QPointer<QAbstractScrollArea>> m_cleared;
+    bool m_clearPending = false;
     state::ClockTimer m_timer;
 };

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/api/pagination/widgets/lazy_item_view.h"
 #include "core/design_system/app_theme.h"
 #include "core/routes/navigator.h"
 #include "core/routes/snack_bar_host.h"
@@ -51,6 +54,8 @@ protected:
         navigator = new Navigator(container, std::move(routes), initial, &window);
         navigator->resize(window.size());
         host = new SnackBarHost(&window, clock);
+        // Made after the window showed (a second case): shown by hand.
+        navigator->show();
         window.show();
         navigator->finishTransitions();
         QCoreApplication::processEvents();
@@ -111,6 +116,82 @@ TEST_F(SnackBarHostTest, AMainButtonInTheBodyIsKeptClearOnlyWhereTheBarWouldCove
         const QRect button = inWindow(mainButton());
         EXPECT_FALSE(host->geometry().intersects(button));
         EXPECT_EQ(host->geometry().bottom() < kWindowHeight - 16 - 1, c.lifted);
+        delete navigator;
+        delete host;
+    }
+}
+
+// A page that is one long list of 30 rows down to the window's edge: a
+// plain scroll area, or the lazy list of the paged lists.
+QWidget *listPage(bool lazy) {
+    constexpr int kRows = 30;
+    const auto row = [](int i) {
+        auto *label = new QLabel(QStringLiteral("row %1").arg(i));
+        label->setObjectName(QStringLiteral("row%1").arg(i));
+        label->setFixedHeight(40);
+        return label;
+    };
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QAbstractScrollArea *area = nullptr;
+    if (lazy) {
+        auto *list = new LazyItemView;
+        list->setBuilder(row);
+        list->resetItems(kRows);
+        area = list;
+    } else {
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < kRows; ++i)
+            column->addWidget(row(i));
+        scroll->setWidget(content);
+        area = scroll;
+    }
+    area->setObjectName(QStringLiteral("list"));
+    layout->addWidget(area);
+    return page;
+}
+
+TEST_F(SnackBarHostTest, AListsEndScrollsClearOfTheBarAndTakesItsClicksTillTheBarGoes) {
+    for (const bool lazy : {false, true}) {
+        SCOPED_TRACE(lazy ? "lazy list" : "scroll area");
+        open({{"/list", "/list", [lazy](state::Container &, const RouteRequest &) { return listPage(lazy); }}},
+             "/list");
+        auto *area = navigator->currentPage()->findChild<QAbstractScrollArea *>(QStringLiteral("list"));
+        ASSERT_NE(area, nullptr);
+        const auto lastRow = [&] { return area->findChild<QWidget *>(QStringLiteral("row29")); };
+        const auto toEnd = [&] {
+            if (auto *lazyList = qobject_cast<LazyItemView *>(area)) lazyList->layoutNow();
+            QCoreApplication::processEvents();
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            if (auto *lazyList = qobject_cast<LazyItemView *>(area)) lazyList->layoutNow();
+            QCoreApplication::processEvents();
+        };
+        toEnd();
+        const int endWithoutBar = area->verticalScrollBar()->maximum();
+        ASSERT_NE(lastRow(), nullptr);
+        // Without a bar the last row ends at the window's edge.
+        EXPECT_GE(inWindow(lastRow()).bottom(), kWindowHeight - 16 - 40);
+
+        SnackBars::showErrorSnackBar(navigator->currentPage(), QStringLiteral("Something went wrong"));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(host->isVisible());
+        toEnd();
+        ASSERT_NE(lastRow(), nullptr);
+        const QRect last = inWindow(lastRow());
+        EXPECT_LT(last.bottom(), host->geometry().top()) << last.bottom() << " " << host->geometry().top();
+        EXPECT_EQ(window.childAt(last.center()), lastRow());
+
+        // The bar gone, so is the room.
+        clock->advance(SnackBarHost::kDefaultDisplayTime + std::chrono::milliseconds(1));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(host->isVisible());
+        toEnd();
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), endWithoutBar);
         delete navigator;
         delete host;
     }

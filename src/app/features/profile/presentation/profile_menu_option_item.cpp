@@ -7,6 +7,7 @@
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_icon.h"
+#include "core/widgets/key_activation.h"
 
 ProfileMenuOptionItem::ProfileMenuOptionItem(const QString &label, const QString &iconPath, QWidget *trailing,
                                              std::optional<QColor> iconColor, std::optional<QColor> textColor,
@@ -31,7 +32,10 @@ ProfileMenuOptionItem::ProfileMenuOptionItem(const QString &label, const QString
     row->addStretch(1);
     if (m_trailing != nullptr) row->addWidget(m_trailing, 0, Qt::AlignVCenter);
 
-    if (m_onTap) setCursor(Qt::PointingHandCursor);
+    if (m_onTap) {
+        setCursor(Qt::PointingHandCursor);
+        KeyActivation::attach(this, m_onTap);
+    }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "core/routes/keyboard_focus.h"
 #include "core/services/url_launcher_service.h"
 #include "core/widgets/app_buttons.h"
 #include "features/global_config/presentation/providers/global_config_notifier.h"
@@ -11,6 +12,7 @@
 #include "features/profile/presentation/profile_user_card.h"
 #include "features/localization/presentation/localization_notifier.h"
 #include "profile_tab_test_support.h"
+#include "support/focus_walk.h"
 #include "support/url_recorder.h"
 
 namespace {
@@ -184,6 +186,59 @@ TEST_F(ProfileScreenTest, ContactUsOpensAChatWithTheSiteSettingsPhone) {
     EXPECT_TRUE(urls.opened.first() == QUrl(UrlLauncherService::whatsAppWebLink(phone)) ||
                 urls.opened.first() == QUrl(UrlLauncherService::whatsAppAppLink(phone)))
         << urls.opened.first().toString().toStdString();
+}
+
+// The menu from the keyboard, in both languages: Tab and Shift+Tab reach
+// every row that acts, in reading order, with the focus mark on it; Enter
+// and Space open a row as a click does.
+TEST_F(ProfileScreenTest, TabReachesEveryRowInReadingOrderAndEnterOrSpaceOpensIt) {
+    using namespace norvelanta::test;
+    server.reply("GET", kSiteSettings, fixture::Reply::json(siteSettingsBody()));
+    for (const auto &[code, direction] : {std::pair{"en", Qt::LeftToRight}, std::pair{"ar", Qt::RightToLeft}}) {
+        SCOPED_TRACE(code);
+        navigator.reset();
+        window.reset();
+        AppLocalizations::load(QString::fromLatin1(code));
+        open();
+        window->setLayoutDirection(direction);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(waitUntil([&] { return screen->contactRow() != nullptr; }));
+        QCoreApplication::processEvents();
+        screen->setFocus(Qt::OtherFocusReason);
+
+        const QList<QWidget *> walk = tabWalk(true);
+        const QList<ProfileMenuOptionItem *> rows = screen->menuRows();
+        for (int i = 0; i < rows.size(); ++i) {
+            // The language row is no button: its drop-down is.
+            if (i == 2 || !rows[i]->isVisibleTo(screen)) continue;
+            EXPECT_TRUE(walk.contains(rows[i])) << rows[i]->label().toStdString();
+        }
+        EXPECT_FALSE(walk.contains(rows[2]));
+        EXPECT_TRUE(walk.contains(screen->languageButton()));
+        unscroll(screen);
+        EXPECT_EQ(readingOrderFault(fromTopStart(walk, screen), screen).toStdString(), "");
+        QList<QWidget *> back = tabWalk(false);
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(fromTopStart(back, screen), fromTopStart(walk, screen));
+
+        for (const auto &[index, key, route] :
+             {std::tuple{0, Qt::Key_Return, QStringLiteral("/manage_profile")},
+              std::tuple{3, Qt::Key_Space, QStringLiteral("/about_us")}}) {
+            SCOPED_TRACE(route.toStdString());
+            for (int step = 0; step < walk.size() && QApplication::focusWidget() != rows[index]; ++step)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), rows[index]);
+            auto *focus = navigator->findChild<KeyboardFocus *>();
+            ASSERT_NE(focus, nullptr);
+            EXPECT_EQ(focus->markedWidget(), rows[index]);
+            QTest::keyClick(rows[index], key);
+            EXPECT_EQ(navigator->currentName(), route);
+            navigator->pop();
+            settle();
+        }
+    }
+    AppLocalizations::load(QStringLiteral("en"));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/routes/snack_bar_host.h"
+
 namespace {
 // What an unmeasured row counts as before any row has been measured.
 constexpr int defaultRowHeight = 48;
@@ -358,6 +360,14 @@ void LazyItemView::place() {
 
     m_placing = false;
     emit laidOut();
+}
+
+bool LazyItemView::event(QEvent *event) {
+    // A snack bar over the list's bottom: the rows end above it.
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == SnackBarHost::kClearanceProperty)
+        setViewportMargins(0, 0, 0, property(SnackBarHost::kClearanceProperty).toInt());
+    return QAbstractScrollArea::event(event);
 }
 
 void LazyItemView::resizeEvent(QResizeEvent *event) {

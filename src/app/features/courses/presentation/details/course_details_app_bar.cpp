@@ -22,6 +22,7 @@
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_image.h"
 #include "core/widgets/image_cache.h"
+#include "core/widgets/key_activation.h"
 #include "features/courses/models/video_preview.h"
 #include "features/courses/presentation/details/course_details_notifier.h"
 #include "features/courses/presentation/details/translated_label.h"
@@ -111,6 +112,7 @@ CourseCoverBackground::CourseCoverBackground(state::Container &container, std::s
     stack->setContentsMargins(0, 0, 0, 0);
 
     const bool video = m_course->hasVideo();
+    if (video) KeyActivation::attach(this, [this] { play(); });
     auto *shade = new CourseCoverShade(video);
     if (video) {
         setCursor(Qt::PointingHandCursor);

@@ -11,6 +11,7 @@
 #include "core/utils/shown_text.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
+#include "core/widgets/key_activation.h"
 #include "features/courses/presentation/details/course_details_notifier.h"
 #include "features/courses/presentation/widgets/lesson_shadow_container.h"
 #include "features/courses/presentation/details/translated_label.h"
@@ -70,8 +71,10 @@ LessonRowWidget::LessonRowWidget(state::Container &container, LessonRow row, QWi
     : QWidget(parent), m_container(container), m_row(std::move(row))
 {
     setObjectName(QStringLiteral("lessonRow"));
-    if (m_row.preview)
+    if (m_row.preview) {
         setCursor(Qt::PointingHandCursor);
+        KeyActivation::attach(this, [this] { click(); });
+    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new LessonShadowContainer(lessonRowContent(m_row)));

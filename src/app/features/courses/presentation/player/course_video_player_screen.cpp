@@ -15,6 +15,7 @@
 #include "core/player/video_player.h"
 #include "core/player/video_surface.h"
 #include "core/routes/app_router.h"
+#include "core/routes/navigator.h"
 #include "core/services/downloads_folder.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/aspect_ratio_box.h"
@@ -111,6 +112,7 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
     backLayout->setContentsMargins(0, 0, 0, 0);
     backLayout->addWidget(arrow, 0, Qt::AlignCenter);
     connect(back, &QToolButton::clicked, this, [&container] { container.read(appRouterProvider)->pop(); });
+    Navigator::markBackControl(back);
     m_back = back;
 
     setBody(body, ScreenMargins{.side = 0, .top = 0, .bottom = 0}, Scrolling::None);

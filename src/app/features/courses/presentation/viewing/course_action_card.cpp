@@ -7,12 +7,14 @@
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
+#include "core/widgets/key_activation.h"
 
 CourseActionCard::CourseActionCard(const QString &title, const QString &iconPath, std::function<void()> onTap,
                                    QWidget *parent)
     : QWidget(parent), m_title(appText(AppTextStyle::workSans14pxBold(), nullptr, {.wordWrap = false})),
       m_onTap(std::move(onTap)) {
     setCursor(Qt::PointingHandCursor);
+    if (m_onTap) KeyActivation::attach(this, m_onTap);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 12, 8, 12);
     row->setSpacing(8);

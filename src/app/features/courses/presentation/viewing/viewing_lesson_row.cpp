@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/widgets/key_activation.h"
 #include "core/widgets/app_icon.h"
 
 ViewingLessonRow::ViewingLessonRow(QWidget *card, std::function<void()> onTap, std::optional<qint64> lectureId,
@@ -15,9 +16,10 @@ ViewingLessonRow::ViewingLessonRow(QWidget *card, std::function<void()> onTap, s
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kOutline, kOutline, kOutline, kOutline);
     layout->addWidget(card);
-    if (m_onTap)
+    if (m_onTap) {
         setCursor(Qt::PointingHandCursor);
-    else
+        KeyActivation::attach(this, m_onTap);
+    } else
         showUnavailable();
 }
 

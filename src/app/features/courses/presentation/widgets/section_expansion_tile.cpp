@@ -9,6 +9,7 @@
 #include "core/widgets/app_icon.h"
 #include "core/utils/shown_text.h"
 #include "core/widgets/app_text.h"
+#include "core/widgets/key_activation.h"
 #include "features/courses/presentation/widgets/lazy_rows.h"
 
 namespace {
@@ -22,6 +23,7 @@ public:
     explicit SectionTileHeader(std::function<void()> onClick) : m_onClick(std::move(onClick))
     {
         setCursor(Qt::PointingHandCursor);
+        KeyActivation::attach(this, m_onClick);
     }
 
 protected:

@@ -7,6 +7,7 @@
 
 #include "core/design_system/app_theme.h"
 #include "core/utils/date_formatter.h"
+#include "core/widgets/key_activation.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/soft_shadow_container.h"
 
@@ -16,6 +17,7 @@ NotificationItem::NotificationItem(Notification notification, const DateFormatte
 {
     setObjectName(QStringLiteral("notificationItem"));
     setCursor(Qt::PointingHandCursor);
+    if (m_onTap) KeyActivation::attach(this, m_onTap);
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -238,9 +237,6 @@ TEST_F(CourseVideoPlayerScreenTest, ThePlayersKeysDriveTheVideoAndEscLeavesFullS
     ASSERT_TRUE(waitUntil([&] { return screen->ready() && screen->player()->playing(); }, kBound));
     navigator.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator));
-    // The back rule of every pushed screen, as a window-wide Esc.
-    auto *back = new QShortcut(QKeySequence(Qt::Key_Escape), &navigator);
-    QObject::connect(back, &QShortcut::activated, [&] { (void)navigator.pop(); });
     // Focus on the page itself: it took it when shown.
     ASSERT_TRUE(screen->hasFocus() || screen->isAncestorOf(QApplication::focusWidget()));
     VideoPlayer *player = screen->player();
@@ -264,7 +260,14 @@ TEST_F(CourseVideoPlayerScreenTest, ThePlayersKeysDriveTheVideoAndEscLeavesFullS
     EXPECT_FALSE(screen->controls()->fullScreen());
     EXPECT_EQ(navigator.currentPage(), screen);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(navigator.currentName(), QStringLiteral("/main"));
+    EXPECT_TRUE(waitUntil([&] { return navigator.currentName() == QStringLiteral("/main"); }, kBound));
+
+    // Alt+Left goes back as well, by the rule every pushed screen shares.
+    screen = push(path);
+    ASSERT_NE(screen, nullptr);
+    QCoreApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : screen, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] { return navigator.currentName() == QStringLiteral("/main"); }, kBound));
 }
 
 TEST_F(CourseVideoPlayerScreenTest, TheBackButtonStandsAtTheStartOfTheReadingDirection) {
