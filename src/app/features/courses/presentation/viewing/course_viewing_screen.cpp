@@ -329,10 +329,12 @@ void CourseViewingScreen::apply(const CourseDetailsState &details) {
     m_lessons->setValue(details.sections);
     updateLayout();
     // Stacked, a failed lessons load sits under the video: its Retry is
-    // brought into view. (A failed course has no video above it.)
-    if (details.sections.isError() && !details.course.isError())
+    // brought into view, unless the course failed too (by then): its Retry,
+    // at the top of the page with no video above it, comes first.
+    if (details.sections.isError() || details.course.isError())
         QTimer::singleShot(0, this, [this] {
-            if (auto *error = m_lessons->findChild<AppErrorWidget *>())
+            AsyncStateView *first = m_course->currentView() == AsyncView::Error ? static_cast<AsyncStateView *>(m_course) : m_lessons;
+            if (auto *error = first->findChild<AppErrorWidget *>())
                 if (error->isVisible()) m_page->ensureWidgetVisible(error->retryButton(), 16, 16);
         });
     m_courseLoading = details.course.isLoading();
