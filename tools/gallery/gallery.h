@@ -33,6 +33,10 @@ struct Page {
     // More window sizes a screen is pictured at, beside the default one:
     // for a layout that changes with the window.
     std::vector<QSize> moreWindowSizes = {};
+    // For a page that waits on more than its pictures (a document it
+    // fetches): true once what it shows is final. Waited for on the event
+    // loop, not on the clock.
+    std::function<bool(QWidget *)> settled = {};
 };
 
 // Every registered page, in name order.

@@ -38,7 +38,8 @@ constexpr int pageWidth = 390;
 // navigator's fades and the short animations, as a person would see it.
 constexpr std::chrono::milliseconds shownFor = 400ms;
 constexpr std::chrono::milliseconds afterRefit = 50ms;
-// Only a guard against a picture server that never answers.
+// Only a guard against a picture server that never answers (or a page
+// that never settles).
 constexpr std::chrono::seconds imageLimit = 20s;
 
 constexpr std::chrono::milliseconds frame = 16ms;
@@ -96,6 +97,13 @@ QImage render(const gallery::Page &page, const QString &code, std::optional<QSiz
     };
     fit();
     widget->show();
+    if (page.settled) {
+        const QDeadlineTimer deadline(imageLimit);
+        while (!page.settled(widget.get())) {
+            if (deadline.hasExpired()) return {};
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+    }
     if (!advance(*clock, *images, shownFor)) return {};
     fit();
     if (!advance(*clock, *images, afterRefit)) return {};

@@ -4,7 +4,9 @@
 // reviewed answers, writing a review, and the learner's own courses (some
 // started, some not, and none at all).
 
+#include <QAbstractScrollArea>
 #include <QDateTime>
+#include <QImage>
 
 #include "features/courses/presentation/attachment/course_attachment_preview_screen.h"
 #include "features/courses/presentation/details/course_details_screen.h"
@@ -100,6 +102,22 @@ const gallery::Registrar attachmentPreview{
              return new CourseAttachmentPreviewScreen(c, gallery::sampleImageUrl(QStringLiteral("lecture_notes.pdf")),
                                                       title);
          });
+     },
+     gallery::Shape::screen,
+     {},
+     [](QWidget *page) {
+         // The document's pages are drawn on the viewer's own threads: settled
+         // once the first one shows its dark text.
+         const auto *screen = page->findChild<CourseAttachmentPreviewScreen *>();
+         if (!screen || screen->shown() == CourseAttachmentPreviewScreen::Shown::loading) return false;
+         if (screen->shown() != CourseAttachmentPreviewScreen::Shown::document) return true;
+         const auto *view = screen->findChild<QAbstractScrollArea *>();
+         if (!view) return true;
+         const QImage shot = view->viewport()->grab().toImage();
+         for (int y = 0; y < shot.height(); y += 2)
+             for (int x = 0; x < shot.width(); x += 2)
+                 if (qGray(shot.pixel(x, y)) < 64) return true;
+         return false;
      }}};
 
 template <class Make> QWidget *withSamples(const QString &code, Make make) {
