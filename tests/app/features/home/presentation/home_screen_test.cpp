@@ -176,15 +176,27 @@ TEST_F(HomeScreenTest, TheGreetingNamesTheUserAndItsBellGoesThroughSignIn)
 
     h.session().signIn(QStringLiteral("tok"));
     EXPECT_EQ(greeting->greeting(), "Hi\tAda");
-    // The tab shows as one word space: the name follows right after it.
-    TextRecorder recorder(greeting->size());
-    greeting->render(&recorder);
-    const TextRecorder::Run *hi = recorder.find(QStringLiteral("Hi"));
-    const TextRecorder::Run *name = recorder.find(QStringLiteral("Ada"));
-    ASSERT_NE(hi, nullptr);
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(hi->text.trimmed(), "Hi");
-    EXPECT_NEAR(name->left, hi->left + QFontMetricsF(hi->font).horizontalAdvance(QStringLiteral("Hi ")), 1.5);
+    // The tab shows as one word space: the name follows right after it, on
+    // the reading side in either direction.
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        screen.setLayoutDirection(direction);
+        TextRecorder recorder(greeting->size());
+        greeting->render(&recorder);
+        const TextRecorder::Run *hi = recorder.find(QStringLiteral("Hi"));
+        const TextRecorder::Run *name = recorder.find(QStringLiteral("Ada"));
+        ASSERT_NE(hi, nullptr);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(hi->text.trimmed(), "Hi");
+        const QFontMetricsF metrics(hi->font);
+        const qreal gap = metrics.horizontalAdvance(QLatin1Char(' '));
+        if (direction == Qt::LeftToRight) {
+            EXPECT_NEAR(name->left, hi->left + metrics.horizontalAdvance(QStringLiteral("Hi")) + gap, 1.5);
+        } else {
+            EXPECT_NEAR(name->right, hi->right - metrics.horizontalAdvance(QStringLiteral("Hi")) - gap, 1.5);
+        }
+    }
+    screen.setLayoutDirection(Qt::LeftToRight);
     greeting->bell()->click();
     EXPECT_EQ(h.router->trail(), (QStringList{"push /sign_in", "push /notifications"}));
 }

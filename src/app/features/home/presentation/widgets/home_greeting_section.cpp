@@ -49,9 +49,16 @@ protected:
         painter.setFont(m_font);
         const QFontMetrics metrics(m_font);
         const int flags = Qt::TextSingleLine | Qt::AlignVCenter;
-        // The salutation's tab is shown as a word space.
-        const QString shown = AppStyle::shownText(m_salutation);
-        const int salutationWidth = metrics.horizontalAdvance(shown);
+        // The salutation's tab is shown as a word space. It is kept apart
+        // from the words: a trailing space does not count in the text's
+        // alignment, so it would vanish on the right-to-left side.
+        QString shown = AppStyle::shownText(m_salutation);
+        qsizetype words = shown.size();
+        while (words > 0 && shown.at(words - 1).isSpace())
+            --words;
+        const int spaces = int(shown.size() - words);
+        shown.truncate(words);
+        const int salutationWidth = metrics.horizontalAdvance(shown) + spaces * metrics.horizontalAdvance(u' ');
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const Qt::Alignment leading = rtl ? Qt::AlignRight : Qt::AlignLeft;
         const QString salutation = metrics.elidedText(shown, Qt::ElideRight, width());
