@@ -1,11 +1,15 @@
 // The widgets of core/widgets: the app bar, buttons, icons and cards, the form
-// fields in their states, the watermark, server HTML and the star ratings.
+// fields in their states, the watermark, server HTML, the star ratings and
+// the arrows of a sideways row under the pointer.
 
+#include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/components/favorite_button_component.h"
@@ -22,6 +26,7 @@
 #include "core/widgets/dashed_divider.h"
 #include "core/widgets/face_pile.h"
 #include "core/widgets/floating_watermark.h"
+#include "core/widgets/horizontal_drag_scroll_area.h"
 #include "core/widgets/html_view.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/pin_form_field.h"
@@ -360,5 +365,49 @@ const gallery::Registrar registrar{
     {QStringLiteral("ratings_and_avatars"), &buildRatingsAndAvatars, gallery::Shape::widgets}};
 
 } // namespace ratings_and_avatars
+
+// Two sideways rows of cards under the pointer: one at its start (the arrow
+// to its end only), one scrolled half way (both arrows).
+namespace strip_arrows {
+
+HorizontalDragScrollArea *stripOfCards(int scrolledTo) {
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(12);
+    for (int i = 1; i <= 8; ++i) {
+        auto *card = new SoftShadowContainer(label(QString::number(i), AppTextStyle::workSans16pxSemibold()),
+                                             QMargins(16, 16, 16, 16));
+        card->setFixedSize(120, 96);
+        row->addWidget(card);
+    }
+    auto *strip = new HorizontalDragScrollArea(content);
+    const QPointF at(10, 10);
+    QEnterEvent enter(at, at, at);
+    QCoreApplication::sendEvent(strip, &enter);
+    // Once laid out, when the row knows how far it goes.
+    QTimer::singleShot(0, strip, [strip, scrolledTo] {
+        QScrollBar *bar = strip->horizontalScrollBar();
+        bar->setValue(bar->maximum() * scrolledTo / 100);
+    });
+    return strip;
+}
+
+QWidget *buildStripArrows(state::Container &, const QString &) {
+    auto *page = new QWidget;
+    page->setObjectName("scaffold");
+    page->setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 24, 0, 24);
+    column->setSpacing(16);
+    column->addWidget(stripOfCards(0));
+    column->addWidget(stripOfCards(50));
+    column->addStretch(1);
+    return page;
+}
+
+const gallery::Registrar registrar{{QStringLiteral("strip_arrows"), &buildStripArrows, gallery::Shape::widgets}};
+
+} // namespace strip_arrows
 
 } // namespace

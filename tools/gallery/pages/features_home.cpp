@@ -93,6 +93,8 @@ const gallery::Registrar explore{{QStringLiteral("home_explore"), [](state::Cont
                                           false, [](state::Container &c) { return new HomeScreen(c); },
                                           {homeRepositoryProvider.overrideWithValue(
                                               std::shared_ptr<HomeRepository>(std::make_shared<SampleHome>(arabic)))});
-                                  }}};
+                                  },
+                                  gallery::Shape::screen,
+                                  {QSize(1280, 1400)}}};
 
 } // namespace

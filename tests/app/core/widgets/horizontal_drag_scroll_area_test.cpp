@@ -1,5 +1,6 @@
 // A strip scrolls sideways with a horizontal wheel and with Shift and the
-// wheel; a plain vertical wheel leaves it where it is (for the page).
+// wheel; a plain vertical wheel leaves it where it is (for the page). Under
+// the pointer, a strip that does not fit shows arrows at its ends.
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 
 #include "core/widgets/horizontal_drag_scroll_area.h"
+#include "core/widgets/strip_arrow_button.h"
+#include "state/clock.h"
+#include "state/clock_animation_driver.h"
 
 namespace {
 
@@ -19,6 +24,35 @@ void turn(HorizontalDragScrollArea *strip, QPoint angle, Qt::KeyboardModifiers m
     QWidget *under = strip->viewport();
     QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(under, &wheel);
+}
+
+// A strip of `tiles` fixed-width tiles, `width` wide, on a shown page.
+HorizontalDragScrollArea *strip(QWidget &page, int tiles, int width, Qt::LayoutDirection direction = Qt::LeftToRight) {
+    page.setLayoutDirection(direction);
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    for (int i = 0; i < tiles; ++i) {
+        auto *tile = new QLabel(QStringLiteral("tile %1").arg(i));
+        tile->setObjectName(QStringLiteral("tile%1").arg(i));
+        tile->setFixedSize(80, 60);
+        layout->addWidget(tile);
+    }
+    auto *area = new HorizontalDragScrollArea(row, &page);
+    area->resize(width, area->height());
+    page.resize(width, 200);
+    page.show();
+    return area;
+}
+
+void hover(HorizontalDragScrollArea *area) {
+    const QPointF at(10, 10);
+    QEnterEvent enter(at, at, area->mapToGlobal(at));
+    QApplication::sendEvent(area, &enter);
+}
+
+void leave(HorizontalDragScrollArea *area) {
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(area, &event);
 }
 
 TEST(HorizontalDragScrollAreaTest, TheWheelScrollsSidewaysOnlyWhenTurnedSidewaysOrWithShift) {
@@ -55,6 +89,94 @@ TEST(HorizontalDragScrollAreaTest, TheWheelScrollsSidewaysOnlyWhenTurnedSideways
     bar->setValue(bar->singleStep());
     turn(strip, {0, 120}, Qt::ShiftModifier);
     EXPECT_EQ(bar->value(), 0);
+}
+
+// The arrows show only under the pointer, only on a strip that does not fit,
+// and each only while there is more to see its way.
+TEST(HorizontalDragScrollAreaTest, ArrowsShowOnHoverWhereThereIsMoreToSee) {
+    QWidget fitting;
+    HorizontalDragScrollArea *few = strip(fitting, 3, 600);
+    hover(few);
+    EXPECT_FALSE(few->startArrow()->isVisible());
+    EXPECT_FALSE(few->endArrow()->isVisible());
+
+    QWidget page;
+    HorizontalDragScrollArea *many = strip(page, 30, 300);
+    QScrollBar *bar = many->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    struct Case {
+        const char *name;
+        bool hovered;
+        int value;
+        bool start, end;
+    };
+    const Case cases[] = {
+        {"not hovered", false, 0, false, false},
+        {"at the start", true, 0, false, true},
+        {"in the middle", true, bar->maximum() / 2, true, true},
+        {"at the end", true, bar->maximum(), true, false},
+        {"left in the middle", false, bar->maximum() / 2, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.hovered ? hover(many) : leave(many);
+        bar->setValue(c.value);
+        EXPECT_EQ(many->startArrow()->isVisible(), c.start);
+        EXPECT_EQ(many->endArrow()->isVisible(), c.end);
+    }
+}
+
+// The end arrow sits at the end (the left, right to left) and points there;
+// a click scrolls smoothly by about the width in view, and clicks reach the
+// end, where the last tile is in view and the arrow goes.
+TEST(HorizontalDragScrollAreaTest, TheEndArrowScrollsByAboutAViewUntilTheEnd) {
+    auto clock = std::make_shared<state::FakeClock>();
+    const state::ClockAnimationDriver animations(clock);
+    const auto settle = [&clock](int ms) {
+        state::ClockAnimationDriver::takeInStartedAnimations();
+        clock->advance(std::chrono::milliseconds(ms));
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const bool rtl = direction == Qt::RightToLeft;
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        QWidget page;
+        HorizontalDragScrollArea *area = strip(page, 30, 300, direction);
+        QScrollBar *bar = area->horizontalScrollBar();
+        hover(area);
+        StripArrowButton *end = area->endArrow();
+        StripArrowButton *start = area->startArrow();
+        ASSERT_TRUE(end->isVisible());
+        EXPECT_EQ(end->geometry().center().x() < 150, rtl);
+        EXPECT_EQ(end->pointsLeft(), rtl);
+        EXPECT_EQ(start->geometry().center().x() > 150, rtl);
+        EXPECT_EQ(start->pointsLeft(), !rtl);
+        const int step = area->arrowStep();
+        EXPECT_GE(step, 250);
+        EXPECT_LE(step, 300);
+
+        QTest::mouseClick(end, Qt::LeftButton);
+        settle(HorizontalDragScrollArea::kArrowScrollMs / 2);
+        EXPECT_GT(bar->value(), 0);
+        EXPECT_LT(bar->value(), step);
+        settle(HorizontalDragScrollArea::kArrowScrollMs);
+        EXPECT_EQ(bar->value(), step);
+        EXPECT_TRUE(start->isVisible());
+
+        for (int clicks = 0; end->isVisible() && clicks < 20; ++clicks) {
+            QTest::mouseClick(end, Qt::LeftButton);
+            settle(HorizontalDragScrollArea::kArrowScrollMs + 50);
+        }
+        EXPECT_EQ(bar->value(), bar->maximum());
+        EXPECT_FALSE(end->isVisible());
+        const QWidget *last = area->widget()->findChild<QWidget *>(QStringLiteral("tile29"));
+        ASSERT_NE(last, nullptr);
+        const QRect inView(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(inView)) << inView.x();
+
+        QTest::mouseClick(start, Qt::LeftButton);
+        settle(HorizontalDragScrollArea::kArrowScrollMs + 50);
+        EXPECT_EQ(bar->value(), bar->maximum() - step);
+    }
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 #include "features/profile/presentation/downloads_screen.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/api/pagination/widgets/lazy_item_view.h"
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
 #include "core/routes/app_router.h"
@@ -40,17 +38,17 @@ public:
 
 // Columns of cells 0.75 as wide as high, placed by hand (a grid layout
 // inside a scroll area does not keep a height-for-width ratio): two at the
-// least, more as the width allows cells of at most kMaxCellWidth.
+// least, more as the width allows cells of at most 220, counted as every
+// grid counts them.
 class DsGrid final : public QWidget {
 public:
     static constexpr int kSpacing = 16;
-    static constexpr int kMaxCellWidth = 220;
+    static constexpr GridDelegate kColumns{.crossAxisCount = 2, .crossAxisSpacing = kSpacing,
+                                           .childAspectRatio = kDsCellAspect, .maxCrossAxisExtent = 220};
     using QWidget::QWidget;
     QList<QWidget *> cells;
 
-    static int columns(int width) {
-        return std::max(2, int(std::ceil(double(width + kSpacing) / (kMaxCellWidth + kSpacing))));
-    }
+    static int columns(int width) { return kColumns.columnsFor(width); }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
         const int perRow = columns(width);
@@ -79,10 +77,7 @@ protected:
     }
 
 private:
-    static int cellWidthFor(int width) {
-        const int perRow = columns(width);
-        return (width - (perRow - 1) * kSpacing) / perRow;
-    }
+    static int cellWidthFor(int width) { return kColumns.cellWidthFor(width); }
     static int cellHeight(int width) { return qRound(cellWidthFor(width) / kDsCellAspect); }
 };
 

@@ -3,6 +3,7 @@
 #include "core/api/pagination/widgets/paginated_list_widget.h"
 #include "core/routes/app_router.h"
 #include "features/courses/presentation/widgets/course_card.h"
+#include "features/courses/presentation/widgets/course_card_grid.h"
 #include "features/search/presentation/search_courses_notifier.h"
 #include "features/search/presentation/widgets/empty_search_view.h"
 #include "features/search/presentation/widgets/filter_bottom_sheet.h"
@@ -32,6 +33,7 @@ SearchScreen::SearchScreen(state::Container &container, QWidget *parent)
         return {m_bar};
     };
     options.emptyBuilder = [](const QString &) -> QWidget * { return new EmptySearchView; };
+    options.gridDelegate = courseCardGrid();
     m_list = new CourseList(
         container, searchCoursesNotifierProvider,
         [c](QWidget *, const CourseItem &course, int, const QString &) -> QWidget * {

@@ -11,6 +11,7 @@
 #include "features/universities/models/education_stages_args.h"
 #include "features/universities/presentation/universities_notifiers.h"
 #include "features/universities/presentation/widgets/shadow_tap_row.h"
+#include "features/universities/presentation/widgets/universities_grid.h"
 #include "state/container.h"
 
 namespace {
@@ -57,6 +58,7 @@ CollegesScreen::CollegesScreen(state::Container &container, const CollegesScreen
     state::Container *c = &container;
     PaginatedListWidget<CollegeRowItem>::Options options;
     options.headerBuilder = [](QWidget *) { return QList<QWidget *>{}; };
+    options.gridDelegate = universitiesGrid();
     m_list = new PaginatedListWidget<CollegeRowItem>(
         container, collegesNotifierProvider(args.universityId),
         [c, args](QWidget *, const CollegeRowItem &college, int, const QString &) { return collegeRow(*c, args, *college); },

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/api/pagination/widgets/lazy_item_view.h"
 #include "core/api/widgets/async_state_widget.h"
 #include "core/design_system/app_theme.h"
 #include "core/routes/app_router.h"
@@ -11,6 +12,7 @@
 #include "features/courses/models/category_courses_args.h"
 #include "features/universities/presentation/universities_notifiers.h"
 #include "features/universities/presentation/widgets/shadow_tap_row.h"
+#include "features/universities/presentation/widgets/universities_grid.h"
 #include "state/container.h"
 
 using StageNumbers = QList<qint64>;
@@ -30,7 +32,8 @@ EducationStagesScreen::EducationStagesScreen(state::Container &container, const 
         state::AsyncValue<StageNumbers>::loading(), [this](const StageNumbers &stages) { return buildStages(stages); },
         [c, collegeId] { c->invalidate(educationStagesProvider(collegeId)); });
     m_stages->setObjectName(QStringLiteral("educationStages"));
-    setBody(m_stages, {.top = 8});
+    // The grid of stages scrolls itself.
+    setBody(m_stages, {.side = 0, .top = 8, .bottom = 0}, Scrolling::None);
 
     m_subscription = container.listen(
         educationStagesProvider(collegeId),
@@ -45,10 +48,9 @@ EducationStagesScreen::~EducationStagesScreen()
 
 QWidget *EducationStagesScreen::buildStages(const StageNumbers &stages)
 {
-    auto *list = new QWidget;
-    QVBoxLayout *column = columnLayout(list);
-    column->setSpacing(16);
     if (stages.isEmpty()) {
+        auto *list = new QWidget;
+        QVBoxLayout *column = columnLayout(list);
         // Fixed English, whatever the language.
         QLabel *none = appText(AppTextStyle::workSans14pxRegular(), list,
                                {.colour = AppTheme::colors().gray700(), .alignment = Qt::AlignCenter});
@@ -59,20 +61,24 @@ QWidget *EducationStagesScreen::buildStages(const StageNumbers &stages)
         column->addStretch(1);
         return list;
     }
-    for (const qint64 stage : stages) {
+    auto *grid = new LazyItemView;
+    grid->setObjectName(QStringLiteral("educationStagesGrid"));
+    grid->setGrid(universitiesGrid());
+    grid->setBuilder([this, stages](int index) -> QWidget * {
+        const qint64 stage = stages.at(index);
         auto *content = new QWidget;
         auto *box = new QVBoxLayout(content);
         box->setContentsMargins(0, 0, 0, 0);
         QLabel *label = appText(AppTextStyle::workSans16pxSemibold(), content);
         label->setText(QStringLiteral("Stage ") + QString::number(stage));
         box->addWidget(label);
-        auto *row = new ShadowTapRow(content, [this, stage] { open(stage); }, list);
+        auto *row = new ShadowTapRow(content, [this, stage] { open(stage); });
         row->setObjectName(QStringLiteral("stageRow"));
         row->setText(label->text());
-        column->addWidget(row);
-    }
-    column->addStretch(1);
-    return list;
+        return row;
+    });
+    grid->resetItems(static_cast<int>(stages.size()));
+    return grid;
 }
 
 void EducationStagesScreen::open(qint64 stage)

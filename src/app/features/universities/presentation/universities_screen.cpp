@@ -10,6 +10,7 @@
 #include "features/universities/models/colleges_screen_args.h"
 #include "features/universities/presentation/universities_notifiers.h"
 #include "features/universities/presentation/widgets/university_card_item.h"
+#include "features/universities/presentation/widgets/universities_grid.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
@@ -28,6 +29,8 @@ UniversitiesScreen::UniversitiesScreen(state::Container &container, qint64 secti
     setAppBar(new AppAppBar(container, m_title, true));
 
     state::Container *c = &container;
+    PaginatedListWidget<UniversityRowItem>::Options options;
+    options.gridDelegate = universitiesGrid();
     m_list = new PaginatedListWidget<UniversityRowItem>(
         container, universitiesNotifierProvider(sectionId),
         [c](QWidget *, const UniversityRowItem &university, int, const QString &) -> QWidget * {
@@ -36,7 +39,8 @@ UniversitiesScreen::UniversitiesScreen(state::Container &container, qint64 secti
                 // The task completes when the colleges are popped; nothing waits.
                 (void)c->read(appRouterProvider)->push(QStringLiteral("/colleges"), args);
             });
-        });
+        },
+        std::move(options));
     m_list->setObjectName(QStringLiteral("universitiesList"));
     setBody(m_list, {.side = 0, .top = 8, .bottom = 0}, Scrolling::None);
 }

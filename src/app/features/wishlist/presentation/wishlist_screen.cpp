@@ -9,6 +9,7 @@
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_text.h"
 #include "features/courses/presentation/widgets/course_card.h"
+#include "features/courses/presentation/widgets/course_card_grid.h"
 #include "features/wishlist/presentation/remove_course_from_wishlist_notifier.h"
 #include "features/wishlist/presentation/widgets/empty_wishlist_view.h"
 #include "features/wishlist/presentation/wishlist_notifier.h"
@@ -26,6 +27,7 @@ PaginatedListWidgetBase *favourites(state::Container &container)
     CourseList::Options options;
     options.headerBuilder = [](QWidget *) { return QList<QWidget *>{}; };
     options.emptyBuilder = [](const QString &) -> QWidget * { return new EmptyWishlistView; };
+    options.gridDelegate = courseCardGrid();
     // The heart of each card takes its course off the list.
     return new CourseList(
         container, wishlistNotifierProvider,

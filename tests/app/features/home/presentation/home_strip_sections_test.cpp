@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 
 #include "core/api/widgets/app_error_widget.h"
+#include "core/design_system/app_theme.h"
 #include "core/utils/price_formatter.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/horizontal_drag_scroll_area.h"
@@ -180,6 +182,36 @@ TEST_F(HomeStripSectionsTest, ADragScrollsTheStripWithoutATap)
 
     QTest::mouseClick(tile, Qt::LeftButton);
     EXPECT_EQ(h.router->pushes().size(), 1u);
+}
+
+// In the app's fonts a name of one line makes a shorter tile than one of
+// two; every tile still starts at the top of the row and ends at its bottom,
+// the first (the rightmost, right to left) as the others.
+TEST_F(HomeStripSectionsTest, UniversityTilesLineUpWhateverTheirNames)
+{
+    AppTheme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    json universities = json::array();
+    for (const char *name : {"Cairo", "Ain Shams University", "Alexandria University"})
+        universities.push_back({{"id", universities.size() + 1},
+                                {"name", name},
+                                {"image", "https://cdn.example/u.png"},
+                                {"courses_count", 3}});
+    answer(3, universities);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        const auto universities = shown({3, HomeLayoutType::universities, "Universities"});
+        universities->setLayoutDirection(direction);
+        QCoreApplication::processEvents();
+        const QList<QWidget *> tiles = universities->strip()->items();
+        ASSERT_EQ(tiles.size(), 3);
+        // The fault this guards against: the tiles differ in what they ask for.
+        EXPECT_LT(tiles[0]->heightForWidth(tiles[0]->width()), tiles[1]->heightForWidth(tiles[1]->width()));
+        for (QWidget *tile : tiles) {
+            EXPECT_EQ(tile->y(), 0) << tile->objectName().toStdString();
+            EXPECT_EQ(tile->height(), universities->strip()->row()->height());
+        }
+        EXPECT_EQ(tiles[0]->x() > tiles[1]->x(), direction == Qt::RightToLeft);
+    }
 }
 
 // A failing strip shows its own error in place of the whole strip; its retry

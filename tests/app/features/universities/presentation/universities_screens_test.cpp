@@ -174,4 +174,59 @@ TEST_F(UniversitiesScreensTest, StagesOpenTheirCoursesAndReopenWithoutARequest)
     EXPECT_EQ(empty.findChild<QLabel *>(QStringLiteral("noStages"))->text(), "No stages found");
 }
 
+// The screens' grid follows the width: universities' cards of at most 380
+// (one column on a phone, four at the window's default width), the first
+// card level with the others of its row; colleges and stages alike.
+TEST_F(UniversitiesScreensTest, TheGridsColumnsFollowTheWidth)
+{
+    std::string universities;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = i == 1 ? "A" : "University of a name long enough for two lines";
+        universities += std::string(i > 1 ? "," : "") + R"({"id":)" + std::to_string(i) + R"(,"name":")" + name +
+                        R"(","image":"https://u/1.png","courses_count":3})";
+    }
+    server.reply("GET", "/api/v1/home/section-data/3",
+                 Reply::json(R"({"data":[)" + universities +
+                             R"(],"meta":{"current_page":1,"last_page":1,"per_page":5,"total":5}})"));
+    server.reply("GET", "/api/v1/colleges",
+                 Reply::json(R"({"data":[{"id":901,"name":"Engineering"},{"id":902,"name":"Law"}]})"));
+    server.reply("GET", "/api/v1/colleges/education-stage/901", Reply::json(R"({"data":[1,2,3,4,5]})"));
+    UniversitiesScreen screen(h.container, 3);
+    CollegesScreen colleges(h.container, {9, QStringLiteral("Cairo")});
+    EducationStagesScreen stages(h.container, {9, QStringLiteral("Cairo"), 901, QStringLiteral("Engineering")});
+    for (QWidget *each : std::initializer_list<QWidget *>{&screen, &colleges, &stages}) {
+        each->resize(390, 1600);
+        each->show();
+    }
+    ASSERT_TRUE(waitUntil([&] { return screen.findChildren<UniversityCardItem *>().size() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return colleges.list()->itemView()->builtCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return stages.findChild<LazyItemView *>() != nullptr; }));
+    const std::pair<const char *, LazyItemView *> grids[] = {{"universities", screen.list()->itemView()},
+                                                             {"colleges", colleges.list()->itemView()},
+                                                             {"stages", stages.findChild<LazyItemView *>()}};
+
+    struct Case {
+        int width;
+        int columns;
+    };
+    const Case cases[] = {{390, 1}, {600, 2}, {900, 3}, {1280, 4}, {1920, 5}};
+    for (const Case &c : cases) {
+        for (const auto &[name, grid] : grids) {
+            SCOPED_TRACE(testing::Message() << name << " at " << c.width);
+            grid->window()->resize(c.width, 1600);
+            QCoreApplication::processEvents();
+            grid->layoutNow();
+            EXPECT_EQ(grid->columnCount(), c.columns);
+            QWidget *first = grid->itemWidget(0);
+            ASSERT_NE(first, nullptr);
+            EXPECT_LE(first->width(), 380);
+            for (int i = 1; i < c.columns && i < grid->count(); ++i) {
+                ASSERT_NE(grid->itemWidget(i), nullptr);
+                EXPECT_EQ(grid->itemWidget(i)->y(), first->y()) << i;
+                EXPECT_EQ(grid->itemWidget(i)->height(), first->height()) << i;
+            }
+        }
+    }
+}
+
 } // namespace

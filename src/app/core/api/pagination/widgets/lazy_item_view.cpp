@@ -14,6 +14,21 @@ constexpr int defaultRowHeight = 48;
 const char *const indexProperty = "lazyItemIndex";
 } // namespace
 
+int GridDelegate::columnsFor(qreal width) const {
+    const int least = std::max(1, crossAxisCount);
+    if (maxCrossAxisExtent <= 0) return least;
+    const qreal spacing = std::max<qreal>(0, crossAxisSpacing);
+    const int fitting =
+        static_cast<int>(std::ceil((std::max<qreal>(0, width) + spacing) / (maxCrossAxisExtent + spacing)));
+    return std::max(least, fitting);
+}
+
+int GridDelegate::cellWidthFor(qreal width) const {
+    const int columns = columnsFor(width);
+    const qreal spare = width - (columns - 1) * std::max<qreal>(0, crossAxisSpacing);
+    return std::max(0, static_cast<int>(std::floor(spare / columns)));
+}
+
 LazyItemView::LazyItemView(QWidget *parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -81,7 +96,7 @@ void LazyItemView::resetItems(int count) {
     dropAll();
     m_anchor.reset();
     m_count = std::max(0, count);
-    m_heights.assign(static_cast<std::size_t>(m_count), -1);
+    m_heights.assign(static_cast<std::size_t>(rowCount()), -1);
     m_measuredSum = 0;
     m_measuredCount = 0;
     m_offsetsDirty = true;
@@ -93,8 +108,11 @@ void LazyItemView::growItems(int count) {
         resetItems(count);
         return;
     }
+    const int columns = columnCount();
+    // A last row that was not full takes new cells: it is measured again.
+    if (m_grid && m_count % columns != 0) forgetRowHeight(m_count / columns);
     m_count = count;
-    m_heights.resize(static_cast<std::size_t>(m_count), -1);
+    m_heights.resize(static_cast<std::size_t>(rowCount()), -1);
     m_offsetsDirty = true;
     place();
 }
@@ -109,17 +127,12 @@ int LazyItemView::columnOf(int index) const {
 }
 
 int LazyItemView::columnCount() const {
-    if (!m_grid) return 1;
-    if (m_grid->maxCrossAxisExtent <= 0) return m_grid->crossAxisCount;
-    const qreal spacing = m_grid->crossAxisSpacing;
-    const int fitting =
-        static_cast<int>(std::ceil((innerWidth() + spacing) / (m_grid->maxCrossAxisExtent + spacing)));
-    return std::max(m_grid->crossAxisCount, fitting);
+    return m_grid ? m_grid->columnsFor(innerWidth()) : 1;
 }
 
 int LazyItemView::rowCount() const {
-    if (!m_grid) return m_count;
-    return (m_count + columnCount() - 1) / columnCount();
+    const int columns = columnCount();
+    return (m_count + columns - 1) / columns;
 }
 
 int LazyItemView::innerWidth() const {
@@ -127,9 +140,7 @@ int LazyItemView::innerWidth() const {
 }
 
 int LazyItemView::cellWidth() const {
-    const int columns = columnCount();
-    const qreal spare = innerWidth() - (columns - 1) * m_grid->crossAxisSpacing;
-    return std::max(0, static_cast<int>(std::floor(spare / columns)));
+    return m_grid ? m_grid->cellWidthFor(innerWidth()) : innerWidth();
 }
 
 int LazyItemView::separatorHeight() const {
@@ -148,26 +159,37 @@ int LazyItemView::gapAfterRow() const {
 }
 
 int LazyItemView::rowHeight(int row) const {
-    if (m_grid) return static_cast<int>(std::round(cellWidth() / m_grid->childAspectRatio));
+    if (!measuredRows()) return static_cast<int>(std::round(cellWidth() / m_grid->childAspectRatio));
     const int h = m_heights[static_cast<std::size_t>(row)];
     if (h >= 0) return h;
     return m_measuredCount ? static_cast<int>(m_measuredSum / m_measuredCount) : defaultRowHeight;
 }
 
+void LazyItemView::forgetRowHeight(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_heights.size()) return;
+    int &height = m_heights[static_cast<std::size_t>(row)];
+    if (height < 0) return;
+    m_measuredSum -= height;
+    --m_measuredCount;
+    height = -1;
+    m_offsetsDirty = true;
+}
+
 void LazyItemView::recomputeOffsets() {
     m_offsetsDirty = false;
-    if (m_grid) return;
-    m_tops.resize(static_cast<std::size_t>(m_count));
+    if (!measuredRows()) return;
+    const int rows = rowCount();
+    m_tops.resize(static_cast<std::size_t>(rows));
     const int gap = gapAfterRow();
     qint64 y = 0;
-    for (int i = 0; i < m_count; ++i) {
+    for (int i = 0; i < rows; ++i) {
         m_tops[static_cast<std::size_t>(i)] = y;
         y += rowHeight(i) + gap;
     }
 }
 
 qint64 LazyItemView::rowTop(int row) const {
-    if (m_grid) return headerHeight() + static_cast<qint64>(row) * (rowHeight(0) + gapAfterRow());
+    if (!measuredRows()) return headerHeight() + static_cast<qint64>(row) * (rowHeight(0) + gapAfterRow());
     return headerHeight() + m_tops[static_cast<std::size_t>(row)];
 }
 
@@ -175,7 +197,7 @@ int LazyItemView::rowAt(qint64 y) const {
     const int rows = rowCount();
     if (rows == 0) return 0;
     y -= headerHeight();
-    if (m_grid) {
+    if (!measuredRows()) {
         const qint64 stride = std::max(1, rowHeight(0) + gapAfterRow());
         return static_cast<int>(std::clamp<qint64>(y / stride, 0, rows - 1));
     }
@@ -246,15 +268,18 @@ void LazyItemView::place() {
     const int width = innerWidth();
     QScrollBar *bar = verticalScrollBar();
     m_headerHeight = m_header ? measure(m_header, viewport()->width()) : 0;
+    const int columns = columnCount();
     // Unless the view was scrolled since the last pass, the row at its top
     // stays where it was while rows above it change height (a new width, a
-    // row measured again), so the list keeps its place.
+    // row measured again), so the list keeps its place. The row is found
+    // again by the item that started it, which stays in view when a new
+    // width changes the column count.
     std::optional<std::pair<int, qint64>> anchor;
-    if (!m_grid && m_anchor && m_anchor->first < m_count && bar->value() == m_placedValue && bar->value() > 0)
-        anchor = m_anchor;
-    if (width != m_widthMeasured && !m_grid) {
-        // A new width can change every row's height.
-        std::fill(m_heights.begin(), m_heights.end(), -1);
+    if (measuredRows() && m_anchor && m_anchor->first < m_count && bar->value() == m_placedValue && bar->value() > 0)
+        anchor = std::pair{m_anchor->first / columns, m_anchor->second};
+    if (width != m_widthMeasured && measuredRows()) {
+        // A new width can change every row's height, and the rows' number.
+        m_heights.assign(static_cast<std::size_t>(rowCount()), -1);
         m_measuredSum = 0;
         m_measuredCount = 0;
         m_separatorHeight = -1;
@@ -262,7 +287,7 @@ void LazyItemView::place() {
     }
     m_widthMeasured = width;
     const int viewHeight = viewport()->height();
-    const int columns = columnCount();
+    const int cell = cellWidth();
 
     int firstRow = 0, lastRow = -1;
     // Measuring rows moves those after them; a few passes settle it.
@@ -300,15 +325,19 @@ void LazyItemView::place() {
                         slot.separator->show();
                     }
                 }
-                if (m_grid) continue;
-                int &height = m_heights[static_cast<std::size_t>(index)];
-                if (height < 0) {
-                    const int before = rowHeight(index);
-                    height = measure(slot.widget, width);
-                    m_measuredSum += height;
-                    ++m_measuredCount;
-                    if (height != before) moved = true;
-                }
+            }
+            if (!measuredRows()) continue;
+            int &height = m_heights[static_cast<std::size_t>(row)];
+            if (height < 0) {
+                const int before = rowHeight(row);
+                // The row is as tall as its tallest cell.
+                int tallest = 0;
+                for (int index = row * columns; index < std::min(m_count, (row + 1) * columns); ++index)
+                    tallest = std::max(tallest, measure(m_rows[index].widget, cell));
+                height = tallest;
+                m_measuredSum += height;
+                ++m_measuredCount;
+                if (height != before) moved = true;
             }
         }
         if (!moved) break;
@@ -336,9 +365,8 @@ void LazyItemView::place() {
     for (auto &[index, slot] : m_rows) {
         const int row = index / columns;
         const int top = static_cast<int>(rowTop(row) - position);
-        const int height = rowHeight(m_grid ? row : index);
+        const int height = rowHeight(row);
         if (m_grid) {
-            const int cell = cellWidth();
             const int column = index % columns;
             int x = m_padding + static_cast<int>(std::round(column * (cell + m_grid->crossAxisSpacing)));
             if (rtl) x = viewport()->width() - x - cell;
@@ -353,9 +381,10 @@ void LazyItemView::place() {
         m_footer->setGeometry(0, static_cast<int>(rowsHeight() - position), viewport()->width(), footerHeight());
 
     m_anchor.reset();
-    if (!m_grid && position > 0)
+    if (measuredRows() && position > 0)
         for (const auto &[index, slot] : m_rows)
-            if (slot.widget && slot.widget->geometry().top() <= 0) m_anchor = {{index, -slot.widget->geometry().top()}};
+            if (slot.widget && index % columns == 0 && slot.widget->geometry().top() <= 0)
+                m_anchor = {{index, -slot.widget->geometry().top()}};
     m_placedValue = position;
 
     m_placing = false;
@@ -383,15 +412,9 @@ bool LazyItemView::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::LayoutRequest) {
         if (watched == m_footer || (watched == m_header && m_header)) {
             requestLayout();
-        } else if (const QVariant index = watched->property(indexProperty); index.isValid() && !m_grid) {
-            // A row that changed its content is measured again.
-            const auto i = static_cast<std::size_t>(index.toInt());
-            if (i < m_heights.size() && m_heights[i] >= 0) {
-                m_measuredSum -= m_heights[i];
-                --m_measuredCount;
-                m_heights[i] = -1;
-                m_offsetsDirty = true;
-            }
+        } else if (const QVariant index = watched->property(indexProperty); index.isValid() && measuredRows()) {
+            // A row with a cell that changed its content is measured again.
+            forgetRowHeight(index.toInt() / columnCount());
             requestLayout();
         }
     }

@@ -12,12 +12,25 @@
 // childAspectRatio high: crossAxisCount of them, or with maxCrossAxisExtent
 // as many as it takes to keep each cell at most that wide (never fewer than
 // crossAxisCount), so a wide window shows more cells of a readable size.
+// With rowsFitContent each row is as tall as its tallest cell asks for at
+// the cell's width (height for width) instead: for cards whose content sets
+// their height.
+//
+// Every grid of the app counts its columns with columnsFor, the lazy view's
+// and those laid out by hand alike.
 struct GridDelegate {
     int crossAxisCount = 2;
     qreal mainAxisSpacing = 0;
     qreal crossAxisSpacing = 0;
     qreal childAspectRatio = 1;
     int maxCrossAxisExtent = 0;
+    bool rowsFitContent = false;
+
+    // The columns across `width` (the room the cells and the spacing
+    // between them share).
+    int columnsFor(qreal width) const;
+    // The width of each of those columns.
+    int cellWidthFor(qreal width) const;
 };
 
 // A vertical scroll view over `count` items whose widgets are made only for
@@ -86,8 +99,12 @@ private:
         QWidget *separator = nullptr;
     };
 
+    // Rows take the height their widgets ask for: the list form, or a grid
+    // with rowsFitContent.
+    bool measuredRows() const { return !m_grid || m_grid->rowsFitContent; }
     int rowCount() const;
     int rowHeight(int row) const;
+    void forgetRowHeight(int row);
     int separatorHeight() const;
     int gapAfterRow() const;
     int innerWidth() const;
@@ -114,7 +131,7 @@ private:
     int m_headerHeight = 0;  // measured at the start of each pass
     int m_count = 0;
 
-    // List form: measured heights (-1 not yet) and the top of every row.
+    // Measured rows: their heights (-1 not yet) and the top of every row.
     std::vector<int> m_heights;
     std::vector<qint64> m_tops;
     qint64 m_measuredSum = 0;
@@ -123,8 +140,9 @@ private:
     int m_widthMeasured = -1;
 
     std::map<int, Slot> m_rows;
-    // The row at the top of the view after the last pass and how far the
-    // view is into it; the scroll position of that pass.
+    // The item that starts the row at the top of the view after the last
+    // pass and how far the view is into that row; the scroll position of
+    // that pass.
     std::optional<std::pair<int, qint64>> m_anchor;
     int m_placedValue = 0;
     bool m_layoutPending = false;

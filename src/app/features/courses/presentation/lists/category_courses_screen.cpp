@@ -8,6 +8,7 @@
 #include "core/widgets/app_text.h"
 #include "features/courses/presentation/lists/category_courses_notifiers.h"
 #include "features/courses/presentation/widgets/course_card.h"
+#include "features/courses/presentation/widgets/course_card_grid.h"
 #include "state/container.h"
 
 namespace {
@@ -15,13 +16,15 @@ namespace {
 using CourseItem = std::shared_ptr<const Course>;
 using CourseList = PaginatedListWidget<CourseItem>;
 
-// The list of one provider: course cards without a heart, no search bar.
+// The list of one provider: course cards without a heart in the course
+// grid, no search bar.
 template <class N>
 PaginatedListWidgetBase *courseList(state::Container &container, const state::NotifierProvider<N> &provider)
 {
     state::Container *c = &container;
     CourseList::Options options;
     options.headerBuilder = [](QWidget *) { return QList<QWidget *>{}; };
+    options.gridDelegate = courseCardGrid();
     return new CourseList(
         container, provider,
         [c](QWidget *, const CourseItem &course, int, const QString &) -> QWidget * {

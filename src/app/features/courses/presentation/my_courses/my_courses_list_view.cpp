@@ -7,6 +7,7 @@
 #include "features/courses/presentation/my_courses/my_courses_notifier.h"
 #include "features/courses/presentation/my_courses/empty_my_courses_view.h"
 #include "features/courses/presentation/my_courses/my_course_card.h"
+#include "features/courses/presentation/widgets/course_card_grid.h"
 #include "state/container.h"
 
 MyCoursesListView::MyCoursesListView(state::Container &container, QWidget *parent) : QWidget(parent)
@@ -15,6 +16,7 @@ MyCoursesListView::MyCoursesListView(state::Container &container, QWidget *paren
     PaginatedListOptions<std::shared_ptr<const Course>> options;
     options.headerBuilder = [](QWidget *) { return QList<QWidget *>(); };
     options.emptyBuilder = [](const QString &) { return new EmptyMyCoursesView; };
+    options.gridDelegate = courseCardGrid();
     m_list = new CourseList(
         container, myCoursesNotifierProvider,
         [&container](QWidget *, const std::shared_ptr<const Course> &course, int, const QString &) -> QWidget * {

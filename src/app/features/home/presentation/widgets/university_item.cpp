@@ -28,6 +28,10 @@ UniversityItem::UniversityItem(state::Container &container, std::shared_ptr<cons
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFixedWidth(kUniversityItemWidth);
+    // As tall as the strip's row: a tile of a fixed height would be centred
+    // in it, and a name of one line makes a shorter tile than one of two, so
+    // that tile would sit lower than the others.
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "core/api/pagination/widgets/lazy_item_view.h"
 #include "core/api/pagination/widgets/paginated_list_widget.h"
 #include "core/components/favorite_button_component.h"
 #include "features/courses/presentation/lists/category_courses_notifiers.h"
@@ -192,6 +193,43 @@ TEST_F(CategoryCoursesScreenTest, TheHeartTakesTheCourseOffTheWishlistAndNotTheC
     EXPECT_EQ(cardTaps, 0);
     QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(cardTaps, 1);
+}
+
+// The cards go in columns by the width, each at most 600 wide: one on a
+// phone or a narrow window, three at the window's default width; the cards
+// of a row share its top and its height, the longer name's as the shorter.
+TEST_F(CategoryCoursesScreenTest, TheCardsColumnsFollowTheWidth)
+{
+    json courses = json::array();
+    for (int i = 0; i < 6; ++i)
+        courses.push_back(course_test::courseJson("c" + std::to_string(i),
+                                                  i == 0 ? "Calculus" : "A course whose name takes two lines or more"));
+    server.reply("GET", "/api/v1/home/section-data/12", Reply::json(course_test::pageJson(courses).dump()));
+    CategoryCoursesScreen screen(h.container, "Title", std::nullopt, 12, std::nullopt, std::nullopt, std::nullopt);
+    screen.resize(390, 2000);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return cards(screen).size() == 6; }));
+    LazyItemView *grid = screen.list()->itemView();
+    struct Case {
+        int width;
+        int columns;
+    };
+    const Case cases[] = {{390, 1}, {600, 1}, {900, 2}, {1280, 3}, {1920, 4}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        screen.resize(c.width, 2000);
+        QCoreApplication::processEvents();
+        grid->layoutNow();
+        EXPECT_EQ(grid->columnCount(), c.columns);
+        QWidget *first = grid->itemWidget(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_LE(first->width(), 600);
+        for (int i = 1; i < c.columns; ++i) {
+            ASSERT_NE(grid->itemWidget(i), nullptr);
+            EXPECT_EQ(grid->itemWidget(i)->y(), first->y()) << i;
+            EXPECT_EQ(grid->itemWidget(i)->height(), first->height()) << i;
+        }
+    }
 }
 
 } // namespace
