@@ -16,9 +16,6 @@ public:
     explicit AppLineEdit(QWidget *parent = nullptr) : AppLineEdit(QString(), parent) {}
     explicit AppLineEdit(const QString &text, QWidget *parent = nullptr);
 
-    // The room added below, in pixels (0 for Latin text).
-    int baselineShift() const { return m_shift; }
-
     // As tall as for Latin text, so a field does not grow with Arabic.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -29,5 +26,6 @@ protected:
 private:
     void keepBaseline();
 
+    // The room added below, in pixels (0 for Latin text).
     int m_shift = 0;
 };
