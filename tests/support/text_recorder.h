@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <QFont>
@@ -19,6 +21,7 @@ public:
         QFont font;
         qreal left = 0;  // device coordinates
         qreal right = 0;
+        qreal baseline = 0;  // device y of the run's baseline
     };
 
     explicit TextRecorder(QSize size) : m_engine(this), m_size(size) {}
@@ -33,6 +36,19 @@ public:
         for (const Run &run : m_runs)
             if (run.text.contains(part)) return &run;
         return nullptr;
+    }
+
+    // From the leftmost to the rightmost edge of every run that is not only
+    // white space; nothing when no text was painted.
+    std::optional<std::pair<qreal, qreal>> extent() const {
+        std::optional<std::pair<qreal, qreal>> span;
+        for (const Run &run : m_runs) {
+            if (run.text.trimmed().isEmpty()) continue;
+            if (!span) span = std::pair{run.left, run.right};
+            span->first = qMin(span->first, run.left);
+            span->second = qMax(span->second, run.right);
+        }
+        return span;
     }
 
 protected:
@@ -86,7 +102,8 @@ private:
         void drawTextItem(const QPointF &p, const QTextItem &item) override {
             const QPointF start = m_transform.map(p);
             const QPointF end = m_transform.map(p + QPointF(item.width(), 0));
-            m_owner->m_runs.push_back({item.text(), item.font(), qMin(start.x(), end.x()), qMax(start.x(), end.x())});
+            m_owner->m_runs.push_back(
+                {item.text(), item.font(), qMin(start.x(), end.x()), qMax(start.x(), end.x()), start.y()});
         }
         Type type() const override { return QPaintEngine::User; }
 

@@ -4,7 +4,9 @@
 
 // The platform's style with the app's drawing rules on top. A tab inside a
 // label's text (the prices, "EGP\t450") is drawn as one word space: the
-// formatted text keeps its tab, only its picture changes.
+// formatted text keeps its tab, only its picture changes. Wrapped
+// right-to-left lines end at the text's edge (Qt would push each one a space
+// past it).
 class AppStyle final : public QProxyStyle {
     Q_OBJECT
 

@@ -9,6 +9,7 @@
 #include "core/player/overlay_icon_button.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
+#include "core/widgets/mirrored_margins.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ SettingRow::SettingRow(const QString &iconPath, const QString &name, const QStri
     chevron->setMirroredInRightToLeft(true);
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 0, 12, 0);
+    MirroredMargins::apply(row, QMargins(16, 0, 12, 0));
     row->setSpacing(16);
     row->addWidget(icon);
     row->addWidget(m_name);
@@ -123,7 +124,7 @@ SelectableRow::SelectableRow(const QString &label, bool marked, const QColor &pr
     style.weight = marked ? 600 : 400;
     m_label = sheetLabel(label, style, marked ? primary : AppTheme::colors().white(), this);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(24, 0, 16, 0);
+    MirroredMargins::apply(row, QMargins(24, 0, 16, 0));
     row->addWidget(m_label);
     row->addStretch(1);
     if (marked) {

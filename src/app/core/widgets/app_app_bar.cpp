@@ -8,6 +8,8 @@
 #include "core/routes/app_router.h"
 #include "core/routes/navigator.h"
 #include "core/widgets/app_icon.h"
+#include "core/widgets/app_text.h"
+#include "core/widgets/mirrored_margins.h"
 
 AppBackIcon::AppBackIcon(state::Container &container, QWidget *parent) : QToolButton(parent) {
     setAutoRaise(true);
@@ -39,7 +41,7 @@ AppAppBar::AppAppBar(state::Container &container, QWidget *title, bool showBackB
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 0, 8, 0);
+    MirroredMargins::apply(layout, QMargins(4, 0, 8, 0));
     layout->setSpacing(0);
     // Whether there is a page to go back to is known only once this bar's
     // page is on the stack: a screen builds its bar before it is pushed.
@@ -57,6 +59,8 @@ AppAppBar::AppAppBar(state::Container &container, QWidget *title, bool showBackB
             QPalette palette = label->palette();
             palette.setColor(QPalette::WindowText, theme.foreground);
             label->setPalette(palette);
+            // A course's title from the server stands by the back arrow.
+            alignToLayoutSide(label);
         }
         layout->addSpacing(4);
         layout->addWidget(title, 1);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/widgets/app_line_edit.h"
 
 namespace {
 constexpr int contentPadding = 16;
@@ -101,9 +102,8 @@ AppTextFormField::AppTextFormField(Options options, QWidget *parent) : QWidget(p
         connect(m_textEdit, &QPlainTextEdit::textChanged, this, &AppTextFormField::onEditorTextChanged);
         editor = m_textEdit;
     } else {
-        m_lineEdit = new QLineEdit(m_options.initialValue, m_box);
+        m_lineEdit = new AppLineEdit(m_options.initialValue, m_box);
         m_lineEdit->setFrame(false);
-        m_lineEdit->setTextMargins(0, 0, 0, 0);
         m_lineEdit->setMinimumHeight(suffixSlot);
         connect(m_lineEdit, &QLineEdit::textChanged, this, &AppTextFormField::onEditorTextChanged);
         connect(m_lineEdit, &QLineEdit::returnPressed, this, &AppTextFormField::onEnter);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/utils/clipboard_util.h"
+#include "core/widgets/app_text.h"
 
 namespace {
 struct SheetTexts {
@@ -37,11 +38,13 @@ ShareSheet::ShareSheet(CourseShareContent content, const QString &languageCode, 
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
+    alignToLayoutSide(title);
 
     auto *text = new QLabel(m_content.text, this);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    alignToLayoutSide(text);
 
     m_copy = new QPushButton(texts.copy, this);
     m_email = new QPushButton(texts.email, this);

@@ -4,18 +4,16 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "core/widgets/app_text.h"
+
 namespace {
 constexpr qreal kRadius = 4;
 } // namespace
 
 SnackBarContent::SnackBarContent(const QString &text, QColor background, const TextStyle &style, QWidget *parent)
     : QWidget(parent), m_label(new QLabel(text)), m_background(background), m_style(style) {
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setWordWrap(true);
-    m_label->setFont(style.font());
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    m_label->setPalette(palette);
+    // Often the server's message, in either language.
+    styleAppText(m_label, style);
     m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto *row = new QHBoxLayout(this);

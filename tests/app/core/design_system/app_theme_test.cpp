@@ -1,4 +1,5 @@
 #include <limits>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QStyleOptionButton>
 
 #include "core/design_system/app_style.h"
+#include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
 #include "support/text_recorder.h"
 
@@ -100,6 +102,39 @@ TEST(AppThemeDrawingTest, ATabInALabelIsDrawnAsOneSpace) {
         for (const TextRecorder::Run &run : recorder.runs())
             EXPECT_FALSE(run.text.contains(QLatin1Char('\t')));
         EXPECT_EQ(label.text(), text);
+    }
+}
+
+// Each line of a wrapped Arabic paragraph stands inside its label and ends at
+// its right edge, at any width: none is pushed past the left edge, where its
+// last word would be cut; and every line fits in the height the label asks.
+TEST(AppThemeDrawingTest, WrappedRightToLeftLinesStayInsideTheirLabel) {
+    AppTheme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    const QString text = QStringLiteral("يرجى تحويل سعر الدورة باستخدام كود فوري. بعد إتمام الدفع، سيصلك إشعار "
+                                        "بتأكيد تسجيلك.");
+    for (int width = 160; width <= 460; width += 12) {
+        SCOPED_TRACE(width);
+        QLabel label(text);
+        label.setWordWrap(true);
+        label.setFont(AppTextStyle::workSans14pxRegular().font());
+        label.setLayoutDirection(Qt::RightToLeft);
+        label.resize(width, label.heightForWidth(width));
+        TextRecorder recorder(label.size());
+        label.render(&recorder);
+        // Lines by their baseline: from the leftmost to the rightmost word.
+        std::map<int, std::pair<qreal, qreal>> lines;
+        for (const TextRecorder::Run &run : recorder.runs()) {
+            if (run.text.trimmed().isEmpty()) continue;
+            const auto line = lines.try_emplace(qRound(run.baseline), run.left, run.right).first;
+            line->second.first = qMin(line->second.first, run.left);
+            line->second.second = qMax(line->second.second, run.right);
+        }
+        ASSERT_GE(lines.size(), 2u);
+        for (const auto &[baseline, span] : lines) {
+            EXPECT_GE(span.first, -0.5) << "line at " << baseline;
+            EXPECT_NEAR(span.second, width, 1.0) << "line at " << baseline;
+        }
+        EXPECT_LT(lines.rbegin()->first, label.height());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/widgets/app_icon.h"
 #include "state/container.h"
 #include "support/recording_router.h"
+#include "support/text_recorder.h"
 #include "support/widgets_test_support.h"
 
 using norvelanta::test::RecordingRouter;
@@ -85,3 +86,38 @@ TEST_F(WidgetsTest, AppBarOfAPageKnowsItsPlaceOnlyOnceItIsOnTheStack) {
 }
 
 } // namespace
+
+// The arrow keeps its room at the start and the actions theirs at the end, in
+// either direction and after the direction changes; an English title stands
+// by the arrow in Arabic too.
+TEST_F(WidgetsTest, AppBarKeepsItsMarginsAndTitleByReadingSide) {
+    auto router = std::make_shared<RecordingRouter>();
+    state::Container container({appRouterProvider.overrideWithValue(std::shared_ptr<AppRouter>(router))});
+    auto *title = new QLabel(QStringLiteral("Intro to C"));
+    auto *action = new QWidget;
+    action->setFixedSize(40, 40);
+    AppAppBar bar(container, title, true, {action});
+    bar.resize(400, 56);
+    bar.show();
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "rtl" : "ltr");
+        bar.setLayoutDirection(direction);
+        QCoreApplication::processEvents();
+        const QRect back = bar.backIcon()->geometry();
+        const QRect end = action->geometry();
+        TextRecorder recorder(title->size());
+        title->render(&recorder);
+        ASSERT_TRUE(recorder.extent());
+        const qreal titleStart = title->x() + (direction == Qt::RightToLeft ? recorder.extent()->second
+                                                                             : recorder.extent()->first);
+        if (direction == Qt::RightToLeft) {
+            EXPECT_EQ(bar.width() - 1 - back.right(), 4);
+            EXPECT_EQ(end.left(), 8);
+            EXPECT_NEAR(titleStart, title->geometry().right() + 1, 1.5);
+        } else {
+            EXPECT_EQ(back.left(), 4);
+            EXPECT_EQ(bar.width() - 1 - end.right(), 8);
+            EXPECT_NEAR(titleStart, title->x(), 1.5);
+        }
+    }
+}

@@ -19,6 +19,8 @@
 #include "core/widgets/app_text.h"
 #include "core/widgets/dashed_divider.h"
 #include "core/widgets/elided_text.h"
+#include "core/widgets/app_line_edit.h"
+#include "core/widgets/mirrored_margins.h"
 #include "features/checkout/presentation/widgets/bordered_box.h"
 #include "features/checkout/presentation/widgets/course_summary_box.h"
 #include "generated/l10n/app_localizations.h"
@@ -119,7 +121,7 @@ CheckoutCouponSection::CheckoutCouponSection(std::function<void(const QString &)
     entry->setSpacing(8);
     entry->addWidget(AppIcon::asset(QStringLiteral("assets/icons/coupon_outline.svg"), 22, colours.gray700(),
                                     std::nullopt, std::nullopt, m_entry));
-    m_field = new QLineEdit(m_entry);
+    m_field = new AppLineEdit(m_entry);
     m_field->setObjectName(QStringLiteral("couponField"));
     m_field->setFrame(false);
     m_field->setFont(AppTextStyle::workSans14pxRegular().font());
@@ -130,7 +132,7 @@ CheckoutCouponSection::CheckoutCouponSection(std::function<void(const QString &)
 
     m_applied = new QWidget(box);
     auto *applied = new QHBoxLayout(m_applied);
-    applied->setContentsMargins(12, 0, 4, 0);
+    MirroredMargins::apply(applied, QMargins(12, 0, 4, 0));
     m_code = appText(AppTextStyle::workSans14pxBold(), m_applied, {.colour = colours.green(), .wordWrap = false});
     m_code->setObjectName(QStringLiteral("appliedCode"));
     applied->addWidget(m_code, 1);

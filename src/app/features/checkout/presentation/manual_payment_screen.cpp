@@ -25,6 +25,7 @@
 #include "core/widgets/app_text.h"
 #include "core/widgets/elided_text.h"
 #include "core/widgets/image_cache.h"
+#include "core/widgets/mirrored_margins.h"
 #include "features/checkout/models/payment_under_review_args.h"
 #include "features/checkout/presentation/manual_payment_notifier.h"
 #include "features/checkout/presentation/widgets/bordered_box.h"
@@ -100,7 +101,7 @@ ManualPaymentOptionItem::ManualPaymentOptionItem(const PaymentTransactionDetail 
     box->setRadius(8);
     outer->addWidget(box);
     auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 10, 8, 10);
+    MirroredMargins::apply(row, QMargins(12, 10, 8, 10));
     row->setSpacing(8);
     auto *column = new QVBoxLayout;
     column->setSpacing(4);

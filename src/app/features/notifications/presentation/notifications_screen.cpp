@@ -70,6 +70,9 @@ NotificationsScreen::NotificationsScreen(state::Container &container, QWidget *p
 {
     setObjectName(QStringLiteral("notificationsScreen"));
     m_markAll->setObjectName(QStringLiteral("notificationsMarkAllAsRead"));
+    // With the bar's own end margin, its text is as far from the window's
+    // edge as the screen's content is.
+    m_markAll->setPadding(QMargins(8, 0, 8, 0));
     setAppBar(new AppAppBar(container, m_title, true, {m_markAll}));
     m_list->setObjectName(QStringLiteral("notificationsList"));
     setBody(m_list, {.side = 0, .top = 8, .bottom = 0}, Scrolling::None);

@@ -16,6 +16,7 @@
 #include "features/checkout/models/payment_under_review_args.h"
 #include "features/checkout/presentation/manual_payment_notifier.h"
 #include "features/checkout/presentation/manual_payment_screen.h"
+#include "support/text_recorder.h"
 #include "support/wait_until.h"
 
 using norvelanta::fixture::Reply;
@@ -164,6 +165,44 @@ TEST_F(ManualPaymentScreenTest, AReceiptGoneBeforeSendingFailsWithNothingSent)
     ASSERT_TRUE(outcome.hasError());
     EXPECT_EQ(outcome.errorAs<ErrorHandler>()->failure().code, -7);
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// A transfer detail from the server (English in either language) starts at
+// the reading start of its box, the copy button at the end: in Arabic the
+// texts stand at the right, by the box's start margin.
+TEST_F(ManualPaymentScreenTest, TransferDetailsStartAtTheReadingStart)
+{
+    for (const char *code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        const bool arabic = QLatin1String(code) == QLatin1String("ar");
+        AppLocalizations::load(QString::fromLatin1(code));
+        ManualPaymentScreen *screen = openManual();
+        ASSERT_NE(screen, nullptr);
+        screen->setLocale(QLocale(QString::fromLatin1(code)));
+        screen->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        QCoreApplication::processEvents();
+        ManualPaymentOptionItem *detail = screen->findChildren<ManualPaymentOptionItem *>().value(0);
+        ASSERT_NE(detail, nullptr);
+        for (const char *name : {"title", "value"}) {
+            SCOPED_TRACE(name);
+            auto *label = detail->findChild<QLabel *>(QString::fromLatin1(name));
+            ASSERT_NE(label, nullptr);
+            TextRecorder recorder(label->size());
+            label->render(&recorder);
+            ASSERT_TRUE(recorder.extent());
+            const qreal x = label->mapTo(detail, QPoint()).x();
+            if (arabic) {
+                EXPECT_NEAR(detail->width() - (x + recorder.extent()->second), 12, 2);
+            } else {
+                EXPECT_NEAR(x + recorder.extent()->first, 12, 2);
+            }
+        }
+        const int copyX = detail->copyButton()->mapTo(detail, QPoint()).x();
+        EXPECT_EQ(copyX < detail->width() / 2, arabic);
+        navigator->pop();
+        navigator->finishTransitions();
+    }
+    AppLocalizations::load(QStringLiteral("en"));
 }
 
 } // namespace

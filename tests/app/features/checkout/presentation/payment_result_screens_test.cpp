@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "core/routes/route_table.h"
 #include "core/routes/snack_bar_host.h"
 #include "core/services/in_memory_secure_store.h"
+#include "core/design_system/app_theme.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/snack_bar_content.h"
@@ -26,6 +28,7 @@
 #include "support/course_test_support.h"
 #include "support/fixture_server.h"
 #include "support/navigation_test_support.h"
+#include "support/text_recorder.h"
 #include "support/wait_until.h"
 
 using course_test::json;
@@ -179,6 +182,50 @@ TEST_F(PaymentResultScreensTest, BackToCourseLeavesTheMainTabsAndTheCourseLoaded
         EXPECT_EQ(details->slug(), QStringLiteral("intro-c"));
         ASSERT_TRUE(waitUntil([&] { return detailsRequests() == std::size_t(2 + run); }));
     }
+}
+
+// The reference code's instructions stay inside their card in the window's
+// default size, every line in either language: in Arabic the end of a full
+// line is not cut at the card's left.
+TEST_F(PaymentResultScreensTest, TheCodesInstructionsStayInsideTheirCard)
+{
+    AppTheme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    window.resize(1280, 720);
+    navigator->resize(window.size());
+    PaymentUnderReviewArgs args{QStringLiteral("m"), QStringLiteral("intro-c"), {}, {}};
+    args.fawry = Fawry{QStringLiteral("90007001004"), QStringLiteral("2026-12-17 17:20:00")};
+    for (const char *code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        const bool arabic = QLatin1String(code) == QLatin1String("ar");
+        AppLocalizations::load(QString::fromLatin1(code));
+        auto *screen = show<PaymentUnderReviewScreen>("/payment_under_review", args);
+        ASSERT_NE(screen, nullptr);
+        screen->setLocale(QLocale(QString::fromLatin1(code)));
+        screen->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        QCoreApplication::processEvents();
+        auto *card = screen->findChild<QWidget *>(QStringLiteral("fawryCard"));
+        ASSERT_NE(card, nullptr);
+        const QString instructions =
+            AppLocalizations::of(QLocale(QString::fromLatin1(code))).paymentUnderReviewFawryInstructionLabel();
+        QLabel *label = nullptr;
+        for (QLabel *candidate : card->findChildren<QLabel *>())
+            if (candidate->text() == instructions) label = candidate;
+        ASSERT_NE(label, nullptr);
+        const QRect inner = card->rect().marginsRemoved(QMargins(16, 16, 16, 16));
+        const QRect box(label->mapTo(card, QPoint()), label->size());
+        EXPECT_TRUE(inner.contains(box)) << box.x() << "," << box.width();
+        TextRecorder recorder(label->size());
+        label->render(&recorder);
+        int words = 0;
+        for (const TextRecorder::Run &run : recorder.runs()) {
+            if (run.text.trimmed().isEmpty()) continue;
+            ++words;
+            EXPECT_GE(run.left, -0.5) << run.text.toStdString();
+            EXPECT_LE(run.right, label->width() + 0.5) << run.text.toStdString();
+        }
+        EXPECT_GT(words, 0);
+    }
+    AppLocalizations::load(QStringLiteral("en"));
 }
 
 } // namespace

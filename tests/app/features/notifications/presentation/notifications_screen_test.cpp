@@ -12,6 +12,7 @@
 #include "generated/l10n/app_localizations.h"
 #include "support/api_test_support.h"
 #include "support/fixture_server.h"
+#include "support/text_recorder.h"
 #include "support/wait_until.h"
 
 using nlohmann::ordered_json;
@@ -163,6 +164,34 @@ TEST_F(NotificationsScreenTest, ATapLeadsOnByItsDataAndMarksNothing)
     QCoreApplication::processEvents();
     EXPECT_EQ(dots(), static_cast<int>(std::size(cases)));
     EXPECT_EQ(server.requestCount(), asked);
+}
+
+// "Mark all as read" keeps the screen's side margin from the window's edge,
+// at the end of the bar in either language.
+TEST_F(NotificationsScreenTest, MarkAllKeepsTheScreensMarginInEitherLanguage)
+{
+    server.reply("GET", kNotifScreenList, Reply::json(notifScreenPage({notifItem("a", false, nullptr)})));
+    server.reply("GET", kNotifScreenCount, Reply::json(R"({"data":{"count":1}})"));
+    for (const char *code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        const bool arabic = QLatin1String(code) == QLatin1String("ar");
+        AppLocalizations::load(QString::fromLatin1(code));
+        open();
+        screen->setLocale(QLocale(QString::fromLatin1(code)));
+        screen->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        QCoreApplication::processEvents();
+        AppTextButton *button = screen->markAllButton();
+        TextRecorder recorder(button->size());
+        button->render(&recorder);
+        ASSERT_TRUE(recorder.extent());
+        const qreal x = button->mapTo(screen.get(), QPoint()).x();
+        if (arabic) {
+            EXPECT_NEAR(x + recorder.extent()->first, 16, 1.5);
+        } else {
+            EXPECT_NEAR(screen->width() - (x + recorder.extent()->second), 16, 1.5);
+        }
+    }
+    AppLocalizations::load(QStringLiteral("en"));
 }
 
 } // namespace

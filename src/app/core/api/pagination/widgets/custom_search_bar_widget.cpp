@@ -7,10 +7,11 @@
 
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
+#include "core/widgets/app_line_edit.h"
 
 CustomSearchBarWidget::CustomSearchBarWidget(QWidget *leading, std::function<void(const QString &)> onChanged,
                                              QList<QWidget *> actions, const QString &hintText, QWidget *parent)
-    : QWidget(parent), m_field(new QLineEdit(this)) {
+    : QWidget(parent), m_field(new AppLineEdit(this)) {
     setFixedHeight(45);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(24, 0, 24, 0);

@@ -100,7 +100,10 @@ DiscussionComposer::DiscussionComposer(state::Container &container, QString slug
     setObjectName(QStringLiteral("discussionComposer"));
     m_field->setObjectName(QStringLiteral("discussionField"));
     m_send->setObjectName(QStringLiteral("discussionSend"));
-    m_send->setIcon(AppIcon::asset(QStringLiteral("assets/icons/send_fill.svg"), 20, AppTheme::primary()));
+    AppIcon *sendIcon = AppIcon::asset(QStringLiteral("assets/icons/send_fill.svg"), 20, AppTheme::primary());
+    // The arrow points the way the text reads, as the back arrow does.
+    sendIcon->setMirroredInRightToLeft(true);
+    m_send->setIcon(sendIcon);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);

@@ -13,6 +13,7 @@
 #include "core/widgets/app_text.h"
 #include "core/widgets/elided_text.h"
 #include "core/widgets/image_cache.h"
+#include "core/widgets/mirrored_margins.h"
 #include "core/widgets/soft_shadow_container.h"
 #include "features/courses/presentation/widgets/custom_progress_bar.h"
 #include "generated/l10n/app_localizations.h"
@@ -88,7 +89,7 @@ MyCourseCard::MyCourseCard(state::Container &container, std::shared_ptr<const Co
     auto *content = new QWidget;
     // The row follows the reading direction, so the cover leads in both.
     auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 12, 0);
+    MirroredMargins::apply(row, QMargins(0, 0, 12, 0));
     row->setSpacing(12);
     m_cover = new MyCourseCover(container, m_course->cover, QSize(110, 96), content);
     row->addWidget(m_cover);

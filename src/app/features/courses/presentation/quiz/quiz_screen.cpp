@@ -13,6 +13,7 @@
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
+#include "core/widgets/mirrored_margins.h"
 #include "core/widgets/soft_shadow_container.h"
 #include "features/courses/models/quiz_result_args.h"
 #include "features/courses/presentation/details/course_details_notifier.h"
@@ -41,7 +42,9 @@ QuizScreen::QuizScreen(state::Container &container, qint64 assignmentId, qint64 
     m_time->setObjectName(QStringLiteral("quizTime"));
     auto *clock = new QWidget;
     auto *clockRow = new QHBoxLayout(clock);
-    clockRow->setContentsMargins(0, 0, 8, 0);
+    // With the bar's own end margin, as far from the window's edge as the
+    // screen's content is.
+    MirroredMargins::apply(clockRow, QMargins(0, 0, 8, 0));
     clockRow->setSpacing(6);
     clockRow->addWidget(m_alarm);
     clockRow->addWidget(m_time);

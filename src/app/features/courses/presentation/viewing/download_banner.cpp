@@ -12,6 +12,7 @@
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/elided_text.h"
+#include "core/widgets/mirrored_margins.h"
 #include "features/profile/presentation/download_progress_notifier.h"
 #include "generated/l10n/app_localizations.h"
 
@@ -38,7 +39,7 @@ DownloadBanner::DownloadBanner(state::Container &container, const QString &numbe
     setGraphicsEffect(shadow);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 12, 8, 12);
+    MirroredMargins::apply(row, QMargins(16, 12, 8, 12));
     row->setSpacing(12);
     auto *column = new QVBoxLayout();
     column->setSpacing(8);

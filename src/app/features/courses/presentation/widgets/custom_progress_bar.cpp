@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEvent>
 #include <QPainter>
 
 CustomProgressBar::CustomProgressBar(double value, qreal height, QColor backgroundColor, QColor progressColor,
@@ -21,9 +22,11 @@ CustomProgressBar::CustomProgressBar(double value, qreal height, QColor backgrou
 QRectF CustomProgressBar::filledRect() const
 {
     const qreal track = m_width.value_or(width());
-    // Painter coordinates are not mirrored, so x 0 is the left edge in
-    // right-to-left layouts too.
-    return QRectF(0, 0, track * m_value, m_height);
+    const qreal filled = track * m_value;
+    // Painter coordinates are not mirrored: the start of a right-to-left
+    // bar is its right edge.
+    const qreal left = layoutDirection() == Qt::RightToLeft ? track - filled : 0;
+    return QRectF(left, 0, filled, m_height);
 }
 
 QSize CustomProgressBar::sizeHint() const
@@ -34,6 +37,13 @@ QSize CustomProgressBar::sizeHint() const
 QSize CustomProgressBar::minimumSizeHint() const
 {
     return QSize(m_width ? qCeil(*m_width) : 0, qCeil(m_height));
+}
+
+void CustomProgressBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        update();
 }
 
 void CustomProgressBar::paintEvent(QPaintEvent *)

@@ -6,7 +6,8 @@
 #include <QWidget>
 
 // A rounded track with a rounded bar over it, filled to `value` (clamped to
-// 0..1). The bar grows from the left edge in either reading direction.
+// 0..1). The bar grows from the start edge: the left one, the right one in a
+// right-to-left layout.
 // Without a width the track takes the width it is given.
 class CustomProgressBar final : public QWidget {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     double m_value;

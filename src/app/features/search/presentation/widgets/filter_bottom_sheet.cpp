@@ -15,6 +15,7 @@
 #include "core/routes/navigator.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_text.h"
+#include "core/widgets/mirrored_margins.h"
 #include "features/categories/presentation/filter_categories_notifiers.h"
 #include "features/search/presentation/course_filter_state_notifier.h"
 #include "features/search/presentation/search_courses_notifier.h"
@@ -68,13 +69,13 @@ FilterBottomSheet::FilterBottomSheet(state::Container &container, QWidget *paren
     column->addWidget(new HandleBar(this));
 
     auto *header = new QHBoxLayout;
-    header->setContentsMargins(16, 4, 8, 8);
     m_title = appText(AppTextStyle::workSans20pxSemibold(), this, {.wordWrap = false});
     header->addWidget(m_title, 1);
     m_reset = new AppTextButton(QString(), [this] { reset(); }, std::nullopt, this);
     m_reset->setObjectName(QStringLiteral("filterResetButton"));
     header->addWidget(m_reset);
     column->addLayout(header);
+    MirroredMargins::apply(header, QMargins(16, 4, 8, 8));
 
     auto *divider = new QFrame(this);
     divider->setFixedHeight(1);

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QLabel>
+
 #include "features/courses/presentation/details/course_lesson_rows.h"
+#include "features/courses/presentation/details/course_lessons_section.h"
+#include "features/courses/presentation/viewing/viewing_lesson_items.h"
+#include "state/container.h"
 #include "support/course_test_support.h"
+#include "support/text_recorder.h"
 
 using course_test::json;
 using Kind = LessonRowKind;
@@ -109,6 +117,65 @@ TEST(CourseLessonRows, APreviewPlaysAutoElseTheFirstQualityElseTheVideoUrl)
         EXPECT_EQ(preview->url, *c.plays);
         EXPECT_EQ(preview->qualities, c.map);
     }
+}
+
+// A lesson's duration (digits only) stands under its title, at the start of
+// the row, in the details page and in the viewer, whatever the title's own
+// script: in Arabic both at the right.
+TEST(CourseLessonRows, TheDurationStandsUnderItsTitleInEitherDirection)
+{
+    state::Container container;
+    using Build = std::function<QWidget *(const QString &title)>;
+    const std::pair<const char *, Build> builders[] = {
+        {"details", [&](const QString &title) -> QWidget * {
+             LessonRow row;
+             row.title = title;
+             row.duration = QStringLiteral("12:30");
+             return new LessonRowWidget(container, row);
+         }},
+        {"viewer", [](const QString &title) -> QWidget * {
+             CourseLecture lecture;
+             lecture.title = title;
+             lecture.duration = QStringLiteral("12:30");
+             return viewing_items::lessonCard(lecture, title, nullptr, nullptr);
+         }},
+    };
+    const QString titles[] = {QStringLiteral("1. مقدمة المقرر"), QStringLiteral("1. Welcome")};
+    // A label's painted text, from its left to its right edge, in `row`'s
+    // coordinates.
+    const auto span = [](QWidget *row, const char *name) {
+        auto *label = row->findChild<QLabel *>(QString::fromLatin1(name));
+        EXPECT_NE(label, nullptr) << name;
+        if (!label) return std::pair<qreal, qreal>{};
+        TextRecorder recorder(label->size());
+        label->render(&recorder);
+        const auto extent = recorder.extent().value_or(std::pair<qreal, qreal>{});
+        const qreal x = label->mapTo(row, QPoint()).x();
+        return std::pair{x + extent.first, x + extent.second};
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const auto &[where, build] : builders)
+            for (const QString &title : titles) {
+                SCOPED_TRACE(testing::Message() << where << " " << title.toStdString()
+                                                << (direction == Qt::RightToLeft ? " rtl" : " ltr"));
+                QWidget host;
+                host.setLayoutDirection(direction);
+                QWidget *row = build(title);
+                row->setParent(&host);
+                row->setGeometry(0, 0, 360, row->sizeHint().height());
+                host.resize(360, row->height());
+                host.show();
+                QCoreApplication::processEvents();
+                const auto [titleLeft, titleRight] = span(row, "lectureTitle");
+                const auto [durationLeft, durationRight] = span(row, "lectureDuration");
+                if (direction == Qt::RightToLeft) {
+                    EXPECT_NEAR(durationRight, titleRight, 1.5);
+                    EXPECT_GT(titleRight, row->width() / 2);
+                } else {
+                    EXPECT_NEAR(durationLeft, titleLeft, 1.5);
+                    EXPECT_LT(titleLeft, row->width() / 2);
+                }
+            }
 }
 
 } // namespace

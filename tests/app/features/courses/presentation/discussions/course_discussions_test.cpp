@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -7,6 +8,7 @@
 
 #include "core/api/pagination/widgets/paginated_list_widget.h"
 #include "core/widgets/app_buttons.h"
+#include "core/widgets/app_icon.h"
 #include "core/widgets/app_text_form_field.h"
 #include "core/widgets/face_pile.h"
 #include "features/courses/models/course_discussion_replies_args.h"
@@ -303,6 +305,24 @@ TEST_F(CourseDiscussionsTest, TheQuestionAndTheRepliesTitleScrollWithTheReplies)
     EXPECT_TRUE(card->isVisible());
     EXPECT_FALSE(view->viewport()->isAncestorOf(card));
     EXPECT_LT(card->mapTo(screen.get(), QPoint(0, 0)).y(), screen->replyList()->placeholderView()->mapTo(screen.get(), QPoint(0, 0)).y());
+}
+
+// The send arrow of either field points the way the text reads: mirrored in
+// Arabic.
+TEST_F(CourseDiscussionsTest, TheSendArrowPointsTheWayTheTextReads) {
+    auto board = openBoard();
+    auto replies = openReplies();
+    for (DiscussionComposer *composer : {board->composer(), replies->composer()}) {
+        auto *arrow = composer->sendButton()->findChild<AppIcon *>();
+        ASSERT_NE(arrow, nullptr);
+        composer->setLayoutDirection(Qt::LeftToRight);
+        const QImage english = arrow->grab().toImage();
+        composer->setLayoutDirection(Qt::RightToLeft);
+        const QImage arabic = arrow->grab().toImage();
+        ASSERT_FALSE(english.isNull());
+        EXPECT_NE(english, english.mirrored(true, false));  // the arrow has a direction
+        EXPECT_EQ(arabic, english.mirrored(true, false));
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
 #include "core/api/pagination/widgets/paginated_list_widget.h"
+#include "core/design_system/app_theme.h"
 #include "core/widgets/app_buttons.h"
 #include "features/courses/presentation/my_courses/my_courses_screen.h"
 #include "features/courses/presentation/widgets/custom_progress_bar.h"
@@ -129,26 +131,51 @@ TEST_F(MyCoursesScreenTest, AnEmptyFirstPageShowsTheEmptyView) {
     EXPECT_EQ(empty->titleText(), QStringLiteral("No Courses"));
 }
 
-TEST_F(MyCoursesScreenTest, InArabicTheRowMirrorsButTheBarStillFillsFromTheLeft) {
-    AppLocalizations::load(QStringLiteral("ar"));
-    server.reply("GET", kMyCoursesPath, Reply::json(course_test::pageJson(json::array({mine("most", 45)})).dump()));
-    auto screen = std::make_unique<MyCoursesScreen>(h.container);
-    screen->setLocale(QLocale(QStringLiteral("ar")));
-    screen->setLayoutDirection(Qt::RightToLeft);
-    screen->resize(420, 900);
-    screen->show();
-    ASSERT_TRUE(waitUntil([&] { return cards(*screen).size() == 1; }));
-    MyCourseCard *shown = cards(*screen).first();
-    QApplication::processEvents();
-    const QWidget *cover = shown->cover();
-    const auto *name = shown->findChild<QWidget *>(QStringLiteral("myCourseName"));
-    ASSERT_NE(name, nullptr);
-    EXPECT_GT(cover->mapTo(shown, QPoint()).x(), name->mapTo(shown, QPoint()).x());
-    EXPECT_FALSE(static_cast<const MyCourseCover *>(cover)->roundsLeftCorners());
-    EXPECT_EQ(shown->progressBar()->filledRect().left(), 0.0);
-    EXPECT_NEAR(shown->progressBar()->filledRect().width(), 0.45 * 140, 1e-6);
-    EXPECT_EQ(shown->completionLabel()->text(),
-              AppLocalizations::of(QLocale(QStringLiteral("ar"))).myCoursesScreenCourseCompletionPercentage(45));
+// The row mirrors in Arabic, the cover flush with the card's start edge in
+// both, and the bar fills from the start: from the right in Arabic.
+TEST_F(MyCoursesScreenTest, TheRowAndItsBarFollowTheReadingDirection) {
+    std::optional<int> englishCoverInset;
+    for (const char *code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        const bool arabic = QLatin1String(code) == QLatin1String("ar");
+        AppLocalizations::load(QString::fromLatin1(code));
+        server.reply("GET", kMyCoursesPath, Reply::json(course_test::pageJson(json::array({mine("most", 45)})).dump()));
+        auto screen = std::make_unique<MyCoursesScreen>(h.container);
+        screen->setLocale(QLocale(QString::fromLatin1(code)));
+        screen->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        screen->resize(420, 900);
+        screen->show();
+        ASSERT_TRUE(waitUntil([&] { return cards(*screen).size() == 1; }));
+        MyCourseCard *shown = cards(*screen).first();
+        QApplication::processEvents();
+        const QWidget *cover = shown->cover();
+        const auto *name = shown->findChild<QWidget *>(QStringLiteral("myCourseName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(cover->mapTo(shown, QPoint()).x() > name->mapTo(shown, QPoint()).x(), arabic);
+        EXPECT_EQ(static_cast<const MyCourseCover *>(cover)->roundsLeftCorners(), !arabic);
+        const QRect coverBox(cover->mapTo(shown, QPoint()), cover->size());
+        const int coverInset = arabic ? shown->width() - 1 - coverBox.right() : coverBox.left();
+        if (englishCoverInset) {
+            EXPECT_EQ(coverInset, *englishCoverInset);
+        }
+        englishCoverInset = coverInset;
+
+        // The painted bar: the primary colour at its start end, the track at
+        // the other.
+        CustomProgressBar *bar = shown->progressBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_NEAR(bar->filledRect().width(), 0.45 * 140, 1e-6);
+        QImage picture(bar->size(), QImage::Format_ARGB32);
+        picture.fill(Qt::white);
+        bar->render(&picture);
+        const int y = picture.height() / 2;
+        const QColor startEnd = picture.pixelColor(arabic ? picture.width() - 8 : 8, y);
+        const QColor otherEnd = picture.pixelColor(arabic ? 8 : picture.width() - 8, y);
+        EXPECT_EQ(startEnd.rgb(), AppTheme::colors().primary().rgb());
+        EXPECT_EQ(otherEnd.rgb(), AppTheme::colors().gray200().rgb());
+        EXPECT_EQ(shown->completionLabel()->text(),
+                  AppLocalizations::of(QLocale(QString::fromLatin1(code))).myCoursesScreenCourseCompletionPercentage(45));
+    }
 }
 
 } // namespace

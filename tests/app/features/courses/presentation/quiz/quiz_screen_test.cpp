@@ -20,6 +20,7 @@
 #include "support/api_test_support.h"
 #include "support/course_test_support.h"
 #include "support/fixture_server.h"
+#include "support/text_recorder.h"
 #include "support/wait_until.h"
 
 using namespace std::chrono_literals;
@@ -292,6 +293,28 @@ TEST_F(QuizSubmissionTest, ResizingTheWindowKeepsTheListsPlace) {
         const auto after = topRow();
         EXPECT_EQ(after.first, before.first);
         EXPECT_NEAR(after.second, before.second, 1);
+    }
+}
+
+// The timer keeps the screen's side margin from the window's edge at the
+// end of the bar: the right in English, the left in Arabic.
+TEST_F(QuizSubmissionTest, TheTimerKeepsTheScreensMarginAtTheBarsEnd) {
+    auto screen = open();
+    auto *time = screen->findChild<QLabel *>(QStringLiteral("quizTime"));
+    ASSERT_NE(time, nullptr);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft, Qt::LeftToRight}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "rtl" : "ltr");
+        screen->setLayoutDirection(direction);
+        QCoreApplication::processEvents();
+        TextRecorder recorder(time->size());
+        time->render(&recorder);
+        ASSERT_TRUE(recorder.extent());
+        const qreal x = time->mapTo(screen.get(), QPoint()).x();
+        if (direction == Qt::RightToLeft) {
+            EXPECT_NEAR(x + recorder.extent()->first, 16, 1.5);
+        } else {
+            EXPECT_NEAR(screen->width() - (x + recorder.extent()->second), 16, 1.5);
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QVariantAnimation>
 
 #include "core/design_system/app_fonts.h"
+#include "core/widgets/app_line_edit.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input_localizations.h"
 
 using namespace Qt::StringLiterals;
@@ -168,7 +169,7 @@ CountryPickerBottomSheet::CountryPickerBottomSheet(Country selectedCountry, QLis
     m_title->setContentsMargins(16, 8, 16, 8);
     column->addWidget(m_title);
 
-    m_searchField = new QLineEdit;
+    m_searchField = new AppLineEdit;
     m_searchField->setObjectName(u"countrySearchField"_s);
     m_searchField->setClearButtonEnabled(true);
     m_searchField->addAction(QIcon(u":/assets/icons/search.svg"_s), QLineEdit::LeadingPosition);
