@@ -38,7 +38,10 @@ public:
         }
         co_return PaginatedList<std::shared_ptr<const Course>>::fromJson(course_test::pageJson(items), Course::fromJson);
     }
-    QCoro::Task<PaginatedList<std::shared_ptr<const Course>>> getCourses(GetCoursesParams) override {
+    QCoro::Task<PaginatedList<std::shared_ptr<const Course>>> getCourses(GetCoursesParams params) override {
+        if (params.categoryId == kCategoryWithoutCourses)
+            co_return PaginatedList<std::shared_ptr<const Course>>::fromJson(course_test::pageJson(json::array()),
+                                                                            Course::fromJson);
         co_return page();
     }
     QCoro::Task<PaginatedList<std::shared_ptr<const Course>>> getPaginatedCourses(GetLayoutDataParams) override {

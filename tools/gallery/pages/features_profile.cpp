@@ -14,12 +14,14 @@
 #include "features/global_config/presentation/providers/global_config_notifier.h"
 #include "features/localization/presentation/localization_notifier.h"
 #include "features/profile/presentation/about_us_screen.h"
+#include "features/profile/presentation/downloads_notifier.h"
 #include "features/profile/presentation/downloads_screen.h"
 #include "features/profile/presentation/manage_profile_screen.h"
 #include "features/profile/presentation/profile_screen.h"
 #include "fixed_site_settings.h"
 #include "gallery.h"
 #include "sample_images.h"
+#include "screen_host.h"
 #include "signed_in_host.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
@@ -155,6 +157,35 @@ const gallery::Registrar externalPage{
 const gallery::Registrar logoutPage{{QStringLiteral("profile_tab_3_logout_dialog"), &logoutDialog}};
 const gallery::Registrar aboutPage{{QStringLiteral("profile_tab_4_about_us"), &aboutUs}};
 const gallery::Registrar downloadsPage{{QStringLiteral("profile_tab_5_downloads_stand_in"), &downloads}};
+
+// The downloads grid offline: one cover came before the connection went,
+// the other never does and leaves its placeholder. Signed out, so the list
+// lives in memory.
+QWidget *downloadsGrid(state::Container &gallery, const QString &code) {
+    const bool ar = code == QLatin1String("ar");
+    return new gallery::ScreenHost(false, [ar](state::Container &c) {
+        DownloadsNotifier &downloads = c.notifier(downloadsNotifierProvider);
+        const auto add = [&](const QString &name, const QString &slug, const QString &cover, qint64 id) {
+            DownloadedLesson lesson;
+            lesson.lectureId = id;
+            lesson.title = QStringLiteral("%1.").arg(id);
+            lesson.type = QStringLiteral("video");
+            (void)downloads.addDownloadedLesson(name, slug, cover, lesson);
+        };
+        add(ar ? QStringLiteral("هياكل البيانات ١٠١") : QStringLiteral("Data Structures 101"), QStringLiteral("ds"),
+            gallery::sampleImageUrl(QStringLiteral("banner.png")), 1);
+        // A closed loopback port: the cover that cannot load.
+        add(ar ? QStringLiteral("التفاضل والتكامل ١") : QStringLiteral("Calculus I"), QStringLiteral("calc"),
+            QStringLiteral("https://127.0.0.1:9/covers/calc.png"), 2);
+        add(ar ? QStringLiteral("التفاضل والتكامل ١") : QStringLiteral("Calculus I"), QStringLiteral("calc"),
+            QStringLiteral("https://127.0.0.1:9/covers/calc.png"), 3);
+        return new DownloadsScreen(c);
+    }, {imageCacheProvider.overrideWithValue(gallery.read(imageCacheProvider))});
+}
+
+const gallery::Registrar downloadsGridPage{
+    {QStringLiteral("profile_tab_6_downloads_offline_cover"), &downloadsGrid, gallery::Shape::screen,
+     {QSize(900, 600), QSize(1920, 1000)}}};
 
 } // namespace profile_tab
 

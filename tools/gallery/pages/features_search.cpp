@@ -1,5 +1,6 @@
-// What features/search shows: the Search tab with its results, and the
-// filter sheet with a category chosen.
+// What features/search shows: the Search tab with its results, with a
+// filter in force that finds nothing, and the filter sheet with a category
+// chosen.
 
 #include "features/categories/data/filter_lists_api.h"
 #include "features/search/presentation/course_filter_state_notifier.h"
@@ -68,6 +69,21 @@ const gallery::Registrar search{
          return new gallery::ScreenHost(
              false, [](state::Container &c) { return new SearchScreen(c); }, {gallery::sampleCourses(code)});
      }}};
+
+// The filter icon marked, over the empty view.
+const gallery::Registrar searchFilteredEmpty{
+    {QStringLiteral("search_filtered_no_results"),
+     [](state::Container &, const QString &code) {
+         return new gallery::ScreenHost(
+             false,
+             [](state::Container &c) {
+                 c.notifier(courseFilterStateNotifierProvider).updateCategory(gallery::kCategoryWithoutCourses);
+                 return new SearchScreen(c);
+             },
+             {gallery::sampleCourses(code)});
+     },
+     gallery::Shape::screen,
+     {QSize(900, 600), QSize(1920, 1000)}}};
 
 const gallery::Registrar filterSheet{
     {QStringLiteral("search_filter_sheet"),

@@ -4,6 +4,7 @@
 #include "core/routes/snack_bar_host.h"
 #include "core/utils/logger.h"
 #include "core/widgets/snack_bar_content.h"
+#include "generated/l10n/app_localizations.h"
 
 TextStyle SnackBars::defaultTextStyle() {
     TextStyle style = AppTextStyle::workSans16pxRegular();
@@ -22,7 +23,8 @@ void SnackBars::showErrorSnackBar(const QWidget *context, const QString &message
 }
 
 void SnackBars::showWarningSnackBar(const QWidget *context) {
-    show(context, kWarningText, defaultBackground(),
+    show(context, AppLocalizations::of(context->locale()).paymentMethodsBottomSheetPaymentMethodRequiredError(),
+         defaultBackground(),
          AppTextStyle::workSans14pxRegular().withColor(AppTheme::colors().white()));
 }
 

@@ -14,8 +14,6 @@ class SnackBars {
 public:
     SnackBars() = delete;
 
-    // Fixed English in both languages.
-    static inline const QString kWarningText = QStringLiteral("Please select a payment method");
     // The bar's colour when none is named.
     static QColor defaultBackground() { return QColor(0x33, 0x33, 0x33); }
     // The bar's text style when none is named: white, as on the dark bar.
@@ -23,6 +21,7 @@ public:
 
     static void showSuccessSnackBar(const QWidget *context, const QString &message);
     static void showErrorSnackBar(const QWidget *context, const QString &message);
+    // "Please select a payment method", in the language of `context`.
     static void showWarningSnackBar(const QWidget *context);
 
     // Any other floating snack bar. False when `context` is in no window

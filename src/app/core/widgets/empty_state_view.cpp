@@ -10,17 +10,26 @@
 #include "generated/l10n/app_localizations.h"
 
 EmptyStateView::EmptyStateView(const QString &iconPath, Text title, Text description, QWidget *parent)
-    : QWidget(parent), m_titleOf(title), m_descriptionOf(description),
-      m_title(appText(AppTextStyle::workSans20pxSemibold(), this, {.alignment = Qt::AlignCenter})),
-      m_description(appText(AppTextStyle::workSans14pxRegular(), this,
-                            {.colour = AppTheme::colors().gray700(), .alignment = Qt::AlignCenter}))
+    : EmptyStateView(AppIcon::asset(iconPath, 120, AppTheme::primary()), title, description, Look{}, parent)
 {
+}
+
+EmptyStateView::EmptyStateView(QWidget *picture, Text title, Text description, const Look &look, QWidget *parent)
+    : QWidget(parent), m_titleOf(title), m_descriptionOf(description), m_picture(picture),
+      m_title(appText(look.titleStyle, this, {.colour = look.titleColour, .alignment = Qt::AlignCenter})),
+      m_description(appText(AppTextStyle::workSans14pxRegular(), this,
+                            {.colour = look.descriptionColour.isValid() ? look.descriptionColour
+                                                                        : AppTheme::colors().gray700(),
+                             .alignment = Qt::AlignCenter}))
+{
+    // Equal stretches above and below, equal margins all round: the parts
+    // sit in the middle of the view, the texts centred across its width.
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);
     column->addStretch(1);
-    column->addWidget(AppIcon::asset(iconPath, 120, AppTheme::primary()), 0, Qt::AlignHCenter);
-    column->addSpacing(8);
+    column->addWidget(m_picture, 0, Qt::AlignHCenter);
+    column->addSpacing(look.pictureGap);
     column->addWidget(m_title);
     column->addWidget(m_description);
     column->addStretch(1);

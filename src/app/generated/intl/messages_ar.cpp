@@ -223,6 +223,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"deleteLessonConfirmationDialogTitle", MessageLookup::fixed(QStringLiteral(u"حذف الدرس"))},
         {"downloadedCourseDetailsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"التنزيلات"))},
         {"downloadedCourseDetailsScreenNoDownloadsFoundLabel", MessageLookup::fixed(QStringLiteral(u"لم يتم العثور على تنزيلات"))},
+        {"downloadedCourseDetailsScreenViewLabel", MessageLookup::fixed(QStringLiteral(u"عرض"))},
         {"downloadsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"التنزيلات"))},
         {"downloadsScreenNoDownloadsYetInstruction", MessageLookup::fixed(QStringLiteral(u"ستظهر الكورسات التي تم تنزيلها هنا"))},
         {"downloadsScreenNoDownloadsYetTitle", MessageLookup::fixed(QStringLiteral(u"لا توجد تنزيلات بعد"))},

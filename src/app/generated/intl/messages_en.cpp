@@ -223,6 +223,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"deleteLessonConfirmationDialogTitle", MessageLookup::fixed(QStringLiteral(u"Delete lesson"))},
         {"downloadedCourseDetailsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Downloads"))},
         {"downloadedCourseDetailsScreenNoDownloadsFoundLabel", MessageLookup::fixed(QStringLiteral(u"No downloads found"))},
+        {"downloadedCourseDetailsScreenViewLabel", MessageLookup::fixed(QStringLiteral(u"View"))},
         {"downloadsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Downloads"))},
         {"downloadsScreenNoDownloadsYetInstruction", MessageLookup::fixed(QStringLiteral(u"Downloaded courses will appear here"))},
         {"downloadsScreenNoDownloadsYetTitle", MessageLookup::fixed(QStringLiteral(u"No downloads yet"))},

@@ -155,6 +155,7 @@ public:
     QString deleteLessonConfirmationDialogTitle() const;
     QString downloadedCourseDetailsScreenAppBarTitle() const;
     QString downloadedCourseDetailsScreenNoDownloadsFoundLabel() const;
+    QString downloadedCourseDetailsScreenViewLabel() const;
     QString downloadsScreenAppBarTitle() const;
     QString downloadsScreenNoDownloadsYetInstruction() const;
     QString downloadsScreenNoDownloadsYetTitle() const;
@@ -248,6 +249,7 @@ public:
     QString passwordUpdatedSuccessfullyScreenInstructionLabel() const;
     QString passwordUpdatedSuccessfullyScreenMessageLabel() const;
     QString paymentMethodsBottomSheetNoPaymentMethodsAvailable() const;
+    QString paymentMethodsBottomSheetPaymentMethodRequiredError() const;
     QString paymentMethodsBottomSheetPhoneNumberHint() const;
     QString paymentMethodsBottomSheetPhoneNumberLabel() const;
     QString paymentMethodsBottomSheetTitle() const;

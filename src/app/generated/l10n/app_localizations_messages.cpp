@@ -465,6 +465,10 @@ QString AppLocalizations::downloadedCourseDetailsScreenNoDownloadsFoundLabel() c
     return text("downloadedCourseDetailsScreenNoDownloadsFoundLabel", QStringLiteral(u"No downloads found"));
 }
 
+QString AppLocalizations::downloadedCourseDetailsScreenViewLabel() const {
+    return text("downloadedCourseDetailsScreenViewLabel", QStringLiteral(u"View"));
+}
+
 QString AppLocalizations::downloadsScreenAppBarTitle() const {
     return text("downloadsScreenAppBarTitle", QStringLiteral(u"Downloads"));
 }
@@ -835,6 +839,10 @@ QString AppLocalizations::passwordUpdatedSuccessfullyScreenMessageLabel() const 
 
 QString AppLocalizations::paymentMethodsBottomSheetNoPaymentMethodsAvailable() const {
     return text("paymentMethodsBottomSheetNoPaymentMethodsAvailable", QStringLiteral(u"No payment methods available"));
+}
+
+QString AppLocalizations::paymentMethodsBottomSheetPaymentMethodRequiredError() const {
+    return text("paymentMethodsBottomSheetPaymentMethodRequiredError", QStringLiteral(u"Please select a payment method"));
 }
 
 QString AppLocalizations::paymentMethodsBottomSheetPhoneNumberHint() const {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <tuple>
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -571,6 +572,22 @@ TEST_F(CustomVideoControlsTest, TheSheetSpeaksArabicFromRightToLeftWhileTheBarSt
     EXPECT_EQ(choice(sheet, QStringLiteral("Normal (1x)")), nullptr);
     // The title's close button is at the end of the row: on the left.
     EXPECT_LT(title->closeButton()->x(), title->title()->x());
+
+    // A change of language while the sheet is open rewords the panel shown.
+    for (const auto &[locale, normal, normalOneX] :
+         {std::tuple{QLocale(QLocale::English), QStringLiteral("Normal"), QStringLiteral("Normal (1x)")},
+          std::tuple{QLocale(QLocale::Arabic), arabic.videoPlayerScreenSpeedNormal(),
+                     arabic.videoPlayerScreenSpeedNormalOneX()}}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        navigator->setLocale(locale);
+        ASSERT_EQ(sheet->panel(), SettingsSheet::Panel::Speed);
+        EXPECT_NE(choice(sheet, normalOneX), nullptr);
+        sheet->showPanel(SettingsSheet::Panel::Home);
+        finishCrossFade();
+        EXPECT_EQ(row(sheet, "speedRow")->value(), normal);
+        clickAndFinish(row(sheet, "speedRow"));
+        finishCrossFade();
+    }
 }
 
 } // namespace

@@ -71,14 +71,30 @@ TEST_F(SnackBarsTest, RemovingTheShownOneBringsTheNextWithItsOwnFullTime) {
     EXPECT_EQ(shownSnackBar()->text(), "fourth");
 }
 
-TEST_F(SnackBarsTest, TheWarningIsEnglishInArabicToo) {
-    AppLocalizations::load(QStringLiteral("ar"));
-    window.setLayoutDirection(Qt::RightToLeft);
-    SnackBars::showWarningSnackBar(screen());
-    ASSERT_NE(shownSnackBar(), nullptr);
-    EXPECT_EQ(shownSnackBar()->text(), "Please select a payment method");
-    EXPECT_EQ(shownSnackBar()->layoutDirection(), Qt::RightToLeft);
-    AppLocalizations::load(QStringLiteral("en"));
+// The warning is worded in the language of the window it shows in, and a
+// later one follows a change of language.
+TEST_F(SnackBarsTest, TheWarningSpeaksTheLanguageOfItsWindow) {
+    struct Row {
+        QLocale locale;
+        Qt::LayoutDirection direction;
+        QString text;
+    };
+    const std::vector<Row> rows = {
+        {QLocale(QLocale::Arabic), Qt::RightToLeft, QStringLiteral(u"يرجى اختيار طريقة دفع")},
+        {QLocale(QLocale::English), Qt::LeftToRight, QStringLiteral("Please select a payment method")},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), Qt::RightToLeft, QStringLiteral(u"يرجى اختيار طريقة دفع")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.locale.name().toStdString());
+        window.setLocale(row.locale);
+        window.setLayoutDirection(row.direction);
+        SnackBars::showWarningSnackBar(screen());
+        ASSERT_NE(shownSnackBar(), nullptr);
+        EXPECT_EQ(shownSnackBar()->text(), row.text);
+        EXPECT_EQ(shownSnackBar()->layoutDirection(), row.direction);
+        clock->advance(SnackBarHost::kDefaultDisplayTime);
+        EXPECT_EQ(shownSnackBar(), nullptr);
+    }
 }
 
 TEST(SnackBarsWithoutWindow, AreRefusedNotCrashed) {

@@ -27,13 +27,13 @@ DownloadedCourseDetailScreen::DownloadedCourseDetailScreen(state::Container &con
     m_noDownloads = appText(AppTextStyle::workSans14pxRegular(), body, {.colour = AppTheme::colors().gray650()});
     m_noDownloads->setObjectName(QStringLiteral("noDownloadsFound"));
     m_noDownloads->setAlignment(Qt::AlignCenter);
+    // All the room there is, so the text sits in the middle of the screen.
     column->addWidget(m_noDownloads, 1);
     m_lessons = new QWidget(body);
     m_lessonsLayout = new QVBoxLayout(m_lessons);
     m_lessonsLayout->setContentsMargins(0, 0, 0, 0);
     m_lessonsLayout->setSpacing(12);
-    column->addWidget(m_lessons);
-    column->addStretch(1);
+    column->addWidget(m_lessons, 0, Qt::AlignTop);
     setBody(body);
     retranslate();
 

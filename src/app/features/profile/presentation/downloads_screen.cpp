@@ -13,6 +13,7 @@
 #include "core/widgets/app_image.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/elided_text.h"
+#include "core/widgets/empty_state_view.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/soft_shadow_container.h"
 #include "features/profile/presentation/confirmation_texts.h"
@@ -92,22 +93,16 @@ DownloadsScreen::DownloadsScreen(state::Container &container, QWidget *parent)
     auto *body = new QWidget;
     QVBoxLayout *column = columnLayout(body);
 
-    m_empty = new QWidget(body);
+    m_empty = new EmptyStateView(AppIcon::asset(QStringLiteral("assets/icons/download_filled.svg"), 64, colors.gray600()),
+                                 &AppLocalizations::downloadsScreenNoDownloadsYetTitle,
+                                 &AppLocalizations::downloadsScreenNoDownloadsYetInstruction,
+                                 {.titleStyle = AppTextStyle::workSans16pxSemibold(),
+                                  .titleColour = colors.gray700(),
+                                  .descriptionColour = colors.gray650(),
+                                  .pictureGap = 0},
+                                 body);
     m_empty->setObjectName(QStringLiteral("emptyDownloadsView"));
-    auto *emptyColumn = new QVBoxLayout(m_empty);
-    emptyColumn->setContentsMargins(0, 0, 0, 0);
-    emptyColumn->setSpacing(12);
-    emptyColumn->addStretch(1);
-    emptyColumn->addWidget(AppIcon::asset(QStringLiteral("assets/icons/download_filled.svg"), 64, colors.gray600(),
-                                          std::nullopt, std::nullopt, m_empty),
-                           0, Qt::AlignHCenter);
-    m_emptyTitle = appText(AppTextStyle::workSans16pxSemibold(), m_empty, {.colour = colors.gray700()});
-    m_emptyTitle->setAlignment(Qt::AlignCenter);
-    emptyColumn->addWidget(m_emptyTitle);
-    m_emptyInstruction = appText(AppTextStyle::workSans14pxRegular(), m_empty, {.colour = colors.gray650()});
-    m_emptyInstruction->setAlignment(Qt::AlignCenter);
-    emptyColumn->addWidget(m_emptyInstruction);
-    emptyColumn->addStretch(1);
+    // All the room there is, so the view sits in the middle of the screen.
     column->addWidget(m_empty, 1);
 
     m_grid = new DsGrid(body);
@@ -115,8 +110,8 @@ DownloadsScreen::DownloadsScreen(state::Container &container, QWidget *parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     m_grid->setSizePolicy(policy);
-    column->addWidget(m_grid);
-    column->addStretch(1);
+    // At the top, as tall as its rows, when there are courses.
+    column->addWidget(m_grid, 0, Qt::AlignTop);
     setBody(body);
     retranslate();
 
@@ -160,13 +155,24 @@ DownloadPressArea *DownloadsScreen::buildCell(const DownloadedCourse &course) {
     auto *inner = new QVBoxLayout(content);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setSpacing(8);
-    // Offline, the cover cannot load: the image shows its placeholder.
+    // The image draws nothing until it comes, and offline it never does:
+    // under it lies the grey box My Courses' covers show in its place.
+    auto *coverBox = new QWidget(content);
+    coverBox->setObjectName(QStringLiteral("downloadCoverPlaceholder"));
+    coverBox->setAutoFillBackground(true);
+    QPalette coverPalette = coverBox->palette();
+    coverPalette.setColor(QPalette::Window, colors.gray100());
+    coverBox->setPalette(coverPalette);
+    coverBox->setMinimumHeight(60);
+    coverBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *coverLayout = new QVBoxLayout(coverBox);
+    coverLayout->setContentsMargins(0, 0, 0, 0);
     AppImage *cover = AppImage::network(*m_container.read(imageCacheProvider), course.coverImage,
-                                        Qt::KeepAspectRatioByExpanding, std::nullopt, std::nullopt, content);
+                                        Qt::KeepAspectRatioByExpanding, std::nullopt, std::nullopt, coverBox);
     cover->setObjectName(QStringLiteral("downloadCover"));
-    cover->setMinimumHeight(60);
     cover->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    inner->addWidget(cover, kDsCoverHeightShare);
+    coverLayout->addWidget(cover);
+    inner->addWidget(coverBox, kDsCoverHeightShare);
 
     auto *texts = new QWidget(content);
     auto *textColumn = new QVBoxLayout(texts);
@@ -211,8 +217,6 @@ DownloadPressArea *DownloadsScreen::buildCell(const DownloadedCourse &course) {
 void DownloadsScreen::retranslate() {
     const AppLocalizations &l10n = AppLocalizations::of(locale());
     m_title->setText(l10n.downloadsScreenAppBarTitle());
-    m_emptyTitle->setText(l10n.downloadsScreenNoDownloadsYetTitle());
-    m_emptyInstruction->setText(l10n.downloadsScreenNoDownloadsYetInstruction());
 }
 
 void DownloadsScreen::changeEvent(QEvent *event) {

@@ -10,6 +10,7 @@ namespace state {
 class Container;
 }
 class DownloadPressArea;
+class EmptyStateView;
 class QLabel;
 
 // The downloaded courses, a two-column grid in list order, drawn again
@@ -22,8 +23,8 @@ public:
     explicit DownloadsScreen(state::Container &container, QWidget *parent = nullptr);
     ~DownloadsScreen() override;
 
-    // Shown for an empty list.
-    QWidget *emptyView() const { return m_empty; }
+    // Shown for an empty list, in the middle of the screen.
+    EmptyStateView *emptyView() const { return m_empty; }
     QWidget *grid() const { return m_grid; }
     // The cells, in list order.
     QList<DownloadPressArea *> cells() const { return m_cells; }
@@ -38,9 +39,7 @@ private:
 
     state::Container &m_container;
     QLabel *m_title;
-    QWidget *m_empty;
-    QLabel *m_emptyTitle;
-    QLabel *m_emptyInstruction;
+    EmptyStateView *m_empty;
     QWidget *m_grid;
     QList<DownloadPressArea *> m_cells;
     QList<DownloadedCourse> m_courses;

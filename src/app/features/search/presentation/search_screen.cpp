@@ -4,6 +4,7 @@
 #include "core/routes/app_router.h"
 #include "features/courses/presentation/widgets/course_card.h"
 #include "features/courses/presentation/widgets/course_card_grid.h"
+#include "features/search/presentation/course_filter_state_notifier.h"
 #include "features/search/presentation/search_courses_notifier.h"
 #include "features/search/presentation/widgets/empty_search_view.h"
 #include "features/search/presentation/widgets/filter_bottom_sheet.h"
@@ -46,5 +47,10 @@ SearchScreen::SearchScreen(state::Container &container, QWidget *parent)
         std::move(options));
     m_list->setObjectName(QStringLiteral("searchResults"));
     setBody(m_list, {.side = 0, .top = 8, .bottom = 0}, Scrolling::None);
-    if (m_bar != nullptr) setFirstField(m_bar->field());
+    if (m_bar != nullptr) {
+        setFirstField(m_bar->field());
+        m_filter = container.listen(
+            courseFilterStateNotifierProvider.select([](const CourseFilterState &s) { return s != CourseFilterState{}; }),
+            [this](const bool *, const bool &active) { m_bar->setFilterActive(active); }, true);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/screen_frame.h"
+#include "state/subscription.h"
 
 namespace state {
 class Container;
@@ -10,7 +11,8 @@ class SearchFilterBar;
 
 // The Search tab: every course by the typed text and the filter in force,
 // as course cards; no app bar. The search row is pinned above the results
-// and opens the filter sheet; an empty first page shows EmptySearchView.
+// and opens the filter sheet; its filter icon is marked while the filter in
+// force is not empty. An empty first page shows EmptySearchView.
 class SearchScreen final : public ScreenFrame {
     Q_OBJECT
 
@@ -23,4 +25,5 @@ public:
 private:
     SearchFilterBar *m_bar = nullptr;
     PaginatedListWidgetBase *m_list;
+    state::Subscription m_filter;
 };

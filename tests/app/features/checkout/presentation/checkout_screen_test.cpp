@@ -1,4 +1,6 @@
 #include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -262,13 +264,18 @@ TEST_F(CheckoutScreenTest, TheProceedButtonFollowsTheChoice)
     CheckoutScreen *screen = openCheckout();
     ASSERT_NE(screen, nullptr);
 
-    // Nothing chosen: the fixed warning, in Arabic too.
-    for (const char *language : {"en", "ar"}) {
+    // Nothing chosen: the warning, in the screen's language.
+    const std::vector<std::pair<const char *, QString>> warnings = {
+        {"en", QStringLiteral("Please select a payment method")},
+        {"ar", QStringLiteral(u"يرجى اختيار طريقة دفع")},
+        {"en", QStringLiteral("Please select a payment method")},
+    };
+    for (const auto &[language, warning] : warnings) {
         SCOPED_TRACE(language);
         AppLocalizations::load(QString::fromLatin1(language));
         screen->setLocale(QLocale(QString::fromLatin1(language)));
         QTest::mouseClick(screen->proceedButton(), Qt::LeftButton);
-        EXPECT_EQ(snackBarText(), QStringLiteral("Please select a payment method"));
+        EXPECT_EQ(snackBarText(), warning);
         EXPECT_TRUE(router().navigations().empty());
         dismissSnackBar();
     }

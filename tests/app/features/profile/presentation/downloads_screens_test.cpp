@@ -1,11 +1,17 @@
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 
 #include "core/routes/navigator.h"
 #include "core/services/download_service.h"
+#include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_icon.h"
+#include "core/widgets/app_image.h"
+#include "core/widgets/empty_state_view.h"
+#include "core/widgets/image_cache.h"
 #include "features/courses/models/course_attachment_preview_args.h"
 #include "features/courses/models/course_video_player_args.h"
 #include "features/courses/presentation/widgets/lesson_shadow_container.h"
@@ -18,6 +24,7 @@
 #include "state/clock_provider.h"
 #include "support/navigation_test_support.h"
 #include "support/recording_router.h"
+#include "support/shown_block.h"
 #include "support/wait_until.h"
 #include "downloads_test_support.h"
 
@@ -25,6 +32,7 @@ namespace {
 
 using namespace downloads_list_test;
 using norvelanta::test::RecordingRouter;
+using norvelanta::test::shownBlock;
 using norvelanta::test::waitUntil;
 
 DownloadedLesson dstLesson(qint64 id, const QString &path, const QString &section, const QString &type = "video",
@@ -110,6 +118,19 @@ protected:
         navigator->finishTransitions();
         flushDeletes();
         QCoreApplication::processEvents();
+    }
+
+    // The window at `size`, laid out.
+    void resizeWindow(QSize size) {
+        window->resize(size);
+        navigator->resize(size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    // The room under the screen's app bar, in the screen's coordinates.
+    static QRect bodyOf(const ScreenFrame *screen) {
+        const int top = screen->appBar()->geometry().bottom() + 1;
+        return QRect(0, top, screen->width(), screen->height() - top);
     }
 
     std::shared_ptr<RecordingRouter> router = std::make_shared<RecordingRouter>();
@@ -218,6 +239,125 @@ TEST_F(DownloadsScreensTest, SectionsKeepTheirFirstOrderAndRowsShowTheirType) {
     EXPECT_EQ(bare->findChild<QLabel *>(QStringLiteral("lessonDuration")), nullptr);
     EXPECT_EQ(bare->findChild<AppIcon *>(QStringLiteral("lessonIcon"))->path(),
               QStringLiteral("assets/icons/play_circle_filled.svg"));
+}
+
+// The attachment row's word is a message: in the screen's language, and
+// again after a change of it.
+TEST_F(DownloadsScreensTest, TheAttachmentRowsWordFollowsTheLanguage) {
+    make({t->course(QStringLiteral("calc"), {dstLesson(2, "b", "B", "attachment")})});
+    DownloadedCourseDetailScreen *screen = openDetail(QStringLiteral("calc"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 1; }));
+    const auto *view = screen->rows()[0]->findChild<QLabel *>(QStringLiteral("lessonView"));
+    ASSERT_NE(view, nullptr);
+    for (const auto &[locale, word] :
+         {std::pair{QLocale(QLocale::English), QStringLiteral("View")}, std::pair{QLocale(QLocale::Arabic), QStringLiteral(u"عرض")},
+          std::pair{QLocale(QLocale::English), QStringLiteral("View")}}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        window->setLocale(locale);
+        EXPECT_EQ(view->text(), word);
+    }
+}
+
+// What the empty screens show sits in the middle of the room under the app
+// bar, whatever the window's size, in both directions.
+TEST_F(DownloadsScreensTest, TheEmptyViewsSitInTheMiddleOfTheScreen) {
+    struct Row {
+        const char *name;
+        std::function<std::pair<ScreenFrame *, QWidget *>()> open;
+    };
+    const std::vector<Row> rows = {
+        {"no downloads yet",
+         [&]() -> std::pair<ScreenFrame *, QWidget *> {
+             DownloadsScreen *screen = openGrid();
+             return {screen, screen->emptyView()};
+         }},
+        {"no downloads found",
+         [&]() -> std::pair<ScreenFrame *, QWidget *> {
+             DownloadedCourseDetailScreen *screen = openDetail(QStringLiteral("other"));
+             return {screen, screen->noDownloadsLabel()};
+         }},
+    };
+    make({});
+    for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        direction = dir;
+        for (const Row &row : rows) {
+            const auto [screen, view] = row.open();
+            ASSERT_NE(screen, nullptr);
+            ASSERT_TRUE(view->isVisible());
+            for (const QSize size : {QSize(1280, 720), QSize(900, 600), QSize(1920, 1000)}) {
+                SCOPED_TRACE(::testing::Message() << row.name << (dir == Qt::RightToLeft ? " rtl " : " ltr ")
+                                                  << size.width() << "x" << size.height());
+                resizeWindow(size);
+                const QRect block = shownBlock(view, screen);
+                const QRect body = bodyOf(screen);
+                ASSERT_FALSE(block.isEmpty());
+                EXPECT_TRUE(body.contains(block));
+                EXPECT_NEAR(block.center().x(), body.center().x(), 4);
+                EXPECT_NEAR(block.center().y(), body.center().y(), 4);
+            }
+        }
+    }
+}
+
+// The cover comes from the network, which offline never answers: the card
+// shows the grey placeholder in its place, never an empty box; a cover that
+// does come covers it.
+TEST_F(DownloadsScreensTest, ACoverThatCannotLoadLeavesThePlaceholder) {
+    prepare();
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    norvelanta::fixture::Reply served;
+    served.body = png.toStdString();
+    served.contentType = "image/png";
+    t->server.reply("GET", "/covers/calc.png", served);
+    norvelanta::fixture::Reply missing;
+    missing.status = 404;
+    missing.body = "{}";
+    t->server.reply("GET", "/covers/missing.png", missing);
+    struct Row {
+        const char *name;
+        QString url;
+        bool loads;
+    };
+    const std::vector<Row> rows = {
+        {"answered 404", QString::fromStdString(t->server.url("/covers/missing.png")), false},
+        {"no server there", QStringLiteral("http://127.0.0.1:9/covers/calc.png"), false},
+        {"no address", QString(), false},
+        {"served", QString::fromStdString(t->server.url("/covers/calc.png")), true},
+    };
+    QList<DownloadedCourse> courses;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        courses << DownloadedCourse{QStringLiteral("c%1").arg(i), QStringLiteral("Course %1").arg(i), rows[i].url,
+                                    {lesson(qint64(i) + 1, "a")}};
+    fill(courses);
+    DownloadsScreen *screen = openGrid();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->cells().size(), int(rows.size()));
+    const std::shared_ptr<ImageCache> cache = t->harness.container.read(imageCacheProvider);
+    ASSERT_TRUE(waitUntil([&] { return !cache->loading(); }));
+    QCoreApplication::processEvents();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        QWidget *cell = screen->cells()[int(i)];
+        auto *placeholder = cell->findChild<QWidget *>(QStringLiteral("downloadCoverPlaceholder"));
+        auto *cover = cell->findChild<AppImage *>(QStringLiteral("downloadCover"));
+        ASSERT_NE(placeholder, nullptr);
+        ASSERT_NE(cover, nullptr);
+        EXPECT_EQ(cover->hasImage(), rows[i].loads);
+        // Across the top of the card, as wide as it.
+        EXPECT_GT(placeholder->height(), cell->height() / 3);
+        EXPECT_GE(placeholder->width(), cell->width() - 2);
+        const QImage drawn = placeholder->grab().toImage();
+        const QColor expected = rows[i].loads ? QColor(Qt::red) : AppTheme::colors().gray100();
+        for (const QPoint at : {QPoint(drawn.width() / 2, drawn.height() / 2), QPoint(2, 2),
+                                QPoint(drawn.width() - 3, drawn.height() - 3)})
+            EXPECT_EQ(drawn.pixelColor(at).rgb(), expected.rgb()) << at.x() << "," << at.y();
+    }
 }
 
 TEST_F(DownloadsScreensTest, AClickOpensOnlyARegularFileInsideTheDownloadsFolder) {

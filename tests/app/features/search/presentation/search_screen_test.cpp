@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "core/api/pagination/widgets/paginated_list_widget.h"
+#include "core/design_system/app_theme.h"
 #include "core/routes/navigator.h"
 #include "core/routes/overlay_page.h"
 #include "core/widgets/app_buttons.h"
@@ -277,6 +278,82 @@ TEST_F(SearchScreenTest, ReopeningShowsTheFilterInForce)
     EXPECT_EQ(sheet->draft(), (CourseFilterState{4, {}, {}, {}}));
     EXPECT_EQ(selectedChip(sheet->categoryChips()), 4);
     EXPECT_FALSE(sheet->trendingRow()->toggle()->isChecked());
+}
+
+// The filter icon carries a dot while the filter in force is not empty: a
+// filter kept from before the screen, each Apply, a draft that was never
+// applied and Reset. The dot sits at the icon's top end corner.
+TEST_F(SearchScreenTest, TheFilterButtonIsMarkedWhileAFilterIsInForce)
+{
+    h.container.notifier(courseFilterStateNotifierProvider).updateIsPopular(true);
+    SearchScreen *screen = open();
+    QToolButton *button = screen->searchBar()->filterButton();
+    QWidget *mark = screen->searchBar()->filterMark();
+    const auto marked = [&] { return mark->isVisibleTo(button); };
+    EXPECT_TRUE(marked());
+
+    struct Row {
+        const char *name;
+        std::function<void(FilterBottomSheet *)> change;
+        bool marked;
+    };
+    const auto apply = [](FilterBottomSheet *s) { QTest::mouseClick(s->applyButton(), Qt::LeftButton); };
+    const Row rows[] = {
+        {"reset", [](FilterBottomSheet *s) { QTest::mouseClick(s->resetButton(), Qt::LeftButton); }, false},
+        {"a draft dismissed",
+         [&](FilterBottomSheet *s) {
+             tapChip(s->categoryChips(), 3);
+             QTest::keyClick(navigator->currentPage(), Qt::Key_Escape);
+         },
+         false},
+        {"a category applied",
+         [&](FilterBottomSheet *s) {
+             tapChip(s->categoryChips(), 3);
+             apply(s);
+         },
+         true},
+        {"the category off, Trending on",
+         [&](FilterBottomSheet *s) {
+             tapChip(s->categoryChips(), 3);
+             QTest::mouseClick(s->trendingRow()->toggle(), Qt::LeftButton);
+             apply(s);
+         },
+         true},
+        {"Trending off: nothing left",
+         [&](FilterBottomSheet *s) {
+             QTest::mouseClick(s->trendingRow()->toggle(), Qt::LeftButton);
+             apply(s);
+         },
+         false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        FilterBottomSheet *sheet = openSheet(screen);
+        ASSERT_NE(sheet, nullptr);
+        row.change(sheet);
+        ASSERT_TRUE(sheetClosed());
+        EXPECT_EQ(marked(), row.marked);
+        EXPECT_EQ(filter() != CourseFilterState{}, row.marked);
+        ASSERT_TRUE(waitUntil([&] { return screen->list()->body() != Body::loading; }));
+    }
+
+    // Drawn in the primary colour, in the corner where the reading ends.
+    h.container.notifier(courseFilterStateNotifierProvider).updateCategory(4);
+    ASSERT_TRUE(marked());
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "rtl" : "ltr");
+        window.setLayoutDirection(direction);
+        const QRect at = mark->geometry();
+        EXPECT_LT(at.center().y(), button->height() / 3);
+        if (direction == Qt::LeftToRight)
+            EXPECT_GT(at.center().x(), button->width() * 2 / 3);
+        else
+            EXPECT_LT(at.center().x(), button->width() / 3);
+        const QImage drawn = button->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(at.center()).rgb(), AppTheme::primary().rgb());
+    }
+    h.container.notifier(courseFilterStateNotifierProvider).reset();
+    EXPECT_FALSE(marked());
 }
 
 TEST_F(SearchScreenTest, ResetKeepsTheTextReloadsAndCloses)

@@ -16,11 +16,13 @@
 #include "support/course_test_support.h"
 #include "support/fixture_server.h"
 #include "support/navigation_test_support.h"
+#include "support/shown_block.h"
 #include "support/wait_until.h"
 
 using course_test::json;
 using norvelanta::fixture::Reply;
 using norvelanta::fixture::Server;
+using norvelanta::test::shownBlock;
 using norvelanta::test::waitUntil;
 
 namespace {
@@ -94,6 +96,34 @@ TEST_F(WishlistScreenTest, AnEmptyPageShowsTheEmptyWishlistView)
     EXPECT_TRUE(showsEmptyView(screen));
     EXPECT_FALSE(screen->appBar()->backShown());
     EXPECT_FALSE(screen->list()->searchBar()->isVisible());
+}
+
+// The empty view sits in the middle of the room under the app bar, at any
+// window size and in both directions.
+TEST_F(WishlistScreenTest, TheEmptyViewSitsInTheMiddleOfTheScreen)
+{
+    server.reply("GET", kWishlistFavorites, Reply::json(course_test::pageJson(json::array()).dump()));
+    WishlistScreen *screen = open();
+    ASSERT_TRUE(showsEmptyView(screen));
+    QWidget *view = screen->list()->placeholderView();
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        window.setLayoutDirection(direction);
+        for (const QSize size : {QSize(1280, 720), QSize(900, 600), QSize(1920, 1000)}) {
+            SCOPED_TRACE(::testing::Message() << (direction == Qt::RightToLeft ? "rtl " : "ltr ") << size.width() << "x"
+                                              << size.height());
+            window.resize(size);
+            navigator->resize(size);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            const int top = screen->appBar()->geometry().bottom() + 1;
+            const QRect body(0, top, screen->width(), screen->height() - top);
+            const QRect block = shownBlock(view, screen);
+            ASSERT_FALSE(block.isEmpty());
+            EXPECT_TRUE(body.contains(block));
+            EXPECT_NEAR(block.center().x(), body.center().x(), 4);
+            EXPECT_NEAR(block.center().y(), body.center().y(), 6);
+        }
+    }
 }
 
 // The heart takes the course off: the loading dialog covers the screen

@@ -9,7 +9,9 @@
 #include "core/utils/shown_text.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
+#include "features/courses/presentation/details/translated_label.h"
 #include "features/courses/presentation/widgets/lesson_shadow_container.h"
+#include "generated/l10n/app_localizations.h"
 
 namespace {
 
@@ -53,10 +55,11 @@ QWidget *dlrAttachmentContent(const DownloadedLesson &lesson) {
     title->setObjectName(QStringLiteral("lessonTitle"));
     title->setText(shownText(lesson.title));
     row->addWidget(title, 1);
-    QLabel *view = appText(AppTextStyle::workSans14pxBold(), content, {.colour = colors.gray700(), .wordWrap = false});
+    auto *view = new TranslatedLabel(
+        AppTextStyle::workSans14pxBold(),
+        [](const AppLocalizations &texts) { return texts.downloadedCourseDetailsScreenViewLabel(); },
+        {.colour = colors.gray700(), .wordWrap = false}, content);
     view->setObjectName(QStringLiteral("lessonView"));
-    // A fixed word of the row, not a message.
-    view->setText(QStringLiteral("View"));
     row->addWidget(view, 0, Qt::AlignVCenter);
     return content;
 }

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QToolButton>
 
 #include "core/api/pagination/widgets/custom_search_bar_widget.h"
@@ -10,9 +11,38 @@
 #include "core/widgets/app_icon.h"
 #include "generated/l10n/app_localizations.h"
 
+namespace {
+
+constexpr int kSfbButtonSize = 45;
+constexpr int kSfbMarkSize = 10;
+constexpr int kSfbMarkInset = 6;
+
+// A primary dot ringed in white, so it stands out where it overlaps the icon.
+class SfbMark final : public QWidget {
+public:
+    explicit SfbMark(QWidget *parent) : QWidget(parent)
+    {
+        setFixedSize(kSfbMarkSize, kSfbMarkSize);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(AppTheme::colors().white(), 2));
+        painter.setBrush(AppTheme::primary());
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
+} // namespace
+
 SearchFilterBar::SearchFilterBar(std::shared_ptr<state::Clock> clock, std::function<void(const QString &)> onSearch,
                                  std::function<void()> onFilter, QWidget *parent)
-    : QWidget(parent), m_clock(std::move(clock)), m_onSearch(std::move(onSearch)), m_filter(new QToolButton(this))
+    : QWidget(parent), m_clock(std::move(clock)), m_onSearch(std::move(onSearch)), m_filter(new QToolButton(this)),
+      m_mark(new SfbMark(m_filter))
 {
     setObjectName(QStringLiteral("searchFilterBar"));
     setFixedHeight(64);
@@ -28,11 +58,16 @@ SearchFilterBar::SearchFilterBar(std::shared_ptr<state::Clock> clock, std::funct
     m_filter->setObjectName(QStringLiteral("filterButton"));
     m_filter->setAutoRaise(true);
     m_filter->setCursor(Qt::PointingHandCursor);
-    m_filter->setFixedSize(45, 45);
+    m_filter->setFixedSize(kSfbButtonSize, kSfbButtonSize);
     AppIcon *filterIcon = AppIcon::asset(QStringLiteral("assets/icons/prime_filter.svg"), 28, AppTheme::primary());
     filterIcon->setParent(m_filter);
     filterIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    filterIcon->move((45 - filterIcon->sizeHint().width()) / 2, (45 - filterIcon->sizeHint().height()) / 2);
+    filterIcon->move((kSfbButtonSize - filterIcon->sizeHint().width()) / 2,
+                     (kSfbButtonSize - filterIcon->sizeHint().height()) / 2);
+    m_mark->setObjectName(QStringLiteral("filterActiveMark"));
+    m_mark->hide();
+    m_mark->raise();
+    placeMark();
     connect(m_filter, &QToolButton::clicked, this, [onFilter = std::move(onFilter)] {
         if (onFilter)
             onFilter();
@@ -46,6 +81,17 @@ SearchFilterBar::SearchFilterBar(std::shared_ptr<state::Clock> clock, std::funct
     retranslate();
 }
 
+void SearchFilterBar::setFilterActive(bool active)
+{
+    m_mark->setVisible(active);
+}
+
+void SearchFilterBar::placeMark()
+{
+    const int x = layoutDirection() == Qt::RightToLeft ? kSfbMarkInset : kSfbButtonSize - kSfbMarkInset - kSfbMarkSize;
+    m_mark->move(x, kSfbMarkInset);
+}
+
 void SearchFilterBar::retranslate()
 {
     m_field->setPlaceholderText(AppLocalizations::of(locale()).searchScreenSearchInputfieldHintText());
@@ -56,4 +102,6 @@ void SearchFilterBar::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LocaleChange)
         retranslate();
+    else if (event->type() == QEvent::LayoutDirectionChange)
+        placeMark();
 }
