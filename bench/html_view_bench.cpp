@@ -4,8 +4,11 @@
 // height. A long text is parsed on a worker and laid out in slices, so the
 // window keeps turning meanwhile: "longest_stall_ms" is the longest time the
 // event loop did not turn while the text opened, "shown_ms" when its first
-// screen was on, and "layouts" how often the document was laid out at a width. Aims: 1 MB opens in at most 0.5 s in a
-// Release build; no stall over about 100 ms, even for 30 MB.
+// screen was on, "settled_ms" when it had settled (the mean of the runs; the
+// time of a run also counts painting the window and closing it), and
+// "layouts" how often the document was laid out at a width. Aims: 1 MB
+// settles in at most 0.5 s in a Release build; no stall over about 100 ms,
+// even for 30 MB.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/design_system/app_fonts.h"
 #include "core/widgets/html_view.h"
 
 namespace {
@@ -31,9 +35,14 @@ QString paragraphs(qsizetype bytes) {
 }
 
 void opens(benchmark::State &state, qsizetype bytes) {
+    // The app's fonts, as the about page has them: without them the text is
+    // laid out in the font the system gives for the missing family (here the
+    // Arabic one, slower and half again as tall).
+    AppFonts::load();
     const QString html = paragraphs(bytes);
     double longestStall = 0;
     double shown = 0;
+    double settled = 0;
     int layouts = 0;
     for (auto _ : state) {
         // As the about page has it: a column in a scroll area.
@@ -67,6 +76,7 @@ void opens(benchmark::State &state, qsizetype bytes) {
         QObject::connect(view, &HtmlView::settled, &loop, &QEventLoop::quit);
         ticker.start();
         if (!view->isSettled()) loop.exec();
+        settled += sinceOpen.nsecsElapsed() / 1e6;
         benchmark::DoNotOptimize(view->heightForWidth(view->width()));
         benchmark::DoNotOptimize(window.grab(QRect(0, 0, 800, 600)));
         stall = std::max(stall, sinceTurn.nsecsElapsed() / 1e6);
@@ -78,6 +88,7 @@ void opens(benchmark::State &state, qsizetype bytes) {
     state.counters["layouts"] = layouts;
     state.counters["longest_stall_ms"] = longestStall;
     state.counters["shown_ms"] = shown;
+    state.counters["settled_ms"] = settled / double(state.iterations());
 }
 
 void BM_HtmlViewOpensAMegabyteOfParagraphs(benchmark::State &state) {

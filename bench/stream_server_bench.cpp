@@ -1,13 +1,13 @@
 // The loopback stream server against the least it could cost. Throughput:
 // a large stored file served whole, against the same file read, decrypted and
-// sent in the same 64 KiB blocks over a plain loopback socket by a thread of
+// sent in the server's blocks of 128 KiB over a plain loopback socket by a thread of
 // this program; both read by the same client, in turns,
 // STREAM_BENCH_RUNS times each (default 5) after one warm-up each, medians
 // compared (goal: 0.9 or more). Parallel readers: 1, 8 and 32 clients at once,
 // each on one kept-alive connection reading ranges of 1 MiB at random offsets,
 // STREAM_BENCH_PARALLEL_MB MiB in all (default 512), against a plain-socket
 // server of this program (a thread per connection, kept alive, the plain file
-// read and sent in 64 KiB blocks), in turns, medians of STREAM_BENCH_RUNS
+// read and sent in the server's 128 KiB blocks), in turns, medians of STREAM_BENCH_RUNS
 // (goal: 8 readers 0.8 or more). Time to first byte: STREAM_BENCH_SEEKS
 // (default 200) requests for open-ended ranges at random offsets, each on a
 // new connection as a player's seek is, timed from connect to the first body
@@ -56,7 +56,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr qint64 kBlock = 64 * 1024;
+// The server's block: both sides make as many system calls per byte.
+constexpr qint64 kBlock = 128 * 1024;
 
 int envInt(const char *name, int fallback) {
     const char *text = std::getenv(name);
@@ -201,7 +202,7 @@ private:
 };
 
 // The reference for parallel readers: the plain file over plain sockets, a
-// thread per connection, kept alive, ranges read and sent in 64 KiB blocks.
+// thread per connection, kept alive, ranges read and sent in 128 KiB blocks.
 class PlainFileServer {
 public:
     explicit PlainFileServer(QString path) : m_path(std::move(path)) {

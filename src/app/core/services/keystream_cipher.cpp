@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <stdexcept>
 
+#include "core/services/vector_aes_ctr.h"
+
+// The processor's vector AES where it has it, else OpenSSL's counter mode.
 struct KeystreamCipher::Context {
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX *ctx = nullptr;
+    std::optional<VectorAesCtr> vector;
     ~Context() { EVP_CIPHER_CTX_free(ctx); }
 };
 
@@ -16,15 +21,20 @@ KeystreamCipher::KeystreamCipher(QByteArrayView key, QByteArrayView counterBlock
     if (key.size() != keySize) throw std::invalid_argument("cipher: the key is not 32 bytes");
     if (counterBlock.size() != blockSize) throw std::invalid_argument("cipher: the counter block is not 16 bytes");
     if (offset < 0) throw std::invalid_argument("cipher: negative offset");
-    if (m_context->ctx == nullptr) throw std::bad_alloc();
 
     const QByteArray counter = adjustedCounterBlock(counterBlock, quint64(offset) / blockSize);
-    // OpenSSL's counter mode carries through all 16 bytes, big-endian, and
-    // wraps to zero: the counter arithmetic above.
-    if (EVP_EncryptInit_ex(m_context->ctx, EVP_aes_256_ctr(), nullptr,
-                           reinterpret_cast<const unsigned char *>(key.data()),
-                           reinterpret_cast<const unsigned char *>(counter.constData())) != 1)
-        throw std::runtime_error("cipher: AES-256-CTR cannot be set up");
+    const auto *keyBytes = reinterpret_cast<const unsigned char *>(key.data());
+    const auto *counterBytes = reinterpret_cast<const unsigned char *>(counter.constData());
+    if (VectorAesCtr::available()) {
+        m_context->vector.emplace(keyBytes, counterBytes);
+    } else {
+        m_context->ctx = EVP_CIPHER_CTX_new();
+        if (m_context->ctx == nullptr) throw std::bad_alloc();
+        // OpenSSL's counter mode carries through all 16 bytes, big-endian,
+        // and wraps to zero: the counter arithmetic above.
+        if (EVP_EncryptInit_ex(m_context->ctx, EVP_aes_256_ctr(), nullptr, keyBytes, counterBytes) != 1)
+            throw std::runtime_error("cipher: AES-256-CTR cannot be set up");
+    }
 
     const qsizetype skip = offset % blockSize;
     if (skip > 0) {
@@ -45,6 +55,12 @@ QByteArray KeystreamCipher::process(QByteArrayView input) {
 
 void KeystreamCipher::process(const char *input, qsizetype length, char *output) {
     if (!m_context) throw std::logic_error("cipher: used after being moved from");
+    if (m_context->vector) {
+        if (length > 0)
+            m_context->vector->process(reinterpret_cast<const unsigned char *>(input), size_t(length),
+                                       reinterpret_cast<unsigned char *>(output));
+        return;
+    }
     while (length > 0) {
         const int piece = int(std::min<qsizetype>(length, INT_MAX / 2));
         int written = 0;

@@ -7,10 +7,14 @@
 #include <openssl/crypto.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -101,9 +105,10 @@ constexpr size_t kStreamBlock = 128 * 1024;
 // The kernel doubles it: with the library's buffers of a connection, a
 // connection holds under 1 MiB however slowly its client reads.
 constexpr int kStreamSendBuffer = 384 * 1024;
-// A connection's buffers in the library (its default of 32 KiB cuts each
-// block to a few KiB, a system call each); the block comes out of it.
-constexpr size_t kConnectionMemory = 192 * 1024;
+// A connection's buffers in the library: the request and the answer's
+// headers. A body block is in the answer's own buffer, not here; the library
+// clears all of this at each request, so more would only cost time.
+constexpr size_t kConnectionMemory = 32 * 1024;
 constexpr size_t kThreadStack = 512 * 1024;
 
 // What a request says in its headers that the server looks at.
@@ -144,28 +149,40 @@ MHD_Result answerEmpty(MHD_Connection *connection, unsigned int status) {
 }
 
 // The body of one answer: the stored bytes of the range, decrypted block by
-// block as the library asks for them.
+// block as the library asks for them, read in order from the file's own
+// position (no other system call per block).
 struct BodySource {
-    explicit BodySource(const QString &path) : file(path) {}
+    BodySource() = default;
+    BodySource(const BodySource &) = delete;
+    BodySource &operator=(const BodySource &) = delete;
+    ~BodySource() {
+        if (fd >= 0) ::close(fd);
+    }
 
-    QFile file;
+    int fd = -1;
     std::optional<KeystreamCipher> cipher;
     qint64 remaining = 0;
     uint64_t nextPosition = 0;
 };
+
+// Reads up to `size` bytes; fewer only at the end of the file or on an error.
+qint64 readUpTo(int fd, char *buffer, qint64 size) {
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, buffer + got, size_t(size - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += n;
+    }
+    return got;
+}
 
 ssize_t readBody(void *cls, uint64_t position, char *buffer, size_t max) {
     auto *source = static_cast<BodySource *>(cls);
     // The library asks in order; anything else would misalign the keystream.
     if (position != source->nextPosition) return MHD_CONTENT_READER_END_WITH_ERROR;
     if (source->remaining == 0) return MHD_CONTENT_READER_END_OF_STREAM;
-    const qint64 wanted = std::min<qint64>(qint64(max), source->remaining);
-    qint64 got = 0;
-    while (got < wanted) {
-        const qint64 n = source->file.read(buffer + got, wanted - got);
-        if (n <= 0) break;
-        got += n;
-    }
+    const qint64 got = readUpTo(source->fd, buffer, std::min<qint64>(qint64(max), source->remaining));
     // The file shrank under us: end the body short, the client sees it.
     if (got == 0) return MHD_CONTENT_READER_END_WITH_ERROR;
     try {
@@ -206,11 +223,13 @@ MHD_Result serve(const LocalStreamServer::Shared &shared, MHD_Connection *connec
     const QString file = regularFileInside(shared.downloadsFolder, QString::fromUtf8(*path));
     if (file.isEmpty()) return answerEmpty(connection, MHD_HTTP_NOT_FOUND);
 
-    auto source = std::make_unique<BodySource>(file);
-    if (!source->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw std::runtime_error("cannot open the file");
-    const QByteArray header = source->file.read(FileKey::headerSize);
-    const qint64 length = std::max<qint64>(0, source->file.size() - FileKey::headerSize);
+    auto source = std::make_unique<BodySource>();
+    source->fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (source->fd < 0 || ::fstat(source->fd, &status) != 0) throw std::runtime_error("cannot open the file");
+    char header[FileKey::headerSize];
+    const qint64 headerRead = readUpTo(source->fd, header, FileKey::headerSize);
+    const qint64 length = std::max<qint64>(0, qint64(status.st_size) - FileKey::headerSize);
 
     if (headers.rangeCount > 1) throw std::runtime_error("the \"range\" header is given more than once");
     const std::optional<QByteArray> rangeHeader =
@@ -221,8 +240,9 @@ MHD_Result serve(const LocalStreamServer::Shared &shared, MHD_Connection *connec
 
     const std::optional<FileKey> key = shared.key();
     if (!key) throw EncryptionStateError();
-    source->cipher.emplace(key->cipherAt(header, range.start));
-    if (!source->file.seek(FileKey::headerSize + range.start)) throw std::runtime_error("cannot seek in the file");
+    source->cipher.emplace(key->cipherAt(QByteArrayView(header, headerRead), range.start));
+    if (::lseek(source->fd, off_t(FileKey::headerSize + range.start), SEEK_SET) < 0)
+        throw std::runtime_error("cannot seek in the file");
     source->remaining = count;
 
     MHD_Response *response =

@@ -64,6 +64,13 @@ protected:
 constexpr int kSliceStep = 4000;
 constexpr int kSliceSteps = 25;
 constexpr qint64 kSliceBudgetMs = 20;
+// The first turns after a layout starts take 1, 2, 4, ... steps: the height
+// they give may still change the view's width (a scroll area around it
+// shows its scroll bar), which starts the layout again, and the few turns
+// that takes should not have laid out much.
+int stepsOfTurn(int turn) {
+    return turn < 5 ? qMin(kSliceSteps, 1 << turn) : kSliceSteps;
+}
 
 using Parsed = std::shared_ptr<std::unique_ptr<QTextDocument>>;
 
@@ -193,6 +200,7 @@ void HtmlView::install(QTextDocument *document) {
 void HtmlView::startSlices() {
     QTextDocument *document = this->document();
     m_slicePosition = 0;
+    m_sliceTurn = 0;
     if (document->characterCount() <= kInlineLength || laidOutCompletely()) return;
     QAbstractTextDocumentLayout *layout = document->documentLayout();
     if (m_heldLayout != layout) {
@@ -208,7 +216,8 @@ void HtmlView::layOutSlice() {
     QAbstractTextDocumentLayout *layout = document->documentLayout();
     QElapsedTimer spent;
     spent.start();
-    for (int step = 0; step < kSliceSteps && !laidOutCompletely() && spent.elapsed() < kSliceBudgetMs; ++step) {
+    const int steps = stepsOfTurn(m_sliceTurn++);
+    for (int step = 0; step < steps && !laidOutCompletely() && spent.elapsed() < kSliceBudgetMs; ++step) {
         m_slicePosition = qMin(m_slicePosition + kSliceStep, document->characterCount() - 1);
         // Asking a block's place lays the document out down to it.
         layout->blockBoundingRect(document->findBlock(m_slicePosition));

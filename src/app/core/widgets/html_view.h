@@ -99,6 +99,7 @@ private:
     QTimer *m_slices;
     QPointer<QAbstractTextDocumentLayout> m_heldLayout;
     int m_slicePosition = 0;
+    int m_sliceTurn = 0;
     quint64 m_generation = 0;
     bool m_parsing = false;
     mutable QHash<int, int> m_heights; // exact, by text width

@@ -4,13 +4,17 @@
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QImage>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -246,6 +250,66 @@ TEST_F(HtmlViewTest, ALongTextIsParsedAndLaidOutWhileTheWindowRuns) {
     QCoreApplication::processEvents();
     EXPECT_NEAR(view->height(), reference.size().height(), 1.0);
     EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("Paragraph 0 of an about text")));
+}
+
+// How far the document is laid out from its start: the text of the blocks
+// with lines.
+qsizetype laidOutCharacters(const QTextDocument *document) {
+    qsizetype characters = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (!layout || layout->lineCount() == 0) break;
+        characters = block.position() + block.length();
+    }
+    return characters;
+}
+
+// Records, at each change of a view's width, how much of its text was laid
+// out at the width it leaves.
+class WidthChanges final : public QObject {
+public:
+    explicit WidthChanges(HtmlView *view) : m_view(view) { view->installEventFilter(this); }
+    QList<qsizetype> laidOutBefore; // only changes with the text there
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::Resize) return false;
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->size().width() != resize->oldSize().width() && m_view->document()->characterCount() > 1)
+            laidOutBefore << laidOutCharacters(m_view->document());
+        return false;
+    }
+
+private:
+    HtmlView *m_view;
+};
+
+// The height a long text brings makes a scroll area show its scroll bar,
+// which narrows the view and starts its layout again: the turns before lay
+// out little of the text at the width it then leaves.
+TEST_F(HtmlViewTest, AScrollBarComingWithTheTextCostsLittleLayout) {
+    QScrollArea area; // its scroll bar shown as needed
+    area.setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    area.setWidget(content);
+    auto *view = new HtmlView(nullptr);
+    column->addWidget(view);
+    column->addStretch();
+    area.resize(600, 800);
+    area.show();
+    QCoreApplication::processEvents();
+
+    WidthChanges changes(view);
+    QSignalSpy settled(view, &HtmlView::settled);
+    view->setData(paragraphs(1024 * 1024));
+    ASSERT_TRUE(settled.wait(120000));
+    ASSERT_TRUE(area.verticalScrollBar()->isVisible());
+    ASSERT_EQ(changes.laidOutBefore.size(), 1) << "the width changed once, when the scroll bar came";
+    // The text's first turns lay out 1, 2 and 4 steps of 4,000 characters,
+    // plus the block a step ends in.
+    EXPECT_LE(changes.laidOutBefore.first(), 7 * 4000 + 200);
+    EXPECT_TRUE(view->isSettled());
 }
 
 // Only the latest text counts: one still being parsed when another is set
