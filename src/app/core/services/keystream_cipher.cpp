@@ -1,14 +1,15 @@
 #include "core/services/keystream_cipher.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
 
+#include "core/services/crypto_library.h"
+
 struct KeystreamCipher::Context {
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    ~Context() { EVP_CIPHER_CTX_free(ctx); }
+    const CryptoLibrary &crypto = CryptoLibrary::get();
+    EVP_CIPHER_CTX *ctx = crypto.EVP_CIPHER_CTX_new();
+    ~Context() { crypto.EVP_CIPHER_CTX_free(ctx); }
 };
 
 KeystreamCipher::KeystreamCipher(QByteArrayView key, QByteArrayView counterBlock, qint64 offset)
@@ -21,9 +22,10 @@ KeystreamCipher::KeystreamCipher(QByteArrayView key, QByteArrayView counterBlock
     const QByteArray counter = adjustedCounterBlock(counterBlock, quint64(offset) / blockSize);
     // OpenSSL's counter mode carries through all 16 bytes, big-endian, and
     // wraps to zero: the counter arithmetic above.
-    if (EVP_EncryptInit_ex(m_context->ctx, EVP_aes_256_ctr(), nullptr,
-                           reinterpret_cast<const unsigned char *>(key.data()),
-                           reinterpret_cast<const unsigned char *>(counter.constData())) != 1)
+    const CryptoLibrary &crypto = m_context->crypto;
+    if (crypto.EVP_EncryptInit_ex(m_context->ctx, crypto.EVP_aes_256_ctr(), nullptr,
+                                  reinterpret_cast<const unsigned char *>(key.data()),
+                                  reinterpret_cast<const unsigned char *>(counter.constData())) != 1)
         throw std::runtime_error("cipher: AES-256-CTR cannot be set up");
 
     const qsizetype skip = offset % blockSize;
@@ -48,8 +50,8 @@ void KeystreamCipher::process(const char *input, qsizetype length, char *output)
     while (length > 0) {
         const int piece = int(std::min<qsizetype>(length, INT_MAX / 2));
         int written = 0;
-        if (EVP_EncryptUpdate(m_context->ctx, reinterpret_cast<unsigned char *>(output), &written,
-                              reinterpret_cast<const unsigned char *>(input), piece) != 1 ||
+        if (m_context->crypto.EVP_EncryptUpdate(m_context->ctx, reinterpret_cast<unsigned char *>(output), &written,
+                                                reinterpret_cast<const unsigned char *>(input), piece) != 1 ||
             written != piece)
             throw std::runtime_error("cipher: AES-256-CTR failed");
         input += piece;
