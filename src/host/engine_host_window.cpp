@@ -3,14 +3,29 @@
 #include <utility>
 
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace host {
 
+namespace {
+
+// The app's logo, read by Qt's own PNG reader: left to find the format
+// itself, the reader would first load every image plugin to ask each whether
+// it reads PNG, and the window would wait for that.
+QIcon appIcon() {
+    QImageReader reader(QStringLiteral(":/host/norvelanta.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImageReader(&reader));
+}
+
+} // namespace
+
 EngineHostWindow::EngineHostWindow(EngineProject project, QWidget *parent)
     : QWidget(parent), m_project(std::move(project)), m_image(m_project.imagePath) {
     setWindowTitle(QStringLiteral("Norvelanta"));
-    setWindowIcon(QIcon(QStringLiteral(":/host/norvelanta.png")));
+    setWindowIcon(appIcon());
     // The size is the client area's; the origin is the frame's, as move()
     // places it.
     resize(kSize);

@@ -24,7 +24,7 @@ SplashRow::SplashRow(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     // Fixed, not inherited: the row reads left to right in both languages.
     setLayoutDirection(Qt::LeftToRight);
-    m_logo.load(assetResourcePath(QStringLiteral("assets/images/app_logo.png")));
+    m_logo = readAssetImage(QStringLiteral("assets/images/app_logo.png"));
     setFont(AppTextStyle::workSans20pxSemibold().font());
     readName();
 }
