@@ -47,11 +47,12 @@ int main(int argc, char **argv) {
     QStringList arguments = host::argumentsAfterProgramName(argc, argv);
 #endif
 
+    // The fonts' configuration is read while the application and its window
+    // are made.
+    host::FontWarmUp fonts;
     // The embedded browser draws through a GL context shared with the
     // window's; sharing can only be switched on before the application. The
     // shared context itself is made with the first browser.
-    // Read while the application and its window are made.
-    host::FontWarmUp fonts;
     host::deferSharedGlContext();
     host::disableWebSandboxForRoot();
     QApplication application(argc, argv);
