@@ -7,6 +7,9 @@
 // folders of its own) against a closed loopback port, so it needs no
 // network. Run it under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build-release/bench/cold_start_bench
+// COLD_START_COMPARE=/path/to/norvelanta adds another build of the host (a
+// copy of it with its data folder, from before a change, say) to the same
+// turns, so that both builds' ratios come from the same conditions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -171,6 +174,15 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The median of each program of one run, and its ratio to the bare window's.
+void printSummary(const char *name, const std::vector<double> &ms, const std::vector<double> &mb, double bareMs,
+                  double bareMb) {
+    std::printf("cold start, median of %zu: %s %.1f ms, bare Qt window %.1f ms, ratio %.2f (goal 1.5 or less); "
+                "max RSS %s %.1f MB, bare %.1f MB, ratio %.2f\n",
+                ms.size(), name, median(ms), bareMs, median(ms) / bareMs, name, median(mb), bareMb,
+                median(mb) / bareMb);
+}
+
 int runsWanted() {
     const char *text = std::getenv("COLD_START_RUNS");
     const int runs = text != nullptr ? std::atoi(text) : 15;
@@ -187,13 +199,16 @@ void BM_ColdStartFirstFrame(benchmark::State &state) {
     const fs::path scratch = fs::temp_directory_path() / "norvelanta-cold-start";
     const int port = closedLoopbackPort();
     const int runs = runsWanted();
+    const char *compareWith = std::getenv("COLD_START_COMPARE");
+    const std::string other = compareWith != nullptr ? compareWith : "";
 
     for (auto _ : state) {
-        std::vector<double> appMs, bareMs, appMb, bareMb;
+        std::vector<double> appMs, bareMs, appMb, bareMb, otherMs, otherMb;
         Retries retries;
         int dropped = 0;
-        // One of each first, so both find their files in the page cache.
-        for (const std::string *program : {&bare, &app}) {
+        // One of each first, so all find their files in the page cache.
+        for (const std::string *program : {&bare, &app, &other}) {
+            if (program->empty()) continue;
             try {
                 launchRetrying(*program, scratch, port, retries);
             } catch (const std::exception &) {
@@ -203,11 +218,20 @@ void BM_ColdStartFirstFrame(benchmark::State &state) {
         for (int i = 0; i < runs; ++i) {
             try {
                 const Launch b = launchRetrying(bare, scratch, port, retries);
+                // The compared build goes first every other turn, so that
+                // neither always follows the other.
+                std::optional<Launch> o;
+                if (!other.empty() && i % 2 == 1) o = launchRetrying(other, scratch, port, retries);
                 const Launch a = launchRetrying(app, scratch, port, retries);
+                if (!other.empty() && i % 2 == 0) o = launchRetrying(other, scratch, port, retries);
                 bareMs.push_back(b.firstFrameMs);
                 bareMb.push_back(b.maxRssMb);
                 appMs.push_back(a.firstFrameMs);
                 appMb.push_back(a.maxRssMb);
+                if (o) {
+                    otherMs.push_back(o->firstFrameMs);
+                    otherMb.push_back(o->maxRssMb);
+                }
             } catch (const std::exception &error) {
                 // The pair is left out; the run goes on.
                 ++dropped;
@@ -228,10 +252,12 @@ void BM_ColdStartFirstFrame(benchmark::State &state) {
         state.counters["bare_maxrss_MB"] = median(bareMb);
         state.counters["runs"] = double(appMs.size());
         state.counters["retried_launches"] = retries.count;
-        std::printf("cold start, median of %zu: app %.1f ms, bare Qt window %.1f ms, ratio %.2f (goal 1.5 or less); "
-                    "max RSS app %.1f MB, bare %.1f MB, ratio %.2f\n",
-                    appMs.size(), app, bareWindow, app / bareWindow, median(appMb), median(bareMb),
-                    median(appMb) / median(bareMb));
+        printSummary("app", appMs, appMb, bareWindow, median(bareMb));
+        if (!otherMs.empty()) {
+            printSummary("compared build", otherMs, otherMb, bareWindow, median(bareMb));
+            state.counters["compared_ms"] = median(otherMs);
+            state.counters["compared_ratio"] = median(otherMs) / bareWindow;
+        }
         if (retries.count > 0 || dropped > 0)
             std::printf("cold start: %d failed launch(es) retried, %d run(s) left out after %d attempts; the "
                         "last failure: %s\n",

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QFuture>
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -39,6 +41,9 @@ private:
 
     EngineProject m_project;
     AppImage m_image;
+    // The icon, read on a worker while the image loads; set before the
+    // window shows.
+    QFuture<QImage> m_icon;
     QPointer<QWidget> m_root;
     QString m_error;
 };

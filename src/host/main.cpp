@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include "host/deferred_gl_context.h"
 #include "host/engine_project.h"
 #include "host/first_frame_marker.h"
+#include "host/font_warm_up.h"
 #include "host/engine_host_window.h"
 #include "host/single_instance.h"
 #include "host/web_sandbox.h"
@@ -45,12 +47,17 @@ int main(int argc, char **argv) {
     QStringList arguments = host::argumentsAfterProgramName(argc, argv);
 #endif
 
+    // The fonts' configuration is read while the application and its window
+    // are made.
+    host::FontWarmUp fonts;
     // The embedded browser draws through a GL context shared with the
     // window's; sharing can only be switched on before the application. The
     // shared context itself is made with the first browser.
     host::deferSharedGlContext();
     host::disableWebSandboxForRoot();
     QApplication application(argc, argv);
+    // Whatever way main ends, the fonts' threads end before the application.
+    const auto fontsFinished = qScopeGuard([&fonts] { fonts.finish(); });
     QApplication::setApplicationVersion(QStringLiteral(NORVELANTA_VERSION));
 
     // A later start hands its arguments (a link, say) to the running one and
@@ -65,6 +72,8 @@ int main(int argc, char **argv) {
         break;
     }
     instance.listen();
+    // Only a start that goes on to a window fills the font database.
+    fonts.fillFontDatabase();
 
     const host::EngineProject project = host::EngineProject::fromDataDir(
         QCoreApplication::applicationDirPath() + QStringLiteral("/data"), std::move(arguments));

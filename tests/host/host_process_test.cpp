@@ -137,6 +137,57 @@ TEST(HostFirstFrameTest, ReportsItsFirstFrameOnlyWhenAsked) {
     }
 }
 
+// At its first frame the host has mapped what the first screen needs and
+// not the rest: the heavy stacks are modules, libcrypto and libmicrohttpd
+// (with GnuTLS) are opened on first use, and no image plugin is loaded to
+// read the app's own PNGs. The backend is a closed loopback port, as in the
+// cold-start benchmark.
+TEST(HostFirstFrameTest, MapsNothingTheFirstScreenDoesNotUse) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            FAIL() << "DISPLAY is not set; run the display tests under xvfb-run";
+        GTEST_SKIP() << "DISPLAY is not set";
+    }
+    const X11Client x11;
+    ASSERT_TRUE(x11.isOpen());
+    const QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = environmentFor(QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("NORVELANTA_REPORT_FIRST_FRAME"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("NORVELANTA_BASE_URL"), QStringLiteral("http://127.0.0.1:1"));
+    environment.insert(QStringLiteral("NORVELANTA_REMOTE_CONFIG_ENDPOINT"), QStringLiteral("http://127.0.0.1:1"));
+    // A first start: nothing stored.
+    for (const char *folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        environment.insert(QString::fromLatin1(folder), home.filePath(QString::fromLatin1(folder)));
+    QProcess host;
+    host.setProcessEnvironment(environment);
+    host.start(QStringLiteral(NORVELANTA_BINARY), {});
+    ASSERT_TRUE(host.waitForStarted());
+
+    QByteArray out;
+    QByteArray mapped;
+    unsigned long window = 0;
+    const QDeadlineTimer deadline(10s);
+    while ((window == 0 || mapped.isEmpty()) && host.state() == QProcess::Running && !deadline.hasExpired()) {
+        host.waitForReadyRead(50);
+        out += host.readAllStandardOutput();
+        if (mapped.isEmpty() && out.contains("first-frame\n")) {
+            QFile maps(QStringLiteral("/proc/%1/maps").arg(host.processId()));
+            if (maps.open(QIODevice::ReadOnly)) mapped = maps.readAll();
+        }
+        if (window == 0) window = x11.findMappedWindow(QStringLiteral("Norvelanta"), host.processId());
+    }
+    ASSERT_NE(window, 0u) << host.readAllStandardError().toStdString();
+    ASSERT_TRUE(x11.sendDeleteWindow(window));
+    ASSERT_TRUE(host.waitForFinished(5000));
+    ASSERT_FALSE(mapped.isEmpty()) << "no first frame: " << out.toStdString();
+
+    EXPECT_TRUE(mapped.contains("/libapp.so"));
+    for (const char *library : {"libQt6WebEngine", "libQt6Pdf", "libmpv", "libapp_web", "libapp_pdf", "libapp_media",
+                                "libcrypto.so", "libmicrohttpd", "libgnutls", "/imageformats/"})
+        EXPECT_FALSE(mapped.contains(library)) << library << " is mapped";
+}
+
 struct BrokenData {
     const char *name;
     const char *image; // empty: no data folder at all

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "core/design_system/app_theme.h"
+#include "features/global_config/data/connectivity_source.h"
 #include "main/norvelanta.h"
 
 // The host wants the root widget back at once, but the start-up steps are
@@ -21,6 +22,8 @@ QWidget *norvelanta_app_main(int argc, const char *const *argv) {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (app == nullptr) return nullptr;
     try {
+        // Ready for the first screen's connectivity check by then.
+        NetworkInformationConnectivity::loadBackendsAhead();
         // The light theme: fonts, palette and the one style sheet.
         AppTheme::apply(*app);
         auto *root = new Norvelanta();

@@ -1,5 +1,10 @@
 #include "main/entry_sequence.h"
 
+#include <QSslSocket>
+#include <QThreadPool>
+#include <QUrl>
+
+#include "core/config/remote_config_settings.h"
 #include "core/providers/storage_providers.h"
 #include "core/services/link_client.h"
 #include "core/services/local_notifications_service.h"
@@ -19,6 +24,12 @@ QCoro::Task<std::unique_ptr<state::Container>> runEntrySequence(EntryOptions opt
     overrides.push_back(launchArgumentsProvider.overrideWithValue(options.arguments));
     if (options.clock) overrides.push_back(state::clockProvider.overrideWithValue(options.clock));
     auto container = std::make_unique<state::Container>(std::move(overrides));
+
+    // The splash asks for the remote configuration before the first frame.
+    // Over https Qt loads its TLS backend and OpenSSL on that first request,
+    // which would hold the frame: they are loaded on a worker from here.
+    if (QUrl(container->read(remoteConfigSettingsProvider).endpoint).scheme() == QLatin1String("https"))
+        QThreadPool::globalInstance()->start([] { (void)QSslSocket::supportsSsl(); });
 
     // Everything awaited lives in the container, which this frame owns.
     // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.

@@ -1,6 +1,7 @@
 #include "core/design_system/app_fonts.h"
 
 #include <QFontDatabase>
+#include <QResource>
 
 #include "core/utils/logger.h"
 
@@ -26,7 +27,15 @@ bool AppFonts::load() {
         };
         for (const char *file : files) {
             const QString path = QStringLiteral(":/assets/fonts/") + QLatin1String(file);
-            if (QFontDatabase::addApplicationFont(path) < 0) {
+            // The bytes where the resource keeps them, for as long as the
+            // image is loaded, that is the run: a copy of each face would
+            // cost the start its time and the run its memory.
+            const QResource resource(path);
+            const QByteArray data =
+                resource.compressionAlgorithm() == QResource::NoCompression
+                    ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size())
+                    : resource.uncompressedData();
+            if (data.isEmpty() || QFontDatabase::addApplicationFontFromData(data) < 0) {
                 Logger::e(QStringLiteral("Font not loaded: ") + path);
                 ok = false;
             }

@@ -1,19 +1,19 @@
 #include "core/services/keystream_cipher.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <climits>
 #include <optional>
 #include <stdexcept>
 
+#include "core/services/crypto_library.h"
 #include "core/services/vector_aes_ctr.h"
 
 // The processor's vector AES where it has it, else OpenSSL's counter mode.
 struct KeystreamCipher::Context {
+    const CryptoLibrary &crypto = CryptoLibrary::get();
     EVP_CIPHER_CTX *ctx = nullptr;
     std::optional<VectorAesCtr> vector;
-    ~Context() { EVP_CIPHER_CTX_free(ctx); }
+    ~Context() { crypto.EVP_CIPHER_CTX_free(ctx); }
 };
 
 KeystreamCipher::KeystreamCipher(QByteArrayView key, QByteArrayView counterBlock, qint64 offset)
@@ -28,11 +28,12 @@ KeystreamCipher::KeystreamCipher(QByteArrayView key, QByteArrayView counterBlock
     if (VectorAesCtr::available()) {
         m_context->vector.emplace(keyBytes, counterBytes);
     } else {
-        m_context->ctx = EVP_CIPHER_CTX_new();
+        const CryptoLibrary &crypto = m_context->crypto;
+        m_context->ctx = crypto.EVP_CIPHER_CTX_new();
         if (m_context->ctx == nullptr) throw std::bad_alloc();
         // OpenSSL's counter mode carries through all 16 bytes, big-endian,
         // and wraps to zero: the counter arithmetic above.
-        if (EVP_EncryptInit_ex(m_context->ctx, EVP_aes_256_ctr(), nullptr, keyBytes, counterBytes) != 1)
+        if (crypto.EVP_EncryptInit_ex(m_context->ctx, crypto.EVP_aes_256_ctr(), nullptr, keyBytes, counterBytes) != 1)
             throw std::runtime_error("cipher: AES-256-CTR cannot be set up");
     }
 
@@ -64,8 +65,8 @@ void KeystreamCipher::process(const char *input, qsizetype length, char *output)
     while (length > 0) {
         const int piece = int(std::min<qsizetype>(length, INT_MAX / 2));
         int written = 0;
-        if (EVP_EncryptUpdate(m_context->ctx, reinterpret_cast<unsigned char *>(output), &written,
-                              reinterpret_cast<const unsigned char *>(input), piece) != 1 ||
+        if (m_context->crypto.EVP_EncryptUpdate(m_context->ctx, reinterpret_cast<unsigned char *>(output), &written,
+                                                reinterpret_cast<const unsigned char *>(input), piece) != 1 ||
             written != piece)
             throw std::runtime_error("cipher: AES-256-CTR failed");
         input += piece;

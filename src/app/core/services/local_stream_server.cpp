@@ -3,9 +3,6 @@
 #include <QFile>
 #include <QUrl>
 
-#include <microhttpd.h>
-#include <openssl/crypto.h>
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -22,9 +19,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/services/crypto_library.h"
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
 #include "core/services/file_key.h"
+#include "core/services/microhttpd_library.h"
 #include "core/services/stream_range.h"
 #include "core/utils/logger.h"
 
@@ -101,6 +100,11 @@ private:
 
 namespace {
 
+// The library, opened by the first server that starts.
+const MicrohttpdLibrary &mhd() {
+    return MicrohttpdLibrary::get();
+}
+
 constexpr size_t kStreamBlock = 128 * 1024;
 // The kernel doubles it: with the library's buffers of a connection, a
 // connection holds under 1 MiB however slowly its client reads.
@@ -135,16 +139,17 @@ MHD_Result collectHeader(void *cls, MHD_ValueKind, const char *key, size_t keySi
 std::optional<QByteArray> queryValue(MHD_Connection *connection, const char *name) {
     const char *value = nullptr;
     size_t size = 0;
-    if (MHD_lookup_connection_value_n(connection, MHD_GET_ARGUMENT_KIND, name, strlen(name), &value, &size) != MHD_YES)
+    if (mhd().MHD_lookup_connection_value_n(connection, MHD_GET_ARGUMENT_KIND, name, strlen(name), &value, &size) !=
+        MHD_YES)
         return std::nullopt;
     return value != nullptr ? QByteArray(value, qsizetype(size)) : QByteArray();
 }
 
 MHD_Result answerEmpty(MHD_Connection *connection, unsigned int status) {
-    MHD_Response *response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+    MHD_Response *response = mhd().MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
     if (response == nullptr) return MHD_NO;
-    const MHD_Result queued = MHD_queue_response(connection, status, response);
-    MHD_destroy_response(response);
+    const MHD_Result queued = mhd().MHD_queue_response(connection, status, response);
+    mhd().MHD_destroy_response(response);
     return queued;
 }
 
@@ -204,17 +209,18 @@ bool hasAccess(const LocalStreamServer::Shared &shared, MHD_Connection *connecti
     if (expectedHost.isEmpty() || headers.hostCount != 1 || headers.host != expectedHost) return false;
     const std::optional<QByteArray> token = queryValue(connection, "token");
     return token && token->size() == shared.token.size() &&
-           CRYPTO_memcmp(token->constData(), shared.token.constData(), size_t(shared.token.size())) == 0;
+           CryptoLibrary::get().CRYPTO_memcmp(token->constData(), shared.token.constData(),
+                                              size_t(shared.token.size())) == 0;
 }
 
 void addHeader(MHD_Response *response, const char *name, const QByteArray &value) {
-    if (MHD_add_response_header(response, name, value.constData()) != MHD_YES)
+    if (mhd().MHD_add_response_header(response, name, value.constData()) != MHD_YES)
         throw std::runtime_error(std::string("cannot set the header ") + name);
 }
 
 MHD_Result serve(const LocalStreamServer::Shared &shared, MHD_Connection *connection, const char *url) {
     StreamRequestHeaders headers;
-    MHD_get_connection_values_n(connection, MHD_HEADER_KIND, &collectHeader, &headers);
+    mhd().MHD_get_connection_values_n(connection, MHD_HEADER_KIND, &collectHeader, &headers);
     if (!hasAccess(shared, connection, headers)) return answerEmpty(connection, MHD_HTTP_FORBIDDEN);
 
     if (qstrcmp(url, "/stream") != 0) return answerEmpty(connection, MHD_HTTP_NOT_FOUND);
@@ -245,14 +251,14 @@ MHD_Result serve(const LocalStreamServer::Shared &shared, MHD_Connection *connec
         throw std::runtime_error("cannot seek in the file");
     source->remaining = count;
 
-    MHD_Response *response =
-        count > 0 ? MHD_create_response_from_callback(uint64_t(count), kStreamBlock, &readBody, source.get(), &freeBody)
-                  : MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+    MHD_Response *response = count > 0 ? mhd().MHD_create_response_from_callback(uint64_t(count), kStreamBlock,
+                                                                                 &readBody, source.get(), &freeBody)
+                                       : mhd().MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
     if (response == nullptr) throw std::runtime_error("cannot make the answer");
     if (count > 0) source.release(); // the response frees it
     struct Release {
         MHD_Response *response;
-        ~Release() { MHD_destroy_response(response); }
+        ~Release() { mhd().MHD_destroy_response(response); }
     } release{response};
 
     if (range.partial)
@@ -261,11 +267,11 @@ MHD_Result serve(const LocalStreamServer::Shared &shared, MHD_Connection *connec
                       QByteArray::number(length));
     addHeader(response, "accept-ranges", "bytes");
     addHeader(response, "content-type", "video/mp4");
-    return MHD_queue_response(connection, range.partial ? MHD_HTTP_PARTIAL_CONTENT : MHD_HTTP_OK, response);
+    return mhd().MHD_queue_response(connection, range.partial ? MHD_HTTP_PARTIAL_CONTENT : MHD_HTTP_OK, response);
 }
 
 StreamConnection *streamConnectionOf(MHD_Connection *connection) {
-    const MHD_ConnectionInfo *info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    const MHD_ConnectionInfo *info = mhd().MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     return info != nullptr ? static_cast<StreamConnection *>(info->socket_context) : nullptr;
 }
 
@@ -275,8 +281,8 @@ void setBusy(LocalStreamServer::Shared &shared, MHD_Connection *connection, bool
     StreamConnection *stream = streamConnectionOf(connection);
     if (stream == nullptr) return;
     shared.setBusy(stream, busy);
-    MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT,
-                              busy ? 0u : unsigned(shared.options.idleTimeout.count()));
+    mhd().MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT,
+                                    busy ? 0u : unsigned(shared.options.idleTimeout.count()));
 }
 
 MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *url, const char *, const char *, const char *,
@@ -287,7 +293,7 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *url, con
         // (and its connection closed after); one with access is answered
         // once the request has ended, which keeps its connection alive.
         StreamRequestHeaders headers;
-        MHD_get_connection_values_n(connection, MHD_HEADER_KIND, &collectHeader, &headers);
+        mhd().MHD_get_connection_values_n(connection, MHD_HEADER_KIND, &collectHeader, &headers);
         if (!hasAccess(shared, connection, headers)) return answerEmpty(connection, MHD_HTTP_FORBIDDEN);
         *requestState = cls;
         setBusy(shared, connection, true);
@@ -324,7 +330,7 @@ void onConnection(void *cls, MHD_Connection *connection, void **socketContext, M
         *socketContext = nullptr;
         return;
     }
-    const MHD_ConnectionInfo *info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    const MHD_ConnectionInfo *info = mhd().MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
     if (info == nullptr) return;
     const int size = kStreamSendBuffer;
     setsockopt(info->connect_fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
@@ -348,7 +354,7 @@ LocalStreamServer::LocalStreamServer(std::shared_ptr<EncryptionService> encrypti
 }
 
 LocalStreamServer::~LocalStreamServer() {
-    if (m_daemon != nullptr) MHD_stop_daemon(m_daemon);
+    if (m_daemon != nullptr) mhd().MHD_stop_daemon(m_daemon);
 }
 
 QCoro::Task<void> LocalStreamServer::start() {
@@ -366,18 +372,17 @@ QCoro::Task<void> LocalStreamServer::start() {
         // only a backstop far above it: at that limit it drops new
         // connections, a request with the token among them, so evictions
         // still closing must never reach it.
-        m_daemon = MHD_start_daemon(
+        m_daemon = mhd().MHD_start_daemon(
             MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_THREAD_PER_CONNECTION, 0, nullptr, nullptr, &onRequest,
-            m_shared.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_CONNECTION, &onConnection,
-            m_shared.get(), MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, m_shared.get(), MHD_OPTION_CONNECTION_LIMIT,
-            std::max(8 * options.maxConnections, 256u), MHD_OPTION_CONNECTION_TIMEOUT, unsigned(options.idleTimeout.count()),
-            MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_THREAD_STACK_SIZE, kThreadStack,
-            MHD_OPTION_STRICT_FOR_CLIENT, 1,
-            MHD_OPTION_END);
+            m_shared.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_CONNECTION, &onConnection, m_shared.get(),
+            MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, m_shared.get(), MHD_OPTION_CONNECTION_LIMIT,
+            std::max(8 * options.maxConnections, 256u), MHD_OPTION_CONNECTION_TIMEOUT,
+            unsigned(options.idleTimeout.count()), MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
+            MHD_OPTION_THREAD_STACK_SIZE, kThreadStack, MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_END);
         if (m_daemon == nullptr) throw std::runtime_error("LocalStreamServer: cannot listen on 127.0.0.1");
-        const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
+        const MHD_DaemonInfo *info = mhd().MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
         if (info == nullptr || info->port == 0) {
-            MHD_stop_daemon(m_daemon);
+            mhd().MHD_stop_daemon(m_daemon);
             m_daemon = nullptr;
             throw std::runtime_error("LocalStreamServer: the bound port is unknown");
         }
@@ -398,7 +403,7 @@ QCoro::Task<void> LocalStreamServer::start() {
 
 std::optional<int> LocalStreamServer::port() const {
     if (m_daemon == nullptr) return std::nullopt;
-    const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
+    const MHD_DaemonInfo *info = mhd().MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
     return info != nullptr ? std::optional<int>(info->port) : std::nullopt;
 }
 

@@ -1,7 +1,6 @@
 #include "core/services/vector_aes_ctr.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include "core/services/crypto_library.h"
 
 #include <cstring>
 
@@ -148,11 +147,13 @@ bool agreesWithOpenSsl() {
         plain[i] = static_cast<unsigned char>(i * 13);
 
     unsigned char expected[kLength];
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    const CryptoLibrary &crypto = CryptoLibrary::get();
+    EVP_CIPHER_CTX *ctx = crypto.EVP_CIPHER_CTX_new();
     int written = 0;
-    const bool made = ctx != nullptr && EVP_EncryptInit_ex(ctx, EVP_aes_256_ctr(), nullptr, key, counter) == 1 &&
-                      EVP_EncryptUpdate(ctx, expected, &written, plain, int(kLength)) == 1 && written == int(kLength);
-    EVP_CIPHER_CTX_free(ctx);
+    const bool made =
+        ctx != nullptr && crypto.EVP_EncryptInit_ex(ctx, crypto.EVP_aes_256_ctr(), nullptr, key, counter) == 1 &&
+        crypto.EVP_EncryptUpdate(ctx, expected, &written, plain, int(kLength)) == 1 && written == int(kLength);
+    crypto.EVP_CIPHER_CTX_free(ctx);
     if (!made) return false;
 
     unsigned char got[kLength];
@@ -200,8 +201,9 @@ VectorAesCtr::VectorAesCtr(const unsigned char *key, const unsigned char *counte
 }
 
 VectorAesCtr::~VectorAesCtr() {
-    OPENSSL_cleanse(m_roundKeys, sizeof m_roundKeys);
-    OPENSSL_cleanse(m_keystream, sizeof m_keystream);
+    const CryptoLibrary &crypto = CryptoLibrary::get();
+    crypto.OPENSSL_cleanse(m_roundKeys, sizeof m_roundKeys);
+    crypto.OPENSSL_cleanse(m_keystream, sizeof m_keystream);
 }
 
 void VectorAesCtr::process(const unsigned char *input, size_t length, unsigned char *output) {

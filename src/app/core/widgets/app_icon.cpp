@@ -1,6 +1,8 @@
 #include "core/widgets/app_icon.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -15,6 +17,13 @@ QString toString(AppIconSource source) {
 QString assetResourcePath(const QString &path) {
     if (path.startsWith(QLatin1String(":/"))) return path;
     return QStringLiteral(":/") + path;
+}
+
+QImage readAssetImage(const QString &path) {
+    const QString resource = assetResourcePath(path);
+    QImageReader reader(resource, QFileInfo(resource).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 AppIcon *AppIcon::asset(const QString &path, qreal size, std::optional<QColor> color, std::optional<qreal> width,

@@ -69,3 +69,9 @@ private:
 
 // Resolves "assets/..." to the resource compiled into the app.
 QString assetResourcePath(const QString &path);
+
+// A raster image of the assets ("assets/..."), read in the format its name
+// gives: left to find the format itself, the reader first loads every image
+// plugin to ask each whether it reads the file, which the first screen would
+// wait for. Null when it cannot be read so.
+QImage readAssetImage(const QString &path);

@@ -27,7 +27,7 @@ AppImage::AppImage(const QString &path, AppImageType type, Qt::AspectRatioMode f
     if (m_width) setFixedWidth(*m_width);
     if (m_height) setFixedHeight(*m_height);
     if (m_type == AppImageType::asset) {
-        m_image.load(assetResourcePath(m_path));
+        m_image = readAssetImage(m_path);
         return;
     }
     if (!cache) {

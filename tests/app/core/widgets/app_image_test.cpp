@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QImage>
 #include <QSignalSpy>
 
+#include "core/widgets/app_icon.h"
 #include "core/widgets/app_image.h"
 #include "core/widgets/image_cache.h"
 #include "support/fixture_server.h"
@@ -33,6 +35,23 @@ norvelanta::fixture::Reply notFound() {
     reply.status = 404;
     reply.body = "{}";
     return reply;
+}
+
+// Assets are read in the format their names give, with no plugin asked: a
+// file whose content is not what its name says would show nothing.
+TEST_F(WidgetsTest, EveryRasterAssetReadsInTheFormatItsNameGives) {
+    int seen = 0;
+    for (QDirIterator it(QStringLiteral(":/assets/images"), {QStringLiteral("*.png")}); it.hasNext();) {
+        const QString path = it.next().mid(2); // "assets/images/..."
+        SCOPED_TRACE(path.toStdString());
+        ++seen;
+        EXPECT_FALSE(readAssetImage(path).isNull());
+        AppImage image(path, AppImageType::asset, Qt::KeepAspectRatio, std::nullopt, std::nullopt);
+        EXPECT_TRUE(image.hasImage());
+        EXPECT_EQ(image.sizeHint(), readAssetImage(path).size());
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_TRUE(readAssetImage(QStringLiteral("assets/images/none.png")).isNull());
 }
 
 TEST_F(WidgetsTest, NetworkImagesComeOnceThroughTheCacheWithoutAToken) {

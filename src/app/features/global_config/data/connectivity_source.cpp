@@ -1,6 +1,7 @@
 #include "features/global_config/data/connectivity_source.h"
 
 #include <QNetworkInformation>
+#include <QThreadPool>
 
 #include "core/utils/logger.h"
 
@@ -13,6 +14,11 @@ NetworkInformationConnectivity::NetworkInformationConnectivity() {
             [this](QNetworkInformation::Reachability reachability) {
                 emit connectivityChanged(reachability != QNetworkInformation::Reachability::Disconnected);
             });
+}
+
+void NetworkInformationConnectivity::loadBackendsAhead() {
+    // Qt keeps the backends it loaded under a lock it takes for each of these.
+    QThreadPool::globalInstance()->start([] { (void)QNetworkInformation::availableBackends(); });
 }
 
 bool NetworkInformationConnectivity::connected() const {

@@ -30,6 +30,11 @@ class NetworkInformationConnectivity final : public ConnectivitySource {
 public:
     NetworkInformationConnectivity();
 
+    // Loads Qt's network information backends on a worker, called at start:
+    // the first screen's check then only picks one of them instead of
+    // loading them all (and the system libraries under them) first.
+    static void loadBackendsAhead();
+
     QCoro::Task<bool> checkConnectivity() override;
 
 private:

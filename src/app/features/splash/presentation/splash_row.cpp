@@ -1,10 +1,13 @@
 #include "features/splash/presentation/splash_row.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
+#include <QPromise>
+#include <QThreadPool>
 
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
@@ -24,7 +27,14 @@ SplashRow::SplashRow(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     // Fixed, not inherited: the row reads left to right in both languages.
     setLayoutDirection(Qt::LeftToRight);
-    m_logo.load(assetResourcePath(QStringLiteral("assets/images/app_logo.png")));
+    auto reading = std::make_shared<QPromise<QImage>>();
+    m_logoReading = reading->future();
+    // Started here, so that a wait for the result never finds it not begun.
+    reading->start();
+    QThreadPool::globalInstance()->start([reading] {
+        reading->addResult(readAssetImage(QStringLiteral("assets/images/app_logo.png")));
+        reading->finish();
+    });
     setFont(AppTextStyle::workSans20pxSemibold().font());
     readName();
 }
@@ -43,6 +53,16 @@ double SplashRow::textFade(double t) {
 
 double SplashRow::textSlide(double t) {
     return 0.8 * (1.0 - QEasingCurve(QEasingCurve::OutQuad).valueForProgress(std::clamp(t, 0.0, 1.0)));
+}
+
+const QImage &SplashRow::logoImage() {
+    // Waits only for what is left of the same reading the constructor would
+    // otherwise have done itself.
+    if (m_logoReading) {
+        m_logo = m_logoReading->result();
+        m_logoReading.reset();
+    }
+    return m_logo;
 }
 
 void SplashRow::setProgress(double progress) {
@@ -93,7 +113,7 @@ void SplashRow::paintEvent(QPaintEvent *) {
     painter.translate(QPointF(logo.center()) + QPointF(0.5, 0.5));
     painter.scale(scale, scale);
     painter.translate(-kLogoSize / 2.0, -kLogoSize / 2.0);
-    if (!m_logo.isNull()) painter.drawImage(QRectF(0, 0, kLogoSize, kLogoSize), m_logo);
+    if (!logoImage().isNull()) painter.drawImage(QRectF(0, 0, kLogoSize, kLogoSize), logoImage());
     painter.restore();
 
     const QRect name = nameRect();

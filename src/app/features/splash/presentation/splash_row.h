@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include <QFuture>
 #include <QImage>
 #include <QWidget>
 
@@ -38,7 +41,11 @@ protected:
 private:
     void readName();
     int nameWidth() const;
+    const QImage &logoImage();
 
+    // Read on a worker while the rest of the first screen is built; taken
+    // into m_logo by the first paint.
+    std::optional<QFuture<QImage>> m_logoReading;
     QImage m_logo;
     QString m_name;
     double m_progress = 0;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QWidget>
+
+#include "core/widgets/app_icon.h"
 
 #include "features/splash/presentation/splash_row.h"
 #include "generated/l10n/app_localizations.h"
@@ -20,6 +23,35 @@ TEST(SplashRowTest, KeepsTheLogoLeftOfTheNameInBothLanguages) {
         EXPECT_EQ(row->layoutDirection(), Qt::LeftToRight);
         EXPECT_LT(row->logoRect().right(), row->nameRect().left());
     }
+}
+
+// The logo is read while the screen is built and is there from the first
+// paint: invisible at the start, the app's logo where the row puts it at the
+// end.
+TEST(SplashRowTest, PaintsTheLogoFromTheFirstPaint) {
+    SplashRow row;
+    row.resize(row.sizeHint() + QSize(40, 20));
+    const QRect logo = row.logoRect();
+    const auto opaqueInLogo = [&](const QImage &frame) {
+        int opaque = 0;
+        for (int y = logo.top(); y <= logo.bottom(); ++y)
+            for (int x = logo.left(); x <= logo.right(); ++x)
+                if (qAlpha(frame.pixel(x, y)) > 0) ++opaque;
+        return opaque;
+    };
+    EXPECT_EQ(opaqueInLogo(row.grab().toImage()), 0);
+
+    row.setProgress(1);
+    const QImage frame = row.grab().toImage();
+    const QImage expected = readAssetImage(QStringLiteral("assets/images/app_logo.png"))
+                                .scaled(logo.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_GT(opaqueInLogo(frame), 0);
+    // The centre of the drawn logo is the logo's own centre, within rounding.
+    const QRgb drawn = frame.pixel(logo.center());
+    const QRgb own = expected.pixel(expected.rect().center());
+    EXPECT_NEAR(qRed(drawn), qRed(own), 24);
+    EXPECT_NEAR(qGreen(drawn), qGreen(own), 24);
+    EXPECT_NEAR(qBlue(drawn), qBlue(own), 24);
 }
 
 TEST(SplashRowTest, AnimationsStartAndEndWhereTheyShould) {
