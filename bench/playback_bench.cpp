@@ -1,23 +1,43 @@
-// Playback: the app's player page playing a demo video (1280 by 720, 25
-// frames a second, made with ffmpeg) in a window of 1280 by 720, against mpv
-// with --vo=gpu in a window of the same size playing the same file from the
-// same loopback server; the CPU each uses over PLAYBACK_SECONDS (default 20).
-// Then the app idling at a page of its own after the player page has gone,
-// against a fresh process that shows the same page and never played. Each
-// is printed with its ratio. Run it under a display, e.g.
+// Playback: the demo backend's 1080p lesson (1920 by 1080, 25 frames a
+// second, made by its own ffmpeg run) played by the app's player page over
+// the app's home, in a window of 1920 by 1000 and one of 1280 by 720. For
+// each size it prints one line:
+//
+//   playback 1920x1000: fps ratio 0.99, ui ms per frame median 0.8 p99 3.1,
+//   timer lateness ratio 1.1, cpu ratio 0.9 (mpv gpu), memory after viewer
+//   ratio 1.2, idle home cpu 0.3 %
+//
+// fps ratio: frames painted over the video's own rate while it plays. ui ms
+// per frame: the UI thread's CPU time between two painted frames. timer
+// lateness ratio: the longest gap between ticks of a 16 ms timer on the UI
+// thread while playing, over the same at home before the viewer opened.
+// cpu ratio: the process's CPU while playing over mpv's own (--vo=gpu, in a
+// window of the same size, the same file from the same loopback server).
+// memory after viewer ratio: resident memory at home once the viewer has
+// gone, over a fresh process's at the same home. idle home cpu: the
+// process's CPU at home after the viewer, over IDLE_SECONDS (default 20),
+// the banner carousel turning as it does.
+//
+// PLAYBACK_SECONDS (default 20) sets how long each playback is measured. Run
+// it under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build-release/bench/playback_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <functional>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -25,34 +45,53 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QLabel>
 #include <QProcess>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVBoxLayout>
 
+#include "core/design_system/app_theme.h"
+#include "core/player/video_surface.h"
+#include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
+#include "core/routes/navigator.h"
+#include "core/routes/route_table.h"
+#include "core/routes/snack_bar_host.h"
+#include "core/services/deep_link_handler.h"
+#include "core/services/fcm_service.h"
 #include "core/services/in_memory_secure_store.h"
+#include "core/services/messaging_platform.h"
 #include "core/services/preferences_store.h"
+#include "demo_backend.h"
+#include "features/courses/models/course_video_player_args.h"
 #include "features/courses/presentation/player/course_video_player_screen.h"
 #include "generated/l10n/app_localizations.h"
+#include "seed/videos.h"
+#include "state/clock_provider.h"
 #include "state/container.h"
 #include "support/fixture_server.h"
 
 namespace {
 
-constexpr QSize kWindow(1280, 720);
-constexpr int kSettleMs = 2000;
+constexpr int kSettleMs = 3000;
+constexpr double kVideoRate = 25.0;
+constexpr std::chrono::milliseconds kTimerInterval{16};
+constexpr int kTimerIdleMs = 5000;
 
-int measuredSeconds() {
-    const char *text = std::getenv("PLAYBACK_SECONDS");
-    const int seconds = text != nullptr ? std::atoi(text) : 20;
+int secondsFrom(const char *name, int fallback) {
+    const char *text = std::getenv(name);
+    const int seconds = text != nullptr ? std::atoi(text) : fallback;
     return std::max(1, seconds);
+}
+
+int playbackSeconds() {
+    return secondsFrom("PLAYBACK_SECONDS", 20);
+}
+
+int idleSeconds() {
+    return secondsFrom("IDLE_SECONDS", 20);
 }
 
 void runFor(int milliseconds) {
@@ -71,21 +110,35 @@ bool runUntil(const std::function<bool()> &done, int limitMs) {
     return true;
 }
 
-double ownCpuSeconds() {
+double processCpuSeconds() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+double threadCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Per cent of one core this process used over `seconds`, its event loop
 // running meanwhile.
-double ownCpuOver(int seconds) {
+double processCpuOver(int seconds) {
     QElapsedTimer wall;
-    const double before = ownCpuSeconds();
+    const double before = processCpuSeconds();
     wall.start();
     runFor(seconds * 1000);
-    return 100.0 * (ownCpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9);
+    return 100.0 * (processCpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9);
+}
+
+// Resident memory of this process, in kB.
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
 }
 
 // User and system time of another process, from /proc.
@@ -103,43 +156,160 @@ std::optional<double> cpuSecondsOf(pid_t pid) {
     return double(utime + stime) / double(::sysconf(_SC_CLK_TCK));
 }
 
-// The page the app idles at: a window's worth of plain widgets.
-QWidget *homePage() {
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    for (int i = 0; i < 6; ++i) layout->addWidget(new QLabel(QStringLiteral("Course %1").arg(i + 1)));
-    layout->addStretch();
-    return page;
-}
+// The app's window at home: the navigator of the route table on the demo
+// backend at `baseUrl`, with the services a desktop run has.
+class AppWindow {
+public:
+    AppWindow(const QString &baseUrl, const QString &folder, QSize size) {
+        container = std::make_unique<state::Container>(std::vector<state::Override>{
+            baseUrlProvider.overrideWithValue(baseUrl),
+            preferencesStoreProvider.overrideWithValue(
+                std::shared_ptr<PreferencesStore>(PreferencesStore::open(folder + QStringLiteral("/prefs.json")))),
+            secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+            fcmServiceProvider.overrideWith([](state::Ref ref) {
+                return std::make_shared<FCMService>(ref.container(), std::make_shared<DesktopMessagingPlatform>(),
+                                                    nullptr);
+            }),
+            deepLinkHandlerProvider.overrideWith([](state::Ref) { return std::make_shared<DeepLinkHandler>(nullptr); }),
+        });
+        window = std::make_unique<QWidget>();
+        window->setWindowTitle(QStringLiteral("Playback"));
+        window->resize(size);
+        navigator = new Navigator(*container, appRoutes(), QStringLiteral("/main"), window.get());
+        navigator->resize(size);
+        new SnackBarHost(window.get(), container->read(state::clockProvider));
+        window->show();
+    }
+    ~AppWindow() {
+        window.reset();
+        container.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
-bool makeVideo(const QString &path) {
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
-                  QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc2=size=1280x720:rate=25"),
-                  QStringLiteral("-t"), QString::number(measuredSeconds() + 15), QStringLiteral("-c:v"),
-                  QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
-                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
-    return ffmpeg.waitForFinished(300000) && ffmpeg.exitCode() == 0;
-}
-
-struct Measures {
-    double appPlaying = 0;
-    double mpvPlaying = 0;
-    double appIdleAfter = 0;
-    double freshIdle = 0;
+    std::unique_ptr<state::Container> container;
+    std::unique_ptr<QWidget> window;
+    Navigator *navigator = nullptr;
 };
 
-// mpv's own CPU while it plays `url` in a window of the same size.
-double mpvPlaying(const std::string &url, int seconds) {
+// The longest gap between ticks of a 16 ms timer while it runs.
+class TimerGaps {
+public:
+    TimerGaps() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(kTimerInterval);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_last >= 0) m_longest = std::max(m_longest, double(now - m_last) / 1e6);
+            m_last = now;
+        });
+    }
+    void start() {
+        m_longest = 0;
+        m_last = -1;
+        m_clock.start();
+        m_timer.start();
+    }
+    double stop() {
+        m_timer.stop();
+        return m_longest;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = -1;
+    double m_longest = 0;
+};
+
+struct Playback {
+    double fpsRatio = 0;
+    double uiMedianMs = 0;
+    double uiP99Ms = 0;
+    double latenessRatio = 0;
+    double appCpu = 0;
+    long residentAfterKb = 0;
+    double idleHomeCpu = 0;
+};
+
+double percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = std::size_t(std::clamp(share * double(values.size() - 1), 0.0, double(values.size() - 1)));
+    return values[index];
+}
+
+Playback playInApp(const QString &baseUrl, const QString &video, QSize size, const QString &folder) {
+    const int seconds = playbackSeconds();
+    Playback result;
+    AppWindow app(baseUrl, folder, size);
+    runFor(kSettleMs);
+    TimerGaps gaps;
+    gaps.start();
+    runFor(kTimerIdleMs);
+    const double idleGap = gaps.stop();
+
+    auto pushed = app.navigator->push(QStringLiteral("/course_video_player"),
+                                      CourseVideoPlayerArgs{video, std::nullopt});
+    CourseVideoPlayerScreen *player = nullptr;
+    if (!runUntil(
+            [&] {
+                player = app.navigator->findChild<CourseVideoPlayerScreen *>();
+                return player != nullptr && player->ready() && player->player() != nullptr &&
+                       player->player()->playing();
+            },
+            60000))
+        throw std::runtime_error("the app did not play the video");
+    runFor(kSettleMs);
+
+    std::vector<double> perFrame;
+    double lastCpu = threadCpuMs();
+    int frames = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(player->surface(), &VideoSurface::frameDrawn, player, [&] {
+            const double now = threadCpuMs();
+            perFrame.push_back(now - lastCpu);
+            lastCpu = now;
+            ++frames;
+        });
+    gaps.start();
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuBefore = processCpuSeconds();
+    runFor(seconds * 1000);
+    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+    result.appCpu = 100.0 * (processCpuSeconds() - cpuBefore) / elapsed;
+    const double playingGap = gaps.stop();
+    QObject::disconnect(counting);
+    if (!perFrame.empty()) perFrame.erase(perFrame.begin());
+
+    result.fpsRatio = double(frames) / (elapsed * kVideoRate);
+    result.uiMedianMs = percentile(perFrame, 0.5);
+    result.uiP99Ms = percentile(perFrame, 0.99);
+    result.latenessRatio = idleGap > 0 ? playingGap / idleGap : 0;
+
+    // Back home: the viewer and its player go.
+    app.navigator->pop();
+    if (!runUntil([&] { return app.navigator->findChild<CourseVideoPlayerScreen *>() == nullptr; }, 20000))
+        throw std::runtime_error("the viewer did not go");
+    runFor(kSettleMs);
+    result.residentAfterKb = residentKb();
+    result.idleHomeCpu = processCpuOver(idleSeconds());
+    return result;
+}
+
+// mpv's own CPU while it plays `url` in a window of `size`.
+double mpvPlaying(const std::string &url, QSize size, int seconds) {
+    const std::string geometry = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    const std::string geometryOption = "--geometry=" + geometry;
+    const std::string autofitOption = "--autofit=" + geometry;
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("cannot fork");
     if (pid == 0) {
         // Under Xvfb only mpv's EGL context starts; it draws with the same
-        // software GL as the app would.
-        ::execlp("mpv", "mpv", "--no-config", "--vo=gpu", "--gpu-context=x11egl", "--hwdec=no", "--really-quiet", "--no-osc",
-                 "--geometry=1280x720", "--autofit=1280x720", "--keep-open=yes", "--no-audio", url.c_str(),
-                 static_cast<char *>(nullptr));
+        // software GL as a GL window of the app would.
+        ::execlp("mpv", "mpv", "--no-config", "--vo=gpu", "--gpu-context=x11egl", "--hwdec=no", "--really-quiet",
+                 "--no-osc", geometryOption.c_str(), autofitOption.c_str(), "--keep-open=yes", "--no-audio",
+                 url.c_str(), static_cast<char *>(nullptr));
         ::_exit(127);
     }
     runFor(kSettleMs);
@@ -157,101 +327,81 @@ double mpvPlaying(const std::string &url, int seconds) {
     return 100.0 * (*after - *before) / elapsed;
 }
 
-// A fresh process of this program showing the home page only.
-double freshIdle(int seconds) {
+// A fresh process of this program at the same home: its resident memory.
+long freshResidentKb(const QString &baseUrl, QSize size) {
     QProcess fresh;
-    fresh.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--idle-fresh")});
-    if (!fresh.waitForFinished((seconds + 60) * 1000) || fresh.exitCode() != 0)
+    fresh.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fresh.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--fresh-home"), baseUrl, QString::number(size.width()), QString::number(size.height())});
+    if (!fresh.waitForFinished(120000) || fresh.exitCode() != 0)
         throw std::runtime_error("the fresh process did not report");
-    return QString::fromUtf8(fresh.readAllStandardOutput()).trimmed().toDouble();
+    return QString::fromUtf8(fresh.readAllStandardOutput()).trimmed().toLong();
 }
 
-Measures measure() {
-    const int seconds = measuredSeconds();
+struct Backend {
     QTemporaryDir dir;
-    const QString video = dir.filePath(QStringLiteral("lesson.mp4"));
-    if (!makeVideo(video)) throw std::runtime_error("ffmpeg could not make the demo video");
-    QFile file(video);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the demo video");
     norvelanta::fixture::Server server;
+    std::string videoUrl;
+};
+
+// The demo backend's routes and its 1080p file, made once.
+Backend &backend() {
+    static std::unique_ptr<Backend> made;
+    if (made) return *made;
+    auto created = std::make_unique<Backend>();
+    std::string error;
+    const std::filesystem::path folder = created->dir.filePath(QStringLiteral("videos")).toStdString();
+    if (!norvelanta::demo::prepareDemoVideos(folder, error)) throw std::runtime_error(error);
+    QFile file(QString::fromStdString((folder / "1080p.mp4").string()));
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the 1080p video");
+    norvelanta::demo::registerAllRoutes(created->server);
     norvelanta::fixture::Reply reply = norvelanta::fixture::Reply::text(file.readAll().toStdString());
     reply.contentType = "video/mp4";
-    server.reply("GET", "/lesson.mp4", reply);
-    const std::string url = server.url("/lesson.mp4");
-
-    AppLocalizations::load(QStringLiteral("en"));
-    Measures result;
-    {
-        state::Container container{{
-            preferencesStoreProvider.overrideWithValue(std::shared_ptr<PreferencesStore>(
-                PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json"))))),
-            secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
-        }};
-        QStackedWidget window;
-        window.setWindowTitle(QStringLiteral("Playback"));
-        window.resize(kWindow);
-        QWidget *home = homePage();
-        window.addWidget(home);
-        auto *player = new CourseVideoPlayerScreen(container, QString::fromStdString(url), std::nullopt);
-        window.addWidget(player);
-        window.setCurrentWidget(player);
-        window.show();
-        if (!runUntil([&] { return player->ready(); }, 60000)) throw std::runtime_error("the app did not open the video");
-        runFor(kSettleMs);
-        result.appPlaying = ownCpuOver(seconds);
-
-        // Leaving the viewer: the page goes, the home stays.
-        window.setCurrentWidget(home);
-        delete player;
-        runFor(kSettleMs);
-        result.appIdleAfter = ownCpuOver(seconds);
-    }
-    result.mpvPlaying = mpvPlaying(url, seconds);
-    result.freshIdle = freshIdle(seconds);
-    return result;
+    created->server.reply("GET", "/bench/1080p.mp4", reply);
+    created->videoUrl = created->server.url("/bench/1080p.mp4");
+    made = std::move(created);
+    return *made;
 }
 
-void BM_PlaybackCpu(benchmark::State &state) {
+void BM_Playback(benchmark::State &state) {
     if (std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("DISPLAY is not set: run under xvfb-run");
         return;
     }
+    const QSize size(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
-        Measures m;
         try {
-            m = measure();
+            Backend &demo = backend();
+            const QString baseUrl = QString::fromStdString(demo.server.baseUrl());
+            const long freshKb = freshResidentKb(baseUrl, size);
+            const Playback app =
+                playInApp(baseUrl, QString::fromStdString(demo.videoUrl), size, demo.dir.path());
+            const double mpv = mpvPlaying(demo.videoUrl, size, playbackSeconds());
+            const double memoryRatio = freshKb > 0 ? double(app.residentAfterKb) / double(freshKb) : 0;
+            state.counters["fps_ratio"] = app.fpsRatio;
+            state.counters["ui_ms_median"] = app.uiMedianMs;
+            state.counters["cpu_ratio"] = app.appCpu / mpv;
+            std::printf("playback %dx%d: fps ratio %.2f, ui ms per frame median %.1f p99 %.1f, timer lateness ratio "
+                        "%.1f, cpu ratio %.1f (mpv gpu), memory after viewer ratio %.1f, idle home cpu %.1f %%\n",
+                        size.width(), size.height(), app.fpsRatio, app.uiMedianMs, app.uiP99Ms, app.latenessRatio,
+                        app.appCpu / mpv, memoryRatio, app.idleHomeCpu);
+            std::fflush(stdout);
         } catch (const std::exception &error) {
             state.SkipWithError(error.what());
             break;
         }
-        state.counters["app_playing_cpu_pct"] = m.appPlaying;
-        state.counters["mpv_playing_cpu_pct"] = m.mpvPlaying;
-        state.counters["playing_ratio"] = m.appPlaying / m.mpvPlaying;
-        state.counters["idle_after_viewer_cpu_pct"] = m.appIdleAfter;
-        state.counters["idle_fresh_cpu_pct"] = m.freshIdle;
-        state.counters["idle_ratio"] = m.appIdleAfter / m.freshIdle;
-        std::printf("playback CPU over %d s: app %.1f %%, mpv --vo=gpu %.1f %%, ratio %.2f (goal 1.2 or less)\n",
-                    measuredSeconds(), m.appPlaying, m.mpvPlaying, m.appPlaying / m.mpvPlaying);
-        std::printf("idle CPU at home over %d s: after the viewer %.3f %%, fresh start %.3f %%, ratio %.2f "
-                    "(goal 1.3 or less)\n",
-                    measuredSeconds(), m.appIdleAfter, m.freshIdle, m.appIdleAfter / m.freshIdle);
-        // Ticks of a few milliseconds over the whole span make any ratio.
-        if (m.appIdleAfter < 0.1 && m.freshIdle < 0.1)
-            std::printf("idle CPU: both under 0.1 %%, the ratio is within the measurement's noise\n");
     }
 }
 
-BENCHMARK(BM_PlaybackCpu)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Playback)->Args({1920, 1000})->Args({1280, 720})->Iterations(1)->Unit(benchmark::kSecond);
 
-// The fresh process: the home page alone, its idle CPU printed.
-int idleFresh() {
-    QStackedWidget window;
-    window.setWindowTitle(QStringLiteral("Playback"));
-    window.resize(kWindow);
-    window.addWidget(homePage());
-    window.show();
-    runFor(kSettleMs);
-    std::printf("%.4f\n", ownCpuOver(measuredSeconds()));
+// The fresh process: the same home, never a viewer; its resident memory.
+int freshHome(const QStringList &arguments) {
+    QTemporaryDir dir;
+    const QSize size(arguments.value(3).toInt(), arguments.value(4).toInt());
+    AppWindow app(arguments.value(2), dir.path(), size);
+    runFor(kSettleMs + kTimerIdleMs);
+    std::printf("%ld\n", residentKb());
     return 0;
 }
 
@@ -260,7 +410,11 @@ int idleFresh() {
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "--idle-fresh") return idleFresh();
+    // As the host does: the video player's numbers.
+    std::setlocale(LC_NUMERIC, "C");
+    AppTheme::apply(app);
+    AppLocalizations::load(QStringLiteral("en"));
+    if (argc > 1 && std::string(argv[1]) == "--fresh-home") return freshHome(app.arguments());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,3 +1,4 @@
+#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -47,6 +48,11 @@ int main(int argc, char **argv) {
     QStringList arguments = host::argumentsAfterProgramName(argc, argv);
 #endif
 
+    // Every variable the host sets is set here, before any thread starts:
+    // the environment cannot be changed safely while another thread may
+    // read it.
+    host::disableWebSandboxForRoot();
+
     // The fonts' configuration is read while the application and its window
     // are made.
     host::FontWarmUp fonts;
@@ -54,8 +60,10 @@ int main(int argc, char **argv) {
     // window's; sharing can only be switched on before the application. The
     // shared context itself is made with the first browser.
     host::deferSharedGlContext();
-    host::disableWebSandboxForRoot();
     QApplication application(argc, argv);
+    // The application has just taken the user's locale; the video player
+    // (libmpv) reads and writes numbers only under the "C" one.
+    std::setlocale(LC_NUMERIC, "C");
     // Whatever way main ends, the fonts' threads end before the application.
     const auto fontsFinished = qScopeGuard([&fonts] { fonts.finish(); });
     QApplication::setApplicationVersion(QStringLiteral(NORVELANTA_VERSION));

@@ -13,15 +13,12 @@
 
 #include "app/main/app_entry.h"
 
-// Qt's own, exported but not in its public headers.
-QOpenGLContext *qt_gl_global_share_context();
-
 QWidget *norvelanta_app_main(int argc, const char *const *argv) {
     // As the app does before its first browser: the host leaves the shared
     // context unmade.
-    if (QOpenGLContext *shared = qt_gl_global_share_context(); shared != nullptr && !shared->isValid()) {
+    if (QOpenGLContext *shared = QOpenGLContext::globalShareContext(); shared != nullptr && !shared->isValid()) {
         shared->setScreen(QGuiApplication::primaryScreen());
-        shared->create();
+        if (!shared->create()) std::fputs("the shared GL context could not be made\n", stderr);
     }
     auto *view = new QWebEngineView();
     if (argc > 0) {

@@ -274,6 +274,32 @@ TEST(HostDataFolderTest, FindsItsImageBesideItselfFromAnotherFolder) {
     EXPECT_TRUE(run.err.contains(QLatin1String("no root widget"))) << run.err.toStdString();
 }
 
+// Another thread may read the environment at any time, and changing it then
+// is undefined: what the host sets (the web engine's sandbox as root) is
+// there before its first thread starts.
+TEST(HostEnvironmentTest, IsSetBeforeTheFirstThreadStarts) {
+    if (geteuid() != 0) GTEST_SKIP() << "the host sets nothing unless it runs as root";
+    const HostCopy copy(QStringLiteral(FAKE_IMAGE_WITHOUT_ROOT));
+    ASSERT_TRUE(copy.isValid());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("first-thread.txt"));
+
+    QProcess process;
+    QProcessEnvironment environment = environmentFor(QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FIRST_THREAD_PROBE));
+    environment.insert(QStringLiteral("FIRST_THREAD_PROBE_OUT"), out);
+    environment.insert(QStringLiteral("FIRST_THREAD_PROBE_NAMES"), QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    process.setProcessEnvironment(environment);
+    process.start(copy.program(), {});
+    ASSERT_TRUE(process.waitForFinished(15000));
+
+    QFile seen(out);
+    ASSERT_TRUE(seen.open(QIODevice::ReadOnly)) << "the host started no thread";
+    EXPECT_EQ(seen.readAll().toStdString(), "QTWEBENGINE_DISABLE_SANDBOX=1\n");
+}
+
 struct WebViewRun {
     int exitCode = -1;
     QString out;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
 
 #include <QStandardPaths>
@@ -36,6 +37,8 @@ int main(int argc, char **argv)
 #else
     QCoreApplication app(argc, argv);
 #endif
+    // As the host does after its application: the video player's numbers.
+    std::setlocale(LC_NUMERIC, "C");
     // Standard folders point at a test location, never at the user's own.
     QStandardPaths::setTestModeEnabled(true);
     return RUN_ALL_TESTS();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -115,6 +116,8 @@ QImage render(const gallery::Page &page, const QString &code, std::optional<QSiz
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the host does: the video player's numbers.
+    std::setlocale(LC_NUMERIC, "C");
     QString out = QStringLiteral(NORVELANTA_GALLERY_DIR);
     QStringList only;
     const QStringList arguments = app.arguments();

@@ -4,8 +4,8 @@
 
 #include "core/modules/media_module.h"
 #include "core/modules/module_entry.h"
-#include "core/player/mpv_video_engine.h"
-#include "core/player/mpv_video_view.h"
+#include "modules/media/mpv_video_engine.h"
+#include "modules/media/mpv_video_view.h"
 
 namespace {
 

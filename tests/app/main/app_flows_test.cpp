@@ -330,7 +330,9 @@ TEST_F(AppFlowsTest, TheLearningWalkFromHomeToTheViewerAQuizAndTheDownloadsPrint
     // The catalogue's videos, as the demo backend serves them.
     const QTemporaryDir videos;
     std::string error;
-    ASSERT_TRUE(norvelanta::demo::prepareDemoVideos(videos.path().toStdString(), error)) << error;
+    ASSERT_TRUE(norvelanta::demo::prepareDemoVideos(videos.path().toStdString(), error,
+                                                    norvelanta::demo::DemoVideoSizes::Small))
+        << error;
     norvelanta::demo::registerVideoRoutes(server, videos.path().toStdString());
     open(QStringLiteral("/main"));
     MainScreen *main = mainScreen();

@@ -31,11 +31,26 @@ struct VideoSize {
 };
 
 constexpr VideoSize videoSizes[] = {
-    {"1080p.mp4", "1080p", 640, 360},
-    {"720p.mp4", "720p", 426, 240},
-    {"360p.mp4", "360p", 256, 144},
-    {"auto.mp4", "Auto", 426, 240},
+    {"1080p.mp4", "1080p", 1920, 1080},
+    {"720p.mp4", "720p", 1280, 720},
+    {"360p.mp4", "360p", 640, 360},
+    {"auto.mp4", "Auto", 1280, 720},
 };
+
+constexpr int kSmallDivisor = 4;
+constexpr int kSmallSeconds = 4;
+// Names what a folder holds, so that files of other sizes (an earlier
+// version's) are made again.
+constexpr const char *kStampFile = "videos.txt";
+
+std::string stampFor(DemoVideoSizes sizes) {
+    const int divisor = sizes == DemoVideoSizes::Small ? kSmallDivisor : 1;
+    std::string stamp = "smptehdbars " + std::to_string(sizes == DemoVideoSizes::Small ? kSmallSeconds : DemoVideos::seconds) + " s";
+    for (const VideoSize &size : videoSizes)
+        stamp += std::string(" ") + size.file + " " + std::to_string(size.width / divisor) + "x" +
+                 std::to_string(size.height / divisor);
+    return stamp + "\n";
+}
 
 bool endsWith(const std::string &text, const std::string &end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -90,9 +105,11 @@ std::optional<unsigned long long> rangeStart(const std::string &value) {
 
 } // namespace
 
-bool prepareDemoVideos(const std::filesystem::path &folder, std::string &error) {
+bool prepareDemoVideos(const std::filesystem::path &folder, std::string &error, DemoVideoSizes sizes) {
     std::error_code failure;
-    bool complete = true;
+    const std::string stamp = stampFor(sizes);
+    std::string stamped;
+    bool complete = readFile(folder / kStampFile, stamped) && stamped == stamp;
     for (const VideoSize &size : videoSizes)
         complete = complete && std::filesystem::is_regular_file(folder / size.file, failure);
     if (complete) return true;
@@ -103,27 +120,34 @@ bool prepareDemoVideos(const std::filesystem::path &folder, std::string &error) 
     }
 
     // One run splits a single source into every size; each goes to a
-    // temporary name first, so an interrupted run leaves no half file.
+    // temporary name first, so an interrupted run leaves no half file. The
+    // picture is simple (still bars, the time written on them) and the
+    // encoder at its fastest: a 2-core machine makes all four in seconds.
+    const int divisor = sizes == DemoVideoSizes::Small ? kSmallDivisor : 1;
+    const int seconds = sizes == DemoVideoSizes::Small ? kSmallSeconds : DemoVideos::seconds;
+    const std::string box = ":fontcolor=white:box=1:boxcolor=black@0.6:boxborderw=8:x=(w-tw)/2";
     std::string graph = "[0:v]split=" + std::to_string(std::size(videoSizes));
     for (std::size_t i = 0; i < std::size(videoSizes); ++i)
         graph += "[s" + std::to_string(i) + "]";
     for (std::size_t i = 0; i < std::size(videoSizes); ++i) {
         const VideoSize &size = videoSizes[i];
-        graph += ";[s" + std::to_string(i) + "]scale=" + std::to_string(size.width) + ":" +
-                 std::to_string(size.height) + ",drawtext=text='" + size.label +
-                 "':fontcolor=white:fontsize=h/6:box=1:boxcolor=black@0.6:boxborderw=8:x=(w-tw)/2:y=(h-th)/2[o" +
-                 std::to_string(i) + "]";
+        graph += ";[s" + std::to_string(i) + "]scale=" + std::to_string(size.width / divisor) + ":" +
+                 std::to_string(size.height / divisor) + ",drawtext=text='" + size.label + "':fontsize=h/8" + box +
+                 ":y=h/4,drawtext=text='%{pts\\:hms}':fontsize=h/12" + box + ":y=h*3/4[o" + std::to_string(i) +
+                 "]";
     }
-    std::vector<std::string> arguments{"-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                       "-f", "lavfi", "-i",
-                                       "testsrc2=size=640x360:rate=25:duration=" + std::to_string(DemoVideos::seconds),
+    std::vector<std::string> arguments{"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                                       "smptehdbars=size=" + std::to_string(1920 / divisor) + "x" +
+                                           std::to_string(1080 / divisor) +
+                                           ":rate=25:duration=" + std::to_string(seconds),
                                        "-filter_complex", graph};
     for (std::size_t i = 0; i < std::size(videoSizes); ++i) {
         const std::string output = (folder / (std::string(videoSizes[i].file) + ".part")).string();
         arguments.emplace_back("-map");
         arguments.push_back("[o" + std::to_string(i) + "]");
-        for (const char *argument : {"-c:v", "libx264", "-preset", "veryfast", "-crf", "34", "-pix_fmt", "yuv420p", "-g", "25",
-                                     "-movflags", "+faststart", "-f", "mp4"})
+        // A key frame every two seconds to seek to.
+        for (const char *argument : {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "30", "-pix_fmt", "yuv420p",
+                                     "-g", "50", "-movflags", "+faststart", "-f", "mp4"})
             arguments.emplace_back(argument);
         arguments.push_back(output);
     }
@@ -134,6 +158,12 @@ bool prepareDemoVideos(const std::filesystem::path &folder, std::string &error) 
             error = "cannot store " + std::string(size.file) + ": " + failure.message();
             return false;
         }
+    }
+    std::ofstream out(folder / kStampFile, std::ios::binary | std::ios::trunc);
+    out << stamp;
+    if (!out.flush()) {
+        error = "cannot write " + (folder / kStampFile).string();
+        return false;
     }
     return true;
 }

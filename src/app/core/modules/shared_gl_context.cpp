@@ -4,15 +4,22 @@
 #include <QOpenGLContext>
 
 #include "core/modules/module_loader.h"
+#include "core/utils/logger.h"
 
-// Qt's own, exported but not in its public headers.
-QOpenGLContext *qt_gl_global_share_context();
-
-void makeSharedGlContext() {
-    QOpenGLContext *shared = qt_gl_global_share_context();
-    if (shared == nullptr || shared->isValid()) return;
+bool makeSharedGlContext() {
+    QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+    if (shared == nullptr) {
+        Logger::e(QStringLiteral("GL: no shared context (Qt::AA_ShareOpenGLContexts was not set before the application)"));
+        return false;
+    }
+    if (shared->isValid()) return true;
     shared->setScreen(QGuiApplication::primaryScreen());
-    shared->create();
+    if (!shared->create()) {
+        // The browser then draws without sharing the window's GL, in software.
+        Logger::e(QStringLiteral("GL: the shared context could not be made"));
+        return false;
+    }
+    return true;
 }
 
 WebModule *loadWebModule(ModuleLoader &modules) {

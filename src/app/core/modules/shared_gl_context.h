@@ -8,5 +8,6 @@ class WebModule;
 // first browser. Null when the module is missing.
 WebModule *loadWebModule(ModuleLoader &modules);
 
-// Makes the application's shared GL context if it is not made yet.
-void makeSharedGlContext();
+// Makes the application's shared GL context if it is not made yet; false
+// (and logged) when there is none or it cannot be made.
+bool makeSharedGlContext();

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "demo_backend.h"
@@ -30,7 +31,8 @@ using norvelanta::test::runTask;
 
 namespace {
 
-// The videos are made once for the suite (about a second of ffmpeg).
+// The videos are made once for the suite, at their real sizes (some seconds
+// of ffmpeg).
 class DemoVideosTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -127,6 +129,66 @@ TEST_F(DemoVideosTest, EveryVideoTheCatalogueNamesIsServedInItsQuality) {
     EXPECT_GT(downloads, 0);
     // The sizes really differ.
     EXPECT_NE(file("1080p.mp4").size(), file("360p.mp4").size());
+}
+
+// Each quality is a picture of its real size, long enough to seek in, and a
+// folder of other sizes (an earlier version's) is made again.
+TEST_F(DemoVideosTest, EachQualityHasItsRealSizeAndHalfAMinute) {
+    const struct {
+        const char *file;
+        const char *size;
+    } cases[] = {
+        {"1080p.mp4", "1920x1080"},
+        {"720p.mp4", "1280x720"},
+        {"360p.mp4", "640x360"},
+        {"auto.mp4", "1280x720"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        QProcess probe;
+        probe.start(QStringLiteral("ffprobe"),
+                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                     QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                     QStringLiteral("stream=width,height:format=duration"), QStringLiteral("-of"),
+                     QStringLiteral("default=noprint_wrappers=1"),
+                     QString::fromStdString((path() / c.file).string())});
+        ASSERT_TRUE(probe.waitForFinished(60000));
+        const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+        QString width, height;
+        double duration = 0;
+        for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString value = line.section(QLatin1Char('='), 1);
+            if (line.startsWith(QLatin1String("width="))) width = value;
+            if (line.startsWith(QLatin1String("height="))) height = value;
+            if (line.startsWith(QLatin1String("duration="))) duration = value.toDouble();
+        }
+        EXPECT_EQ((width + QLatin1Char('x') + height).toStdString(), c.size) << out.toStdString();
+        EXPECT_GE(duration, 30.0 - 0.1) << out.toStdString();
+    }
+
+    // A folder an earlier version filled (other files, no note of their
+    // sizes) is made again; one that holds these sizes is kept.
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const std::filesystem::path folder = other.path().toStdString();
+    std::string error;
+    const auto small = norvelanta::demo::DemoVideoSizes::Small;
+    ASSERT_TRUE(norvelanta::demo::prepareDemoVideos(folder, error, small)) << error;
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile out(QString::fromStdString((folder / name).string()));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    };
+    const auto startsAsVideo = [&](const char *name) {
+        QFile in(QString::fromStdString((folder / name).string()));
+        return in.open(QIODevice::ReadOnly) && in.read(8).mid(4, 4) == "ftyp";
+    };
+    write("1080p.mp4", "not this version's");
+    ASSERT_TRUE(norvelanta::demo::prepareDemoVideos(folder, error, small)) << error;
+    EXPECT_FALSE(startsAsVideo("1080p.mp4"));
+    std::filesystem::remove(folder / "videos.txt");
+    ASSERT_TRUE(norvelanta::demo::prepareDemoVideos(folder, error, small)) << error;
+    EXPECT_TRUE(startsAsVideo("1080p.mp4"));
 }
 
 TEST_F(DemoVideosTest, NamesTheCatalogueCannotGiveAreNotFound) {

@@ -13,10 +13,12 @@
 
 #include "core/modules/media_module.h"
 #include "core/player/player_request.h"
+#include "modules/media/mpv_render_thread.h"
 
 struct mpv_handle;
-struct mpv_render_context;
 struct mpv_event;
+class UiRelay;
+class VideoFrames;
 
 // One video at a time through libmpv, driven from the UI thread (the media
 // module's side of VideoPlayer). Every request goes to libmpv as an argument
@@ -27,14 +29,16 @@ struct mpv_event;
 //
 // libmpv runs with no configuration files, scripts, on-screen controller,
 // key bindings or stream extractors, and keeps the last frame at the end of
-// a file (completed() then holds).
+// a file (completed() then holds). Its frames are drawn on a render thread
+// of the engine's own (MpvRenderThread), never on the UI thread; libmpv
+// needs LC_NUMERIC "C", which the program sets once at its start.
 class MpvVideoEngine final : public QObject, public VideoEngine {
     Q_OBJECT
 
 public:
     MpvVideoEngine(const VideoEngineSettings &settings, VideoEngineEvents &events);
-    // Frees the renderer first (closing() lets the surface let go), then
-    // winds the core down off the UI thread.
+    // Lets the surface go first (closing()), then leaves the renderer and
+    // the core to the render thread to wind down: nothing waits for them.
     ~MpvVideoEngine() override;
 
     bool isValid() const override { return m_handle != nullptr && !m_shutDown; }
@@ -60,23 +64,23 @@ public:
     bool completed() const override { return m_completed; }
     QSize videoSize() const override { return m_videoSize; }
     double rate() const override { return m_rate; }
-    bool surfaceAttached() const override { return m_render != nullptr; }
+    bool surfaceAttached() const override { return m_attached; }
 
-    // The software renderer a surface draws through. `frameReady` is called
-    // on the UI thread when a new frame is due, never more often.
-    bool attachRenderer(std::function<void()> frameReady);
+    // A renderer drawing each new frame, contained on black, into `frames`
+    // on the render thread; files load once it is made. False when there is
+    // no player or another surface has it.
+    bool attachRenderer(std::shared_ptr<VideoFrames> frames);
     void detachRenderer();
-    bool rendererAttached() const { return m_render != nullptr; }
-    // Draws the current frame, contained on black, into `pixels` (32-bit
-    // B, G, R, unused per pixel, `stride` bytes a line).
-    bool renderFrame(void *pixels, QSize size, std::size_t stride);
+    bool rendererAttached() const { return m_attached; }
+    // The size in pixels the frames are drawn at.
+    void setRenderSize(QSize pixels);
+    MpvRenderThread::Counts renderCounts() const;
 
 signals:
     // Emitted by the destructor before the renderer and the core go.
     void closing();
 
 private:
-    struct Relay;
     struct Open {
         std::uint64_t token = 0;
         std::optional<std::int64_t> entry;
@@ -112,7 +116,7 @@ private:
     void setVideoSize(QSize size);
     void setRateValue(double rate);
     void rememberEntry(std::int64_t entry, bool loaded);
-    void frameReadyOnUiThread();
+    void rendererChanged();
     bool sendCommand(std::uint64_t token, const std::vector<std::pair<const char *, QByteArray>> &arguments);
     void setFlag(const char *name, bool value);
     std::uint64_t nextToken() { return ++m_lastToken; }
@@ -120,10 +124,14 @@ private:
     VideoEngineSettings m_settings;
     VideoEngineEvents &m_listener;
     mpv_handle *m_handle = nullptr;
-    mpv_render_context *m_render = nullptr;
-    Relay *m_events = nullptr;
-    Relay *m_frames = nullptr;
-    std::function<void()> m_frameReady;
+    std::shared_ptr<UiRelay> m_events;
+    std::shared_ptr<UiRelay> m_rendererEvents;
+    std::unique_ptr<MpvRenderThread> m_renderer;
+    // A surface has the renderer; the render thread has made it for the
+    // attachment numbered so.
+    bool m_attached = false;
+    std::uint64_t m_attachment = 0;
+    bool m_rendererMade = false;
     bool m_shutDown = false;
     std::uint64_t m_lastToken = 1000;
 

@@ -1,45 +1,14 @@
-#include "core/player/mpv_video_engine.h"
+#include "modules/media/mpv_video_engine.h"
 
 #include <algorithm>
-#include <atomic>
-#include <clocale>
 #include <cmath>
-#include <mutex>
 #include <utility>
 
-#include <QThreadPool>
-
 #include <mpv/client.h>
-#include <mpv/render.h>
 
 #include "core/utils/logger.h"
-
-// Hands libmpv's callbacks, which come on libmpv's threads, to the UI thread
-// as one queued call at a time. Released (target gone) before the player
-// dies; freed only once libmpv can no longer call it.
-struct MpvVideoEngine::Relay {
-    Relay(MpvVideoEngine *player, void (MpvVideoEngine::*handler)()) : target(player), method(handler) {}
-
-    static void wake(void *data) {
-        auto *relay = static_cast<Relay *>(data);
-        const std::lock_guard lock(relay->mutex);
-        if (relay->target == nullptr || relay->posted.exchange(true)) return;
-        // Delivered to the player's thread; dropped with the player.
-        QMetaObject::invokeMethod(
-            relay->target, [player = relay->target, method = relay->method] { (player->*method)(); },
-            Qt::QueuedConnection);
-    }
-
-    void release() {
-        const std::lock_guard lock(mutex);
-        target = nullptr;
-    }
-
-    std::mutex mutex;
-    MpvVideoEngine *target;
-    void (MpvVideoEngine::*method)();
-    std::atomic<bool> posted{false};
-};
+#include "modules/media/ui_relay.h"
+#include "modules/media/video_frames.h"
 
 namespace {
 
@@ -99,10 +68,9 @@ std::optional<std::int64_t> playlistEntry(const mpv_node &result) {
 
 MpvVideoEngine::MpvVideoEngine(const VideoEngineSettings &settings, VideoEngineEvents &events)
     : m_settings(settings), m_listener(events) {
-    // libmpv refuses to start unless numbers are read and written with ".".
-    std::setlocale(LC_NUMERIC, "C");
     m_handle = mpv_create();
     if (m_handle == nullptr) {
+        // Also when LC_NUMERIC is not "C".
         Logger::e(QStringLiteral("video engine: libmpv could not be created"));
         return;
     }
@@ -127,7 +95,9 @@ MpvVideoEngine::MpvVideoEngine(const VideoEngineSettings &settings, VideoEngineE
         {"keep-open", "yes"},
         {"pause", "yes"},
         {"vo", toSurface ? "libmpv" : "null"},
-        // Decoding is in software: no probing for hardware interop.
+        // Decoded by the machine's hardware where it can, copied back for
+        // the software renderer; libmpv falls back to software by itself.
+        {"hwdec", "auto-copy"},
         {"gpu-hwdec-interop", "no"},
         {"ao", m_settings.audio ? nullptr : "null"},
     };
@@ -146,29 +116,31 @@ MpvVideoEngine::MpvVideoEngine(const VideoEngineSettings &settings, VideoEngineE
     }
     for (const ObservedProperty &property : kObserved)
         mpv_observe_property(m_handle, property.id, property.name, property.format);
-    m_events = new Relay(this, &MpvVideoEngine::drainEvents);
-    mpv_set_wakeup_callback(m_handle, &Relay::wake, m_events);
+    m_events = std::make_shared<UiRelay>(this, [this] { drainEvents(); });
+    mpv_set_wakeup_callback(m_handle, &UiRelay::wake, m_events.get());
     // Events may already wait.
-    Relay::wake(m_events);
+    m_events->wake();
 }
 
 MpvVideoEngine::~MpvVideoEngine() {
     emit closing();
-    if (m_render != nullptr) {
+    if (m_attached) {
         Logger::e(QStringLiteral("video engine: the renderer was still attached when the player closed"));
         detachRenderer();
     }
     failEverything();
     if (m_handle == nullptr) return;
     m_events->release();
+    if (m_rendererEvents) m_rendererEvents->release();
     mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
-    // The core may take a while to stop (a stalled network read): not on the
-    // UI thread. The relay goes last, once libmpv can no longer call it.
+    // The core may take a while to stop (a stalled network read): on the
+    // render thread, after the renderer, which the process's exit does not
+    // wait for. The relays go last, once nothing can call them.
     mpv_handle *handle = std::exchange(m_handle, nullptr);
-    Relay *events = std::exchange(m_events, nullptr);
-    QThreadPool::globalInstance()->start([handle, events] {
-        mpv_terminate_destroy(handle);
-        delete events;
+    if (!m_renderer) m_renderer = std::make_unique<MpvRenderThread>(handle, nullptr);
+    m_renderer->finish(handle, [events = m_events, rendererEvents = m_rendererEvents]() mutable {
+        events.reset();
+        rendererEvents.reset();
     });
 }
 
@@ -207,7 +179,7 @@ std::shared_ptr<PlayerRequest> MpvVideoEngine::beginOpen(const QString &playable
     setVideoSize(QSize());
     updateDerived();
     m_open = Open{nextToken(), std::nullopt, playable, start, false, request};
-    if (!m_settings.surface || m_render != nullptr) sendOpen();
+    if (!m_settings.surface || m_rendererMade) sendOpen();
     return request;
 }
 
@@ -278,7 +250,7 @@ void MpvVideoEngine::setFlag(const char *name, bool value) {
 
 void MpvVideoEngine::drainEvents() {
     // Cleared first: a wake-up from here on posts another drain.
-    if (m_events != nullptr) m_events->posted = false;
+    if (m_events) m_events->rearm();
     while (m_handle != nullptr) {
         mpv_event *event = mpv_wait_event(m_handle, 0);
         if (event == nullptr || event->event_id == MPV_EVENT_NONE) break;
@@ -483,55 +455,46 @@ void MpvVideoEngine::setRateValue(double rate) {
     m_listener.rateChanged(rate);
 }
 
-bool MpvVideoEngine::attachRenderer(std::function<void()> frameReady) {
-    if (!isValid() || m_render != nullptr) return false;
-    // Drawn into memory and shown by a plain widget: the window stays raster
-    // and the controls above the video are composed as any other widgets.
-    char api[] = MPV_RENDER_API_TYPE_SW;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, api},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    if (mpv_render_context_create(&m_render, m_handle, params) < 0) {
-        Logger::e(QStringLiteral("video engine: libmpv could not start its renderer"));
-        m_render = nullptr;
-        return false;
+bool MpvVideoEngine::attachRenderer(std::shared_ptr<VideoFrames> frames) {
+    if (!isValid() || m_attached || !m_settings.surface) return false;
+    if (!m_renderer) {
+        m_rendererEvents = std::make_shared<UiRelay>(this, [this] { rendererChanged(); });
+        m_renderer = std::make_unique<MpvRenderThread>(m_handle, [relay = m_rendererEvents] { relay->wake(); });
     }
-    m_frameReady = std::move(frameReady);
-    m_frames = new Relay(this, &MpvVideoEngine::frameReadyOnUiThread);
-    mpv_render_context_set_update_callback(m_render, &Relay::wake, m_frames);
-    // A file loaded under an earlier renderer lost its video with it; the
-    // next open shows video again.
-    if (m_open && !m_open->sent) sendOpen();
+    m_attached = true;
+    m_rendererMade = false;
+    m_attachment = m_renderer->attach(std::move(frames));
     return true;
 }
 
 void MpvVideoEngine::detachRenderer() {
-    if (m_render == nullptr) return;
-    mpv_render_context_free(std::exchange(m_render, nullptr));
-    // No update callback can come any more.
-    delete std::exchange(m_frames, nullptr);
-    m_frameReady = {};
+    if (!m_attached) return;
+    m_attached = false;
+    m_rendererMade = false;
+    m_renderer->detach();
 }
 
-void MpvVideoEngine::frameReadyOnUiThread() {
-    if (m_frames == nullptr) return;
-    m_frames->posted = false;
-    // Only a new frame is worth drawing: the video's own rate, no faster.
-    if (m_render == nullptr || (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) == 0) return;
-    if (m_frameReady) m_frameReady();
+void MpvVideoEngine::setRenderSize(QSize pixels) {
+    if (m_renderer) m_renderer->resize(pixels);
 }
 
-bool MpvVideoEngine::renderFrame(void *pixels, QSize size, std::size_t stride) {
-    if (m_render == nullptr || size.isEmpty()) return false;
-    int dimensions[2] = {size.width(), size.height()};
-    char format[] = "bgr0";
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_SW_SIZE, dimensions},
-        {MPV_RENDER_PARAM_SW_FORMAT, format},
-        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-        {MPV_RENDER_PARAM_SW_POINTER, pixels},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    return mpv_render_context_render(m_render, params) >= 0;
+MpvRenderThread::Counts MpvVideoEngine::renderCounts() const {
+    return m_renderer ? m_renderer->counts() : MpvRenderThread::Counts{};
+}
+
+void MpvVideoEngine::rendererChanged() {
+    if (m_rendererEvents) m_rendererEvents->rearm();
+    if (!m_attached || m_rendererMade || !m_renderer) return;
+    const MpvRenderThread::RendererState state = m_renderer->rendererState();
+    if (state.attachment != m_attachment) return;
+    if (!state.made) {
+        // Nothing can show the video: an open waiting for it fails.
+        m_attached = false;
+        if (m_open && !m_open->sent) settleOpen(false);
+        return;
+    }
+    m_rendererMade = true;
+    // A file loaded under an earlier renderer lost its video with it; the
+    // next open shows video again.
+    if (m_open && !m_open->sent) sendOpen();
 }

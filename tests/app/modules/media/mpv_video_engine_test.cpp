@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "modules/media/mpv_video_engine.h"
+#include "modules/media/mpv_video_view.h"
+#include "player_test_media.h"
+#include "request_outcome.h"
+#include "support/fixture_server.h"
+#include "support/wait_until.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using norvelanta::test::waitUntil;
+
+constexpr auto kEngineBound = 20s;
+
+class NoEngineEvents final : public VideoEngineEvents {
+public:
+    void positionChanged(std::chrono::milliseconds) override {}
+    void lengthChanged(std::chrono::milliseconds) override {}
+    void playingChanged(bool) override {}
+    void bufferingChanged(bool) override {}
+    void completedChanged(bool) override {}
+    void videoSizeChanged(QSize) override {}
+    void rateChanged(double) override {}
+};
+
+int threadsOfThisProcess() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// A player and its view that played and went leave no thread behind: the
+// render thread ends, and libmpv's core with its threads is destroyed.
+TEST(MpvVideoEngineTest, LeavesNoThreadOnceItHasGone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString video = dir.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(player_test::makeVideo(video, player_test::testPicture(QSize(160, 90)), 1, false));
+    NoEngineEvents events;
+    VideoEngineSettings settings;
+    settings.audio = false;
+    const int before = threadsOfThisProcess();
+    {
+        MpvVideoEngine engine(settings, events);
+        MpvVideoView view(&engine, {});
+        view.resize(160, 90);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto opened = trackRequest(engine.open(video, std::nullopt));
+        ASSERT_TRUE(waitUntil([&] { return opened->done; }, kEngineBound));
+        ASSERT_TRUE(opened->value);
+        engine.play();
+        ASSERT_TRUE(waitUntil([&] { return engine.completed(); }, kEngineBound));
+        EXPECT_GT(threadsOfThisProcess(), before);
+    }
+    EXPECT_TRUE(waitUntil([&] { return threadsOfThisProcess() <= before; }, kEngineBound))
+        << threadsOfThisProcess() << " threads, " << before << " before";
+}
+
+// Closing the window ends the process even while the player waits for a
+// stream that has stopped sending: winding libmpv down keeps nothing
+// waiting. Once before the answer's first byte, once in its body.
+TEST(MpvVideoEngineTest, TheProcessEndsAfterTheWindowClosesWhileAReadIsStalled) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString video = dir.filePath(QStringLiteral("lesson.mp4"));
+    ASSERT_TRUE(player_test::makeVideo(video, player_test::testPicture(QSize(320, 180)), 10, false));
+    norvelanta::fixture::Server server;
+    server.reply("GET", "/before.mp4", norvelanta::fixture::Reply::stalled());
+    // The first piece, then nothing for far longer than the test runs.
+    norvelanta::fixture::Reply body = norvelanta::fixture::Reply::text(player_test::readAll(video).toStdString());
+    body.contentType = "video/mp4";
+    body.pieceBytes = 16 * 1024;
+    body.pieceInterval = std::chrono::hours(1);
+    server.reply("GET", "/body.mp4", body);
+
+    for (const char *path : {"/before.mp4", "/body.mp4"}) {
+        SCOPED_TRACE(path);
+        server.clearRequests();
+        QProcess helper;
+        helper.start(QStringLiteral(STALLED_EXIT_HELPER), {QString::fromStdString(server.url(path))});
+        ASSERT_TRUE(helper.waitForStarted());
+        ASSERT_TRUE(helper.waitForReadyRead(30000)) << helper.readAllStandardError().toStdString();
+        ASSERT_TRUE(server.waitForRequests(1, kEngineBound)) << helper.readAllStandardError().toStdString();
+        if (std::string(path) == "/before.mp4") {
+            ASSERT_TRUE(waitUntil([&] { return server.stalledCount() == 1; }, kEngineBound));
+        }
+        // Let the player read what came and wait for more.
+        QTest::qWait(500);
+
+        helper.write("close\n");
+        const bool ended = helper.waitForFinished(30000);
+        if (!ended) {
+            helper.kill();
+            helper.waitForFinished();
+        }
+        EXPECT_TRUE(ended) << "still running with the read stalled";
+        EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+    }
+}
+
+} // namespace

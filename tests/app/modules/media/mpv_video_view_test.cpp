@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "modules/media/mpv_video_engine.h"
+#include "modules/media/mpv_video_view.h"
+#include "player_test_media.h"
+#include "request_outcome.h"
+#include "support/wait_until.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using norvelanta::test::waitUntil;
+
+// Drawing in software on a busy machine can be slow.
+constexpr auto kBound = 20s;
+
+class NoEvents final : public VideoEngineEvents {
+public:
+    void positionChanged(std::chrono::milliseconds) override {}
+    void lengthChanged(std::chrono::milliseconds) override {}
+    void playingChanged(bool) override {}
+    void bufferingChanged(bool) override {}
+    void completedChanged(bool) override {}
+    void videoSizeChanged(QSize) override {}
+    void rateChanged(double) override {}
+};
+
+bool near(QRgb actual, QColor expected, int tolerance = 24) {
+    return std::abs(qRed(actual) - expected.red()) <= tolerance &&
+           std::abs(qGreen(actual) - expected.green()) <= tolerance &&
+           std::abs(qBlue(actual) - expected.blue()) <= tolerance;
+}
+
+std::string describe(QRgb pixel) {
+    return QColor(pixel).name().toStdString();
+}
+
+class MpvVideoViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        // Red over blue, 16:9.
+        ASSERT_TRUE(player_test::makeVideo(
+            video,
+            QStringLiteral("color=c=red:s=320x90:r=25[top];color=c=blue:s=320x90:r=25[bottom];[top][bottom]vstack"), 2,
+            false));
+        VideoEngineSettings settings;
+        settings.audio = false;
+        engine = std::make_unique<MpvVideoEngine>(settings, events);
+        ASSERT_TRUE(engine->isValid());
+        view = std::make_unique<MpvVideoView>(engine.get(), [this] { ++drawn; });
+        view->resize(320, 180);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(view->attached());
+        auto opened = trackRequest(engine->open(video, std::nullopt));
+        ASSERT_TRUE(waitUntil([&] { return opened->done; }, kBound));
+        ASSERT_TRUE(opened->value);
+    }
+
+    void TearDown() override {
+        view.reset();
+        engine.reset();
+    }
+
+    // The video as it stands in the view: red above blue in the band from
+    // `top` to `bottom`, black above and below it.
+    bool showsTheVideoBetween(int top, int bottom, QImage &picture) {
+        picture = view->grab().toImage();
+        const int x = picture.width() / 2;
+        const int band = bottom - top;
+        bool black = true;
+        if (top > 4) black = black && near(picture.pixel(x, top / 2), Qt::black);
+        if (picture.height() - bottom > 4)
+            black = black && near(picture.pixel(x, (bottom + picture.height()) / 2), Qt::black);
+        return black && near(picture.pixel(x, top + band / 4), Qt::red) &&
+               near(picture.pixel(x, top + band * 3 / 4), Qt::blue);
+    }
+
+    QTemporaryDir dir;
+    QString video = dir.filePath(QStringLiteral("colours.mp4"));
+    NoEvents events;
+    std::unique_ptr<MpvVideoEngine> engine;
+    std::unique_ptr<MpvVideoView> view;
+    int drawn = 0;
+};
+
+// Every frame is drawn on the render thread; the view paints what it
+// finished, each new one once.
+TEST_F(MpvVideoViewTest, FramesAreDrawnOffTheUiThreadAndPaintedOnce) {
+    engine->play();
+    ASSERT_TRUE(waitUntil([&] { return engine->completed(); }, kBound));
+    ASSERT_TRUE(waitUntil([&] { return drawn > 0; }, kBound));
+
+    const MpvRenderThread::Counts counts = engine->renderCounts();
+    EXPECT_GT(counts.rendered, 0u);
+    EXPECT_EQ(counts.renderedOnUiThread, 0u);
+    // A 2 s clip at 25 frames a second: 50, and a few drawn again (the
+    // first, a new size).
+    EXPECT_LE(counts.rendered, 50u + 4u);
+    EXPECT_LE(std::uint64_t(drawn), counts.rendered);
+}
+
+// Until the render thread has drawn the paused frame at the new size, the
+// view shows the one it has, scaled and still contained; then the new one.
+TEST_F(MpvVideoViewTest, AResizeShowsTheStandingFrameScaledUntilTheNextComes) {
+    QImage picture;
+    ASSERT_TRUE(waitUntil([&] { return showsTheVideoBetween(0, 180, picture); }, kBound))
+        << describe(picture.pixel(160, 45));
+    const std::uint64_t before = engine->renderCounts().rendered;
+
+    view->resize(320, 360);
+    EXPECT_TRUE(showsTheVideoBetween(90, 270, picture))
+        << describe(picture.pixel(160, 30)) << " " << describe(picture.pixel(160, 135)) << " "
+        << describe(picture.pixel(160, 225));
+
+    ASSERT_TRUE(waitUntil([&] { return engine->renderCounts().rendered > before; }, kBound));
+    EXPECT_TRUE(waitUntil([&] { return showsTheVideoBetween(90, 270, picture); }, kBound))
+        << describe(picture.pixel(160, 30));
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+// Plays its first argument in a window, with libmpv as the app has it, and
+// closes the window when a line comes on its input; then returns from main
+// at once, as the host does.
+
+#include <clocale>
+#include <cstdio>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "modules/media/mpv_video_engine.h"
+#include "modules/media/mpv_video_view.h"
+
+namespace {
+
+class NoEvents final : public VideoEngineEvents {
+public:
+    void positionChanged(std::chrono::milliseconds) override {}
+    void lengthChanged(std::chrono::milliseconds) override {}
+    void playingChanged(bool) override {}
+    void bufferingChanged(bool) override {}
+    void completedChanged(bool) override {}
+    void videoSizeChanged(QSize) override {}
+    void rateChanged(double) override {}
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    if (argc < 2) return 2;
+    NoEvents events;
+    VideoEngineSettings settings;
+    settings.audio = false;
+    auto *window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto *engine = new MpvVideoEngine(settings, events);
+    engine->setParent(window);
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(new MpvVideoView(engine, {}, window));
+    window->resize(320, 180);
+    window->show();
+    auto opened = engine->open(QString::fromLocal8Bit(argv[1]), std::nullopt);
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, window, [window, &input] {
+        input.setEnabled(false);
+        window->close();
+    });
+    std::puts("playing");
+    std::fflush(stdout);
+    return application.exec();
+}
