@@ -48,6 +48,9 @@ public:
     virtual void pause() = 0;
     virtual QCoro::Task<bool> seek(std::chrono::milliseconds position) = 0;
     virtual QCoro::Task<bool> setRate(double rate) = 0;
+    // 0 to 100; kept across files.
+    virtual void setVolume(int level) = 0;
+    virtual void setMuted(bool muted) = 0;
 
     virtual std::chrono::milliseconds position() const = 0;
     virtual std::chrono::milliseconds length() const = 0;

@@ -8,7 +8,8 @@ extern "C" {
 using ModuleEntryFunction = void *(*)(int version);
 }
 
-inline constexpr int kModuleInterfaceVersion = 1;
+// 2: the video engine takes a volume and a mute.
+inline constexpr int kModuleInterfaceVersion = 2;
 inline constexpr char kWebModuleEntry[] = "norvelanta_web_module";
 inline constexpr char kPdfModuleEntry[] = "norvelanta_pdf_module";
 inline constexpr char kMediaModuleEntry[] = "norvelanta_media_module";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QProxyStyle>
 #include <QSlider>
 #include <QStyleHints>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
@@ -21,6 +23,7 @@
 #include "core/player/settings_sheet.h"
 #include "core/routes/navigator.h"
 #include "core/widgets/app_text.h"
+#include "generated/l10n/app_localizations.h"
 #include "state/clock_provider.h"
 
 namespace {
@@ -47,18 +50,46 @@ public:
 };
 
 QLabel *timeLabel(QWidget *parent) {
-    return appText(AppTextStyle::workSans12pxRegular(), parent,
-                   {.colour = AppTheme::colors().white(), .wordWrap = false});
+    QLabel *label = appText(AppTextStyle::workSans12pxRegular(), parent,
+                            {.colour = AppTheme::colors().white(), .wordWrap = false});
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// A slider that tells the value under a point as a press there sets it.
+class SeekBar final : public QSlider {
+public:
+    using QSlider::QSlider;
+
+    int valueAt(int x) const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+        const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        // From the handle's centre, over the groove less the handle.
+        const int at = x - (handle.center().x() - handle.left()) - groove.x();
+        return QStyle::sliderValueFromPosition(minimum(), maximum(), at, groove.width() - handle.width(),
+                                               option.upsideDown);
+    }
+};
+
+bool isOverlayControl(const QObject *object) {
+    return qobject_cast<const QAbstractButton *>(object) != nullptr || qobject_cast<const QSlider *>(object) != nullptr;
 }
 
 } // namespace
 
 CustomVideoControls::CustomVideoControls(state::Container &container, PlaybackControl *player,
                                          CustomVideoControlsOptions options, QWidget *parent)
-    : QWidget(parent), m_clock(container.read(state::clockProvider)), m_player(player), m_options(std::move(options)) {
+    : QWidget(parent), m_container(container), m_clock(container.read(state::clockProvider)), m_player(player),
+      m_options(std::move(options)), m_fullScreen(m_options.fullScreen) {
     // The rate the player plays at, also one it kept across a reopen.
     if (m_player) m_speed = m_player->rate();
+    // The pointer moving over the video shows the controls.
+    setMouseTracking(true);
     buildOverlay();
+    m_volumeSubscription = container.listen(
+        playerVolumeProvider, [this](const PlayerVolume *, const PlayerVolume &volume) { applyVolume(volume); }, true);
     if (m_player) {
         connect(m_player, &PlaybackControl::rateChanged, this, [this](double rate) {
             m_speed = rate;
@@ -80,6 +111,7 @@ void CustomVideoControls::buildOverlay() {
     m_opacity = new QGraphicsOpacityEffect(m_overlay);
     m_opacity->setOpacity(1.0);
     m_overlay->setGraphicsEffect(m_opacity);
+    m_overlay->setMouseTracking(true);
     m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
     m_fade->setDuration(kFadeMs);
 
@@ -98,7 +130,7 @@ void CustomVideoControls::buildOverlay() {
 
     m_positionLabel = timeLabel(m_overlay);
     m_lengthLabel = timeLabel(m_overlay);
-    m_slider = new QSlider(Qt::Horizontal, m_overlay);
+    m_slider = new SeekBar(Qt::Horizontal, m_overlay);
     auto *style = new SeekBarStyle;
     style->setParent(m_slider);
     m_slider->setStyle(style);
@@ -114,9 +146,38 @@ void CustomVideoControls::buildOverlay() {
         startHideTimer();
     });
     connect(m_slider, &QAbstractSlider::sliderReleased, this, [this] { m_barTarget = -1; });
-    m_fullScreenButton =
-        new OverlayIconButton(QStringLiteral("assets/icons/zoom_rounded.svg"), 24, colors.white(), m_overlay);
+    m_fullScreenButton = new OverlayIconButton(m_fullScreen ? QStringLiteral("assets/icons/full_screen_exit.svg")
+                                                            : QStringLiteral("assets/icons/zoom_rounded.svg"),
+                                               24, colors.white(), m_overlay);
     connect(m_fullScreenButton, &QAbstractButton::clicked, this, &CustomVideoControls::toggleFullscreen);
+
+    m_volumeButton = new OverlayIconButton(QStringLiteral("assets/icons/volume_up.svg"), 24, colors.white(), m_overlay);
+    m_volumeButton->setObjectName(QStringLiteral("volumeButton"));
+    connect(m_volumeButton, &QAbstractButton::clicked, this, [this] {
+        m_container.notifier(playerVolumeProvider).toggleMute();
+        startHideTimer();
+    });
+    m_volumeSlider = new QSlider(Qt::Horizontal, m_overlay);
+    m_volumeSlider->setObjectName(QStringLiteral("volumeSlider"));
+    m_volumeSlider->setRange(0, 100);
+    m_volumeSlider->setSingleStep(PlayerVolumeNotifier::kStep);
+    m_volumeSlider->setPageStep(PlayerVolumeNotifier::kStep * 4);
+    m_volumeSlider->setFixedWidth(72);
+    auto *volumeStyle = new SeekBarStyle;
+    volumeStyle->setParent(m_volumeSlider);
+    m_volumeSlider->setStyle(volumeStyle);
+    connect(m_volumeSlider, &QAbstractSlider::actionTriggered, this, [this] {
+        m_container.notifier(playerVolumeProvider).setLevel(m_volumeSlider->sliderPosition());
+        startHideTimer();
+    });
+
+    // Above the bar where the pointer is, over everything else.
+    m_hoverTime = timeLabel(m_overlay);
+    m_hoverTime->setObjectName(QStringLiteral("hoverTime"));
+    m_hoverTime->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_hoverTime->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 180); border-radius: 4px; padding: 2px 6px;"));
+    m_hoverTime->hide();
+    m_slider->setMouseTracking(true);
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(12, 12, 12, 0);
@@ -137,6 +198,8 @@ void CustomVideoControls::buildOverlay() {
     bottom->addWidget(m_positionLabel);
     bottom->addWidget(m_slider, 1);
     bottom->addWidget(m_lengthLabel);
+    bottom->addWidget(m_volumeButton);
+    bottom->addWidget(m_volumeSlider);
     bottom->addWidget(m_fullScreenButton);
 
     auto *column = new QVBoxLayout(m_overlay);
@@ -146,6 +209,12 @@ void CustomVideoControls::buildOverlay() {
     column->addLayout(centre);
     column->addStretch(1);
     column->addLayout(bottom);
+
+    // Pointer rests, focus and keys on each control.
+    for (QWidget *control : m_overlay->findChildren<QWidget *>())
+        if (isOverlayControl(control)) control->installEventFilter(this);
+    updateTimeWidth(std::chrono::milliseconds(0));
+    retranslate();
 }
 
 QString CustomVideoControls::formatDuration(milliseconds duration) {
@@ -163,6 +232,7 @@ void CustomVideoControls::videoChanged() {
     const bool playing = m_player && m_player->playing();
     m_positionLabel->setText(formatDuration(position));
     m_lengthLabel->setText(formatDuration(length));
+    updateTimeWidth(length);
     m_slider->setMaximum(length.count() > 0 ? int(std::min<qint64>(length.count(), INT_MAX)) : 1);
     // The handle follows the pointer while it is held, not the player.
     if (!m_slider->isSliderDown()) {
@@ -173,8 +243,96 @@ void CustomVideoControls::videoChanged() {
                                      : QStringLiteral("assets/icons/play.svg"));
 }
 
+void CustomVideoControls::updateTimeWidth(milliseconds length) {
+    // Every digit as wide as the widest one, in the length's own form.
+    const QString form = formatDuration(length);
+    const QFontMetrics metrics(m_positionLabel->font());
+    int widest = 0;
+    for (QChar digit = u'0'; digit <= u'9'; digit = QChar(digit.unicode() + 1)) {
+        QString text = form;
+        for (QChar &c : text)
+            if (c.isDigit()) c = digit;
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    const int width = widest + 2;
+    if (m_positionLabel->minimumWidth() == width && m_positionLabel->maximumWidth() == width) return;
+    m_positionLabel->setFixedWidth(width);
+    m_lengthLabel->setFixedWidth(width);
+}
+
+void CustomVideoControls::applyVolume(const PlayerVolume &volume) {
+    m_volume = volume;
+    if (m_player) {
+        m_player->setVolume(volume.level);
+        m_player->setMuted(volume.muted);
+    }
+    if (!m_volumeSlider->isSliderDown()) {
+        const QSignalBlocker quiet(m_volumeSlider);
+        m_volumeSlider->setValue(volume.muted ? 0 : volume.level);
+    }
+    m_volumeButton->setIconPath(volume.muted || volume.level == 0 ? QStringLiteral("assets/icons/volume_off.svg")
+                                                                 : QStringLiteral("assets/icons/volume_up.svg"));
+    retranslate();
+}
+
+void CustomVideoControls::retranslate() {
+    const AppLocalizations &texts = AppLocalizations::of(locale());
+    m_volumeButton->setAccessibleName(m_volume.muted ? texts.videoPlayerScreenUnmuteButtonLabel()
+                                                     : texts.videoPlayerScreenMuteButtonLabel());
+    m_volumeSlider->setAccessibleName(texts.videoPlayerScreenVolumeSliderLabel());
+}
+
+void CustomVideoControls::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) retranslate();
+}
+
+void CustomVideoControls::showHoverTime(int x) {
+    const int value =
+        std::clamp(static_cast<SeekBar *>(m_slider)->valueAt(x), m_slider->minimum(), m_slider->maximum());
+    m_hoverTime->setText(formatDuration(milliseconds(m_player && m_player->length().count() > 0 ? value : 0)));
+    m_hoverTime->adjustSize();
+    const QPoint at = m_slider->mapTo(m_overlay, QPoint(x, 0));
+    const int left = std::clamp(at.x() - m_hoverTime->width() / 2, 0, std::max(0, m_overlay->width() - m_hoverTime->width()));
+    m_hoverTime->move(left, std::max(0, at.y() - m_hoverTime->height() - 4));
+    m_hoverTime->show();
+    m_hoverTime->raise();
+}
+
+bool CustomVideoControls::eventFilter(QObject *watched, QEvent *event) {
+    auto *control = qobject_cast<QWidget *>(watched);
+    if (control == nullptr || !m_overlay->isAncestorOf(control)) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Enter:
+        m_hovered = control;
+        reveal();
+        break;
+    case QEvent::Leave:
+        if (m_hovered == control) m_hovered.clear();
+        if (control == m_slider) m_hoverTime->hide();
+        startHideTimer();
+        break;
+    case QEvent::MouseMove:
+        if (control == m_slider) showHoverTime(static_cast<QMouseEvent *>(event)->position().toPoint().x());
+        break;
+    case QEvent::FocusIn:
+    case QEvent::KeyPress:
+        // No control works unseen: the keyboard reaching one shows them all.
+        reveal();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void CustomVideoControls::startHideTimer() {
     m_hideTimer = m_clock->start(kHideDelay, false, [this] {
+        // The pointer resting on a control keeps them.
+        if (m_hovered) {
+            startHideTimer();
+            return;
+        }
         if (m_player && m_player->playing()) setShown(false);
     });
 }
@@ -227,6 +385,15 @@ bool CustomVideoControls::handleKey(int key) {
     case Qt::Key_Right:
         seekRelative(kJump);
         break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        m_container.notifier(playerVolumeProvider).step(key == Qt::Key_Up ? 1 : -1);
+        startHideTimer();
+        break;
+    case Qt::Key_M:
+        m_container.notifier(playerVolumeProvider).toggleMute();
+        startHideTimer();
+        break;
     case Qt::Key_F:
         toggleFullscreen();
         break;
@@ -251,10 +418,14 @@ void CustomVideoControls::reveal() {
     startHideTimer();
 }
 
-void CustomVideoControls::toggleFullscreen() {
-    m_fullScreen = !m_fullScreen;
+void CustomVideoControls::setFullScreen(bool fullScreen) {
+    m_fullScreen = fullScreen;
     m_fullScreenButton->setIconPath(m_fullScreen ? QStringLiteral("assets/icons/full_screen_exit.svg")
                                                  : QStringLiteral("assets/icons/zoom_rounded.svg"));
+}
+
+void CustomVideoControls::toggleFullscreen() {
+    setFullScreen(!m_fullScreen);
     // Orientation and system UI requests mean nothing on the desktop.
     if (m_options.onFullscreenChanged) m_options.onFullscreenChanged(m_fullScreen);
     startHideTimer();
@@ -301,6 +472,11 @@ void CustomVideoControls::mouseDoubleClickEvent(QMouseEvent *event) {
     event->accept();
 }
 
+void CustomVideoControls::mouseMoveEvent(QMouseEvent *event) {
+    event->accept();
+    reveal();
+}
+
 void CustomVideoControls::mouseReleaseEvent(QMouseEvent *event) {
     event->accept();
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
@@ -314,7 +490,13 @@ void CustomVideoControls::tapped() {
         toggleFullscreen();
         return;
     }
-    // A single tap only once no second one came in time.
     const milliseconds interval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    if (!m_shown) {
+        // Hidden: shown at once; a second click in time still goes full screen.
+        reveal();
+        m_tapTimer = m_clock->start(interval, false, [] {});
+        return;
+    }
+    // Shown: hidden only once no second click came in time.
     m_tapTimer = m_clock->start(interval, false, [this] { toggleControls(); });
 }

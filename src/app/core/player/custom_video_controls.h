@@ -14,8 +14,10 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/player/playback_control.h"
+#include "core/player/player_volume.h"
 #include "state/clock.h"
 #include "state/container.h"
+#include "state/subscription.h"
 
 class OverlayIconButton;
 class QGraphicsOpacityEffect;
@@ -36,18 +38,26 @@ struct CustomVideoControlsOptions {
     QualityCallback onQualityChanged;
     // Told every new value of the full-screen switch, when given.
     std::function<void(bool)> onFullscreenChanged;
+    // The full screen it starts in: the screen's, which outlives overlays.
+    bool fullScreen = false;
 };
 
 // The overlay over a video: jumps of 10 seconds, play and pause, the seek
-// bar with position and length, the full-screen switch and the settings
-// chip that opens the settings sheet. It hides itself 3 seconds after its
-// last use while the video plays (on the container's clock); a tap shows or
-// hides it, a double click toggles full screen (the jumps are on the arrow
-// keys on a desktop). Like a timeline, it is laid out left to right in both
-// languages.
+// bar with position and length, the volume, the full-screen switch and the
+// settings chip that opens the settings sheet. It hides itself 3 seconds
+// after its last use while the video plays (on the container's clock),
+// unless the pointer rests on one of its controls. The pointer moving over
+// the video shows it, and so does a control of it taking the focus. A click
+// on the hidden overlay shows it at once, one on the shown overlay hides it
+// once no second click came; a double click toggles full screen (the jumps
+// are on the arrow keys on a desktop). Over the seek bar the time under the
+// pointer shows; the time texts keep the width of the widest text of the
+// video's length, so the bar's ends stay put. Like a timeline, it is laid
+// out left to right in both languages.
 //
-// It starts afresh every time it is made: shown, full screen off. The chip
-// and the sheet show the rate the player plays at, whoever set it.
+// It starts shown. The chip and the sheet show the rate the player plays
+// at, whoever set it; the volume is the app's one (playerVolumeProvider),
+// given to the player as it changes.
 class CustomVideoControls final : public QWidget {
     Q_OBJECT
 
@@ -70,6 +80,10 @@ public:
     OverlayIconButton *playPauseButton() const { return m_playPause; }
     OverlayIconButton *forwardButton() const { return m_forward; }
     OverlayIconButton *fullScreenButton() const { return m_fullScreenButton; }
+    OverlayIconButton *volumeButton() const { return m_volumeButton; }
+    QSlider *volumeSlider() const { return m_volumeSlider; }
+    // The time under the pointer over the seek bar; hidden otherwise.
+    QLabel *hoverTimeLabel() const { return m_hoverTime; }
     SettingsChip *settingsChip() const { return m_chip; }
     QSlider *seekSlider() const { return m_slider; }
     QLabel *positionLabel() const { return m_positionLabel; }
@@ -83,10 +97,13 @@ public:
     void togglePlayPause();
     void seekRelative(std::chrono::milliseconds offset);
     void toggleFullscreen();
+    // Shows the screen's full screen without reporting it.
+    void setFullScreen(bool fullScreen);
     // The player's keys: Space and K play or pause, Left and Right jump by
     // the seek step (back and forward, as the bar runs, in both languages),
-    // F toggles full screen, Esc leaves it. Every key shows the controls as
-    // a tap does; true when the key was one of these (Esc: only in full
+    // Up and Down change the volume by a step, M mutes or unmutes, F
+    // toggles full screen, Esc leaves it. Every key shows the controls as a
+    // tap does; true when the key was one of these (Esc: only in full
     // screen).
     bool handleKey(int key);
     // Shows the controls as a tap does, with a new count.
@@ -100,13 +117,21 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildOverlay();
     void videoChanged();
     void setShown(bool shown);
     void tapped();
+    void applyVolume(const PlayerVolume &volume);
+    void updateTimeWidth(std::chrono::milliseconds length);
+    void showHoverTime(int x);
+    void retranslate();
 
+    state::Container &m_container;
     std::shared_ptr<state::Clock> m_clock;
     QPointer<PlaybackControl> m_player;
     CustomVideoControlsOptions m_options;
@@ -131,4 +156,11 @@ private:
     QSlider *m_slider = nullptr;
     QLabel *m_positionLabel = nullptr;
     QLabel *m_lengthLabel = nullptr;
+    QLabel *m_hoverTime = nullptr;
+    OverlayIconButton *m_volumeButton = nullptr;
+    QSlider *m_volumeSlider = nullptr;
+    // The control the pointer rests on, if any.
+    QPointer<QWidget> m_hovered;
+    PlayerVolume m_volume;
+    state::Subscription m_volumeSubscription;
 };

@@ -12,8 +12,9 @@
 #include "core/utils/logger.h"
 #include "state/container.h"
 
-LessonSourceOpener::LessonSourceOpener(state::Container &container, OpenFunction open)
-    : m_container(container), m_open(std::move(open)) {}
+LessonSourceOpener::LessonSourceOpener(state::Container &container, OpenFunction open,
+                                       std::function<bool()> moduleMissing)
+    : m_container(container), m_open(std::move(open)), m_moduleMissing(std::move(moduleMissing)) {}
 
 QCoro::Task<LessonSourceOutcome> LessonSourceOpener::open(QString source,
                                                           std::optional<std::chrono::milliseconds> start) {
@@ -25,6 +26,8 @@ QCoro::Task<LessonSourceOutcome> LessonSourceOpener::open(QString source,
         m_busy = false;
         return outcome;
     };
+
+    if (m_moduleMissing && m_moduleMissing()) co_return end(LessonSourceOutcome::moduleMissing);
 
     QString playable = source;
     const bool stored = !isWebAddress(source);

@@ -25,6 +25,8 @@ enum class LessonSourceOutcome {
     // that this installation's key cannot read: playing it again will not
     // help, downloading it again will.
     unreadableFile,
+    // The media module is not installed: nothing plays until it is.
+    moduleMissing,
 };
 
 // Turns a lesson's source into what a player opens and opens it: a web
@@ -39,7 +41,9 @@ public:
     using OpenFunction =
         std::function<QCoro::Task<bool>(QString playable, std::optional<std::chrono::milliseconds> start)>;
 
-    LessonSourceOpener(state::Container &container, OpenFunction open);
+    // `moduleMissing`, when given, tells whether the player lacks its
+    // module; every request then ends so at once.
+    LessonSourceOpener(state::Container &container, OpenFunction open, std::function<bool()> moduleMissing = {});
     LessonSourceOpener(const LessonSourceOpener &) = delete;
     LessonSourceOpener &operator=(const LessonSourceOpener &) = delete;
 
@@ -52,6 +56,7 @@ public:
 private:
     state::Container &m_container;
     OpenFunction m_open;
+    std::function<bool()> m_moduleMissing;
     std::uint64_t m_request = 0;
     bool m_busy = false;
     // Expires with the opener; checked after every wait.

@@ -7,7 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 // What the video overlay and the watch-time tracker drive and read of a
-// player: play, pause, seek and rate, the position, the length, the rate it
+// player: play, pause, seek, rate and volume, the position, the length, the rate it
 // plays at, whether it plays, waits for data or has reached the end. VideoPlayer is the real one;
 // tests hand a fake.
 class PlaybackControl : public QObject {
@@ -31,6 +31,10 @@ public:
     // Complete with false when the player refused or lost the request.
     virtual QCoro::Task<bool> seek(std::chrono::milliseconds position) = 0;
     virtual QCoro::Task<bool> setRate(double rate) = 0;
+    // The sound: a level from 0 to 100, and the mute over it. A player
+    // without sound ignores both.
+    virtual void setVolume(int level) { (void)level; }
+    virtual void setMuted(bool muted) { (void)muted; }
 
 signals:
     void positionChanged(std::chrono::milliseconds position);

@@ -8,6 +8,7 @@
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_text.h"
+#include "core/widgets/module_missing_view.h"
 #include "generated/l10n/app_localizations.h"
 
 namespace {
@@ -48,6 +49,13 @@ VideoErrorView::VideoErrorView(QWidget *parent) : QWidget(parent) {
     message->addStretch(1);
     column->addLayout(message);
     column->addLayout(buttons);
+    m_missing = new ModuleMissingView;
+    // White on the video's black.
+    QPalette light = m_missing->message()->palette();
+    light.setColor(QPalette::WindowText, AppTheme::colors().white());
+    m_missing->message()->setPalette(light);
+    m_missing->hide();
+    column->addWidget(m_missing);
     column->addStretch(1);
     retranslate();
 }
@@ -58,6 +66,11 @@ void VideoErrorView::showFailure(LessonSourceOutcome outcome, std::function<void
     m_onRetry = std::move(onRetry);
     m_onDelete = outcome == LessonSourceOutcome::unreadableFile ? std::move(onDelete) : std::function<void()>();
     m_delete->setVisible(bool(m_onDelete));
+    // Nothing to retry without the module.
+    const bool missing = outcome == LessonSourceOutcome::moduleMissing;
+    m_missing->setVisible(missing);
+    m_message->setVisible(!missing);
+    m_retry->setVisible(!missing);
     retranslate();
 }
 

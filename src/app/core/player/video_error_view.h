@@ -8,20 +8,23 @@
 
 class AppFilledButton;
 class AppOutlinedButton;
+class ModuleMissingView;
 class QLabel;
 
 // What both video screens show, on black, in place of the video when its
 // source cannot be opened: the failure in the interface's language and
 // Retry; for a stored file that cannot be read, also "Delete download" when
-// the screen can delete it. Its texts follow the widget's locale.
+// the screen can delete it; without the media module, only that, as the
+// other screens of a missing module say it. Its texts follow the widget's
+// locale.
 class VideoErrorView final : public QWidget {
     Q_OBJECT
 
 public:
     explicit VideoErrorView(QWidget *parent = nullptr);
 
-    // `outcome` is failed or unreadableFile. Without onDelete, or for any
-    // other failure, no delete button shows.
+    // `outcome` is failed, unreadableFile or moduleMissing. Without
+    // onDelete, or for any other failure, no delete button shows.
     void showFailure(LessonSourceOutcome outcome, std::function<void()> onRetry,
                      std::function<void()> onDelete = {});
 
@@ -29,6 +32,7 @@ public:
     QLabel *message() const { return m_message; }
     AppFilledButton *retryButton() const { return m_retry; }
     AppOutlinedButton *deleteButton() const { return m_delete; }
+    ModuleMissingView *moduleMissingView() const { return m_missing; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -42,4 +46,5 @@ private:
     QLabel *m_message = nullptr;
     AppFilledButton *m_retry = nullptr;
     AppOutlinedButton *m_delete = nullptr;
+    ModuleMissingView *m_missing = nullptr;
 };

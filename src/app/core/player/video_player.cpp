@@ -80,6 +80,14 @@ QCoro::Task<bool> VideoPlayer::setRate(double rate) {
     return m_engine != nullptr ? m_engine->setRate(rate) : refused();
 }
 
+void VideoPlayer::setVolume(int level) {
+    if (m_engine != nullptr) m_engine->setVolume(level);
+}
+
+void VideoPlayer::setMuted(bool muted) {
+    if (m_engine != nullptr) m_engine->setMuted(muted);
+}
+
 std::chrono::milliseconds VideoPlayer::position() const {
     return m_engine != nullptr ? m_engine->position() : std::chrono::milliseconds(0);
 }

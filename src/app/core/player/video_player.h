@@ -72,6 +72,8 @@ public:
     QCoro::Task<bool> seek(std::chrono::milliseconds position) override;
     // Completes once libmpv has taken the rate.
     QCoro::Task<bool> setRate(double rate) override;
+    void setVolume(int level) override;
+    void setMuted(bool muted) override;
 
     std::chrono::milliseconds position() const override;
     std::chrono::milliseconds length() const override;

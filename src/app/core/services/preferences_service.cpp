@@ -1,5 +1,6 @@
 #include "core/services/preferences_service.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/providers/storage_providers.h"
@@ -22,6 +23,32 @@ QCoro::Task<void> PreferencesServiceImpl::setOnboardingSeen() {
     const std::shared_ptr<PreferencesStore> store = m_store;
     QCoro::Task<bool> saving = store->setBool(QString::fromLatin1(kOnboardingSeenKey), true);
     if (!co_await std::move(saving)) throw std::runtime_error("the onboarding flag could not be saved");
+}
+
+int PreferencesServiceImpl::videoVolume() const {
+    try {
+        const std::optional<qint64> level = m_store->getInt(QString::fromLatin1(kVideoVolumeKey));
+        return level ? int(std::clamp<qint64>(*level, 0, 100)) : 100;
+    } catch (const PreferenceTypeError &) {
+        return 100;
+    }
+}
+
+bool PreferencesServiceImpl::videoMuted() const {
+    try {
+        return m_store->getBool(QString::fromLatin1(kVideoMutedKey)).value_or(false);
+    } catch (const PreferenceTypeError &) {
+        return false;
+    }
+}
+
+QCoro::Task<void> PreferencesServiceImpl::setVideoVolume(int level, bool muted) {
+    const std::shared_ptr<PreferencesStore> store = m_store;
+    QCoro::Task<bool> savingLevel = store->setInt(QString::fromLatin1(kVideoVolumeKey), std::clamp(level, 0, 100));
+    const bool levelSaved = co_await std::move(savingLevel);
+    QCoro::Task<bool> savingMute = store->setBool(QString::fromLatin1(kVideoMutedKey), muted);
+    const bool muteSaved = co_await std::move(savingMute);
+    if (!levelSaved || !muteSaved) throw std::runtime_error("the video volume could not be saved");
 }
 
 const state::Provider<std::shared_ptr<PreferencesService>> preferencesServiceProvider(

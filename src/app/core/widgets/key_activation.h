@@ -9,8 +9,8 @@ class QWidget;
 // Makes a plain clickable widget (a row, a card, a tile header) reachable
 // with Tab and activated with Enter or Space as a click does, the way a
 // button is. The navigator's focus mark shows on it when the keyboard moved
-// the focus there. A window shortcut on Space (the video screens' play and
-// pause) keeps Space; Enter still activates.
+// the focus there. The video screens' Space (play and pause) gives way to a
+// focused row.
 class KeyActivation final : public QObject {
     Q_OBJECT
 

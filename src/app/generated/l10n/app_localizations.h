@@ -306,10 +306,13 @@ public:
     QString universitiesScreenCardExploreCoursesButtonLabel() const;
     QString videoPlayerScreenCannotPlayMessage() const;
     QString videoPlayerScreenDeleteDownloadButtonLabel() const;
+    QString videoPlayerScreenMuteButtonLabel() const;
     QString videoPlayerScreenSettingsTitle() const;
     QString videoPlayerScreenSpeedNormal() const;
     QString videoPlayerScreenSpeedNormalOneX() const;
+    QString videoPlayerScreenUnmuteButtonLabel() const;
     QString videoPlayerScreenUnreadableDownloadMessage() const;
+    QString videoPlayerScreenVolumeSliderLabel() const;
     QString wishlistScreenAppBarTitle() const;
     QString wishlistScreenEmptyViewDescription() const;
     QString wishlistScreenEmptyViewTitle() const;

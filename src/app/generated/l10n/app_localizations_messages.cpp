@@ -1069,6 +1069,10 @@ QString AppLocalizations::videoPlayerScreenDeleteDownloadButtonLabel() const {
     return text("videoPlayerScreenDeleteDownloadButtonLabel", QStringLiteral(u"Delete download"));
 }
 
+QString AppLocalizations::videoPlayerScreenMuteButtonLabel() const {
+    return text("videoPlayerScreenMuteButtonLabel", QStringLiteral(u"Mute"));
+}
+
 QString AppLocalizations::videoPlayerScreenSettingsTitle() const {
     return text("videoPlayerScreenSettingsTitle", QStringLiteral(u"Video Settings"));
 }
@@ -1081,8 +1085,16 @@ QString AppLocalizations::videoPlayerScreenSpeedNormalOneX() const {
     return text("videoPlayerScreenSpeedNormalOneX", QStringLiteral(u"Normal (1x)"));
 }
 
+QString AppLocalizations::videoPlayerScreenUnmuteButtonLabel() const {
+    return text("videoPlayerScreenUnmuteButtonLabel", QStringLiteral(u"Unmute"));
+}
+
 QString AppLocalizations::videoPlayerScreenUnreadableDownloadMessage() const {
     return text("videoPlayerScreenUnreadableDownloadMessage", QStringLiteral(u"This downloaded lesson cannot be read on this device. Delete it and download it again from the course."));
+}
+
+QString AppLocalizations::videoPlayerScreenVolumeSliderLabel() const {
+    return text("videoPlayerScreenVolumeSliderLabel", QStringLiteral(u"Volume"));
 }
 
 QString AppLocalizations::wishlistScreenAppBarTitle() const {

@@ -204,6 +204,16 @@ void MpvVideoEngine::pause() {
     setFlag("pause", true);
 }
 
+void MpvVideoEngine::setVolume(int level) {
+    if (!isValid()) return;
+    double value = level;
+    mpv_set_property_async(m_handle, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+}
+
+void MpvVideoEngine::setMuted(bool muted) {
+    if (isValid()) setFlag("mute", muted);
+}
+
 QCoro::Task<bool> MpvVideoEngine::seek(milliseconds position) {
     auto request = std::make_shared<PlayerRequest>();
     const std::uint64_t token = nextToken();

@@ -52,6 +52,8 @@ public:
     // Plays from the start again once the file has completed.
     void play() override;
     void pause() override;
+    void setVolume(int level) override;
+    void setMuted(bool muted) override;
     // Completes once playback has restarted at the new position.
     QCoro::Task<bool> seek(std::chrono::milliseconds position) override;
     // Completes once libmpv has taken the rate.

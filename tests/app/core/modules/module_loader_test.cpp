@@ -21,6 +21,8 @@
 #include "features/checkout/presentation/payment_webview_screen.h"
 #include "features/courses/presentation/attachment/course_attachment_preview_screen.h"
 #include "features/courses/presentation/meeting/course_meeting_webview_screen.h"
+#include "features/courses/presentation/player/course_video_player_screen.h"
+#include "generated/l10n/app_localizations.h"
 #include "support/api_test_support.h"
 #include "support/fixture_server.h"
 
@@ -106,9 +108,15 @@ TEST_P(MissingModuleViewTest, SaysSoInEnglishAndArabic) {
     screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
 
-    const auto *missing = screen->findChild<ModuleMissingView *>();
+    // The one shown, not one under another failure's text.
+    const ModuleMissingView *missing = nullptr;
+    for (const ModuleMissingView *view : screen->findChildren<ModuleMissingView *>())
+        if (view->isVisible() && missing == nullptr) missing = view;
     ASSERT_NE(missing, nullptr);
-    EXPECT_TRUE(missing->isVisible());
+    for (const QLabel *label : screen->findChildren<QLabel *>())
+        if (label->isVisible()) {
+            EXPECT_NE(label->text(), AppLocalizations::current().videoPlayerScreenCannotPlayMessage());
+        }
     EXPECT_EQ(missing->message()->text(),
               QStringLiteral("This part of the app is missing. Reinstall the app to use it."));
     screen->setLocale(QLocale(QLocale::Arabic));
@@ -131,6 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
                     [](state::Container &c) -> QWidget * {
                         return new CourseMeetingWebviewScreen(c, QStringLiteral("https://meet.example/room"),
                                                               QStringLiteral("Live"));
+                    }},
+        MissingCase{"VideoPlayerPage",
+                    [](state::Container &c) -> QWidget * {
+                        return new CourseVideoPlayerScreen(c, QStringLiteral("https://cdn.example/lesson.mp4"),
+                                                           std::nullopt);
                     }},
         MissingCase{"VideoSurface",
                     [](state::Container &c) -> QWidget * {

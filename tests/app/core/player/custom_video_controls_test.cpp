@@ -9,9 +9,13 @@
 #include <QLabel>
 #include <QSlider>
 #include <QStyleHints>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/player/custom_video_controls.h"
+#include "core/player/player_volume.h"
+#include "core/providers/storage_providers.h"
+#include "core/services/preferences_service.h"
 #include "core/player/overlay_icon_button.h"
 #include "core/player/settings_chip.h"
 #include "core/player/settings_sheet.h"
@@ -24,11 +28,13 @@
 #include "state/clock_animation_driver.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
+#include "support/wait_until.h"
 #include "support/widgets_test_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using norvelanta::test::waitUntil;
 using std::chrono::milliseconds;
 
 QCoro::Task<void> finished() {
@@ -119,7 +125,11 @@ protected:
     }
 
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
-    state::Container container{{state::clockProvider.overrideWithValue(std::static_pointer_cast<state::Clock>(clock))}};
+    QTemporaryDir dir;
+    QString prefsPath = dir.filePath(QStringLiteral("prefs.json"));
+    std::shared_ptr<PreferencesStore> prefs = PreferencesStore::open(prefsPath);
+    state::Container container{{state::clockProvider.overrideWithValue(std::static_pointer_cast<state::Clock>(clock)),
+                                preferencesStoreProvider.overrideWithValue(prefs)}};
     state::ClockAnimationDriver animations{clock};
     FakePlayback player;
     std::unique_ptr<Navigator> navigator;
@@ -214,8 +224,7 @@ TEST_F(CustomVideoControlsTest, APausedVideoKeepsItsControlsAndPlayHidesThemThre
     EXPECT_FALSE(controls->shown());
 
     // Pausing shows them and stops the count.
-    tap(QPoint(10, 10));
-    clock->advance(doubleClickInterval());
+    QTest::mouseMove(navigator->windowHandle(), controls->mapTo(navigator.get(), QPoint(10, 10)));
     ASSERT_TRUE(controls->shown());
     QTest::mouseClick(controls->playPauseButton(), Qt::LeftButton);
     EXPECT_EQ(player.pauses, 1);
@@ -268,14 +277,113 @@ TEST_F(CustomVideoControlsTest, ASingleTapWaitsForASecondOneThenTogglesTheContro
     EXPECT_FALSE(controls->shown());
     EXPECT_TRUE(player.seeks.empty());
 
-    // Hidden controls take no clicks: a tap on the play button's place shows them.
-    tap(controls->playPauseButton()->geometry().center());
+    // With the pointer resting where it was, a click on the hidden controls
+    // shows them at once, without waiting for a second one.
+    tap(QPoint(50, 50));
+    EXPECT_TRUE(controls->shown());
     clock->advance(doubleClickInterval());
     EXPECT_TRUE(controls->shown());
     EXPECT_EQ(player.pauses, 0);
     // ...with a new count.
     clock->advance(3s);
     EXPECT_FALSE(controls->shown());
+    // A second click in time is still full screen.
+    tap(QPoint(50, 50));
+    tap(QPoint(50, 50));
+    EXPECT_TRUE(controls->fullScreen());
+    EXPECT_TRUE(controls->shown());
+}
+
+TEST_F(CustomVideoControlsTest, ThePointerShowsTheControlsAndRestingOnOneKeepsThem) {
+    player.setPlaying(true);
+    build();
+    QWindow *window = navigator->windowHandle();
+    const auto pointAt = [&](QWidget *widget, QPoint at) { return widget->mapTo(navigator.get(), at); };
+    clock->advance(3s);
+    ASSERT_FALSE(controls->shown());
+
+    // Moving over the video shows them, with a new count.
+    QTest::mouseMove(window, pointAt(controls, QPoint(60, 60)));
+    EXPECT_TRUE(controls->shown());
+    clock->advance(2999ms);
+    EXPECT_TRUE(controls->shown());
+    clock->advance(1ms);
+    EXPECT_FALSE(controls->shown());
+
+    // Resting on a control keeps them however long.
+    QTest::mouseMove(window, pointAt(controls, QPoint(61, 60)));
+    QTest::mouseMove(window, pointAt(controls->forwardButton(), controls->forwardButton()->rect().center()));
+    ASSERT_TRUE(controls->shown());
+    clock->advance(20s);
+    EXPECT_TRUE(controls->shown());
+    // Off it, they go 3 seconds later.
+    QTest::mouseMove(window, pointAt(controls, QPoint(60, 60)));
+    clock->advance(2999ms);
+    EXPECT_TRUE(controls->shown());
+    clock->advance(1ms);
+    EXPECT_FALSE(controls->shown());
+}
+
+TEST_F(CustomVideoControlsTest, TheSeekBarShowsTheTimeUnderThePointerWhereAClickSeeks) {
+    player.setLength(100s);
+    player.setPosition(10s);
+    build();
+    QSlider *slider = controls->seekSlider();
+    QWindow *window = navigator->windowHandle();
+    for (const double share : {0.25, 0.75}) {
+        SCOPED_TRACE(share);
+        const QPoint at(int(slider->width() * share), slider->height() / 2);
+        QTest::mouseMove(window, slider->mapTo(navigator.get(), at));
+        ASSERT_TRUE(controls->hoverTimeLabel()->isVisible());
+        const QString shown = controls->hoverTimeLabel()->text();
+        player.seeks.clear();
+        QTest::mouseClick(slider, Qt::LeftButton, {}, at);
+        ASSERT_FALSE(player.seeks.empty());
+        EXPECT_EQ(shown, CustomVideoControls::formatDuration(player.seeks.back()));
+        // Over the bar, where the pointer is.
+        const QRect label(controls->hoverTimeLabel()->mapTo(navigator.get(), QPoint(0, 0)),
+                          controls->hoverTimeLabel()->size());
+        EXPECT_LE(label.bottom(), slider->mapTo(navigator.get(), QPoint(0, 0)).y());
+        EXPECT_NEAR(label.center().x(), slider->mapTo(navigator.get(), at).x(), 1);
+    }
+    // Off the bar it goes.
+    QTest::mouseMove(window, controls->mapTo(navigator.get(), QPoint(60, 60)));
+    EXPECT_FALSE(controls->hoverTimeLabel()->isVisible());
+}
+
+TEST_F(CustomVideoControlsTest, TheBarsEndsStayPutAsTheTimeTextChanges) {
+    for (const milliseconds length : {milliseconds(10min), milliseconds(2h)}) {
+        SCOPED_TRACE(length.count());
+        player.setLength(length);
+        player.setPosition(0ms);
+        build();
+        QCoreApplication::processEvents();
+        const QRect bar = controls->seekSlider()->geometry();
+        for (const milliseconds position :
+             {milliseconds(1min + 11s), milliseconds(8min + 48s), milliseconds(59min + 59s), milliseconds(1h + 11min),
+              milliseconds(1h + 48min + 48s)}) {
+            if (position > length) continue;
+            player.setPosition(position);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(controls->seekSlider()->geometry(), bar) << controls->positionLabel()->text().toStdString();
+        }
+    }
+}
+
+TEST_F(CustomVideoControlsTest, FocusOnAControlOfTheHiddenOverlayShowsIt) {
+    player.setPlaying(true);
+    build();
+    navigator->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(navigator.get()));
+    for (QWidget *control : std::initializer_list<QWidget *>{controls->playPauseButton(), controls->seekSlider(),
+                                                             controls->volumeSlider(), controls->settingsChip()}) {
+        controls->setFocus();
+        clock->advance(3s);
+        ASSERT_FALSE(controls->shown());
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        EXPECT_TRUE(controls->shown()) << control->metaObject()->className();
+    }
 }
 
 TEST_F(CustomVideoControlsTest, ADoubleClickTogglesFullScreenAndNeverSeeksOrToggles) {
@@ -363,6 +471,71 @@ TEST_F(CustomVideoControlsTest, ThePlayersKeysDoWhatTheirControlsDoAndShowThem) 
         }
         EXPECT_TRUE(controls->shown());
     }
+}
+
+TEST_F(CustomVideoControlsTest, UpDownAndMChangeTheVolumeWhichIsKeptForTheNextRun) {
+    build();
+    // The stored level (none yet: full) reaches the player at once.
+    EXPECT_EQ(player.volume, 100);
+    EXPECT_FALSE(player.muted);
+    const struct {
+        const char *what;
+        int key;
+        int level;
+        bool muted;
+        int slider;
+        const char *icon;
+    } steps[] = {
+        {"Down lowers by a step", Qt::Key_Down, 95, false, 95, "assets/icons/volume_up.svg"},
+        {"and again", Qt::Key_Down, 90, false, 90, "assets/icons/volume_up.svg"},
+        {"Up raises", Qt::Key_Up, 95, false, 95, "assets/icons/volume_up.svg"},
+        {"never above full", Qt::Key_Up, 100, false, 100, "assets/icons/volume_up.svg"},
+        {"", Qt::Key_Up, 100, false, 100, "assets/icons/volume_up.svg"},
+        {"M mutes", Qt::Key_M, 100, true, 0, "assets/icons/volume_off.svg"},
+        {"M unmutes at the level", Qt::Key_M, 100, false, 100, "assets/icons/volume_up.svg"},
+        {"Down", Qt::Key_Down, 95, false, 95, "assets/icons/volume_up.svg"},
+        {"M mutes again", Qt::Key_M, 95, true, 0, "assets/icons/volume_off.svg"},
+        {"a step up while muted ends the mute", Qt::Key_Up, 100, false, 100, "assets/icons/volume_up.svg"},
+        {"Down", Qt::Key_Down, 95, false, 95, "assets/icons/volume_up.svg"},
+        {"M", Qt::Key_M, 95, true, 0, "assets/icons/volume_off.svg"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_TRUE(controls->handleKey(step.key));
+        EXPECT_EQ(player.volume, step.level);
+        EXPECT_EQ(player.muted, step.muted);
+        EXPECT_EQ(controls->volumeSlider()->value(), step.slider);
+        EXPECT_EQ(controls->volumeButton()->icon()->path(), step.icon);
+    }
+    EXPECT_EQ(controls->volumeButton()->accessibleName(), QStringLiteral("Unmute"));
+    // The button and the slider: the slider's level also ends the mute.
+    QTest::mouseClick(controls->volumeButton(), Qt::LeftButton);
+    EXPECT_FALSE(player.muted);
+    EXPECT_EQ(controls->volumeButton()->accessibleName(), QStringLiteral("Mute"));
+    QSlider *volume = controls->volumeSlider();
+    QTest::mouseClick(volume->window()->windowHandle(), Qt::LeftButton, {},
+                      volume->mapTo(volume->window(), QPoint(2, volume->height() / 2)));
+    EXPECT_LT(player.volume, 20);
+    const int lowered = player.volume;
+    controls->handleKey(Qt::Key_M);
+
+    // New controls (the next lesson) start at it, and so does the next run.
+    build();
+    EXPECT_EQ(controls->volumeSlider()->value(), 0);
+    player.volume = -1;
+    build();
+    EXPECT_EQ(player.volume, lowered);
+    EXPECT_TRUE(player.muted);
+    ASSERT_TRUE(waitUntil([&] {
+        const PreferencesServiceImpl service{std::shared_ptr<PreferencesStore>(PreferencesStore::open(prefsPath))};
+        return service.videoVolume() == lowered && service.videoMuted();
+    }));
+    state::Container nextRun{{preferencesStoreProvider.overrideWithValue(
+        std::shared_ptr<PreferencesStore>(PreferencesStore::open(prefsPath)))}};
+    EXPECT_EQ(nextRun.read(playerVolumeProvider), (PlayerVolume{lowered, true}));
+    controls->setLocale(QLocale(QLocale::Arabic));
+    EXPECT_EQ(controls->volumeSlider()->accessibleName(),
+              AppLocalizations::of(QLocale(QLocale::Arabic)).videoPlayerScreenVolumeSliderLabel());
 }
 
 TEST_F(CustomVideoControlsTest, TheFullScreenSwitchReportsEachNewValue) {

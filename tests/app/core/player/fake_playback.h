@@ -5,7 +5,7 @@
 
 #include "core/player/playback_control.h"
 
-// A player that only records what it is asked: seeks and rates. Its
+// A player that only records what it is asked: seeks, rates and volume. Its
 // position, length, rate, playing, buffering and completed states are set by
 // the test; a rate it accepts is reported at once.
 class FakePlayback final : public PlaybackControl {
@@ -34,6 +34,9 @@ public:
         if (acceptsRates) reportRate(rate);
         return answer(acceptsRates);
     }
+
+    void setVolume(int level) override { volume = level; }
+    void setMuted(bool mute) override { muted = mute; }
 
     void setPosition(std::chrono::milliseconds position) {
         m_position = position;
@@ -68,6 +71,9 @@ public:
     int plays = 0;
     int pauses = 0;
     bool acceptsRates = true;
+    // The last level and mute it was given; -1 and false before any.
+    int volume = -1;
+    bool muted = false;
 
 private:
     static QCoro::Task<bool> answer(bool value) { co_return value; }

@@ -130,4 +130,19 @@ TEST_F(LessonSourceOpenerTest, OnlyTheLatestRequestCountsAndNothingOutlivesTheOp
     EXPECT_EQ(runTask(std::move(pending)), LessonSourceOutcome::superseded);
 }
 
+TEST_F(LessonSourceOpenerTest, WithoutTheMediaModuleEveryRequestEndsSoAndNothingOpens) {
+    bool missing = true;
+    LessonSourceOpener withoutModule{h.container, player.function(), [&] { return missing; }};
+    const QString stored = h.storeFile(QStringLiteral("lesson.mp4"), QByteArray("plain video"));
+    for (const QString &source : {QStringLiteral("https://cdn.example/a.mp4"), stored}) {
+        SCOPED_TRACE(source.toStdString());
+        EXPECT_EQ(runTask(withoutModule.open(source)), LessonSourceOutcome::moduleMissing);
+        EXPECT_FALSE(withoutModule.busy());
+    }
+    EXPECT_TRUE(player.opens.empty());
+    // Asked at each request: a module there opens as usual.
+    missing = false;
+    EXPECT_EQ(runTask(withoutModule.open(QStringLiteral("https://cdn.example/a.mp4"))), LessonSourceOutcome::opened);
+}
+
 } // namespace

@@ -1,7 +1,11 @@
 #include "features/courses/presentation/player/course_video_player_screen.h"
 
+#include <utility>
+
 #include <QEvent>
 #include <QGridLayout>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QToolButton>
@@ -14,6 +18,7 @@
 #include "core/player/video_error_view.h"
 #include "core/player/video_player.h"
 #include "core/player/video_surface.h"
+#include "core/player/window_full_screen.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigator.h"
 #include "core/services/downloads_folder.h"
@@ -60,13 +65,17 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
     : ScreenFrame(parent), m_container(container), m_url(url), m_qualities(qualities),
       m_qualityLabel(startLabel(qualities)),
       m_opener(container, [this](QString playable, std::optional<std::chrono::milliseconds> start) {
-          return m_player->open(std::move(playable), start);
-      }) {
+                 return m_player->open(std::move(playable), start);
+             },
+             [this] { return !m_player->moduleError().isEmpty(); }) {
     setObjectName(QStringLiteral("courseVideoPlayerScreen"));
     VideoPlayerOptions options;
     options.downloadsFolder = container.read(downloadsFolderProvider);
     options.modules = container.read(appModulesProvider);
     m_player = std::make_unique<VideoPlayer>(options);
+    m_windowFullScreen = new WindowFullScreen(this);
+    // Left by other means (the window manager): the switch follows.
+    connect(m_windowFullScreen, &WindowFullScreen::changed, this, [this](bool on) { setFullScreen(on); });
     connect(m_player.get(), &VideoPlayer::videoSizeChanged, this, [this] { updateRatio(); });
 
     auto *body = new QWidget;
@@ -116,12 +125,12 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
     m_back = back;
 
     setBody(body, ScreenMargins{.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
+    // Placed from the page's own size, once its layout has given it one.
+    body->installEventFilter(this);
     placeBackButton();
-    // Full screen here is the controls' switch alone (the page is the
-    // video already); Esc leaves it before it goes back.
+    // Esc leaves full screen before it goes back.
     new PlayerKeys(
-        this, [this](int key) { return m_controls && m_controls->handleKey(key); },
-        [this] { return m_controls && m_controls->fullScreen(); });
+        this, [this](int key) { return playerKey(key); }, [this] { return m_windowFullScreen->active(); });
 
     m_email = container.listen(
         sessionNotifierProvider.select(signedInEmail),
@@ -152,7 +161,11 @@ QCoro::Task<void> CourseVideoPlayerScreen::initController(QString source,
         co_return;
     }
     setReady(true);
-    m_player->play();
+    // Opened under another page: it plays once it shows.
+    if (m_covered)
+        m_resumeWhenShown = true;
+    else
+        m_player->play();
 }
 
 void CourseVideoPlayerScreen::showFailure(LessonSourceOutcome outcome, const QString &source) {
@@ -215,6 +228,10 @@ void CourseVideoPlayerScreen::buildControls() {
     options.onQualityChanged = [self](QString label, QString url) {
         return self ? self->onQualityChanged(std::move(label), std::move(url)) : nothingToDo();
     };
+    options.onFullscreenChanged = [self](bool fullScreen) {
+        if (self) self->setFullScreen(fullScreen);
+    };
+    options.fullScreen = m_windowFullScreen->active();
     m_controls = new CustomVideoControls(m_container, m_player.get(), std::move(options));
     static_cast<QGridLayout *>(m_videoLayer->layout())->addWidget(m_controls, 0, 0);
     m_controls->raise();
@@ -234,12 +251,50 @@ void CourseVideoPlayerScreen::placeBackButton() {
     m_back->raise();
 }
 
-void CourseVideoPlayerScreen::changeEvent(QEvent *event) {
-    ScreenFrame::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange) placeBackButton();
+bool CourseVideoPlayerScreen::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_back->parentWidget() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange))
+        placeBackButton();
+    return ScreenFrame::eventFilter(watched, event);
 }
 
-void CourseVideoPlayerScreen::resizeEvent(QResizeEvent *event) {
-    ScreenFrame::resizeEvent(event);
-    placeBackButton();
+bool CourseVideoPlayerScreen::fullScreen() const {
+    return m_windowFullScreen->active();
+}
+
+void CourseVideoPlayerScreen::setFullScreen(bool fullScreen) {
+    m_windowFullScreen->set(fullScreen);
+    if (m_controls) m_controls->setFullScreen(fullScreen);
+}
+
+bool CourseVideoPlayerScreen::playerKey(int key) {
+    // No controls while a source opens: Esc still leaves full screen.
+    if (key == Qt::Key_Escape && fullScreen() && !m_controls) {
+        setFullScreen(false);
+        return true;
+    }
+    return m_controls && m_controls->handleKey(key);
+}
+
+void CourseVideoPlayerScreen::hideEvent(QHideEvent *event) {
+    ScreenFrame::hideEvent(event);
+    // The navigator hides a covered page; a minimised window is not covered.
+    if (!event->spontaneous()) setCovered(true);
+}
+
+void CourseVideoPlayerScreen::showEvent(QShowEvent *event) {
+    ScreenFrame::showEvent(event);
+    if (!event->spontaneous()) setCovered(false);
+}
+
+void CourseVideoPlayerScreen::setCovered(bool covered) {
+    if (covered == m_covered) return;
+    m_covered = covered;
+    if (covered) {
+        m_resumeWhenShown = m_player->playing();
+        if (m_resumeWhenShown) m_player->pause();
+        setFullScreen(false);
+    } else if (std::exchange(m_resumeWhenShown, false)) {
+        m_player->play();
+    }
 }

@@ -27,6 +27,7 @@ class QAbstractButton;
 class VideoErrorView;
 class VideoPlayer;
 class VideoSurface;
+class WindowFullScreen;
 
 // One video on a black page of its own: the overlay controls over it, the
 // signed-in learner's e-mail drifting across it, and a round back button at
@@ -34,7 +35,11 @@ class VideoSurface;
 // A stored (encrypted) file plays through the loopback stream server, a web
 // address directly. While a source opens a spinner stands in for the video;
 // a source that cannot be opened shows why, with Retry (and, for a stored
-// lesson that cannot be read, the way to delete it and download it again).
+// lesson that cannot be read, the way to delete it and download it again;
+// without the media module, that it is missing). Full screen is the
+// window's, back to its former state on leaving. Under a page pushed over it
+// (not a sheet of its own) the video pauses and leaves full screen; it plays
+// on when it shows again if it was playing.
 class CourseVideoPlayerScreen final : public ScreenFrame {
     Q_OBJECT
 
@@ -70,6 +75,7 @@ public:
     QWidget *spinner() const { return m_spinner; }
     VideoErrorView *errorView() const { return m_error; }
     QAbstractButton *backButton() const { return m_back; }
+    bool fullScreen() const;
 
     // Opens `source` (at `seekTo` when given) and plays it; the spinner shows
     // until it is open, the error view when it cannot be.
@@ -81,8 +87,9 @@ signals:
     void readyChanged(bool ready);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void setReady(bool ready);
@@ -92,6 +99,9 @@ private:
     void buildControls();
     void updateRatio();
     void placeBackButton();
+    bool playerKey(int key);
+    void setFullScreen(bool fullScreen);
+    void setCovered(bool covered);
 
     state::Container &m_container;
     QString m_url;
@@ -102,6 +112,10 @@ private:
     // Only the latest open counts.
     LessonSourceOpener m_opener;
 
+    WindowFullScreen *m_windowFullScreen = nullptr;
+    bool m_covered = false;
+    // Playing when a page covered it.
+    bool m_resumeWhenShown = false;
     std::unique_ptr<VideoPlayer> m_player;
     VideoSurface *m_surface = nullptr;
     QWidget *m_videoLayer = nullptr;

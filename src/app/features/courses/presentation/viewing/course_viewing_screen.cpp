@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
@@ -19,6 +22,7 @@
 #include "core/extensions/screen_ref_extension.h"
 #include "core/player/player_keys.h"
 #include "core/player/settings_chip.h"
+#include "core/player/window_full_screen.h"
 #include "core/routes/app_router.h"
 #include "core/utils/snack_bars.h"
 #include "core/widgets/app_app_bar.h"
@@ -90,11 +94,15 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
       m_opener(container,
                [this](QString playable, std::optional<std::chrono::milliseconds> start) {
                    return m_player->open(std::move(playable), start);
-               }),
+               },
+               [this] { return m_player->moduleMissing(); }),
       m_title(appText(AppTextStyle::workSans16pxSemibold(), nullptr, {.wordWrap = false})),
       m_lessonsHeading(appText(AppTextStyle::workSans16pxSemibold(), nullptr)) {
     setObjectName(QStringLiteral("courseViewingScreen"));
     m_player = container.read(viewingPlayerFactoryProvider)();
+    m_windowFullScreen = new WindowFullScreen(this);
+    // Left by other means (the window manager): the layout follows.
+    connect(m_windowFullScreen, &WindowFullScreen::changed, this, [this](bool on) { setFullScreen(on); });
     m_downloads = new LessonDownloadControls(container, m_slug, this);
     m_tracker = container.listen(videoWatchTimeTrackerProvider(m_slug), [](const state::Unit *, const state::Unit &) {});
     setAppBar(new AppAppBar(container, m_title, true));
@@ -286,7 +294,11 @@ QCoro::Task<void> CourseViewingScreen::openCurrent(std::optional<std::chrono::mi
         co_return;
     }
     setReady(true);
-    m_player->play();
+    // Opened under another page: it plays once it shows.
+    if (m_covered)
+        m_resumeWhenShown = true;
+    else
+        m_player->play();
     m_container.notifier(videoWatchTimeTrackerProvider(m_slug)).attach(m_player.get());
 }
 
@@ -362,6 +374,7 @@ void CourseViewingScreen::setReady(bool ready) {
         options.onFullscreenChanged = [self](bool fullScreen) {
             if (self) self->setFullScreen(fullScreen);
         };
+        options.fullScreen = m_fullScreen;
         m_videoArea->showVideo(std::move(options));
     } else if (m_videoArea->videoShown()) {
         m_videoArea->showCover();
@@ -386,16 +399,41 @@ void CourseViewingScreen::updateCurrentRow() {
 void CourseViewingScreen::setFullScreen(bool fullScreen) {
     if (fullScreen == m_fullScreen) return;
     m_fullScreen = fullScreen;
+    m_windowFullScreen->set(fullScreen);
+    if (CustomVideoControls *controls = m_videoArea->controls()) controls->setFullScreen(fullScreen);
     if (appBar()) appBar()->setVisible(!fullScreen);
     m_page->setVisible(!fullScreen);
     m_info->setVisible(!fullScreen);
     updateLayout();
 }
 
+void CourseViewingScreen::hideEvent(QHideEvent *event) {
+    ScreenFrame::hideEvent(event);
+    // The navigator hides a covered page; a minimised window is not covered.
+    if (!event->spontaneous()) setCovered(true);
+}
+
+void CourseViewingScreen::showEvent(QShowEvent *event) {
+    ScreenFrame::showEvent(event);
+    if (!event->spontaneous()) setCovered(false);
+}
+
+void CourseViewingScreen::setCovered(bool covered) {
+    if (covered == m_covered) return;
+    m_covered = covered;
+    m_container.notifier(videoWatchTimeTrackerProvider(m_slug)).setOnScreen(!covered);
+    if (covered) {
+        m_resumeWhenShown = m_player->playing();
+        if (m_resumeWhenShown) m_player->pause();
+        setFullScreen(false);
+    } else if (std::exchange(m_resumeWhenShown, false)) {
+        m_player->play();
+    }
+}
+
 bool CourseViewingScreen::playerKey(int key) {
     CustomVideoControls *controls = m_videoArea->controls();
-    // Full screen is the screen's: new controls (after a quality switch)
-    // start with their switch off, and none show while a source opens.
+    // Full screen is the screen's: none show while a source opens.
     if (key == Qt::Key_Escape && m_fullScreen && (controls == nullptr || !controls->fullScreen())) {
         setFullScreen(false);
         return true;

@@ -33,6 +33,7 @@ class QScrollArea;
 class ViewingLessonRow;
 class ViewingPlayer;
 class ViewingVideoArea;
+class WindowFullScreen;
 
 // Where an enrolled learner studies a course: the video playing inline
 // under the overlay controls and the learner's drifting e-mail, the reviews
@@ -43,8 +44,11 @@ class ViewingVideoArea;
 // It owns no course data: everything comes from the course's details state.
 // The course video starts by itself once, as soon as the course is there.
 // Only the latest source asked for is played: an older one still being
-// prepared gives way after its next wait. Full screen stays in the window:
-// the video alone on black.
+// prepared gives way after its next wait. Full screen is the window's: the
+// video alone on black in the window's full screen, back to the window's
+// former state on leaving. Under a page pushed over it (not a sheet or
+// dialog of its own) the lesson pauses, counts no watch time and leaves full
+// screen; it plays on when it shows again if it was playing.
 class CourseViewingScreen final : public ScreenFrame {
     Q_OBJECT
 
@@ -107,6 +111,8 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void apply(const CourseDetailsState &details);
@@ -120,6 +126,7 @@ private:
     void updateSpinner();
     void updateCurrentRow();
     void setFullScreen(bool fullScreen);
+    void setCovered(bool covered);
     void updateLayout();
     bool playerKey(int key);
     void retranslate();
@@ -147,6 +154,10 @@ private:
     std::optional<QString> m_quality;
     bool m_ready = false;
     bool m_fullScreen = false;
+    WindowFullScreen *m_windowFullScreen = nullptr;
+    bool m_covered = false;
+    // Playing when a page covered it.
+    bool m_resumeWhenShown = false;
     bool m_courseLoading = true;
     std::optional<LessonSourceOutcome> m_failure;
     // Only the latest source request counts.

@@ -165,9 +165,14 @@ void VideoWatchTimeTracker::stopTracking()
     QObject::disconnect(m_completion);
 }
 
+void VideoWatchTimeTracker::setOnScreen(bool onScreen)
+{
+    m_onScreen = onScreen;
+}
+
 bool VideoWatchTimeTracker::isEffectivePlaying() const
 {
-    return m_player != nullptr && m_player->playing() && !m_player->buffering() && !m_player->completed();
+    return m_onScreen && m_player != nullptr && m_player->playing() && !m_player->buffering() && !m_player->completed();
 }
 
 void VideoWatchTimeTracker::onTick()

@@ -13,7 +13,8 @@
 #include "state/state.h"
 
 // Counts, for one course, the whole seconds in which the attached player
-// really plays (not paused, buffering or at its end) and reports them in
+// really plays (not paused, buffering or at its end) on screen (not under
+// another page, see setOnScreen) and reports them in
 // batches of 15 through CoursesRepository::updateWatchTime, also when the
 // video completes, when the application is paused or inactive, and when the
 // tracker goes. The count runs on the clock's 1 s tick, so the playback
@@ -39,6 +40,8 @@ public:
 
     // Counts for `player` from now on (the one attached before is let go).
     void attach(PlaybackControl *player);
+    // Whether the lesson shows; seconds under another page never count.
+    void setOnScreen(bool onScreen);
     // Reports what is pending; nothing while a report is in flight or
     // nothing is pending. Never throws: a failed report keeps its seconds.
     QCoro::Task<> sync();
@@ -59,6 +62,7 @@ private:
     QString m_courseSlug;
     std::shared_ptr<Book> m_book;
     QPointer<PlaybackControl> m_player;
+    bool m_onScreen = true;
     state::ClockTimer m_tick;
     QMetaObject::Connection m_completion;
     QMetaObject::Connection m_lifecycle;

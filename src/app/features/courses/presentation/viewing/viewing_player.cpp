@@ -35,6 +35,8 @@ public:
     void pause() override { m_player->pause(); }
     QCoro::Task<bool> seek(std::chrono::milliseconds position) override { return m_player->seek(position); }
     QCoro::Task<bool> setRate(double rate) override { return m_player->setRate(rate); }
+    void setVolume(int level) override { m_player->setVolume(level); }
+    void setMuted(bool muted) override { m_player->setMuted(muted); }
 
     QCoro::Task<bool> open(QString source, std::optional<std::chrono::milliseconds> start) override {
         return m_player->open(std::move(source), start);
@@ -42,6 +44,7 @@ public:
     QSize videoSize() const override { return m_player->videoSize(); }
     QWidget *createSurface() override { return new VideoSurface(m_player.get()); }
     VideoPlayer *videoPlayer() override { return m_player.get(); }
+    bool moduleMissing() const override { return !m_player->moduleError().isEmpty(); }
 
 private:
     std::unique_ptr<VideoPlayer> m_player;

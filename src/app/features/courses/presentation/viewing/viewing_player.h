@@ -35,6 +35,8 @@ public:
     virtual QWidget *createSurface() = 0;
     // The libmpv player behind it, if any.
     virtual VideoPlayer *videoPlayer() { return nullptr; }
+    // Whether the media module the player needs is not installed.
+    virtual bool moduleMissing() const { return false; }
 
 signals:
     void videoSizeChanged(QSize size);

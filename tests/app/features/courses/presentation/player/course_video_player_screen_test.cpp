@@ -14,6 +14,7 @@
 #include "app/core/services/downloads_test_support.h"
 #include "app/features/profile/presentation/downloads_test_support.h"
 #include "core/player/custom_video_controls.h"
+#include "core/player/overlay_icon_button.h"
 #include "core/player/settings_chip.h"
 #include "core/player/video_error_view.h"
 #include "core/player/video_player.h"
@@ -253,12 +254,23 @@ TEST_F(CourseVideoPlayerScreenTest, ThePlayersKeysDriveTheVideoAndEscLeavesFullS
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     ASSERT_TRUE(waitUntil([&] { return player->position() < at + 5s; }, kBound)) << player->position().count();
 
-    // F and Esc: the controls' full screen, and Esc leaves it before it goes back.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F);
-    EXPECT_TRUE(screen->controls()->fullScreen());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_FALSE(screen->controls()->fullScreen());
-    EXPECT_EQ(navigator.currentPage(), screen);
+    // F and Esc: the window's full screen, back to its former state, and
+    // Esc leaves it before it goes back.
+    for (const Qt::WindowState former : {Qt::WindowMaximized, Qt::WindowNoState}) {
+        navigator.setWindowState(former);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F);
+        EXPECT_TRUE(screen->controls()->fullScreen());
+        EXPECT_EQ(navigator.windowState(), Qt::WindowStates(Qt::WindowFullScreen));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(screen->controls()->fullScreen());
+        EXPECT_EQ(navigator.windowState(), Qt::WindowStates(former));
+        EXPECT_EQ(navigator.currentPage(), screen);
+    }
+    // The button too.
+    QTest::mouseClick(screen->controls()->fullScreenButton(), Qt::LeftButton);
+    EXPECT_TRUE(navigator.isFullScreen());
+    QTest::mouseClick(screen->controls()->fullScreenButton(), Qt::LeftButton);
+    EXPECT_FALSE(navigator.isFullScreen());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return navigator.currentName() == QStringLiteral("/main"); }, kBound));
 
@@ -271,12 +283,15 @@ TEST_F(CourseVideoPlayerScreenTest, ThePlayersKeysDriveTheVideoAndEscLeavesFullS
 }
 
 TEST_F(CourseVideoPlayerScreenTest, TheBackButtonStandsAtTheStartOfTheReadingDirection) {
+    // Another size than a widget's default, so that a width taken before
+    // the layout ran shows.
+    navigator.resize(900, 560);
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
         navigator.setLayoutDirection(direction);
         CourseVideoPlayerScreen *screen = push(QStringLiteral("http://127.0.0.1:9/none.mp4"));
         ASSERT_NE(screen, nullptr);
-        QCoreApplication::processEvents();
+        // Where the first frame draws it: no turn of the event loop yet.
         const QRect back(screen->backButton()->mapTo(screen, QPoint(0, 0)), screen->backButton()->size());
         EXPECT_EQ(back.top(), 16);
         if (direction == Qt::RightToLeft) {
@@ -294,6 +309,34 @@ TEST_F(CourseVideoPlayerScreenTest, TheBackButtonStandsAtTheStartOfTheReadingDir
         ASSERT_TRUE(waitUntil([&] { return navigator.currentName() == QStringLiteral("/main"); }, kBound));
     }
     navigator.setLayoutDirection(Qt::LeftToRight);
+}
+
+TEST_F(CourseVideoPlayerScreenTest, UnderAnotherPageTheVideoPausesAndPlaysOnWhenItShows) {
+    const QString path = storedLesson(kCourseFolder + u'/' + kLessonName, QSize(160, 90), 8);
+    ASSERT_FALSE(path.isEmpty());
+    CourseVideoPlayerScreen *screen = push(path);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return screen->ready() && screen->player()->playing(); }, kBound));
+    VideoPlayer *player = screen->player();
+
+    // Its own sheet covers nothing.
+    (void)screen->controls()->openSettings();
+    navigator.finishTransitions();
+    ASSERT_NE(navigator.currentPage(), screen);
+    EXPECT_TRUE(player->playing());
+    navigator.pop();
+    navigator.finishTransitions();
+
+    QTest::mouseClick(screen->controls()->fullScreenButton(), Qt::LeftButton);
+    ASSERT_TRUE(navigator.isFullScreen());
+    (void)navigator.push(QStringLiteral("/main"));
+    navigator.finishTransitions();
+    ASSERT_TRUE(waitUntil([&] { return !player->playing(); }, kBound));
+    EXPECT_FALSE(navigator.isFullScreen());
+    const std::chrono::milliseconds at = player->position();
+    navigator.pop();
+    navigator.finishTransitions();
+    ASSERT_TRUE(waitUntil([&] { return player->playing() && player->position() > at; }, kBound));
 }
 
 TEST_F(CourseVideoPlayerScreenTest, AQualitySwitchResumesWhereTheVideoWas) {

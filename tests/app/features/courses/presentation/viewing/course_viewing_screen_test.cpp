@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,7 +18,12 @@
 #include "app/features/courses/presentation/viewing/fake_viewing_player.h"
 #include "app/features/profile/presentation/downloads_test_support.h"
 #include "core/api/widgets/app_error_widget.h"
+#include "core/player/custom_video_controls.h"
+#include "core/player/overlay_icon_button.h"
 #include "core/player/settings_chip.h"
+#include "core/routes/navigator.h"
+#include "core/widgets/module_missing_view.h"
+#include "features/courses/presentation/viewing/video_watch_time_tracker.h"
 #include "core/player/video_error_view.h"
 #include "core/widgets/app_buttons.h"
 #include "core/routes/snack_bar_host.h"
@@ -736,38 +742,59 @@ TEST_F(CourseViewingScreenTest, TheCompletionTickShowsTheAnswerAndARefusalRestor
     EXPECT_FALSE(tile(QStringLiteral("Extras"))->isExpanded());
 }
 
-TEST_F(CourseViewingScreenTest, FullScreenShowsTheVideoAloneAndSurvivesAQualitySwitch) {
+TEST_F(CourseViewingScreenTest, FullScreenIsTheWindowsAndLeavesItAsItWas) {
     serve();
     preload();
     open();
     ASSERT_TRUE(waitUntil([&] { return screen->ready(); }));
     ASSERT_NE(screen->appBar(), nullptr);
-    const int bandHeight = screen->videoBand()->height();
+    for (const Qt::WindowState former : {Qt::WindowNoState, Qt::WindowMaximized}) {
+        SCOPED_TRACE(former == Qt::WindowMaximized ? "maximised" : "normal");
+        window.setWindowState(former);
+        QCoreApplication::processEvents();
+        const int bandHeight = screen->videoBand()->height();
 
+        screen->videoArea()->controls()->toggleFullscreen();
+        EXPECT_TRUE(screen->fullScreen());
+        EXPECT_EQ(window.windowState(), Qt::WindowStates(Qt::WindowFullScreen));
+        EXPECT_FALSE(screen->appBar()->isVisible());
+        EXPECT_FALSE(screen->page()->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen->videoBand()->height(), screen->height());
+
+        // A quality switch makes new controls: they show the window's full
+        // screen, and their switch leaves it.
+        (void)screen->onQualityChanged(QStringLiteral("360p"), kCover360);
+        settleAll();
+        ASSERT_TRUE(screen->ready());
+        EXPECT_TRUE(screen->fullScreen());
+        CustomVideoControls *controls = screen->videoArea()->controls();
+        EXPECT_TRUE(controls->fullScreen());
+        EXPECT_EQ(controls->fullScreenButton()->icon()->path(), "assets/icons/full_screen_exit.svg");
+        controls->toggleFullscreen();
+        EXPECT_FALSE(screen->fullScreen());
+        EXPECT_EQ(window.windowState(), Qt::WindowStates(former));
+        EXPECT_TRUE(screen->appBar()->isVisible());
+        EXPECT_TRUE(screen->page()->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen->videoBand()->height(), bandHeight);
+        (void)screen->onQualityChanged(QStringLiteral("720p"), kCover);
+        settleAll();
+    }
+
+    // The window taken out of full screen by other means: the screen follows.
+    window.setWindowState(Qt::WindowNoState);
     screen->videoArea()->controls()->toggleFullscreen();
-    EXPECT_TRUE(screen->fullScreen());
-    EXPECT_FALSE(screen->appBar()->isVisible());
-    EXPECT_FALSE(screen->page()->isVisible());
-    QCoreApplication::processEvents();
-    EXPECT_GT(screen->videoBand()->height(), bandHeight);
-    EXPECT_EQ(screen->videoBand()->height(), screen->height());
-
-    // The new overlay starts with its switch off: its first tap reports full
-    // screen again, the second one leaves.
-    (void)screen->onQualityChanged(QStringLiteral("360p"), kCover360);
-    settleAll();
-    ASSERT_TRUE(screen->ready());
-    EXPECT_TRUE(screen->fullScreen());
-    CustomVideoControls *controls = screen->videoArea()->controls();
-    EXPECT_FALSE(controls->fullScreen());
-    controls->toggleFullscreen();
-    EXPECT_TRUE(screen->fullScreen());
-    controls->toggleFullscreen();
+    ASSERT_TRUE(window.isFullScreen());
+    window.showNormal();
     EXPECT_FALSE(screen->fullScreen());
+    EXPECT_FALSE(screen->videoArea()->controls()->fullScreen());
     EXPECT_TRUE(screen->appBar()->isVisible());
-    EXPECT_TRUE(screen->page()->isVisible());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(screen->videoBand()->height(), bandHeight);
+    // ...and the screen going takes the window back too.
+    screen->videoArea()->controls()->toggleFullscreen();
+    ASSERT_TRUE(window.isFullScreen());
+    delete screen.data();
+    EXPECT_FALSE(window.isFullScreen());
 }
 
 TEST_F(CourseViewingScreenTest, AfterAQualitySwitchTheChipShowsTheRateThePlayerPlaysAt) {
@@ -819,7 +846,6 @@ TEST_F(CourseViewingScreenTest, ThePlayersKeysWorkWhereverTheFocusIsOutsideAText
         bool wentBack;
     } cases[] = {
         {"Space pauses", Focus::screen, Qt::Key_Space, false, false, std::nullopt, false, false},
-        {"Space on a focused row pauses too", Focus::row, Qt::Key_Space, false, false, std::nullopt, false, false},
         {"K pauses", Focus::row, Qt::Key_K, false, false, std::nullopt, false, false},
         {"Left jumps back", Focus::screen, Qt::Key_Left, false, true, 20s, false, false},
         {"Right jumps forward", Focus::row, Qt::Key_Right, false, true, 40s, false, false},
@@ -855,6 +881,7 @@ TEST_F(CourseViewingScreenTest, ThePlayersKeysWorkWhereverTheFocusIsOutsideAText
         EXPECT_EQ(player->playing(), c.playingAfter);
         EXPECT_EQ(player->seeks.empty() ? std::nullopt : std::optional(player->seeks.back()), c.seek);
         EXPECT_EQ(screen->fullScreen(), c.fullScreenAfter);
+        EXPECT_EQ(window.isFullScreen(), c.fullScreenAfter);
         EXPECT_EQ(router().navigations().size() > navigations, c.wentBack);
         if (c.focus != Focus::field && !c.wentBack) {
             EXPECT_TRUE(controls->shown());
@@ -868,6 +895,192 @@ TEST_F(CourseViewingScreenTest, ThePlayersKeysWorkWhereverTheFocusIsOutsideAText
     QTest::mouseClick(controls, Qt::LeftButton, {}, middle);
     EXPECT_TRUE(screen->fullScreen());
     EXPECT_TRUE(player->seeks.empty());
+}
+
+TEST_F(CourseViewingScreenTest, SpaceOnAFocusedRowButtonOrCheckBoxPressesItAndOnTheVideoPlaysOrPauses) {
+    serve();
+    server.reply("POST", "/api/v1/courses/lectures/13/toggle-completion", Reply::message("Marked as done."));
+    preload();
+    open();
+    ASSERT_TRUE(waitUntil([&] { return screen->ready() && player->playing(); }));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // An auto-repeat of a held key, as the window system sends it.
+    const auto holdKey = [&](Qt::Key key) {
+        qt_handleKeyEvent(window.windowHandle(), QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::processEvents();
+    };
+    const auto press = [](QWidget *target) {
+        target->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_Space);
+    };
+
+    // The row opens its lesson, and the video keeps playing meanwhile.
+    press(row(QStringLiteral("1. Limits")));
+    EXPECT_EQ(lastOpen().source, QStringLiteral("https://cdn.example/lectures/11.mp4"));
+    ASSERT_TRUE(waitUntil([&] { return screen->ready() && player->playing(); }));
+    // The check box ticks.
+    press(checkbox(QStringLiteral("3. Notes")));
+    EXPECT_TRUE(checkbox(QStringLiteral("3. Notes"))->value());
+    EXPECT_TRUE(player->playing());
+    // A button presses once: the overlay's play button pauses, and nothing
+    // else toggles it back.
+    press(screen->videoArea()->controls()->playPauseButton());
+    EXPECT_FALSE(player->playing());
+    press(screen->videoArea()->controls()->playPauseButton());
+    EXPECT_TRUE(player->playing());
+    // On the video itself Space plays and pauses.
+    press(screen);
+    EXPECT_FALSE(player->playing());
+    press(screen);
+    EXPECT_TRUE(player->playing());
+
+    // A held key does its once: play-pause, mute and full screen.
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_K, Qt::Key_M, Qt::Key_F}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        screen->setFocus();
+        const bool playing = player->playing();
+        const bool muted = player->muted;
+        const bool fullScreen = screen->fullScreen();
+        QTest::keyPress(screen, key);
+        for (int repeat = 0; repeat < 4; ++repeat)
+            holdKey(key);
+        QTest::keyRelease(screen, key);
+        EXPECT_EQ(player->playing() != playing, key == Qt::Key_Space || key == Qt::Key_K);
+        EXPECT_EQ(player->muted != muted, key == Qt::Key_M);
+        EXPECT_EQ(screen->fullScreen() != fullScreen, key == Qt::Key_F);
+    }
+    // A held Esc leaves full screen and does not go back as well.
+    ASSERT_TRUE(screen->fullScreen());
+    auto *back = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    int backs = 0;
+    QObject::connect(back, &QShortcut::activated, [&] { ++backs; });
+    QTest::keyPress(screen, Qt::Key_Escape);
+    for (int repeat = 0; repeat < 4; ++repeat)
+        holdKey(Qt::Key_Escape);
+    QTest::keyRelease(screen, Qt::Key_Escape);
+    EXPECT_FALSE(screen->fullScreen());
+    EXPECT_EQ(backs, 0);
+    QTest::keyClick(screen, Qt::Key_Escape);
+    EXPECT_EQ(backs, 1);
+}
+
+TEST_F(CourseViewingScreenTest, UpDownAndMSetTheVolumeOfEveryLesson) {
+    serve();
+    preload();
+    open();
+    ASSERT_TRUE(waitUntil([&] { return screen->ready(); }));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(player->volume, 100);
+    screen->setFocus();
+    QTest::keyClick(screen, Qt::Key_Down);
+    QTest::keyClick(screen, Qt::Key_Down);
+    EXPECT_EQ(player->volume, 90);
+    QTest::keyClick(screen, Qt::Key_Up);
+    EXPECT_EQ(player->volume, 95);
+    QTest::keyClick(screen, Qt::Key_M);
+    EXPECT_TRUE(player->muted);
+    // On a focused row the keys are the player's too.
+    row(QStringLiteral("1. Limits"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M);
+    EXPECT_FALSE(player->muted);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(player->volume, 90);
+
+    // The next lesson plays at it.
+    player->volume = -1;
+    click(row(QStringLiteral("1. Limits")));
+    ASSERT_TRUE(waitUntil([&] { return screen->ready() && screen->currentLecture() == 11; }));
+    EXPECT_EQ(player->volume, 90);
+    EXPECT_FALSE(player->muted);
+}
+
+TEST_F(CourseViewingScreenTest, ALessonUnderAnotherPagePausesCountsNothingAndPlaysOnWhenItShows) {
+    serve();
+    preload();
+    const QString slug = QString::fromStdString(kSlug);
+    Navigator navigator(h.container,
+                        {labelRoute(QStringLiteral("/main")), labelRoute(QStringLiteral("/other")),
+                         {QStringLiteral("/course_viewing"), QStringLiteral("/course_viewing"),
+                          [slug](state::Container &c, const RouteRequest &) -> QWidget * {
+                              return new CourseViewingScreen(c, slug);
+                          }}},
+                        QStringLiteral("/main"));
+    navigator.resize(900, 700);
+    navigator.show();
+    (void)navigator.push(QStringLiteral("/course_viewing"));
+    navigator.finishTransitions();
+    screen = qobject_cast<CourseViewingScreen *>(navigator.currentPage());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return screen->ready() && player->playing(); }));
+    const auto pending = [&] { return h.container.notifier(videoWatchTimeTrackerProvider(slug)).pendingSeconds(); };
+    const qint64 start = pending();
+    clock->advance(3s);
+    ASSERT_EQ(pending(), start + 3);
+
+    // A sheet of its own (the settings) covers nothing.
+    (void)screen->videoArea()->controls()->openSettings();
+    navigator.finishTransitions();
+    ASSERT_NE(navigator.currentPage(), screen);
+    clock->advance(1s);
+    EXPECT_TRUE(player->playing());
+    EXPECT_EQ(pending(), start + 4);
+    navigator.pop();
+    navigator.finishTransitions();
+
+    // A page over it: paused, out of full screen, and its seconds stop, also
+    // while the player would still report playing.
+    screen->videoArea()->controls()->toggleFullscreen();
+    ASSERT_TRUE(navigator.window()->isFullScreen());
+    (void)navigator.push(QStringLiteral("/other"));
+    navigator.finishTransitions();
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_FALSE(player->playing());
+    EXPECT_FALSE(navigator.window()->isFullScreen());
+    EXPECT_FALSE(screen->fullScreen());
+    clock->advance(5s);
+    player->setPlaying(true);
+    clock->advance(2s);
+    player->setPlaying(false);
+    EXPECT_EQ(pending(), start + 4);
+
+    // Back: it plays on, and counts again.
+    const int plays = player->plays;
+    navigator.pop();
+    navigator.finishTransitions();
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(player->plays, plays + 1);
+    EXPECT_TRUE(player->playing());
+    clock->advance(2s);
+    EXPECT_EQ(pending(), start + 6);
+
+    // Paused before, it stays paused.
+    player->pause();
+    (void)navigator.push(QStringLiteral("/other"));
+    navigator.finishTransitions();
+    navigator.pop();
+    navigator.finishTransitions();
+    EXPECT_FALSE(player->playing());
+    EXPECT_EQ(player->plays, plays + 1);
+}
+
+TEST_F(CourseViewingScreenTest, WithoutTheMediaModuleTheVideoSaysSoAsTheOtherScreensDo) {
+    serve();
+    preload();
+    open();
+    player->missingModule = true;
+    ASSERT_TRUE(waitUntil([&] { return screen->failure().has_value(); }));
+    EXPECT_EQ(*screen->failure(), LessonSourceOutcome::moduleMissing);
+    EXPECT_TRUE(player->opens.empty());
+    VideoErrorView *error = screen->videoArea()->errorView();
+    ASSERT_TRUE(error->isVisible());
+    ASSERT_TRUE(error->moduleMissingView()->isVisible());
+    EXPECT_EQ(error->moduleMissingView()->message()->text(), AppLocalizations::current().moduleMissingMessage());
+    EXPECT_FALSE(error->message()->isVisible());
+    EXPECT_FALSE(error->retryButton()->isVisible());
+    EXPECT_FALSE(screen->videoArea()->spinner()->isVisible());
 }
 
 TEST_F(CourseViewingScreenTest, PlayedSecondsReachTheServerAndLeavingSendsTheRest) {

@@ -56,6 +56,9 @@ public:
         return answer(true);
     }
     double rate() const override { return m_rate; }
+    void setVolume(int level) override { volume = level; }
+    void setMuted(bool mute) override { muted = mute; }
+    bool moduleMissing() const override { return missingModule; }
     void reportRate(double rate) {
         m_rate = rate;
         emit rateChanged(rate);
@@ -88,6 +91,9 @@ public:
     int plays = 0;
     bool holdOpens = false;
     bool opensSucceed = true;
+    int volume = -1;
+    bool muted = false;
+    bool missingModule = false;
 
 private:
     static QCoro::Task<bool> answer(bool value) { co_return value; }

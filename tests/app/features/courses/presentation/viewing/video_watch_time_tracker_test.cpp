@@ -157,7 +157,7 @@ TEST(VideoWatchTimeTrackerTest, CompletionReportsAtOnce)
     EXPECT_EQ(t.reported(), std::vector<qint64>{5});
 }
 
-TEST(VideoWatchTimeTrackerTest, PausedOrBufferingOrCompletedTicksCountNothing)
+TEST(VideoWatchTimeTrackerTest, PausedOrBufferingOrCompletedOrOffScreenTicksCountNothing)
 {
     TrackerHarness t;
     VideoWatchTimeTracker &tracker = t.open();
@@ -173,6 +173,14 @@ TEST(VideoWatchTimeTrackerTest, PausedOrBufferingOrCompletedTicksCountNothing)
     t.player.setBuffering(false);
     t.play(2);
     EXPECT_EQ(tracker.pendingSeconds(), 2);
+
+    // Under another page: playing or not, nothing counts.
+    tracker.setOnScreen(false);
+    t.play(20);
+    EXPECT_EQ(tracker.pendingSeconds(), 2);
+    tracker.setOnScreen(true);
+    t.play(1);
+    EXPECT_EQ(tracker.pendingSeconds(), 3);
 }
 
 TEST(VideoWatchTimeTrackerTest, AnInactiveApplicationReports)
