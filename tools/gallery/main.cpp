@@ -1,12 +1,16 @@
 // Renders every gallery page offscreen in English and in Arabic (right to
 // left) to <out>/<page>_<code>.png, phone-sized, and each screen also at the
 // window's default size to <out>/<page>_1280x720_<code>.png. Exits non-zero
-// when any page fails.
-//   gallery [--out DIR] [--page NAME]...
+// when any page fails. With --accessibility it reads each screen at the
+// window's size through QAccessible instead, in both languages, prints per
+// screen how many of its actionable widgets have a role and a name, and
+// exits non-zero on any fault.
+//   gallery [--out DIR] [--page NAME]... [--accessibility]
 
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -23,6 +27,7 @@
 
 #include "core/design_system/app_theme.h"
 #include "core/widgets/image_cache.h"
+#include "accessibility_audit.h"
 #include "gallery.h"
 #include "generated/l10n/app_localizations.h"
 #include "sample_images.h"
@@ -73,7 +78,9 @@ bool advance(state::FakeClock &clock, ImageCache &images, std::chrono::milliseco
 
 // Phone-sized (no window: the narrow width and the page's own height), or a
 // window of the given size.
-QImage render(const gallery::Page &page, const QString &code, std::optional<QSize> window) {
+// `inspect`, when given, reads the page as it stands before the picture.
+QImage render(const gallery::Page &page, const QString &code, std::optional<QSize> window,
+              const std::function<void(QWidget *)> &inspect = {}) {
     AppLocalizations::load(code);
     auto clock = std::make_shared<state::FakeClock>();
     const state::ClockAnimationDriver animations(clock);
@@ -108,7 +115,38 @@ QImage render(const gallery::Page &page, const QString &code, std::optional<QSiz
     if (!advance(*clock, *images, shownFor)) return {};
     fit();
     if (!advance(*clock, *images, afterRefit)) return {};
+    if (inspect) inspect(widget.get());
     return widget->grab().toImage();
+}
+
+int auditPages(const QStringList &only) {
+    int faults = 0;
+    int read = 0;
+    for (const gallery::Page &page : gallery::pages()) {
+        if (page.shape != gallery::Shape::screen || (!only.isEmpty() && !only.contains(page.name))) continue;
+        for (const QString &code : {QStringLiteral("en"), QStringLiteral("ar")}) {
+            gallery::AccessibilityAudit audit;
+            const QImage image = render(page, code, QSize(gallery::kWindowWidth, gallery::kWindowHeight),
+                                        [&audit](QWidget *window) { audit = gallery::auditAccessibility(window); });
+            if (image.isNull()) {
+                std::fprintf(stderr, "gallery: %s (%s) did not render\n", qPrintable(page.name), qPrintable(code));
+                ++faults;
+                continue;
+            }
+            ++read;
+            std::printf("%s %s: %d actionable, %d with a role, %d with a name\n", qPrintable(page.name),
+                        qPrintable(code), audit.actionable, audit.withRole, audit.withName);
+            for (const QString &fault : audit.faults)
+                std::printf("  fault: %s\n", qPrintable(fault));
+            faults += int(audit.faults.size());
+        }
+    }
+    gallery::stopSampleImages();
+    if (read == 0) {
+        std::fprintf(stderr, "gallery: no screen matched\n");
+        return 1;
+    }
+    return faults == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -120,14 +158,17 @@ int main(int argc, char **argv) {
     std::setlocale(LC_NUMERIC, "C");
     QString out = QStringLiteral(NORVELANTA_GALLERY_DIR);
     QStringList only;
+    bool accessibility = false;
     const QStringList arguments = app.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--out") && i + 1 < arguments.size())
             out = arguments[++i];
         else if (arguments[i] == QLatin1String("--page") && i + 1 < arguments.size())
             only << arguments[++i];
+        else if (arguments[i] == QLatin1String("--accessibility"))
+            accessibility = true;
         else {
-            std::fprintf(stderr, "usage: gallery [--out DIR] [--page NAME]...\n");
+            std::fprintf(stderr, "usage: gallery [--out DIR] [--page NAME]... [--accessibility]\n");
             return 2;
         }
     }
@@ -138,6 +179,7 @@ int main(int argc, char **argv) {
     }
     int failures = 0;
     int rendered = 0;
+    if (accessibility) return auditPages(only);
     for (const gallery::Page &page : gallery::pages()) {
         if (!only.isEmpty() && !only.contains(page.name)) continue;
         std::vector<std::pair<std::optional<QSize>, QString>> sizes{{std::nullopt, QString()}};

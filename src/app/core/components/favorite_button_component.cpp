@@ -3,7 +3,9 @@
 #include <QHBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_icon.h"
+#include "generated/l10n/app_localizations.h"
 
 FavoriteButtonComponent::FavoriteButtonComponent(bool isFavorite, std::function<void()> onTap, QWidget *parent)
     : QAbstractButton(parent), m_isFavorite(isFavorite), m_onTap(std::move(onTap)) {
@@ -14,7 +16,13 @@ FavoriteButtonComponent::FavoriteButtonComponent(bool isFavorite, std::function<
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_icon);
+    // A toggle to assistive technology: checked while a favourite.
+    setCheckable(true);
+    Accessibility::setRole(this, QAccessible::Button);
     showState();
+    Accessibility::setToolTip(this, [this](const AppLocalizations &texts) {
+        return isChecked() ? texts.a11yRemoveFromWishlistLabel() : texts.a11yAddToWishlistLabel();
+    });
     connect(this, &QAbstractButton::clicked, this, [this] {
         m_isFavorite = !m_isFavorite;
         showState();
@@ -23,6 +31,7 @@ FavoriteButtonComponent::FavoriteButtonComponent(bool isFavorite, std::function<
 }
 
 void FavoriteButtonComponent::showState() {
+    setChecked(m_isFavorite);
     const AppColor &colors = AppTheme::colors();
     if (m_isFavorite) {
         m_icon->setPath(QStringLiteral("assets/icons/favourite_filled.svg"));

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyleOption>
 #include <QTextLayout>
 
 namespace {
@@ -70,6 +71,29 @@ void drawWrappedRightToLeft(QPainter *painter, const QRect &rect, int flags, con
 } // namespace
 
 AppStyle::AppStyle() : QProxyStyle() {}
+
+void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                             const QWidget *widget) const {
+    if (element != PE_FrameFocusRect || !(option->state & State_KeyboardFocusChange)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // Inside the control's edge, where no parent clips it; its corners
+    // follow the app's rounded controls (a round icon button gets a circle).
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::NoBrush);
+    const QRectF outer = QRectF(option->rect).adjusted(kFocusRingWidth / 2, kFocusRingWidth / 2, -kFocusRingWidth / 2,
+                                                       -kFocusRingWidth / 2);
+    const qreal radius = qMin<qreal>(8.0, qMin(outer.width(), outer.height()) / 2.0);
+    painter->setPen(QPen(focusRingOuter(), kFocusRingWidth));
+    painter->drawRoundedRect(outer, radius, radius);
+    const QRectF inner = outer.adjusted(kFocusRingWidth, kFocusRingWidth, -kFocusRingWidth, -kFocusRingWidth);
+    const qreal innerRadius = qMax<qreal>(0.0, radius - kFocusRingWidth);
+    painter->setPen(QPen(focusRingInner(), kFocusRingWidth));
+    painter->drawRoundedRect(inner, innerRadius, innerRadius);
+    painter->restore();
+}
 
 QString AppStyle::shownText(QString text) {
     return text.replace(QLatin1Char('\t'), QLatin1Char(' '));

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/module_missing_view.h"
@@ -17,6 +18,7 @@ constexpr int kMaxTextWidth = 420;
 
 VideoErrorView::VideoErrorView(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("videoError"));
+    Accessibility::announceWhenShown(this);
     m_message = appText(AppTextStyle::workSans14pxRegular(), nullptr, {.colour = AppTheme::colors().white()});
     m_message->setObjectName(QStringLiteral("videoErrorMessage"));
     m_message->setAlignment(Qt::AlignCenter);

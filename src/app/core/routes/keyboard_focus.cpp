@@ -1,21 +1,18 @@
 #include "core/routes/keyboard_focus.h"
 
-#include <QAbstractButton>
 #include <QAbstractSpinBox>
-#include <QApplication>
+#include <QEvent>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTextEdit>
-
-#include "core/design_system/app_theme.h"
 
 namespace {
 
-// The rounded outline: the theme's primary colour, inside the widget's edge.
+// Laid over the widget; the style draws the ring.
 class FocusMark final : public QWidget {
 public:
     explicit FocusMark(QWidget *target) : QWidget(target) {
@@ -29,11 +26,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal radius = qMin<qreal>(8.0, qMin(width(), height()) / 2.0);
-        painter.setPen(QPen(AppTheme::primary(), 2.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
+        QStyleOptionFocusRect option;
+        option.initFrom(parentWidget());
+        option.rect = rect();
+        option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+        option.backgroundColor = parentWidget()->palette().color(parentWidget()->backgroundRole());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
 };
 
@@ -45,9 +43,7 @@ bool isTextField(const QWidget *widget) {
 
 } // namespace
 
-KeyboardFocus::KeyboardFocus(QWidget *scope) : QObject(scope), m_scope(scope) {
-    qApp->installEventFilter(this);
-}
+KeyboardFocus::KeyboardFocus(QWidget *scope) : QObject(scope) {}
 
 KeyboardFocus::~KeyboardFocus() {
     delete m_mark.data();
@@ -55,12 +51,6 @@ KeyboardFocus::~KeyboardFocus() {
 
 QWidget *KeyboardFocus::markedWidget() const {
     return m_mark.isNull() ? nullptr : m_mark->parentWidget();
-}
-
-bool KeyboardFocus::inScope(const QObject *object) const {
-    if (m_scope.isNull() || !object->isWidgetType()) return false;
-    const auto *widget = static_cast<const QWidget *>(object);
-    return widget != m_scope && m_scope->isAncestorOf(widget);
 }
 
 void KeyboardFocus::markWidget(QWidget *widget) {
@@ -79,41 +69,25 @@ void KeyboardFocus::unmark() {
     delete m_mark.data();
 }
 
-bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
-    switch (event->type()) {
-    case QEvent::FocusIn: {
-        if (!inScope(watched)) break;
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+void KeyboardFocus::focusChanged(QWidget *widget, const QFocusEvent *event) {
+    const Qt::FocusReason reason = event->reason();
+    if (event->type() == QEvent::FocusIn) {
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
-            markWidget(static_cast<QWidget *>(watched));
+            markWidget(widget);
         else if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             unmark();
-        break;
+    } else if (event->type() == QEvent::FocusOut && widget == markedWidget() &&
+               reason != Qt::ActiveWindowFocusReason) {
+        unmark();
     }
-    case QEvent::FocusOut:
-        if (watched == markedWidget() &&
-            static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
-            unmark();
-        break;
-    case QEvent::Resize:
-        if (watched == markedWidget()) m_mark->setGeometry(static_cast<QWidget *>(watched)->rect());
-        break;
-    case QEvent::ChildAdded:
+}
+
+bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != markedWidget()) return false;
+    if (event->type() == QEvent::Resize)
+        m_mark->setGeometry(static_cast<QWidget *>(watched)->rect());
+    else if (event->type() == QEvent::ChildAdded)
         // A child laid over the widget later would hide the mark.
-        if (watched == markedWidget()) m_mark->raise();
-        break;
-    case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->isAutoRepeat() ||
-            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !inScope(watched))
-            break;
-        auto *button = qobject_cast<QAbstractButton *>(watched);
-        if (button == nullptr || !button->isEnabled() || !button->hasFocus()) break;
-        button->click();
-        return true;
-    }
-    default:
-        break;
-    }
+        m_mark->raise();
     return false;
 }

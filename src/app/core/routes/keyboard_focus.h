@@ -3,20 +3,27 @@
 #include <QPointer>
 #include <QWidget>
 
+class QFocusEvent;
+
 // The keyboard's share of the navigator's pages: a mark round the widget
 // the keyboard moved the focus to (Tab, Shift+Tab, a shortcut), none when a
-// click did, and Enter presses a focused button as Space does.
+// click or the app did.
 //
-// The mark is a child of the focused widget, drawn over it inside its edge,
-// so it scrolls, clips and goes with it; it takes no clicks. Text fields
-// show their own focused border instead.
+// The mark is a child of the focused widget laid over it, so it scrolls,
+// clips and goes with it; it takes no clicks. The style draws it (the focus
+// frame primitive, in its keyboard state) as a ring of two tones that
+// stands out on any fill and any page. Text fields show their own focused
+// border instead.
 class KeyboardFocus : public QObject {
     Q_OBJECT
 
 public:
-    // Watches the widgets inside `scope`.
+    // Marks widgets inside `scope`; the navigator hands it the focus
+    // changes its application filter sees.
     explicit KeyboardFocus(QWidget *scope);
     ~KeyboardFocus() override;
+
+    void focusChanged(QWidget *widget, const QFocusEvent *event);
 
     // The widget that carries the mark, or nullptr.
     QWidget *markedWidget() const;
@@ -28,8 +35,6 @@ protected:
 private:
     void markWidget(QWidget *widget);
     void unmark();
-    bool inScope(const QObject *object) const;
 
-    QPointer<QWidget> m_scope;
     QPointer<QWidget> m_mark;
 };

@@ -7,9 +7,10 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScrollArea>
-#include <QTextEdit>
 #include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTextEdit>
 #include <QUrl>
 
 #include "core/routes/keyboard_focus.h"
@@ -27,11 +28,14 @@ Navigator::Navigator(state::Container &container, std::vector<AppRoute> routes, 
         handle->attach(this, this);
         m_handle = handle;
     }
+    m_keyboardFocus = new KeyboardFocus(this);
     add(makePage(initialRoute, {}), false);
-    // The mouse's back button goes to whatever widget is under the pointer,
-    // which may take every button; it is watched before any widget sees it.
     qApp->installEventFilter(this);
-    new KeyboardFocus(this);
+    // A field would take Alt+Left as a move of its cursor; a shortcut comes
+    // first wherever the focus is. Esc goes to the focused widget first
+    // (keyPressEvent).
+    for (const QKeySequence &keys : {QKeySequence(Qt::AltModifier | Qt::Key_Left), QKeySequence(Qt::Key_Back)})
+        new QShortcut(keys, this, this, [this] { goBack(); }, Qt::WidgetWithChildrenShortcut);
 }
 
 Navigator::~Navigator() {
@@ -411,7 +415,10 @@ bool Navigator::focusNextPrevChild(bool next) {
     else
         to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
     QWidget *candidate = stops[to];
-    candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    const Qt::FocusReason reason =
+        !m_tabKeyDown ? Qt::OtherFocusReason : (next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    m_tabKeyDown = false;
+    candidate->setFocus(reason);
     for (QWidget *w = candidate->parentWidget(); w != nullptr && w != top; w = w->parentWidget())
         if (auto *scroll = qobject_cast<QScrollArea *>(w)) scroll->ensureWidgetVisible(candidate, 16, 16);
     return true;
@@ -455,26 +462,54 @@ void Navigator::keyPressEvent(QKeyEvent *event) {
 }
 
 bool Navigator::eventFilter(QObject *watched, QEvent *event) {
+    if (!watched->isWidgetType()) return false;
+    auto *widget = static_cast<QWidget *>(watched);
     const QEvent::Type type = event->type();
-    // Alt+Left and the back key mean back wherever the focus is (a field
-    // would take Alt+Left as a move of its cursor); Esc goes to the focused
-    // widget first and reaches keyPressEvent when nothing took it.
-    if (type == QEvent::KeyPress && watched->isWidgetType()) {
+    switch (type) {
+    case QEvent::KeyPress: {
+        if (widget != this && !isAncestorOf(widget)) return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape || !isBackKey(key)) return false;
-        auto *widget = static_cast<QWidget *>(watched);
-        if (widget != this && !isAncestorOf(widget)) return false;
-        return goBack();
-    }
-    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-         type == QEvent::MouseButtonDblClick) &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::BackButton && watched->isWidgetType()) {
-        auto *widget = static_cast<QWidget *>(watched);
-        if (widget != this && !isAncestorOf(widget)) return false;
-        if (type == QEvent::MouseButtonPress) goBack();
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            m_tabKeyDown = !(modifiers & (Qt::ControlModifier | Qt::AltModifier));
+            return false;
+        }
+        m_tabKeyDown = false;
+        // Enter presses a focused button as Space does; a held key presses
+        // it once.
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || modifiers != Qt::NoModifier)
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        if (button == nullptr || !button->isEnabled() || !button->hasFocus()) return false;
+        if (!key->isAutoRepeat()) button->click();
         return true;
     }
-    return false;
+    case QEvent::KeyRelease:
+        m_tabKeyDown = false;
+        return false;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (widget != this && isAncestorOf(widget))
+            m_keyboardFocus->focusChanged(widget, static_cast<QFocusEvent *>(event));
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::BackButton) {
+            if (type == QEvent::MouseButtonPress) m_tabKeyDown = false;
+            return false;
+        }
+        if (widget != this && !isAncestorOf(widget)) return false;
+        // With nothing to go back to, the button is the widget's (and the
+        // system's) again.
+        if (type == QEvent::MouseButtonPress) m_backPressTaken = goBack();
+        const bool taken = m_backPressTaken;
+        if (type == QEvent::MouseButtonRelease) m_backPressTaken = false;
+        return taken;
+    }
+    default:
+        return false;
+    }
 }
 
 void Navigator::restUnderFade(QWidget *widget) {

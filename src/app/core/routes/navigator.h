@@ -10,6 +10,7 @@
 #include "core/routes/app_route.h"
 #include "core/routes/app_router.h"
 
+class KeyboardFocus;
 class PageResult;
 class QAbstractButton;
 class QKeyEvent;
@@ -87,13 +88,16 @@ public:
     void finishTransitions();
 
     // The back rule of the keyboard and the mouse (Esc when no focused widget
-    // took it, Alt+Left, the back key, the mouse's back button):
-    // a dismissible overlay on top closes; a page presses its back control,
-    // the one its app bar shows. False when there is nothing to go back with.
+    // took it, Alt+Left and the back key as the window's shortcuts, the
+    // mouse's back button): a dismissible overlay on top closes; a page
+    // presses its back control, the one its app bar shows. False when there
+    // is nothing to go back with (a hidden arrow is no back control).
     bool goBack();
     // Marks `button` as its page's back control for goBack.
     static void markBackControl(QAbstractButton *button);
     static bool isBackKey(const QKeyEvent *event);
+
+    KeyboardFocus *keyboardFocus() const { return m_keyboardFocus; }
 
     // For a widget with a graphics effect that shows while its page fades:
     // Qt cannot draw an effect within the fade's own, so it rests until the
@@ -105,6 +109,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // The one filter of the whole application: the mouse's back button (the
+    // widget under the pointer may take every button), the focus changes
+    // the keyboard's mark follows, and Enter on a focused button.
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Tab and Shift+Tab stay within the page on top (a dialog keeps them)
     // and go in reading order, lines from the top, each from its start
@@ -140,4 +147,11 @@ private:
     std::vector<Page> m_stack;
     // Pages off the stack still on display until a fade ends.
     std::vector<QPointer<QWidget>> m_leaving;
+    KeyboardFocus *m_keyboardFocus = nullptr;
+    // A Tab key press is being delivered: the focus it moves is the
+    // keyboard's. Qt also moves the focus on when a focused widget is
+    // hidden, through the same call; that move is no one's Tab.
+    bool m_tabKeyDown = false;
+    // The mouse's back button press went back: its release is taken too.
+    bool m_backPressTaken = false;
 };

@@ -5,11 +5,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "core/widgets/accessibility.h"
+
 OverlayPage::OverlayPage(QWidget *content, OverlayOptions options, QWidget *parent)
     : QWidget(parent), m_content(content), m_options(options) {
     m_content->setParent(this);
     m_content->show();
     setFocusPolicy(Qt::StrongFocus);
+    // Named by its content's first line (a dialog's title).
+    Accessibility::setRole(this, QAccessible::Dialog);
     placeContent();
 }
 

@@ -7,9 +7,11 @@
 #include "core/design_system/app_theme.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigator.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/mirrored_margins.h"
+#include "generated/l10n/app_localizations.h"
 
 AppBackIcon::AppBackIcon(state::Container &container, QWidget *parent) : QToolButton(parent) {
     setAutoRaise(true);
@@ -23,6 +25,7 @@ AppBackIcon::AppBackIcon(state::Container &container, QWidget *parent) : QToolBu
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_icon, 0, Qt::AlignCenter);
     Navigator::markBackControl(this);
+    Accessibility::setToolTip(this, [](const AppLocalizations &texts) { return texts.a11yBackButtonLabel(); });
     connect(this, &QToolButton::clicked, this, [&container] {
         std::shared_ptr<AppRouter> router = container.read(appRouterProvider);
         if (router->canPop())

@@ -4,6 +4,7 @@
 #include <QVariantAnimation>
 
 #include "core/design_system/app_theme.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_icon.h"
 #include "generated/l10n/app_localizations.h"
 
@@ -35,6 +36,9 @@ PasswordVisibilityToggle::PasswordVisibilityToggle(QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (AppIcon *icon : {m_hiddenIcon, m_shownIcon})
         icon->hide();
+    Accessibility::setToolTip(this, [this](const AppLocalizations &texts) {
+        return m_shown ? texts.a11yHidePasswordLabel() : texts.a11yShowPasswordLabel();
+    });
     connect(m_hiddenIcon, &AppIcon::pictureChanged, this, qOverload<>(&QWidget::update));
     connect(m_shownIcon, &AppIcon::pictureChanged, this, qOverload<>(&QWidget::update));
     m_fade->setDuration(fadeMs);
@@ -51,6 +55,7 @@ QString PasswordVisibilityToggle::iconPath() const {
 void PasswordVisibilityToggle::setTextShown(bool shown) {
     if (shown == m_shown) return;
     m_shown = shown;
+    Accessibility::refreshToolTip(this);
     const qreal from = m_shownProgress;
     m_fade->stop();
     m_fade->setStartValue(from);

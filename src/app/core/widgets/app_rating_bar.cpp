@@ -9,7 +9,9 @@
 #include <QSvgRenderer>
 
 #include "core/design_system/app_theme.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_icon.h"
+#include "generated/l10n/app_localizations.h"
 
 namespace {
 const QString starAsset = QStringLiteral("assets/icons/star_filled.svg");
@@ -25,6 +27,12 @@ AppRatingBar::AppRatingBar(double initialRating, bool readOnly, qreal itemSize,
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedSize(sizeHint());
     if (!m_readOnly) setCursor(Qt::PointingHandCursor);
+    Accessibility::setRole(this, m_readOnly ? QAccessible::StaticText : QAccessible::Slider);
+    nameRating();
+}
+
+void AppRatingBar::nameRating() {
+    setAccessibleName(AppLocalizations::of(locale()).a11yRatingValue(QString::number(m_rating, 'g', 3)));
 }
 
 QSize AppRatingBar::sizeHint() const {
@@ -101,6 +109,7 @@ void AppRatingBar::follow(const QPointF &point) {
     const double value = ratingAt(point);
     if (value == m_rating) return;
     m_rating = value;
+    nameRating();
     update();
 }
 
@@ -133,5 +142,6 @@ void AppRatingBar::mouseReleaseEvent(QMouseEvent *event) {
 
 void AppRatingBar::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LayoutDirectionChange) update();
+    if (event->type() == QEvent::LocaleChange) nameRating();
     QWidget::changeEvent(event);
 }

@@ -42,6 +42,8 @@ protected:
 
 private:
     QImage star(const QColor &color) const;
+    // "4.5 out of 5", in the widget's language.
+    void nameRating();
     void follow(const QPointF &point);
 
     double m_rating;

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "core/widgets/accessibility.h"
 #include "core/widgets/drag_gesture.h"
 #include "core/widgets/strip_arrow_button.h"
 
@@ -21,6 +22,8 @@ constexpr int kArrowInset = 8;
 
 HorizontalDragScrollArea::HorizontalDragScrollArea(QWidget *content, QWidget *parent) : QScrollArea(parent)
 {
+    // A list of tiles to assistive technology; its owner names it.
+    Accessibility::setRole(this, QAccessible::List);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_text.h"
 
 namespace {
@@ -12,6 +13,7 @@ constexpr qreal kRadius = 4;
 
 SnackBarContent::SnackBarContent(const QString &text, QColor background, const TextStyle &style, QWidget *parent)
     : QWidget(parent), m_label(new QLabel(text)), m_background(background), m_style(style) {
+    Accessibility::announceWhenShown(this);
     // Often the server's message, in either language.
     styleAppText(m_label, style);
     m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

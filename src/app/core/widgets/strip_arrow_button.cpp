@@ -5,7 +5,9 @@
 #include <QPainter>
 
 #include "core/design_system/app_theme.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_icon.h"
+#include "generated/l10n/app_localizations.h"
 
 StripArrowButton::StripArrowButton(Towards towards, QWidget *parent) : QAbstractButton(parent), m_towards(towards)
 {
@@ -19,6 +21,9 @@ StripArrowButton::StripArrowButton(Towards towards, QWidget *parent) : QAbstract
                             this);
     m_icon->setMirroredInRightToLeft(true);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Accessibility::setToolTip(this, [this](const AppLocalizations &texts) {
+        return pointsLeft() ? texts.a11yScrollLeftLabel() : texts.a11yScrollRightLabel();
+    });
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_icon, 0, Qt::AlignCenter);

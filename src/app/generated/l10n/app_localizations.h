@@ -41,6 +41,15 @@ public:
 
     QString SignInScreenEmailTextFieldLabel() const;
     QString SignInScreenPasswordTextFieldLabel() const;
+    QString a11yAddToWishlistLabel() const;
+    QString a11yBackButtonLabel() const;
+    QString a11yHidePasswordLabel() const;
+    QString a11yRatingValue(const QString &rating) const;
+    QString a11yRemoveFromWishlistLabel() const;
+    QString a11yScrollLeftLabel() const;
+    QString a11yScrollRightLabel() const;
+    QString a11yShareButtonLabel() const;
+    QString a11yShowPasswordLabel() const;
     QString appUpdateScreenInstructionLabel() const;
     QString appUpdateScreenNewUpdateAvailableTitle() const;
     QString appUpdateScreenRemindMeLaterButtonLabel() const;

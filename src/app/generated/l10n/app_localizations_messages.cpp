@@ -9,6 +9,42 @@ QString AppLocalizations::SignInScreenPasswordTextFieldLabel() const {
     return text("SignInScreenPasswordTextFieldLabel", QStringLiteral(u"Password"));
 }
 
+QString AppLocalizations::a11yAddToWishlistLabel() const {
+    return text("a11yAddToWishlistLabel", QStringLiteral(u"Add to wishlist"));
+}
+
+QString AppLocalizations::a11yBackButtonLabel() const {
+    return text("a11yBackButtonLabel", QStringLiteral(u"Back"));
+}
+
+QString AppLocalizations::a11yHidePasswordLabel() const {
+    return text("a11yHidePasswordLabel", QStringLiteral(u"Hide password"));
+}
+
+QString AppLocalizations::a11yRatingValue(const QString &rating) const {
+    return message("a11yRatingValue", QString(intl::argText(rating) + QStringLiteral(u" out of 5")), {rating});
+}
+
+QString AppLocalizations::a11yRemoveFromWishlistLabel() const {
+    return text("a11yRemoveFromWishlistLabel", QStringLiteral(u"Remove from wishlist"));
+}
+
+QString AppLocalizations::a11yScrollLeftLabel() const {
+    return text("a11yScrollLeftLabel", QStringLiteral(u"Scroll left"));
+}
+
+QString AppLocalizations::a11yScrollRightLabel() const {
+    return text("a11yScrollRightLabel", QStringLiteral(u"Scroll right"));
+}
+
+QString AppLocalizations::a11yShareButtonLabel() const {
+    return text("a11yShareButtonLabel", QStringLiteral(u"Share"));
+}
+
+QString AppLocalizations::a11yShowPasswordLabel() const {
+    return text("a11yShowPasswordLabel", QStringLiteral(u"Show password"));
+}
+
 QString AppLocalizations::appUpdateScreenInstructionLabel() const {
     return text("appUpdateScreenInstructionLabel", QStringLiteral(u"We're updating the app with new features and improvements."));
 }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "core/routes/navigator.h"
 #include "core/widgets/app_app_bar.h"
@@ -131,6 +132,54 @@ TEST_F(BackKeysTest, TheFirstPageHasNoArrowAndBackPressesDoNothing) {
         EXPECT_EQ(navigator.pageCount(), 1);
         EXPECT_EQ(navigator.currentName(), "/home");
     }
+}
+
+// A first page whose bar hides its arrow: the arrow would go to "/main",
+// so a back press that pressed it rebuilt the page.
+TEST(BackKeysFirstPage, AHiddenArrowIsNotPressedAndTheMouseButtonIsPassedOn) {
+    state::Container container;
+    Navigator navigator(container, {screenRoute<BarScreen>("/screen"), labelRoute("/main")}, QStringLiteral("/screen"));
+    navigator.resize(400, 300);
+    navigator.show();
+    navigator.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator));
+    auto *first = dynamic_cast<BarScreen *>(navigator.currentPage());
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->appBar()->backShown());
+    first->field->setFocus();
+    for (const BackPress &back : kBackPresses) {
+        SCOPED_TRACE(back.name);
+        back.press(first->field);
+        navigator.finishTransitions();
+        EXPECT_EQ(navigator.currentPage(), first);
+        EXPECT_EQ(navigator.pageCount(), 1);
+    }
+
+    // The widget under the pointer gets the mouse's back button when there
+    // is nothing to go back to.
+    struct BackButtonTaker : QWidget {
+        int presses = 0;
+        int releases = 0;
+        void mousePressEvent(QMouseEvent *event) override { presses += event->button() == Qt::BackButton; }
+        void mouseReleaseEvent(QMouseEvent *event) override { releases += event->button() == Qt::BackButton; }
+    };
+    auto *taker = new BackButtonTaker;
+    first->body()->layout()->addWidget(taker);
+    taker->show();
+    mouseBack(taker);
+    EXPECT_EQ(taker->presses, 1);
+    EXPECT_EQ(taker->releases, 1);
+    // With a page to go back to, the button is the navigator's alone.
+    (void)navigator.push(QStringLiteral("/screen"));
+    navigator.finishTransitions();
+    auto *second = dynamic_cast<BarScreen *>(navigator.currentPage());
+    ASSERT_NE(second, nullptr);
+    auto *covered = new BackButtonTaker;
+    second->body()->layout()->addWidget(covered);
+    covered->show();
+    mouseBack(covered);
+    EXPECT_EQ(navigator.currentPage(), first);
+    EXPECT_EQ(covered->presses + covered->releases, 0);
 }
 
 TEST_F(BackKeysTest, AFocusedWidgetThatTakesEscKeepsThePage) {

@@ -3,16 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/design_system/app_theme.h"
 #include "core/routes/keyboard_focus.h"
 #include "core/routes/navigator.h"
+#include "core/widgets/app_buttons.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/screen_frame.h"
 #include "generated/l10n/app_localizations.h"
@@ -52,6 +60,7 @@ protected:
         : navigator(container, {screenRoute<FormScreen>("/form"), screenRoute<FormScreen>("/next")},
                     QStringLiteral("/form")) {
         AppLocalizations::load(QStringLiteral("en"));
+        AppTheme::apply(*qApp);
         navigator.resize(400, 300);
         navigator.show();
         navigator.activateWindow();
@@ -112,6 +121,52 @@ TEST_F(KeyboardFocusTest, EnterAndSpacePressTheFocusedButton) {
     EXPECT_EQ(clicks.count(), 3);
 }
 
+TEST_F(KeyboardFocusTest, AHeldEnterPressesTheButtonOnce) {
+    FormScreen *screen = form();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Enter");
+        QSignalSpy clicks(screen->first, &QPushButton::clicked);
+        screen->first->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 5; ++i) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QStringLiteral("\r"), /*autorep=*/i > 0);
+            QApplication::sendEvent(screen->first, &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(screen->first, &release);
+        EXPECT_EQ(clicks.count(), 1);
+    }
+}
+
+// A click that makes its button go ("Mark all as read" hides itself,
+// Retry is replaced by the content): Qt moves the focus on, and that move
+// is not the keyboard's.
+TEST_F(KeyboardFocusTest, AClickThatRemovesItsButtonLeavesNoMark) {
+    const struct {
+        const char *name;
+        std::function<void(QPushButton *)> remove;
+    } removals[] = {
+        {"hidden", [](QPushButton *b) { b->hide(); }},
+        {"deleted", [](QPushButton *b) { b->deleteLater(); }},
+    };
+    for (const auto &removal : removals) {
+        SCOPED_TRACE(removal.name);
+        (void)navigator.push(QStringLiteral("/next"));
+        navigator.finishTransitions();
+        FormScreen *screen = form();
+        QPushButton *button = screen->first;
+        QObject::connect(button, &QPushButton::clicked, button, [button, &removal] { removal.remove(button); });
+        QTest::mouseClick(button, Qt::LeftButton);
+        flushDeletes();
+        EXPECT_EQ(markOn(), nullptr);
+        // The keyboard still marks where it goes next.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(markOn(), nullptr);
+        navigator.pop();
+        navigator.finishTransitions();
+        flushDeletes();
+    }
+}
+
 TEST_F(KeyboardFocusTest, TabGoesRoundThePageOnTopOnlyBothWays) {
     (void)navigator.push(QStringLiteral("/next"));
     navigator.finishTransitions();
@@ -148,6 +203,95 @@ TEST_F(KeyboardFocusTest, ADialogTakesTheKeysEnterConfirmsEscCancels) {
         flushDeletes();
         EXPECT_EQ(confirmed, confirm ? 1 : 0);
         EXPECT_EQ(navigator.pageCount(), 1);
+    }
+}
+
+// A control with a fill of its own, rounded as the app's are.
+class Swatch : public QPushButton {
+public:
+    Swatch(QColor fill, QWidget *parent) : QPushButton(parent), m_fill(fill) { setFixedSize(160, 48); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+
+private:
+    QColor m_fill;
+};
+
+double luminance(QColor c) {
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(QColor a, QColor b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The ring, from a grab of the focused control against one of it
+// unfocused: among the pixels it changed, the best contrast with the
+// control's fill and with the page must each reach 3:1.
+TEST_F(KeyboardFocusTest, TheMarkStandsOutOnTheFillAndOnThePage) {
+    const struct {
+        const char *name;
+        QColor page;
+        QColor fill; // invalid: the app's filled button
+    } cases[] = {
+        {"filled primary button", Qt::white, QColor()},
+        {"outlined button", Qt::white, Qt::white},
+        {"banner", AppTheme::primary(), AppTheme::primary().lighter(130)},
+        {"card", QColor(0xF5, 0xF5, 0xF5), Qt::white},
+        {"video controls", Qt::black, QColor(0x1E, 0x1E, 0x1E)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)navigator.push(QStringLiteral("/next"));
+        navigator.finishTransitions();
+        QWidget *body = form()->body();
+        QPalette palette = body->palette();
+        palette.setColor(QPalette::Window, c.page);
+        body->setPalette(palette);
+        body->setAutoFillBackground(true);
+        QAbstractButton *control = nullptr;
+        if (c.fill.isValid())
+            control = new Swatch(c.fill, body);
+        else
+            control = new AppFilledButton(QStringLiteral("Next"), [] {}, body);
+        control->setGeometry(40, 120, 160, 48);
+        control->show();
+        control->setFocus(Qt::OtherFocusReason);
+        const QRect around = control->geometry().adjusted(-8, -8, 8, 8);
+        const QImage before = body->grab(around).toImage();
+        const QColor fill = before.pixelColor(around.width() / 2, 8 + 6);
+        const QColor page = before.pixelColor(2, 2);
+        form()->field->setFocus();
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(markOn(), control);
+        const QImage after = body->grab(around).toImage();
+        ASSERT_EQ(before.size(), after.size());
+        int changed = 0;
+        double bestOnFill = 0, bestOnPage = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) {
+                const QColor now = after.pixelColor(x, y);
+                if (now == before.pixelColor(x, y)) continue;
+                ++changed;
+                bestOnFill = qMax(bestOnFill, contrast(now, fill));
+                bestOnPage = qMax(bestOnPage, contrast(now, page));
+            }
+        // A ring round the whole edge, not a dot.
+        EXPECT_GT(changed, 2 * (160 + 48));
+        EXPECT_GE(bestOnFill, 3.0);
+        EXPECT_GE(bestOnPage, 3.0);
+        navigator.pop();
+        navigator.finishTransitions();
+        flushDeletes();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/api/error_handler.h"
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_image.h"
@@ -19,6 +20,7 @@ constexpr int kIconSize = 24;
 
 AppErrorWidget::AppErrorWidget(std::exception_ptr error, std::function<void()> onRetry, QWidget *parent)
     : QWidget(parent), m_column(new QWidget(this)) {
+    Accessibility::announceWhenShown(this);
     // The same picture stands for every kind of error.
     m_image =
         AppImage::asset(QStringLiteral("assets/images/no_internet.png"), Qt::KeepAspectRatio, kImageSize, kImageSize);

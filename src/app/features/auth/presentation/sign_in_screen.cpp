@@ -54,8 +54,8 @@ SignInScreen::SignInScreen(state::Container &container, QWidget *parent) : Scree
 
     auto *appBar = new AppAppBar(container, nullptr, true, {}, QColor(Qt::transparent));
     appBar->setObjectName(QStringLiteral("appBar"));
-    // Shown once the screen is on the stack and a page lies below it.
-    appBar->hide();
+    // At the bottom of the stack (after Logout) its arrow leads to Explore
+    // as a guest, as a phone's back leaves for the home.
     setAppBar(appBar);
 
     auto *column = new QWidget;
@@ -168,8 +168,6 @@ SignInScreen::SignInScreen(state::Container &container, QWidget *parent) : Scree
         NorvListenOptions<std::optional<AuthResponse>>{.whenData = [this](const std::optional<AuthResponse> &answer) {
             if (answer) signedIn(*answer);
         }});
-    // For a navigator that is not shown yet, showEvent comes later.
-    QTimer::singleShot(0, this, [this] { updateAppBar(); });
 }
 
 SignInScreen::~SignInScreen() = default;
@@ -229,15 +227,6 @@ void SignInScreen::signedIn(const AuthResponse &response) {
 bool SignInScreen::hasPageBelow() const {
     const Navigator *navigator = Navigator::of(this);
     return navigator != nullptr && navigator->hasPageBelow(this);
-}
-
-void SignInScreen::updateAppBar() {
-    appBar()->setVisible(hasPageBelow());
-}
-
-void SignInScreen::showEvent(QShowEvent *event) {
-    ScreenFrame::showEvent(event);
-    updateAppBar();
 }
 
 void SignInScreen::clearFieldFocus() {

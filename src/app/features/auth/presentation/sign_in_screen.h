@@ -37,7 +37,6 @@ public:
     AppTextButton *createAccountButton() const { return m_createAccount; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -46,7 +45,6 @@ private:
     void signedIn(const AuthResponse &response);
     // True when a page lies below this one, so that it can be popped.
     bool hasPageBelow() const;
-    void updateAppBar();
     void clearFieldFocus();
 
     state::Container &m_container;

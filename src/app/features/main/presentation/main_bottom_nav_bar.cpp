@@ -10,6 +10,7 @@
 
 #include "core/design_system/app_theme.h"
 #include "core/routes/snack_bar_host.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_icon.h"
 #include "generated/l10n/app_localizations.h"
 
@@ -48,6 +49,7 @@ QList<MainNavItem> MainBottomNavBar::items() {
 }
 
 MainNavTab::MainNavTab(const MainNavItem &item, QWidget *parent) : QAbstractButton(parent), m_item(item) {
+    Accessibility::setRole(this, QAccessible::PageTab);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     const BottomNavigationTheme &theme = AppTheme::current().bottomNavigation;
@@ -106,34 +108,8 @@ QSize MainNavTab::sizeHint() const {
 }
 
 void MainNavTab::paintEvent(QPaintEvent *) {
-    // Only the focus frame: a tap shows no ink.
-    if (!focusRingShown()) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor ring = AppTheme::current().bottomNavigation.selectedColor;
-    ring.setAlpha(90);
-    painter.setPen(QPen(ring, 1.5));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 8, 8);
-}
-
-void MainNavTab::focusInEvent(QFocusEvent *event) {
-    switch (event->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-        // Qt marks the window when a key moved the focus; a widget that went
-        // away hands its focus on with a Tab reason too, unmarked.
-        m_keyboardFocus = window()->testAttribute(Qt::WA_KeyboardFocusChange);
-        break;
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-        // The focus comes back to where it was: so does the ring, or not.
-        break;
-    default:
-        m_keyboardFocus = false;
-        break;
-    }
-    QAbstractButton::focusInEvent(event);
+    // Nothing: a tap shows no ink, and the navigator marks the keyboard's
+    // focus.
 }
 
 void MainNavTab::changeEvent(QEvent *event) {
@@ -146,6 +122,7 @@ void MainNavTab::retranslate() {
 }
 
 MainBottomNavBar::MainBottomNavBar(QWidget *parent) : QWidget(parent) {
+    Accessibility::setRole(this, QAccessible::PageTabList);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, kShadow, 0, 0);
     layout->setSpacing(0);

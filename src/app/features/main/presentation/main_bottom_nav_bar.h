@@ -19,6 +19,8 @@ struct MainNavItem {
 // One tab of the bar: the icon above the label, no ripple.
 class MainNavTab : public QAbstractButton {
     Q_OBJECT
+    // Read as the page tab's selected state.
+    Q_PROPERTY(bool selected READ isSelected)
 
 public:
     MainNavTab(const MainNavItem &item, QWidget *parent = nullptr);
@@ -27,22 +29,18 @@ public:
     bool isSelected() const { return m_selected; }
     AppIcon *shownIcon() const;
     QString label() const;
-    // The focus ring shows only while the keyboard put the focus here.
-    bool focusRingShown() const { return hasFocus() && m_keyboardFocus; }
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void retranslate();
 
     MainNavItem m_item;
     bool m_selected = false;
-    bool m_keyboardFocus = false;
     AppIcon *m_plain;
     AppIcon *m_highlighted;
     QLabel *m_label;

@@ -2,18 +2,16 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_icon.h"
-#include "core/widgets/key_activation.h"
 
 ProfileMenuOptionItem::ProfileMenuOptionItem(const QString &label, const QString &iconPath, QWidget *trailing,
                                              std::optional<QColor> iconColor, std::optional<QColor> textColor,
                                              std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent), m_iconPath(iconPath), m_iconColor(iconColor.value_or(AppTheme::colors().gray800())),
-      m_textColor(textColor.value_or(AppTheme::colors().gray800())), m_trailing(trailing), m_onTap(std::move(onTap)),
+    : TapArea(std::move(onTap), parent), m_iconPath(iconPath), m_iconColor(iconColor.value_or(AppTheme::colors().gray800())),
+      m_textColor(textColor.value_or(AppTheme::colors().gray800())), m_trailing(trailing),
       m_label(new QLabel(this)) {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
@@ -32,10 +30,6 @@ ProfileMenuOptionItem::ProfileMenuOptionItem(const QString &label, const QString
     row->addStretch(1);
     if (m_trailing != nullptr) row->addWidget(m_trailing, 0, Qt::AlignVCenter);
 
-    if (m_onTap) {
-        setCursor(Qt::PointingHandCursor);
-        KeyActivation::attach(this, m_onTap);
-    }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -45,19 +39,4 @@ QString ProfileMenuOptionItem::label() const {
 
 void ProfileMenuOptionItem::setLabel(const QString &label) {
     m_label->setText(label);
-}
-
-void ProfileMenuOptionItem::mousePressEvent(QMouseEvent *event) {
-    m_pressed = event->button() == Qt::LeftButton && m_onTap;
-    QWidget::mousePressEvent(event);
-}
-
-void ProfileMenuOptionItem::mouseReleaseEvent(QMouseEvent *event) {
-    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    QWidget::mouseReleaseEvent(event);
-    if (!tap) return;
-    // A copy: the callback may navigate away and take this row with it.
-    const auto onTap = m_onTap;
-    onTap();
 }

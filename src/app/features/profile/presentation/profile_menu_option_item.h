@@ -5,7 +5,7 @@
 
 #include <QColor>
 #include <QString>
-#include <QWidget>
+#include "core/widgets/tap_area.h"
 
 class AppIcon;
 class QLabel;
@@ -13,7 +13,7 @@ class QLabel;
 // One row of the profile menu: the icon, the label and an optional trailing
 // control at the end. The whole row, its empty parts included, takes a tap;
 // the trailing control keeps its own clicks.
-class ProfileMenuOptionItem final : public QWidget {
+class ProfileMenuOptionItem final : public TapArea {
     Q_OBJECT
 
 public:
@@ -28,18 +28,11 @@ public:
     QColor iconColor() const { return m_iconColor; }
     QColor textColor() const { return m_textColor; }
     QWidget *trailing() const { return m_trailing; }
-    bool tappable() const { return bool(m_onTap); }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString m_iconPath;
     QColor m_iconColor;
     QColor m_textColor;
     QWidget *m_trailing;
-    std::function<void()> m_onTap;
     QLabel *m_label;
-    bool m_pressed = false;
 };

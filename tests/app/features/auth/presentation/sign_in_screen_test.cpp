@@ -310,13 +310,47 @@ TEST_F(SignInScreenTest, AfterAGoSuccessLandsOnMain) {
     h.navigator->go(QStringLiteral("/sign_in"));
     h.settle();
     ASSERT_NE(h.screen(), nullptr);
-    EXPECT_FALSE(h.screen()->appBar()->isVisible());
+    EXPECT_TRUE(h.screen()->appBar()->isVisible());
 
     h.fill(QStringLiteral("salma@example.com"), QStringLiteral("secret1"));
     ASSERT_TRUE(h.loginAndWait());
     EXPECT_EQ(h.navigator->currentName(), "/main");
     EXPECT_EQ(h.navigator->pageCount(), 1);
     EXPECT_TRUE(h.signedIn());
+}
+
+// After Logout or a "Back To Login" the sign-in is the only page: each way
+// back leads to Explore as a guest, none is a dead end.
+TEST_F(SignInScreenTest, AtTheBottomOfTheStackEachWayBackGoesToMainAsAGuest) {
+    const struct {
+        const char *name;
+        std::function<void(SignInScreen *)> press;
+    } ways[] = {
+        {"the arrow", [](SignInScreen *s) { QTest::mouseClick(s->appBar()->backIcon(), Qt::LeftButton); }},
+        {"Esc", [](SignInScreen *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"Alt+Left", [](SignInScreen *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier); }},
+        {"the mouse's back button",
+         [](SignInScreen *s) {
+             QTest::mousePress(s->emailField(), Qt::BackButton);
+             QTest::mouseRelease(s->emailField(), Qt::BackButton);
+         }},
+    };
+    Harness h(server, QStringLiteral("/home"));
+    h.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.window.get()));
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        h.navigator->go(QStringLiteral("/sign_in"));
+        h.settle();
+        ASSERT_NE(h.screen(), nullptr);
+        ASSERT_EQ(h.navigator->pageCount(), 1);
+        ASSERT_TRUE(h.screen()->appBar()->backShown());
+        way.press(h.screen());
+        h.settle();
+        EXPECT_EQ(h.navigator->currentName(), "/main");
+        EXPECT_EQ(h.navigator->pageCount(), 1);
+        EXPECT_FALSE(h.signedIn());
+    }
 }
 
 TEST_F(SignInScreenTest, ARejectedSignInShowsTheServerTextAndKeepsEverything) {

@@ -6,10 +6,13 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/routes/keyboard_focus.h"
+#include "core/routes/navigator.h"
 #include "core/routes/snack_bar_host.h"
 #include "core/utils/snack_bars.h"
 #include "state/clock.h"
 #include "features/main/presentation/main_bottom_nav_bar.h"
+#include "support/navigation_test_support.h"
 #include "support/widgets_test_support.h"
 
 namespace {
@@ -34,7 +37,7 @@ protected:
     // The ring's top edge, in the middle of the tab.
     static bool ringPainted(MainNavTab *tab) {
         const QImage image = tab->grab().toImage();
-        const QColor top(image.pixel(image.width() / 2, 2));
+        const QColor top(image.pixel(image.width() / 2, 1));
         return top != QColor(Qt::white) && top.alpha() != 0;
     }
 };
@@ -59,38 +62,49 @@ TEST_F(MainBottomNavBarTest, TheSelectedLabelIsPrimaryTheOthersGray700) {
 }
 
 // Focus that the window hands over when it opens (as after a restart) shows
-// no ring; the ring follows the keyboard once it moves the focus.
+// no ring; the navigator's ring follows the keyboard once it moves the focus.
 TEST_F(MainBottomNavBarTest, OnlyFocusTheKeyboardMovedShowsARing) {
-    QWidget window;
-    auto *column = new QVBoxLayout(&window);
-    auto *bar = new MainBottomNavBar(&window);
-    auto *field = new QLineEdit(&window);
-    column->addWidget(bar);
-    column->addWidget(field);
-    window.resize(390, 160);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    if (!bar->tab(0)->hasFocus()) bar->tab(0)->setFocus(Qt::ActiveWindowFocusReason);
+    state::Container container;
+    MainBottomNavBar *bar = nullptr;
+    QLineEdit *field = nullptr;
+    Navigator navigator(container,
+                        {{"/bar", "/bar",
+                          [&](state::Container &, const RouteRequest &) -> QWidget * {
+                              auto *page = new QWidget;
+                              page->setAutoFillBackground(true);
+                              auto *column = new QVBoxLayout(page);
+                              bar = new MainBottomNavBar(page);
+                              field = new QLineEdit(page);
+                              column->addWidget(bar);
+                              column->addWidget(field);
+                              return page;
+                          }}},
+                        QStringLiteral("/bar"));
+    const auto ringOn = [&](MainNavTab *tab) { return navigator.keyboardFocus()->markedWidget() == tab; };
+    navigator.resize(390, 160);
+    navigator.show();
+    navigator.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator));
+    bar->tab(0)->setFocus(Qt::ActiveWindowFocusReason);
     ASSERT_TRUE(bar->tab(0)->hasFocus());
-    EXPECT_FALSE(bar->tab(0)->focusRingShown());
+    EXPECT_FALSE(ringOn(bar->tab(0)));
     EXPECT_FALSE(ringPainted(bar->tab(0)));
 
-    QTest::keyClick(&window, Qt::Key_Tab);
+    QTest::keyClick(bar->tab(0), Qt::Key_Tab);
     ASSERT_TRUE(bar->tab(1)->hasFocus());
-    EXPECT_TRUE(bar->tab(1)->focusRingShown());
+    EXPECT_TRUE(ringOn(bar->tab(1)));
     EXPECT_TRUE(ringPainted(bar->tab(1)));
     EXPECT_FALSE(ringPainted(bar->tab(0)));
 
     // A click elsewhere takes the focus, and the ring with it.
     QTest::mouseClick(field, Qt::LeftButton);
     ASSERT_TRUE(field->hasFocus());
-    EXPECT_FALSE(bar->tab(1)->focusRingShown());
+    EXPECT_FALSE(ringOn(bar->tab(1)));
     EXPECT_FALSE(ringPainted(bar->tab(1)));
 
     // Focus put there by the program, not by a key, shows none either.
     bar->tab(2)->setFocus(Qt::OtherFocusReason);
-    EXPECT_FALSE(bar->tab(2)->focusRingShown());
+    EXPECT_FALSE(ringOn(bar->tab(2)));
 }
 
 TEST_F(MainBottomNavBarTest, ASnackBarStandsAboveTheBar) {

@@ -22,7 +22,6 @@
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_image.h"
 #include "core/widgets/image_cache.h"
-#include "core/widgets/key_activation.h"
 #include "features/courses/models/video_preview.h"
 #include "features/courses/presentation/details/course_details_notifier.h"
 #include "features/courses/presentation/details/translated_label.h"
@@ -102,7 +101,7 @@ private:
 
 CourseCoverBackground::CourseCoverBackground(state::Container &container, std::shared_ptr<const Course> course,
                                              QWidget *parent)
-    : QWidget(parent), m_container(container), m_course(std::move(course))
+    : TapArea({}, parent), m_container(container), m_course(std::move(course))
 {
     setObjectName(QStringLiteral("courseCover"));
     setFixedHeight(kHeight);
@@ -112,10 +111,9 @@ CourseCoverBackground::CourseCoverBackground(state::Container &container, std::s
     stack->setContentsMargins(0, 0, 0, 0);
 
     const bool video = m_course->hasVideo();
-    if (video) KeyActivation::attach(this, [this] { play(); });
+    if (video) setOnTap([this] { play(); });
     auto *shade = new CourseCoverShade(video);
     if (video) {
-        setCursor(Qt::PointingHandCursor);
         auto *column = new QVBoxLayout(shade);
         column->setSpacing(12);
         column->addStretch(1);
@@ -144,18 +142,6 @@ void CourseCoverBackground::play()
     if (!intro)
         return;
     (void)m_container.read(appRouterProvider)->push(QStringLiteral("/course_video_player"), *intro);
-}
-
-// Taking the press makes the release come back here.
-void CourseCoverBackground::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void CourseCoverBackground::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        play();
 }
 
 CourseDetailsSliverAppBar::CourseDetailsSliverAppBar(state::Container &container, const QString &slug,

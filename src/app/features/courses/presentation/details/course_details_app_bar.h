@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/tap_area.h"
+
 #include <memory>
 
 #include <QPointer>
@@ -21,7 +23,7 @@ class QScrollArea;
 // With an introduction video it is dimmed, shows a play button and "Preview
 // This Course", and a click anywhere on it opens the player with the video
 // and its qualities; without one it does not react.
-class CourseCoverBackground final : public QWidget {
+class CourseCoverBackground final : public TapArea {
     Q_OBJECT
 
 public:
@@ -33,10 +35,6 @@ public:
     QLabel *previewLabel() const { return m_preview; }
     // Pushes the player; does nothing without a video.
     void play();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     state::Container &m_container;

@@ -11,7 +11,6 @@
 #include "core/utils/shown_text.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
-#include "core/widgets/key_activation.h"
 #include "features/courses/presentation/details/course_details_notifier.h"
 #include "features/courses/presentation/widgets/lesson_shadow_container.h"
 #include "features/courses/presentation/details/translated_label.h"
@@ -68,34 +67,19 @@ QWidget *lessonRowContent(const LessonRow &row)
 } // namespace
 
 LessonRowWidget::LessonRowWidget(state::Container &container, LessonRow row, QWidget *parent)
-    : QWidget(parent), m_container(container), m_row(std::move(row))
+    : TapArea({}, parent), m_container(container), m_row(std::move(row))
 {
     setObjectName(QStringLiteral("lessonRow"));
-    if (m_row.preview) {
-        setCursor(Qt::PointingHandCursor);
-        KeyActivation::attach(this, [this] { click(); });
-    }
+    if (m_row.preview) setOnTap([this] { openPreview(); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new LessonShadowContainer(lessonRowContent(m_row)));
 }
 
-void LessonRowWidget::click()
+void LessonRowWidget::openPreview()
 {
     if (m_row.preview)
         (void)m_container.read(appRouterProvider)->push(QStringLiteral("/course_video_player"), *m_row.preview);
-}
-
-// Taking the press makes the release come back here.
-void LessonRowWidget::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void LessonRowWidget::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        click();
 }
 
 CourseLessonsSection::CourseLessonsSection(state::Container &container, const QString &slug, QWidget *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/tap_area.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -16,20 +18,17 @@ template <class T> class AsyncStateWidget;
 // One lecture or quiz row of the details' lesson list, in its card: dark
 // when the lecture may be previewed, light otherwise. A click plays the
 // preview when the row has one and does nothing otherwise.
-class LessonRowWidget final : public QWidget {
+class LessonRowWidget final : public TapArea {
     Q_OBJECT
 
 public:
     LessonRowWidget(state::Container &container, LessonRow row, QWidget *parent = nullptr);
 
     const LessonRow &row() const { return m_row; }
-    void click();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void openPreview();
+
     state::Container &m_container;
     LessonRow m_row;
 };

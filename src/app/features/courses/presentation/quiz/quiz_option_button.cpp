@@ -6,6 +6,7 @@
 
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_text.h"
 
 namespace {
@@ -22,6 +23,8 @@ QuizOptionButton::QuizOptionButton(const QString &text, QWidget *parent)
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setAccessibleName(text);
+    // One choice of its question's group.
+    Accessibility::setRole(this, QAccessible::RadioButton);
     m_mark->setFixedSize(kMarkSize, kMarkSize);
     m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label->setTextFormat(Qt::PlainText);

@@ -9,6 +9,7 @@
 #include "core/design_system/app_theme.h"
 #include "core/extensions/screen_ref_extension.h"
 #include "core/routes/app_router.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_icon.h"
@@ -136,6 +137,9 @@ QWidget *QuizScreen::buildQuestion(const QuizQuestion &question, int index)
     title->setObjectName(QStringLiteral("questionTitle"));
     title->setText(QStringLiteral("%1- %2").arg(index + 1).arg(question.question));
     rows->addWidget(title);
+    // The options are read as one group, named by the question.
+    Accessibility::setRole(content, QAccessible::Grouping);
+    content->setAccessibleName(title->text());
 
     const std::optional<QString> *choices[] = {&question.option1, &question.option2, &question.option3,
                                              &question.option4};

@@ -5,11 +5,13 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/widgets/tap_area.h"
+
 class QLabel;
 
 // One of the viewing screen's two action cards: a 28-pixel icon and a bold
 // title; a click anywhere on it runs its action.
-class CourseActionCard final : public QWidget {
+class CourseActionCard final : public TapArea {
     Q_OBJECT
 
 public:
@@ -19,11 +21,6 @@ public:
     QLabel *titleLabel() const { return m_title; }
     void setTitle(const QString &title);
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     QLabel *m_title;
-    std::function<void()> m_onTap;
 };

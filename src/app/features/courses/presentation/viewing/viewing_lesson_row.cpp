@@ -7,20 +7,15 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
-#include "core/widgets/key_activation.h"
 #include "core/widgets/app_icon.h"
 
 ViewingLessonRow::ViewingLessonRow(QWidget *card, std::function<void()> onTap, std::optional<qint64> lectureId,
                                    QWidget *parent)
-    : QWidget(parent), m_card(card), m_onTap(std::move(onTap)), m_lectureId(lectureId) {
+    : TapArea(std::move(onTap), parent), m_card(card), m_lectureId(lectureId) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kOutline, kOutline, kOutline, kOutline);
     layout->addWidget(card);
-    if (m_onTap) {
-        setCursor(Qt::PointingHandCursor);
-        KeyActivation::attach(this, m_onTap);
-    } else
-        showUnavailable();
+    if (!tappable()) showUnavailable();
 }
 
 void ViewingLessonRow::showUnavailable() {
@@ -64,24 +59,6 @@ void ViewingLessonRow::paintEvent(QPaintEvent *) {
     painter.setBrush(Qt::NoBrush);
     const qreal half = kOutline / 2.0;
     painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 12, 12);
-}
-
-void ViewingLessonRow::mousePressEvent(QMouseEvent *event) {
-    // Taken, so that the release comes here too.
-    if (event->button() == Qt::LeftButton && m_onTap) {
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void ViewingLessonRow::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) {
-        event->accept();
-        m_onTap();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
 }
 
 OwnClickArea::OwnClickArea(QWidget *child, QWidget *parent) : QWidget(parent) {

@@ -5,12 +5,14 @@
 
 #include <QWidget>
 
+#include "core/widgets/tap_area.h"
+
 // One row of the viewing screen's lesson list: its card, outlined while it
 // is the lecture playing, and a click anywhere on it (outside its own
 // buttons) runs its action. A row without an action (a meeting without a
 // link, a lesson without its file) is drawn unavailable, in the theme's
 // disabled colour, and takes no clicks; its own buttons keep working.
-class ViewingLessonRow final : public QWidget {
+class ViewingLessonRow final : public TapArea {
     Q_OBJECT
 
 public:
@@ -22,7 +24,7 @@ public:
                      QWidget *parent = nullptr);
 
     std::optional<qint64> lectureId() const { return m_lectureId; }
-    bool available() const { return static_cast<bool>(m_onTap); }
+    bool available() const { return tappable(); }
     QWidget *card() const { return m_card; }
     bool current() const { return m_current; }
     void setCurrent(bool current);
@@ -30,15 +32,12 @@ public:
     QColor outlineColor() const;
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void showUnavailable();
 
     QWidget *m_card;
-    std::function<void()> m_onTap;
     std::optional<qint64> m_lectureId;
     bool m_current = false;
 };

@@ -9,7 +9,7 @@
 #include "core/widgets/app_icon.h"
 #include "core/utils/shown_text.h"
 #include "core/widgets/app_text.h"
-#include "core/widgets/key_activation.h"
+#include "core/widgets/tap_area.h"
 #include "features/courses/presentation/widgets/lazy_rows.h"
 
 namespace {
@@ -18,25 +18,9 @@ const QString kSectionExpandedIcon = QStringLiteral("assets/icons/remove.svg");
 const QString kSectionCollapsedIcon = QStringLiteral("assets/icons/add.svg");
 
 // The title row: a click anywhere on it toggles the tile.
-class SectionTileHeader final : public QWidget {
+class SectionTileHeader final : public TapArea {
 public:
-    explicit SectionTileHeader(std::function<void()> onClick) : m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-        KeyActivation::attach(this, m_onClick);
-    }
-
-protected:
-    // Taking the press makes the release come back here.
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
+    explicit SectionTileHeader(std::function<void()> onClick) : TapArea(std::move(onClick)) {}
 };
 
 } // namespace

@@ -80,7 +80,8 @@ private:
 
 namespace {
 
-// The bell as a button: it holds the badge and draws only a focus ring.
+// The bell as a button: it holds the badge; the navigator marks the
+// keyboard's focus on it.
 class BellButton final : public QAbstractButton {
 public:
     BellButton(state::Container &container, QWidget *parent) : QAbstractButton(parent)
@@ -94,15 +95,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!hasFocus())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(AppTheme::primary(), 1.5));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-    }
+    void paintEvent(QPaintEvent *) override {}
 };
 
 } // namespace

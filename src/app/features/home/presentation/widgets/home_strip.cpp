@@ -63,6 +63,7 @@ HomeStrip::HomeStrip(const QString &title, std::function<void()> onSeeAll, QList
     content->setFixedHeight(rowHeight);
     m_row = new HorizontalDragScrollArea(content, this);
     m_row->setObjectName(QStringLiteral("homeStripRow"));
+    m_row->setAccessibleName(title);
     m_row->setFixedHeight(rowHeight);
     column->addWidget(m_row);
 }

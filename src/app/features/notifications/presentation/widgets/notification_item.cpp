@@ -2,22 +2,18 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
 #include "core/utils/date_formatter.h"
-#include "core/widgets/key_activation.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/soft_shadow_container.h"
 
 NotificationItem::NotificationItem(Notification notification, const DateFormatter &formatter,
                                    std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent), m_notification(std::move(notification)), m_onTap(std::move(onTap))
+    : TapArea(std::move(onTap), parent), m_notification(std::move(notification))
 {
     setObjectName(QStringLiteral("notificationItem"));
-    setCursor(Qt::PointingHandCursor);
-    if (m_onTap) KeyActivation::attach(this, m_onTap);
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
@@ -52,9 +48,3 @@ NotificationItem::NotificationItem(Notification notification, const DateFormatte
     layout->addWidget(new SoftShadowContainer(content, QMargins(16, 16, 16, 16)));
 }
 
-void NotificationItem::mouseReleaseEvent(QMouseEvent *event)
-{
-    QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-        m_onTap();
-}

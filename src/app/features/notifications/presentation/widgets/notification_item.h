@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include <QWidget>
+#include "core/widgets/tap_area.h"
 
 #include "features/notifications/models/notification.h"
 
@@ -11,7 +11,7 @@ class QLabel;
 
 // One notification as a card: title, body in grey, the time since it came
 // and, while unread, a red dot. The whole card is one tap target.
-class NotificationItem final : public QWidget {
+class NotificationItem final : public TapArea {
     Q_OBJECT
 
 public:
@@ -21,11 +21,7 @@ public:
     bool showsUnreadDot() const { return m_dot != nullptr; }
     const Notification &notification() const { return m_notification; }
 
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     Notification m_notification;
-    std::function<void()> m_onTap;
     QWidget *m_dot = nullptr;
 };
