@@ -99,8 +99,9 @@ TEST(AppImageTest, TheRealImageExportsOnlyTheEntryPoint) {
 
 } // namespace
 
-// The browser, the PDF viewer and the video player are modules loaded on
-// first use: starting the real image up to the home maps none of them.
+// The browser, the PDF viewer and the video player with the stream server are
+// modules loaded on first use: starting the real image up to the home maps
+// none of them.
 TEST(AppImageTest, StartingUpToTheHomeMapsNoBrowserPdfOrVideoLibrary) {
     norvelanta::fixture::Server server;
     qputenv("NORVELANTA_BASE_URL", QByteArray::fromStdString(server.url("")));
@@ -129,6 +130,7 @@ TEST(AppImageTest, StartingUpToTheHomeMapsNoBrowserPdfOrVideoLibrary) {
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     EXPECT_TRUE(mapped.contains("/libapp.so"));
-    for (const char *library : {"libQt6WebEngine", "libQt6Pdf", "libmpv", "libapp_web", "libapp_pdf", "libapp_media"})
+    for (const char *library :
+         {"libQt6WebEngine", "libQt6Pdf", "libmpv", "libmicrohttpd", "libapp_web", "libapp_pdf", "libapp_media"})
         EXPECT_FALSE(mapped.contains(library)) << library << " is mapped";
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 
@@ -63,8 +64,41 @@ public:
     virtual bool surfaceAttached() const = 0;
 };
 
+struct StreamServerSettings {
+    QString downloadsFolder;
+    // Beyond it, each new connection closes the one idle the longest.
+    unsigned maxConnections = 128;
+    // A connection without a request in progress is closed after it.
+    std::chrono::seconds idleTimeout{5};
+};
+
+// The media module's loopback server of stored lessons (libmicrohttpd), bound
+// to 127.0.0.1 from its making to its end. LocalStreamServer is its face in
+// the app. Any thread may call it.
+class StreamServer {
+public:
+    virtual ~StreamServer() = default;
+
+    virtual int port() const = 0;
+    // The installation's file key (32 bytes); until it is given, requests
+    // with the token get 500. Throws std::invalid_argument for another size.
+    virtual void setKey(const QByteArray &key) = 0;
+    virtual bool hasKey() const = 0;
+    // The one way to name a stored file to the server (see LocalStreamServer).
+    virtual QString streamUrl(const QString &path) const = 0;
+
+    // The connections open and, of them, those answering a request.
+    struct Connections {
+        int open = 0;
+        int busy = 0;
+    };
+    virtual Connections connections() const = 0;
+};
+
 class MediaModule {
 public:
+    // Binds a new server; throws std::runtime_error when it cannot.
+    virtual std::unique_ptr<StreamServer> createStreamServer(const StreamServerSettings &settings) = 0;
     // `events` must outlive the engine.
     virtual std::unique_ptr<VideoEngine> createEngine(const VideoEngineSettings &settings,
                                                       VideoEngineEvents &events) = 0;

@@ -88,12 +88,23 @@ void *ModuleLoader::load(Module module) {
         return nullptr;
     }
     const auto entry = reinterpret_cast<ModuleEntryFunction>(slot.library->resolve(file.entry));
-    // The interface is only as good as the version both sides were built with.
-    slot.interface = entry != nullptr ? entry(kModuleInterfaceVersion) : nullptr;
-    if (slot.interface == nullptr) {
-        slot.error = QStringLiteral("the module %1 has no entry %2 of this version").arg(path, QLatin1String(file.entry));
+    if (entry == nullptr) {
+        slot.error = QStringLiteral("the module %1 has no entry %2").arg(path, QLatin1String(file.entry));
         Logger::e(slot.error);
+        return nullptr;
     }
+    // The interface is only as good as the version both sides were built
+    // with: checked here too, whatever the module made of ours.
+    const ModuleOffer offer = entry(kModuleInterfaceVersion);
+    if (offer.version != kModuleInterfaceVersion || offer.interface == nullptr) {
+        slot.error = QStringLiteral("the module %1 is of interface version %2, not %3")
+                         .arg(path)
+                         .arg(offer.version)
+                         .arg(kModuleInterfaceVersion);
+        Logger::e(slot.error);
+        return nullptr;
+    }
+    slot.interface = offer.interface;
     return slot.interface;
 }
 

@@ -35,6 +35,9 @@ public:
     // Throws std::invalid_argument unless `key` has 32 bytes.
     explicit FileKey(QByteArray key);
 
+    // The key itself, for the stream server in the media module.
+    const QByteArray &bytes() const { return m_key; }
+
     // The header of a new stored file, with a fresh counter block.
     QByteArray newFileHeader() const;
 

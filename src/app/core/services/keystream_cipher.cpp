@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <optional>
 #include <stdexcept>
 
 #include "core/services/crypto_library.h"
-#include "core/services/vector_aes_ctr.h"
 
-// The processor's vector AES where it has it, else OpenSSL's counter mode.
 struct KeystreamCipher::Context {
     const CryptoLibrary &crypto = CryptoLibrary::get();
     EVP_CIPHER_CTX *ctx = nullptr;
-    std::optional<VectorAesCtr> vector;
     ~Context() { crypto.EVP_CIPHER_CTX_free(ctx); }
 };
 
@@ -25,17 +21,13 @@ KeystreamCipher::KeystreamCipher(QByteArrayView key, QByteArrayView counterBlock
     const QByteArray counter = adjustedCounterBlock(counterBlock, quint64(offset) / blockSize);
     const auto *keyBytes = reinterpret_cast<const unsigned char *>(key.data());
     const auto *counterBytes = reinterpret_cast<const unsigned char *>(counter.constData());
-    if (VectorAesCtr::available()) {
-        m_context->vector.emplace(keyBytes, counterBytes);
-    } else {
-        const CryptoLibrary &crypto = m_context->crypto;
-        m_context->ctx = crypto.EVP_CIPHER_CTX_new();
-        if (m_context->ctx == nullptr) throw std::bad_alloc();
-        // OpenSSL's counter mode carries through all 16 bytes, big-endian,
-        // and wraps to zero: the counter arithmetic above.
-        if (crypto.EVP_EncryptInit_ex(m_context->ctx, crypto.EVP_aes_256_ctr(), nullptr, keyBytes, counterBytes) != 1)
-            throw std::runtime_error("cipher: AES-256-CTR cannot be set up");
-    }
+    const CryptoLibrary &crypto = m_context->crypto;
+    m_context->ctx = crypto.EVP_CIPHER_CTX_new();
+    if (m_context->ctx == nullptr) throw std::bad_alloc();
+    // OpenSSL's counter mode carries through all 16 bytes, big-endian, and
+    // wraps to zero: the counter arithmetic above.
+    if (crypto.EVP_EncryptInit_ex(m_context->ctx, crypto.EVP_aes_256_ctr(), nullptr, keyBytes, counterBytes) != 1)
+        throw std::runtime_error("cipher: AES-256-CTR cannot be set up");
 
     const qsizetype skip = offset % blockSize;
     if (skip > 0) {
@@ -56,12 +48,6 @@ QByteArray KeystreamCipher::process(QByteArrayView input) {
 
 void KeystreamCipher::process(const char *input, qsizetype length, char *output) {
     if (!m_context) throw std::logic_error("cipher: used after being moved from");
-    if (m_context->vector) {
-        if (length > 0)
-            m_context->vector->process(reinterpret_cast<const unsigned char *>(input), size_t(length),
-                                       reinterpret_cast<unsigned char *>(output));
-        return;
-    }
     while (length > 0) {
         const int piece = int(std::min<qsizetype>(length, INT_MAX / 2));
         int written = 0;

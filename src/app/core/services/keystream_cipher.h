@@ -10,9 +10,8 @@
 // 16-byte counter block is one big-endian number that goes up by one per
 // block and wraps at 2^128. Encrypting and decrypting are the same operation;
 // each processed byte moves the cipher on by one. A cipher belongs to one user
-// at a time; any thread may make and use one. It runs on the processor's
-// vector AES instructions where it has them (VectorAesCtr), else on
-// OpenSSL's counter mode; both give the same bytes.
+// at a time; any thread may make and use one. OpenSSL's counter mode does
+// the work.
 class KeystreamCipher {
 public:
     static constexpr qsizetype keySize = 32;

@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLibrary>
 #include <QPdfDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/modules/media_module.h"
+#include "core/modules/module_entry.h"
 #include "core/modules/module_loader.h"
 #include "core/modules/pdf_module.h"
 #include "core/modules/web_module.h"
@@ -59,6 +61,61 @@ TEST_F(ModuleLoaderTest, AModuleOfAnotherKindInItsPlaceIsRefused) {
     EXPECT_EQ(loader.web(), nullptr);
     EXPECT_TRUE(loader.errorString(Module::web).contains(QStringLiteral("norvelanta_web_module")))
         << loader.errorString(Module::web).toStdString();
+}
+
+// Refused when it is loaded, before any page uses it: a module that answers
+// with another version (whatever it was asked), and one with a symbol that
+// nothing defines, which a lazy load would let through until the first call.
+TEST_F(ModuleLoaderTest, AModuleOfAnotherVersionOrWithAnUnresolvedSymbolIsRefusedAtLoad) {
+    struct Row {
+        const char *name;
+        const char *file;
+        QString said;
+    };
+    const Row rows[] = {
+        {"another version", STAND_IN_OTHER_VERSION_MODULE,
+         QStringLiteral("interface version %1, not %2").arg(kModuleInterfaceVersion + 1).arg(kModuleInterfaceVersion)},
+        {"unresolved symbol", STAND_IN_UNRESOLVED_MODULE, QStringLiteral("norvelanta_nowhere_defined")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir own;
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(row.file), own.filePath(QStringLiteral("libapp_media.so"))));
+        ModuleLoader loader(own.path());
+
+        EXPECT_EQ(loader.media(), nullptr);
+        EXPECT_TRUE(loader.errorString(Module::media).contains(row.said))
+            << loader.errorString(Module::media).toStdString();
+    }
+}
+
+// Each real module's entry hands its interface only to a loader of its own
+// version, and says which version it is.
+TEST(ModuleEntryTest, EachModuleGivesItsInterfaceOnlyToALoaderOfItsVersion) {
+    struct Row {
+        const char *file;
+        const char *entry;
+    };
+    const Row rows[] = {
+        {PDF_MODULE, kPdfModuleEntry},
+        {WEB_MODULE, kWebModuleEntry},
+        {MEDIA_MODULE, kMediaModuleEntry},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.entry);
+        QLibrary library(QString::fromUtf8(row.file));
+        ASSERT_TRUE(library.load()) << library.errorString().toStdString();
+        const auto entry = reinterpret_cast<ModuleEntryFunction>(library.resolve(row.entry));
+        ASSERT_NE(entry, nullptr);
+        for (const int other : {0, kModuleInterfaceVersion - 1, kModuleInterfaceVersion + 1}) {
+            const ModuleOffer offer = entry(other);
+            EXPECT_EQ(offer.version, kModuleInterfaceVersion);
+            EXPECT_EQ(offer.interface, nullptr) << "asked by version " << other;
+        }
+        const ModuleOffer offer = entry(kModuleInterfaceVersion);
+        EXPECT_EQ(offer.version, kModuleInterfaceVersion);
+        EXPECT_NE(offer.interface, nullptr);
+    }
 }
 
 // The file is read once: gone afterwards, the module still serves.

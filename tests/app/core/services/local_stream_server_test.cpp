@@ -30,11 +30,13 @@
 #include <thread>
 #include <vector>
 
+#include "core/modules/module_loader.h"
 #include "core/services/download_service.h"
 #include "core/services/file_key.h"
 #include "downloads_test_support.h"
 #include "support/fixture_server.h"
 #include "support/log_capture.h"
+#include "support/raw_client.h"
 #include "support/run_task.h"
 #include "support/wait_until.h"
 
@@ -44,11 +46,8 @@ using downloads_test::OfflineHarness;
 using norvelanta::test::runTask;
 namespace fixture = norvelanta::fixture;
 
-struct Answer {
-    int status = 0;
-    QMap<QByteArray, QByteArray> headers; // names in lower case
-    QByteArray body;
-};
+using Answer = norvelanta::test::HttpAnswer;
+using norvelanta::test::RawClient;
 
 // A run of a program to its end; its standard output and error.
 struct ProgramRun {
@@ -86,76 +85,10 @@ Answer curl(const QString &url, const QStringList &extra = {}) {
     return answer;
 }
 
-// A blocking TCP client with a small receive buffer, for what curl cannot do:
-// read slowly, leave mid-body, send raw requests.
-class RawClient {
-public:
-    explicit RawClient(int port) {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int small = 64 * 1024;
-        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        // A read that waits this long has failed, the test does not hang.
-        const timeval patience{30, 0};
-        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(quint16(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = ::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    }
-    ~RawClient() { close(); }
-
-    bool connected() const { return m_connected; }
-    void send(const QByteArray &bytes) { (void)!::write(m_fd, bytes.constData(), size_t(bytes.size())); }
-    // Up to n bytes; fewer only when the server closed.
-    QByteArray receive(qsizetype n) {
-        QByteArray bytes;
-        char buffer[16 * 1024];
-        while (bytes.size() < n) {
-            const ssize_t got = ::read(m_fd, buffer, size_t(std::min<qsizetype>(n - bytes.size(), sizeof buffer)));
-            if (got <= 0) break;
-            bytes.append(buffer, got);
-        }
-        return bytes;
-    }
-    // Everything up to the end of the headers.
-    QByteArray receiveHeaders() {
-        QByteArray bytes;
-        while (!bytes.endsWith("\r\n\r\n")) {
-            const QByteArray one = receive(1);
-            if (one.isEmpty()) break;
-            bytes += one;
-        }
-        return bytes;
-    }
-    void close() {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = -1;
-    }
-    // One answer: status, headers, and the body its content-length gives.
-    Answer receiveAnswer() {
-        Answer answer;
-        const QList<QByteArray> lines = receiveHeaders().split('\n');
-        answer.status = lines.first().split(' ').value(1).toInt();
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines[i].trimmed();
-            const qsizetype colon = line.indexOf(':');
-            if (colon > 0) answer.headers.insert(line.left(colon).toLower(), line.mid(colon + 1).trimmed());
-        }
-        answer.body = receive(answer.headers.value("content-length").toLongLong());
-        return answer;
-    }
-    // True once the server has closed the connection; false when it is
-    // still open after the patience of a read.
-    bool closedByServer() {
-        char byte;
-        return ::read(m_fd, &byte, 1) == 0;
-    }
-
-private:
-    int m_fd = -1;
-    bool m_connected = false;
-};
+// The modules beside this program, where the stream server lives.
+std::shared_ptr<ModuleLoader> modules() {
+    return std::make_shared<ModuleLoader>(ModuleLoader::imageFolder());
+}
 
 // The read position of this process's descriptor open on `path`, if one is.
 std::optional<qint64> openedAt(const QString &path) {
@@ -336,6 +269,9 @@ TEST(LocalStreamServerTest, RefusesRequestsWithoutTheTokenOrWithAnotherHostBefor
         {"token prefix", h.withQuery(pathOnly + "&token=" + token.left(10)), {}, 403},
         {"token and more", h.withQuery(pathOnly + "&token=" + token + "0"), {}, 403},
         {"empty token", h.withQuery(pathOnly + "&token="), {}, 403},
+        {"token twice", h.withQuery(pathOnly + "&token=" + token + "&token=" + token), {}, 403},
+        {"token, then another", h.withQuery(pathOnly + "&token=" + token + "&token=" + wrong), {}, 403},
+        {"another, then the token", h.withQuery(pathOnly + "&token=" + wrong + "&token=" + token), {}, 403},
         {"other host", good, {"-H", "Host: evil.example"}, 403},
         {"localhost", good, {"-H", QStringLiteral("Host: localhost:%1").arg(port)}, 403},
         // curl sends one Host header only: this row goes out as it is.
@@ -381,7 +317,8 @@ TEST(LocalStreamServerTest, FailuresAnswer500AndTheServerGoesOn) {
     downloads_test::writeFile(foreign, otherKey.newFileHeader() + plain);
     h.start();
 
-    EXPECT_EQ(curl(h.url(path), {"-H", "Range: bytes=0-1", "-H", "Range: bytes=2-3"}).status, 500);
+    // Two ranges are the client's fault: 400, and nothing in the log.
+    EXPECT_EQ(curl(h.url(path), {"-H", "Range: bytes=0-1", "-H", "Range: bytes=2-3"}).status, 400);
     EXPECT_EQ(curl(h.url(plainFile)).status, 500);
     EXPECT_EQ(curl(h.url(foreign)).status, 500);
     const Answer again = curl(h.url(path), {"-H", "Range: bytes=2-3"});
@@ -391,10 +328,9 @@ TEST(LocalStreamServerTest, FailuresAnswer500AndTheServerGoesOn) {
     QStringList errors;
     for (const LogCapture::Message &message : log.messages())
         if (message.text.startsWith(QStringLiteral("LocalStreamServer Error: "))) errors.append(message.text);
-    ASSERT_EQ(errors.size(), 3) << errors.join(u'\n').toStdString();
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("range")));
-    EXPECT_TRUE(errors[1].contains(QStringLiteral("not an encrypted download")));
-    EXPECT_TRUE(errors[2].contains(QStringLiteral("another key")));
+    ASSERT_EQ(errors.size(), 2) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("not an encrypted download")));
+    EXPECT_TRUE(errors[1].contains(QStringLiteral("another key")));
     for (const QString &error : errors)
         EXPECT_FALSE(error.contains(h.token()));
 }
@@ -439,6 +375,23 @@ TEST(LocalStreamServerTest, StartBindsOnceAndRetriesTheKeyUntilItLoads) {
     EXPECT_EQ(shared->port(), bound);
     EXPECT_EQ(store->reads, 1);
     EXPECT_EQ(curl(shared->streamUrl(path)).body, QByteArray("plain bytes"));
+}
+
+// The server is in the media module: without it nothing listens, and the
+// failure names the module.
+TEST(LocalStreamServerTest, WithoutTheMediaModuleStartFailsAndSaysWhy) {
+    OfflineHarness h;
+    QTemporaryDir empty;
+    LocalStreamServer server(h.encryption(), std::make_shared<ModuleLoader>(empty.path()), h.downloads);
+    QString failure;
+    try {
+        runTask(server.start());
+    } catch (const std::runtime_error &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    EXPECT_TRUE(failure.contains(QStringLiteral("libapp_media.so"))) << failure.toStdString();
+    EXPECT_EQ(server.port(), std::nullopt);
+    EXPECT_THROW(server.streamUrl(QStringLiteral("/x")), std::logic_error);
 }
 
 TEST(LocalStreamServerTest, ASlowReaderIsServedWithinTheBoundAndALeavingOneLetsGo) {
@@ -525,7 +478,7 @@ TEST(LocalStreamServerTest, ParallelReadersAreServedAtOnceOverConnectionsKeptAli
     const QByteArray plain = downloads_test::patternBytes(2 * 1024 * 1024);
     const QString path = h.storeFile(QStringLiteral("course-1/7_lesson"), plain);
     const QString big = h.storeFile(QStringLiteral("course-1/8_big"), QByteArray(16 * 1024 * 1024, '\0'));
-    LocalStreamServer server(h.encryption(), h.downloads);
+    LocalStreamServer server(h.encryption(), modules(), h.downloads);
     runTask(server.start());
     const int port = server.port().value_or(0);
     ASSERT_GT(port, 0);
@@ -590,7 +543,7 @@ TEST(LocalStreamServerTest, IdleConnectionsNeverStarveARequestWithTheToken) {
     LocalStreamServer::Options options;
     options.maxConnections = 8;
     options.idleTimeout = std::chrono::seconds(60);
-    LocalStreamServer server(h.encryption(), h.downloads, options);
+    LocalStreamServer server(h.encryption(), modules(), h.downloads, options);
     runTask(server.start());
     const int port = server.port().value_or(0);
     ASSERT_GT(port, 0);
@@ -623,7 +576,7 @@ TEST(LocalStreamServerTest, AnIdleConnectionIsClosedAndASlowReadersIsNot) {
     const QString path = h.storeFile(QStringLiteral("course-1/big"), QByteArray(size, '\0'));
     LocalStreamServer::Options options;
     options.idleTimeout = std::chrono::seconds(1);
-    LocalStreamServer server(h.encryption(), h.downloads, options);
+    LocalStreamServer server(h.encryption(), modules(), h.downloads, options);
     runTask(server.start());
     const int port = server.port().value_or(0);
     ASSERT_GT(port, 0);

@@ -12,7 +12,7 @@
 #include "core/routes/route_table.h"
 #include "core/services/in_memory_secure_store.h"
 #include "core/widgets/app_app_bar.h"
-#include "features/checkout/presentation/payment_web_page.h"
+#include "modules/web/payment_web_page.h"
 #include "features/checkout/presentation/payment_webview_notifier.h"
 #include "features/checkout/presentation/payment_webview_screen.h"
 #include "generated/l10n/app_localizations.h"
@@ -132,7 +132,8 @@ TEST_F(PaymentWebviewScreenTest, EachWayThePageEndsGivesOneOutcomeAndOneClose)
         PaymentWebviewScreen *screen = open(url(c.first));
         ASSERT_NE(screen, nullptr);
         ASSERT_NE(screen->page(), nullptr);
-        QSignalSpy ended(screen->page(), &PaymentWebPage::paymentEnded);
+        // By name: the page's code is the web module's, which exports only its entry.
+        QSignalSpy ended(screen->page(), SIGNAL(paymentEnded(PaymentWebViewResult)));
         if (c.script) {
             ASSERT_TRUE(loaded(screen));
             screen->page()->runJavaScript(QString::fromLatin1(c.script));

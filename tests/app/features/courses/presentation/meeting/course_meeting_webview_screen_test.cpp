@@ -10,7 +10,7 @@
 #include "core/widgets/app_buttons.h"
 #include "features/courses/presentation/meeting/course_meeting_webview_screen.h"
 #include "features/courses/presentation/meeting/meeting_permission_bar.h"
-#include "features/courses/presentation/meeting/meeting_web_page.h"
+#include "modules/web/meeting_web_page.h"
 #include "support/api_test_support.h"
 #include "support/fixture_server.h"
 #include "support/wait_until.h"

@@ -1,4 +1,4 @@
-#include "features/checkout/presentation/payment_web_page.h"
+#include "modules/web/payment_web_page.h"
 
 #include <QTimer>
 #include <QWebEngineSettings>

@@ -6,6 +6,7 @@
 #include "core/modules/module_entry.h"
 #include "modules/media/mpv_video_engine.h"
 #include "modules/media/mpv_video_view.h"
+#include "modules/media/microhttpd_stream_server.h"
 
 namespace {
 
@@ -17,17 +18,23 @@ public:
 
     // Every engine the app has comes from here.
     QWidget *createSurface(VideoEngine &engine, std::function<void()> frameDrawn, QWidget *parent) override {
-        return new MpvVideoView(static_cast<MpvVideoEngine *>(&engine), std::move(frameDrawn), parent);
+        auto *ours = dynamic_cast<MpvVideoEngine *>(&engine); // else not one of ours: no surface
+        return ours != nullptr ? new MpvVideoView(ours, std::move(frameDrawn), parent) : nullptr;
     }
 
     bool surfaceAttached(const QWidget *surface) const override {
-        return static_cast<const MpvVideoView *>(surface)->attached();
+        const auto *view = dynamic_cast<const MpvVideoView *>(surface);
+        return view != nullptr && view->attached();
+    }
+
+    std::unique_ptr<StreamServer> createStreamServer(const StreamServerSettings &settings) override {
+        return std::make_unique<MicrohttpdStreamServer>(settings);
     }
 };
 
 } // namespace
 
-NORVELANTA_MODULE_ENTRY void *norvelanta_media_module(int version) {
+NORVELANTA_MODULE_ENTRY ModuleOffer norvelanta_media_module(int loaderVersion) {
     static AppMediaModule module;
-    return version == kModuleInterfaceVersion ? static_cast<MediaModule *>(&module) : nullptr;
+    return offerModule<MediaModule>(loaderVersion, module);
 }

@@ -58,7 +58,7 @@ public:
 
 } // namespace
 
-NORVELANTA_MODULE_ENTRY void *norvelanta_pdf_module(int version) {
+NORVELANTA_MODULE_ENTRY ModuleOffer norvelanta_pdf_module(int loaderVersion) {
     static AppPdfModule module;
-    return version == kModuleInterfaceVersion ? static_cast<PdfModule *>(&module) : nullptr;
+    return offerModule<PdfModule>(loaderVersion, module);
 }

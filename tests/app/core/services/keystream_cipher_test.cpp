@@ -1,4 +1,4 @@
-#include "core/services/vector_aes_ctr.h"
+#include "core/services/keystream_cipher.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 
 #include "downloads_test_support.h"
 
-namespace vector_aes_ctr_test {
+namespace keystream_cipher_test {
 
-// OpenSSL's own AES-256-CTR of `plain` in one pass: what the vector path
-// must give.
+// OpenSSL's own AES-256-CTR of `plain` in one pass, linked here directly:
+// what the cipher must give, whichever way it reaches libcrypto.
 QByteArray openSslCtr(const QByteArray &key, const QByteArray &counter, const QByteArray &plain) {
     EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
     QByteArray out(plain.size(), '\0');
@@ -28,13 +28,11 @@ QByteArray openSslCtr(const QByteArray &key, const QByteArray &counter, const QB
     return out;
 }
 
-TEST(VectorAesCtrTest, EqualsOpenSslsCounterModeAcrossCarriesInAnyPieces) {
-    if (!VectorAesCtr::processorHasIt()) GTEST_SKIP() << "this processor has no 512-bit vector AES";
-    // The run's own check against OpenSSL passed, so the cipher uses it.
-    ASSERT_TRUE(VectorAesCtr::available());
+// From any offset, in pieces of any length, in place or not: the bytes of
+// the one pass, across the low half's carry into the high one, the whole
+// counter wrapping at 2^128, and no carry at all.
+TEST(KeystreamCipherTest, EqualsOpenSslsOnePassFromAnyOffsetInAnyPieces) {
     const QByteArray key = downloads_test::patternBytes(32, 21);
-    // The low half carrying into the high one inside a chunk and at its
-    // edge, the whole counter wrapping at 2^128, and no carry at all.
     const char *counters[] = {
         "a0a1a2a3a4a5a6a7ffffffffffffffe3", "0102030405060708fffffffffffffff0", "ffffffffffffffffffffffffffffffef",
         "ffffffffffffffffffffffffffffff00", "00000000000000000000000000000000", "f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff",
@@ -47,24 +45,22 @@ TEST(VectorAesCtrTest, EqualsOpenSslsCounterModeAcrossCarriesInAnyPieces) {
         const QByteArray expected = openSslCtr(key, counter, plain);
         ASSERT_EQ(expected.size(), plain.size());
         for (int round = 0; round < 20; ++round) {
-            // Pieces from one byte to several chunks, in place or not.
-            VectorAesCtr cipher(reinterpret_cast<const unsigned char *>(key.constData()),
-                                reinterpret_cast<const unsigned char *>(counter.constData()));
-            QByteArray got(plain.constData(), plain.size());
+            const qsizetype from = round == 0 ? 0 : qsizetype(random() % 600);
+            KeystreamCipher cipher(key, counter, from);
+            QByteArray got = plain.mid(from);
             const bool inPlace = round % 2 == 0;
-            QByteArray out(plain.size(), '\0');
+            QByteArray out(got.size(), '\0');
             qsizetype at = 0;
-            while (at < plain.size()) {
-                const qsizetype most = round < 10 ? 40 : 3 * qsizetype(VectorAesCtr::chunkSize);
-                const qsizetype piece = std::min<qsizetype>(plain.size() - at, qsizetype(random() % most) + 1);
-                auto *source = reinterpret_cast<const unsigned char *>(got.constData() + at);
-                auto *target = reinterpret_cast<unsigned char *>((inPlace ? got.data() : out.data()) + at);
-                cipher.process(source, size_t(piece), target);
+            while (at < got.size()) {
+                // Pieces of one byte up to several kilobytes.
+                const qsizetype most = round < 10 ? 40 : 5000;
+                const qsizetype piece = std::min<qsizetype>(got.size() - at, qsizetype(random() % most) + 1);
+                cipher.process(got.constData() + at, piece, (inPlace ? got.data() : out.data()) + at);
                 at += piece;
             }
-            ASSERT_EQ((inPlace ? got : out).toHex(), expected.toHex()) << "round " << round;
+            ASSERT_EQ((inPlace ? got : out).toHex(), expected.mid(from).toHex()) << "round " << round;
         }
     }
 }
 
-} // namespace vector_aes_ctr_test
+} // namespace keystream_cipher_test

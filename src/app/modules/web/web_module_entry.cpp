@@ -11,8 +11,8 @@
 
 #include "core/modules/module_entry.h"
 #include "core/modules/web_module.h"
-#include "features/checkout/presentation/payment_web_page.h"
-#include "features/courses/presentation/meeting/meeting_web_page.h"
+#include "modules/web/payment_web_page.h"
+#include "modules/web/meeting_web_page.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ public:
 
 } // namespace
 
-NORVELANTA_MODULE_ENTRY void *norvelanta_web_module(int version) {
+NORVELANTA_MODULE_ENTRY ModuleOffer norvelanta_web_module(int loaderVersion) {
     static AppWebModule module;
-    return version == kModuleInterfaceVersion ? static_cast<WebModule *>(&module) : nullptr;
+    return offerModule<WebModule>(loaderVersion, module);
 }

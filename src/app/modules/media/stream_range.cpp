@@ -1,4 +1,4 @@
-#include "core/services/stream_range.h"
+#include "modules/media/stream_range.h"
 
 #include <QList>
 
