@@ -19,8 +19,13 @@
 #include "core/api/reply_finished.h"
 #include "core/api/response_body.h"
 #include "core/utils/logger.h"
+#include "core/utils/on_worker.h"
 
 namespace {
+
+// Bodies from this size on are read on a worker: a document of tens of
+// megabytes takes the reader a good part of a second.
+constexpr qsizetype kWorkerBodyBytes = 256 * 1024;
 
 using json = nlohmann::ordered_json;
 
@@ -306,8 +311,19 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
         throw failed(interceptors, HttpException(HttpErrorKind::Unknown, options));
 
     options.inFlight.reset();
-    HttpResponse response{status.toInt(), decodeResponseBody(reply->header(QNetworkRequest::ContentTypeHeader).toString(), reply->readAll()), options};
-    if (response.statusCode < 200 || response.statusCode > 299 || reply->error() != QNetworkReply::NoError)
+    const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    QByteArray answer = reply->readAll();
+    const bool replyFailed = reply->error() != QNetworkReply::NoError;
+    json data;
+    if (answer.size() < kWorkerBodyBytes) {
+        data = decodeResponseBody(contentType, answer);
+    } else {
+        QCoro::Task<json> decoding =
+            onWorker([contentType, answer = std::move(answer)] { return decodeResponseBody(contentType, answer); });
+        data = co_await std::move(decoding);
+    }
+    HttpResponse response{status.toInt(), std::move(data), options};
+    if (response.statusCode < 200 || response.statusCode > 299 || replyFailed)
         throw failed(interceptors, HttpException(HttpErrorKind::BadResponse, options, std::move(response)));
     for (const auto &interceptor : interceptors)
         interceptor->onResponse(response);

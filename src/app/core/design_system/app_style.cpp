@@ -15,11 +15,14 @@ bool drawsRightToLeft(const QPainter *painter, int flags) {
     return painter->layoutDirection() == Qt::RightToLeft;
 }
 
-// Qt places each wrapped right-to-left line one trailing space too far
-// towards the start when it is aligned to the right, so the end of a full
-// Arabic line is cut at the label's left edge. Laid out here as Qt lays it
-// out (so the label's height for its width still holds), each line is drawn
-// without its trailing spaces and so ends where it should.
+// Qt 6.4.2's QPainter::drawText, which the style's item text goes through,
+// aligns a wrapped right-to-left line to the right together with the space
+// it broke at: the line is pushed one space towards the start, so the end of a full Arabic line is cut at the label's left edge.
+// Left-to-right lines are not affected (the space trails off the right
+// side). Laid out here as Qt lays it out (so the label's height for its
+// width still holds), each line is drawn without its trailing spaces and so
+// ends where it should. Only wrapped, right-aligned, right-to-left plain
+// text takes this path; everything else is Qt's own drawing.
 void drawWrappedRightToLeft(QPainter *painter, const QRect &rect, int flags, const QString &text) {
     const QFont font = painter->font();
     QString laid = text;
@@ -95,13 +98,8 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
     painter->restore();
 }
 
-QString AppStyle::shownText(QString text) {
-    return text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-}
-
 void AppStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
                             const QString &text, QPalette::ColorRole textRole) const {
-    const QString shown = shownText(text);
     const bool wrapped = (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere)) && !(flags & Qt::TextSingleLine);
     const bool rightToLeft = drawsRightToLeft(painter, flags);
     const Qt::Alignment side =
@@ -109,12 +107,12 @@ void AppStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, con
     // Mnemonics and the disabled styles that draw text twice keep Qt's path.
     const bool plain = !(flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic)) &&
                        (enabled || (!styleHint(SH_DitherDisabledText) && !styleHint(SH_EtchDisabledText)));
-    if (!wrapped || !rightToLeft || !(side & Qt::AlignRight) || !plain || shown.isEmpty()) {
-        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, shown, textRole);
+    if (!wrapped || !rightToLeft || !(side & Qt::AlignRight) || !plain || text.isEmpty()) {
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
         return;
     }
     painter->save();
     if (textRole != QPalette::NoRole) painter->setPen(QPen(palette.brush(textRole), painter->pen().widthF()));
-    drawWrappedRightToLeft(painter, rect, flags, shown);
+    drawWrappedRightToLeft(painter, rect, flags, text);
     painter->restore();
 }

@@ -1,5 +1,7 @@
 #include "core/utils/price_formatter.h"
 
+#include "core/utils/shown_text.h"
+
 #include <cmath>
 
 #include <QRegularExpression>
@@ -44,6 +46,11 @@ QString PriceFormatter::formatPrice(double price) const
                QChar(0x00A0) + QStringLiteral("ج.م\t");
     }
     return (negative ? QStringLiteral("-") : QString()) + QStringLiteral("EGP\t") + amount;
+}
+
+QString PriceFormatter::labelText(double price) const
+{
+    return tabsAsSpaces(formatPrice(price));
 }
 
 const state::Provider<PriceFormatter> priceFormatterProvider(

@@ -14,6 +14,8 @@ public:
 
     // NaN gives "NaN" and an infinite price "∞" (signed), without a symbol.
     QString formatPrice(double price) const;
+    // The price as a label shows it: the tab a word space.
+    QString labelText(double price) const;
 
     const QString &languageCode() const { return languageCode_; }
     bool operator==(const PriceFormatter &) const = default;

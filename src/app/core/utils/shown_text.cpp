@@ -9,3 +9,8 @@ QString shownText(const QString &text, qsizetype limit)
         --cut;
     return text.left(cut) + QChar(0x2026);
 }
+
+QString tabsAsSpaces(QString text)
+{
+    return text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+}

@@ -7,3 +7,8 @@
 // with an ellipsis; surrogate pairs are never split.
 inline constexpr qsizetype kShownTextLimit = 300;
 QString shownText(const QString &text, qsizetype limit = kShownTextLimit);
+
+// `text` with every tab a word space: for a text made with a tab (a price,
+// a salutation) that is shown on one line, so that what a label measures is
+// what it draws.
+QString tabsAsSpaces(QString text);

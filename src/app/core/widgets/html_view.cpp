@@ -48,9 +48,16 @@ QTextDocument *parse(const QString &html, const QFont &font, const QTextOption &
     return document;
 }
 
-// Holds back the document layout's own timer while the view lays it out in
-// slices: the layout's steps grow to 200,000 characters each, far too long
-// a stop for the window.
+// Holds back the document layout's own timers while the view lays it out in
+// slices. Qt 6.4's QTextDocumentLayout (private to QtGui) lays a long
+// document out lazily: after each change it lays out a first part, then one
+// step on each tick of a 10 ms timer, every step twice the last up to
+// 200,000 characters (a stop of a second or more for the window), and it
+// reports its size from a second, 0 ms timer. Nothing public sets that step
+// or turns the lazy layout off, so the view takes the layout's timer events
+// while it asks for blocks itself (QAbstractTextDocumentLayout's
+// blockBoundingRect lays out down to the block asked for) and lets them
+// through again once the last block is laid out.
 class LayoutTimerHold final : public QObject {
 public:
     using QObject::QObject;

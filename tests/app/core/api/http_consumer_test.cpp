@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include "support/log_capture.h"
 #include "support/qt_fixture.h"
 #include "support/run_task.h"
+#include "support/wait_until.h"
 #include "state/clock_provider.h"
 
 using namespace std::chrono_literals;
@@ -234,6 +237,73 @@ TEST_F(HttpConsumerTest, BodiesDecodeByContentType)
     EXPECT_EQ(get(QStringLiteral("/api/v1/text")).data, "plain words");
     EXPECT_EQ(get(QStringLiteral("/api/v1/broken-json")).data, "{not json");
     EXPECT_TRUE(get(QStringLiteral("/api/v1/empty")).data.is_null());
+}
+
+// Holds every thread of the shared pool until released, so that nothing
+// given to a worker runs meanwhile.
+class PoolHold {
+public:
+    PoolHold()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        m_threads = pool->maxThreadCount();
+        for (int i = 0; i < m_threads; ++i)
+            pool->start([this] {
+                m_started.release();
+                m_gate.acquire();
+            });
+        m_started.acquire(m_threads);
+    }
+    ~PoolHold() { release(); }
+    void release()
+    {
+        m_gate.release(m_threads);
+        m_threads = 0;
+    }
+
+private:
+    int m_threads = 0;
+    QSemaphore m_started;
+    QSemaphore m_gate;
+};
+
+// A large body is read on a worker: with the pool held, the UI thread turns
+// on after the reply ended and the answer waits for the pool; a small one
+// is read at once.
+TEST_F(HttpConsumerTest, ALargeBodyIsReadOnAWorker)
+{
+    struct Case {
+        const char *name;
+        std::size_t bytes;
+        bool waitsForTheWorker;
+    };
+    const Case cases[] = {{"small", 1000, false}, {"large", 600 * 1024, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const json body{{"data", std::string(c.bytes, 'x')}};
+        server.reply("GET", "/api/v1/big", Reply::json(body.dump()));
+        auto client = std::make_unique<QNetworkAccessManager>();
+        bool ended = false;
+        QObject::connect(client.get(), &QNetworkAccessManager::finished, [&ended] { ended = true; });
+        auto consumer = std::make_shared<HttpConsumer>(std::move(client), std::vector<std::shared_ptr<Interceptor>>{},
+                                                       QString::fromStdString(server.baseUrl()),
+                                                       api_test::Harness::patient());
+        std::optional<HttpResponse> answer;
+        auto ask = [](std::shared_ptr<HttpConsumer> from, std::optional<HttpResponse> &into) -> QCoro::Task<> {
+            into = co_await from->get(QStringLiteral("/api/v1/big"));
+        };
+
+        PoolHold hold;
+        (void)ask(consumer, answer);
+        ASSERT_TRUE(norvelanta::test::waitUntil([&] { return ended; }));
+        // The turns that resume the request after its reply.
+        for (int turn = 0; turn < 10 && !answer; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(answer.has_value(), !c.waitsForTheWorker);
+        hold.release();
+        ASSERT_TRUE(norvelanta::test::waitUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->data, body);
+    }
 }
 
 TEST_F(HttpConsumerTest, ConsoleLinesNameMethodStatusAndPathOnly)

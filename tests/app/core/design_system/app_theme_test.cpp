@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include "core/design_system/app_style.h"
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
+#include "core/utils/price_formatter.h"
 #include "support/text_recorder.h"
 
 namespace {
@@ -84,24 +87,36 @@ TEST(AppThemeDrawingTest, AChosenRadioIsDrawnRound) {
     }
 }
 
-// A price's tab shows as one word space, as one run of text; the label
-// keeps the formatted text.
-TEST(AppThemeDrawingTest, ATabInALabelIsDrawnAsOneSpace) {
+// A price label measures what it draws: centred in a row at the width it
+// asks for, its text sits in the middle of the row, in both languages.
+TEST(AppThemeDrawingTest, APriceLabelIsCentredWhereItIsPlaced) {
     AppTheme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
-    const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("EGP\t450"), QStringLiteral("EGP 450")},
-        // Mixed directions come as runs of their own.
-        {QStringLiteral("450\u00A0\u062C.\u0645\t"), QStringLiteral("450")},
-    };
-    for (const auto &[text, run] : cases) {
-        QLabel label(text);
-        label.resize(300, 40);
-        TextRecorder recorder(label.size());
-        label.render(&recorder);
-        ASSERT_NE(recorder.find(run), nullptr) << run.toStdString();
-        for (const TextRecorder::Run &run : recorder.runs())
-            EXPECT_FALSE(run.text.contains(QLatin1Char('\t')));
-        EXPECT_EQ(label.text(), text);
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        SCOPED_TRACE(language.toStdString());
+        QWidget row;
+        auto *line = new QHBoxLayout(&row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addStretch(1);
+        auto *label = new QLabel(PriceFormatter(language).labelText(450));
+        label->setFont(AppTextStyle::workSans16pxSemibold().font());
+        line->addWidget(label);
+        line->addStretch(1);
+        row.resize(300, 40);
+        row.show();
+        QCoreApplication::processEvents();
+        TextRecorder recorder(row.size());
+        row.render(&recorder);
+        qreal left = row.width(), right = 0;
+        for (const TextRecorder::Run &run : recorder.runs()) {
+            if (run.text.trimmed().isEmpty()) continue;
+            left = qMin(left, run.left);
+            right = qMax(right, run.right);
+        }
+        ASSERT_LT(left, right);
+        // The tab drawn as one word space, and the label as wide as that.
+        const QString spaced = PriceFormatter(language).formatPrice(450).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        EXPECT_NEAR(right - left, QFontMetricsF(label->font()).horizontalAdvance(spaced.trimmed()), 3.0);
+        EXPECT_NEAR((left + right) / 2, row.width() / 2.0, 3.0) << left << " to " << right;
     }
 }
 

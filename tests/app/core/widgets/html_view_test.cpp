@@ -326,7 +326,10 @@ TEST_F(HtmlViewTest, ALaterTextReplacesOneStillBeingParsed) {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(view.toPlainText(), QStringLiteral("the latest"));
-    EXPECT_TRUE(view.isSettled() || view.heightForWidth(400) > 0);
+    // Measured as the short text alone is, and settled on it.
+    HtmlView alone(nullptr, QStringLiteral("<p>the latest</p>"));
+    EXPECT_EQ(view.heightForWidth(400), alone.heightForWidth(400));
+    EXPECT_TRUE(view.isSettled());
 }
 
 TEST_F(HtmlViewTest, FetchesOnlyHttpsImagesThroughTheCache) {

@@ -282,11 +282,11 @@ CheckoutPricingSection::CheckoutPricingSection(QWidget *parent) : QWidget(parent
 
 void CheckoutPricingSection::apply(const CoursePrice &price, const PriceFormatter &prices)
 {
-    m_original->setText(prices.formatPrice(price.originalPrice));
+    m_original->setText(prices.labelText(price.originalPrice));
     m_discountRow->setVisible(price.discountedPrice > 0);
-    m_discount->setText(QStringLiteral("- ") + prices.formatPrice(price.discountedPrice));
-    m_tax->setText(prices.formatPrice(price.taxValue));
-    m_total->setText(prices.formatPrice(price.totalPrice));
+    m_discount->setText(QStringLiteral("- ") + prices.labelText(price.discountedPrice));
+    m_tax->setText(prices.labelText(price.taxValue));
+    m_total->setText(prices.labelText(price.totalPrice));
 }
 
 void CheckoutPricingSection::retranslate(const AppLocalizations &texts)

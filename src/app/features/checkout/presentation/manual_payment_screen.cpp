@@ -183,7 +183,7 @@ QWidget *ManualPaymentScreen::buildContent(const GlobalConfigResponse &config)
     priceRow->addWidget(m_priceLabel);
     QLabel *price = appText(AppTextStyle::workSans14pxBold(), content, {.colour = colours.primary(), .wordWrap = false});
     price->setObjectName(QStringLiteral("totalPrice"));
-    price->setText(m_container.read(priceFormatterProvider).formatPrice(m_args.totalPrice));
+    price->setText(m_container.read(priceFormatterProvider).labelText(m_args.totalPrice));
     priceRow->addWidget(price);
     priceRow->addStretch(1);
     summary->details()->addLayout(priceRow);

@@ -3,6 +3,7 @@
 #include "core/api/end_points.h"
 #include "core/models/json_read.h"
 #include "core/providers/api_providers.h"
+#include "core/utils/on_worker.h"
 
 namespace {
 
@@ -74,8 +75,14 @@ CoursesAPIImpl::getCourseSections(GetCourseSectionsParams params)
     auto consumer = m_consumer;
     const QString path = EndPoints::courseSections(params.slug);
     const QueryParameters query = params.toQuery();
-    const HttpResponse response = co_await consumer->get(path, query);
-    co_return jsonread::list(dataOf(response), "data", CourseSection::fromJson);
+    HttpResponse response = co_await consumer->get(path, query);
+    // A course of 100,000 lessons takes the readers a good part of a second.
+    QCoro::Task<QList<std::shared_ptr<const CourseSection>>> reading =
+        onWorker([data = std::move(response.data)] {
+            return jsonread::list(jsonread::required(jsonread::object(data, "answer"), "data"), "data",
+                                  CourseSection::fromJson);
+        });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::shared_ptr<const CoursePrice>> CoursesAPIImpl::getCoursePrice(GetCoursePriceParams params)

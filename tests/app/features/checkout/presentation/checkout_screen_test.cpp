@@ -169,7 +169,7 @@ TEST_F(CheckoutScreenTest, CouponsChangeTheQuoteAndAZeroTotalEnrolsWithTheCoupon
     CheckoutScreen *screen = openCheckout();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(requestsTo(kPrice), 1u);
-    EXPECT_EQ(screen->pricingSection()->totalValue()->text(), QStringLiteral("EGP\t570"));
+    EXPECT_EQ(screen->pricingSection()->totalValue()->text(), QStringLiteral("EGP 570"));
     EXPECT_FALSE(screen->pricingSection()->discountRow()->isVisibleTo(screen));
     EXPECT_TRUE(screen->paymentMethodSection()->isVisibleTo(screen));
     EXPECT_EQ(screen->proceedButton()->text(), QStringLiteral("Proceed to Payment"));
@@ -184,7 +184,7 @@ TEST_F(CheckoutScreenTest, CouponsChangeTheQuoteAndAZeroTotalEnrolsWithTheCoupon
     EXPECT_EQ(server.lastRequest()->queryValue("coupon"), "SAVE20");
     EXPECT_EQ(screen->couponSection()->appliedLine()->text(), QStringLiteral("Coupon SAVE20 applied successfully"));
     EXPECT_TRUE(screen->pricingSection()->discountRow()->isVisibleTo(screen));
-    EXPECT_EQ(screen->pricingSection()->discountValue()->text(), QStringLiteral("- EGP\t100"));
+    EXPECT_EQ(screen->pricingSection()->discountValue()->text(), QStringLiteral("- EGP 100"));
 
     // A refused code: the server's message, the invalid line with the text
     // as typed, and the quote kept.
@@ -194,7 +194,7 @@ TEST_F(CheckoutScreenTest, CouponsChangeTheQuoteAndAZeroTotalEnrolsWithTheCoupon
     EXPECT_EQ(snackBarText(), QStringLiteral("The coupon code is invalid or has expired."));
     EXPECT_TRUE(screen->couponSection()->invalidLine()->isVisibleTo(screen));
     EXPECT_EQ(screen->couponSection()->invalidLine()->text(), QStringLiteral("Coupon NOPE  is not valid!"));
-    EXPECT_EQ(screen->pricingSection()->totalValue()->text(), QStringLiteral("EGP\t456"));
+    EXPECT_EQ(screen->pricingSection()->totalValue()->text(), QStringLiteral("EGP 456"));
 
     // Removing brings the first quote back; the field keeps what was typed.
     QTest::mouseClick(screen->couponSection()->removeButton(), Qt::LeftButton);

@@ -92,7 +92,7 @@ TEST_F(ManualPaymentScreenTest, AReceiptIsNeededAndASentOneEndsUnderReview)
                  Reply::json(R"({"success":true,"message":"Your receipt is under review.","data":{"status":"pending"}})"));
     ManualPaymentScreen *screen = openManual();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("totalPrice"))->text(), QStringLiteral("EGP\t570"));
+    EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("totalPrice"))->text(), QStringLiteral("EGP 570"));
 
     QTest::mouseClick(screen->submitButton(), Qt::LeftButton);
     EXPECT_EQ(snackBarText(), QStringLiteral("Please upload your receipt first"));

@@ -252,13 +252,13 @@ TEST(HomeCourseItemTest, ShowsItsPriceAndRating)
     };
     const Row rows[] = {
         {"free with a price", {{"is_free", true}, {"price", 50}, {"instead_of_price", 80}}, "Free", "", "4.5", 4.5},
-        {"former price above", {{"price", 100}, {"instead_of_price", 150}}, "EGP\t100", "EGP\t150", "4.5", 4.5},
-        {"former price equal", {{"price", 100}, {"instead_of_price", 100}}, "EGP\t100", "", "4.5", 4.5},
-        {"former price below", {{"price", 100}, {"instead_of_price", 80}}, "EGP\t100", "", "4.5", 4.5},
-        {"whole rating", {{"rating", 4}}, "EGP\t300", "EGP\t400", "4.0", 4},
-        {"finer rating", {{"rating", 4.25}}, "EGP\t300", "EGP\t400", "4.25", 4.25},
-        {"rating above five", {{"rating", 7}}, "EGP\t300", "EGP\t400", "7.0", 5},
-        {"no rating", {{"rating", nullptr}}, "EGP\t300", "EGP\t400", "0.0", 0},
+        {"former price above", {{"price", 100}, {"instead_of_price", 150}}, "EGP 100", "EGP 150", "4.5", 4.5},
+        {"former price equal", {{"price", 100}, {"instead_of_price", 100}}, "EGP 100", "", "4.5", 4.5},
+        {"former price below", {{"price", 100}, {"instead_of_price", 80}}, "EGP 100", "", "4.5", 4.5},
+        {"whole rating", {{"rating", 4}}, "EGP 300", "EGP 400", "4.0", 4},
+        {"finer rating", {{"rating", 4.25}}, "EGP 300", "EGP 400", "4.25", 4.25},
+        {"rating above five", {{"rating", 7}}, "EGP 300", "EGP 400", "7.0", 5},
+        {"no rating", {{"rating", nullptr}}, "EGP 300", "EGP 400", "0.0", 0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -288,12 +288,12 @@ TEST_F(HomeStripSectionsTest, ATilesPricesFollowALanguageChange)
     const auto courses = shown({4, HomeLayoutType::allCourses, "All"});
     auto *tile = qobject_cast<HomeCourseItem *>(courses->strip()->items().at(0));
     ASSERT_NE(tile, nullptr);
-    EXPECT_EQ(tile->priceText(), "EGP\t1,250");
+    EXPECT_EQ(tile->priceText(), "EGP 1,250");
     const std::size_t asked = server.requestCount();
 
     courses->setLocale(QLocale(QLocale::Arabic, QLocale::Egypt));
-    EXPECT_EQ(tile->priceText(), PriceFormatter(QStringLiteral("ar")).formatPrice(1250));
-    EXPECT_EQ(tile->formerPriceText(), PriceFormatter(QStringLiteral("ar")).formatPrice(1500));
+    EXPECT_EQ(tile->priceText(), PriceFormatter(QStringLiteral("ar")).labelText(1250));
+    EXPECT_EQ(tile->formerPriceText(), PriceFormatter(QStringLiteral("ar")).labelText(1500));
     EXPECT_TRUE(tile->priceText().contains(QStringLiteral("ج.م")));
     EXPECT_EQ(server.requestCount(), asked);
 }

@@ -29,7 +29,7 @@ int GridDelegate::cellWidthFor(qreal width) const {
     return std::max(0, static_cast<int>(std::floor(spare / columns)));
 }
 
-LazyItemView::LazyItemView(QWidget *parent) : QAbstractScrollArea(parent) {
+LazyItemView::LazyItemView(QWidget *parent) : QAbstractScrollArea(parent), m_heights(defaultRowHeight) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -88,7 +88,6 @@ void LazyItemView::setHeader(QWidget *header) {
         m_header->installEventFilter(this);
         m_header->show();
     }
-    m_offsetsDirty = true;
     requestLayout();
 }
 
@@ -96,10 +95,7 @@ void LazyItemView::resetItems(int count) {
     dropAll();
     m_anchor.reset();
     m_count = std::max(0, count);
-    m_heights.assign(static_cast<std::size_t>(rowCount()), -1);
-    m_measuredSum = 0;
-    m_measuredCount = 0;
-    m_offsetsDirty = true;
+    m_heights.reset(rowCount());
     place();
 }
 
@@ -112,8 +108,7 @@ void LazyItemView::growItems(int count) {
     // A last row that was not full takes new cells: it is measured again.
     if (m_grid && m_count % columns != 0) forgetRowHeight(m_count / columns);
     m_count = count;
-    m_heights.resize(static_cast<std::size_t>(rowCount()), -1);
-    m_offsetsDirty = true;
+    m_heights.resize(rowCount());
     place();
 }
 
@@ -160,37 +155,21 @@ int LazyItemView::gapAfterRow() const {
 
 int LazyItemView::rowHeight(int row) const {
     if (!measuredRows()) return static_cast<int>(std::round(cellWidth() / m_grid->childAspectRatio));
-    const int h = m_heights[static_cast<std::size_t>(row)];
-    if (h >= 0) return h;
-    return m_measuredCount ? static_cast<int>(m_measuredSum / m_measuredCount) : defaultRowHeight;
+    return m_heights.height(row);
 }
 
 void LazyItemView::forgetRowHeight(int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_heights.size()) return;
-    int &height = m_heights[static_cast<std::size_t>(row)];
-    if (height < 0) return;
-    m_measuredSum -= height;
-    --m_measuredCount;
-    height = -1;
-    m_offsetsDirty = true;
+    if (row >= 0 && row < m_heights.count()) m_heights.forget(row);
 }
 
-void LazyItemView::recomputeOffsets() {
-    m_offsetsDirty = false;
-    if (!measuredRows()) return;
-    const int rows = rowCount();
-    m_tops.resize(static_cast<std::size_t>(rows));
-    const int gap = gapAfterRow();
-    qint64 y = 0;
-    for (int i = 0; i < rows; ++i) {
-        m_tops[static_cast<std::size_t>(i)] = y;
-        y += rowHeight(i) + gap;
-    }
+const RowHeights &LazyItemView::heights() const {
+    const_cast<RowHeights &>(m_heights).setGap(gapAfterRow());
+    return m_heights;
 }
 
 qint64 LazyItemView::rowTop(int row) const {
     if (!measuredRows()) return headerHeight() + static_cast<qint64>(row) * (rowHeight(0) + gapAfterRow());
-    return headerHeight() + m_tops[static_cast<std::size_t>(row)];
+    return headerHeight() + heights().top(row);
 }
 
 int LazyItemView::rowAt(qint64 y) const {
@@ -201,8 +180,7 @@ int LazyItemView::rowAt(qint64 y) const {
         const qint64 stride = std::max(1, rowHeight(0) + gapAfterRow());
         return static_cast<int>(std::clamp<qint64>(y / stride, 0, rows - 1));
     }
-    const auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y);
-    return static_cast<int>(std::clamp<qint64>((it - m_tops.begin()) - 1, 0, rows - 1));
+    return heights().rowAt(y);
 }
 
 qint64 LazyItemView::rowsHeight() const {
@@ -220,7 +198,6 @@ int LazyItemView::footerHeight() const {
 }
 
 int LazyItemView::contentHeight() const {
-    if (m_offsetsDirty) const_cast<LazyItemView *>(this)->recomputeOffsets();
     return static_cast<int>(std::min<qint64>(rowsHeight() + footerHeight(), std::numeric_limits<int>::max()));
 }
 
@@ -279,20 +256,17 @@ void LazyItemView::place() {
         anchor = std::pair{m_anchor->first / columns, m_anchor->second};
     if (width != m_widthMeasured && measuredRows()) {
         // A new width can change every row's height, and the rows' number.
-        m_heights.assign(static_cast<std::size_t>(rowCount()), -1);
-        m_measuredSum = 0;
-        m_measuredCount = 0;
+        m_heights.reset(rowCount());
         m_separatorHeight = -1;
-        m_offsetsDirty = true;
     }
     m_widthMeasured = width;
     const int viewHeight = viewport()->height();
     const int cell = cellWidth();
 
     int firstRow = 0, lastRow = -1;
+    bool remeasured = false;
     // Measuring rows moves those after them; a few passes settle it.
     for (int pass = 0; pass < 4; ++pass) {
-        if (m_offsetsDirty) recomputeOffsets();
         bar->setRange(0, std::max(0, contentHeight() - viewHeight));
         bar->setPageStep(std::max(1, viewHeight));
         if (anchor) {
@@ -327,24 +301,18 @@ void LazyItemView::place() {
                 }
             }
             if (!measuredRows()) continue;
-            int &height = m_heights[static_cast<std::size_t>(row)];
-            if (height < 0) {
-                const int before = rowHeight(row);
+            if (!m_heights.isMeasured(row)) {
                 // The row is as tall as its tallest cell.
                 int tallest = 0;
                 for (int index = row * columns; index < std::min(m_count, (row + 1) * columns); ++index)
                     tallest = std::max(tallest, measure(m_rows[index].widget, cell));
-                height = tallest;
-                m_measuredSum += height;
-                ++m_measuredCount;
-                if (height != before) moved = true;
+                moved = m_heights.measure(row, tallest) || moved;
             }
         }
+        remeasured = moved;
         if (!moved) break;
-        m_offsetsDirty = true;
     }
-    if (anchor && m_offsetsDirty) {
-        recomputeOffsets();
+    if (anchor && remeasured) {
         bar->setRange(0, std::max(0, contentHeight() - viewHeight));
         const qint64 into = std::min<qint64>(anchor->second, rowHeight(anchor->first) + gapAfterRow());
         bar->setValue(static_cast<int>(std::min<qint64>(rowTop(anchor->first) + into, bar->maximum())));

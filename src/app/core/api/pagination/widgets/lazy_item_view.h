@@ -8,6 +8,8 @@
 
 #include <QAbstractScrollArea>
 
+#include "core/utils/row_heights.h"
+
 // Columns of cells (width - spacing) / columns wide and width /
 // childAspectRatio high: crossAxisCount of them, or with maxCrossAxisExtent
 // as many as it takes to keep each cell at most that wide (never fewer than
@@ -36,8 +38,7 @@ struct GridDelegate {
 // A vertical scroll view over `count` items whose widgets are made only for
 // the items in or near view and dropped again once far out of it, so the
 // cost of a list does not grow with its length. Rows keep the height they
-// ask for (height for width); rows not yet made count with the average
-// height of those measured. A footer widget follows the last item; a header
+// ask for (height for width, kept by RowHeights). A footer widget follows the last item; a header
 // widget may come before the first.
 class LazyItemView : public QAbstractScrollArea {
     Q_OBJECT
@@ -105,11 +106,12 @@ private:
     int rowCount() const;
     int rowHeight(int row) const;
     void forgetRowHeight(int row);
+    // The measured rows' heights, with the present gap.
+    const RowHeights &heights() const;
     int separatorHeight() const;
     int gapAfterRow() const;
     int innerWidth() const;
     int cellWidth() const;
-    void recomputeOffsets();
     void dropRow(int index);
     void dropAll();
     void place();
@@ -131,12 +133,8 @@ private:
     int m_headerHeight = 0;  // measured at the start of each pass
     int m_count = 0;
 
-    // Measured rows: their heights (-1 not yet) and the top of every row.
-    std::vector<int> m_heights;
-    std::vector<qint64> m_tops;
-    qint64 m_measuredSum = 0;
-    int m_measuredCount = 0;
-    bool m_offsetsDirty = true;
+    // Measured rows, at m_widthMeasured.
+    RowHeights m_heights;
     int m_widthMeasured = -1;
 
     std::map<int, Slot> m_rows;

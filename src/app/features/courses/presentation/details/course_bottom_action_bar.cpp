@@ -145,7 +145,7 @@ QWidget *CourseBottomActionBar::buySection(const std::shared_ptr<const Course> &
     column->setSpacing(2);
     QLabel *price = appText(AppTextStyle::workSans16pxSemibold(), priceColumn, {.wordWrap = false});
     price->setObjectName(QStringLiteral("price"));
-    price->setText(prices.formatPrice(course->price));
+    price->setText(prices.labelText(course->price));
     column->addWidget(price);
     if (course->insteadOfPrice && *course->insteadOfPrice > course->price) {
         QLabel *former = appText(AppTextStyle::workSans14pxRegular(), priceColumn,
@@ -154,7 +154,7 @@ QWidget *CourseBottomActionBar::buySection(const std::shared_ptr<const Course> &
         QFont struck = former->font();
         struck.setStrikeOut(true);
         former->setFont(struck);
-        former->setText(prices.formatPrice(*course->insteadOfPrice));
+        former->setText(prices.labelText(*course->insteadOfPrice));
         column->addWidget(former);
     }
     column->addStretch(1);

@@ -151,7 +151,7 @@ QWidget *CourseHeader::build(const std::shared_ptr<const Course> &course)
     const double price = course->price;
     auto *priceText = new TranslatedLabel(
         AppTextStyle::workSans16pxSemibold(),
-        [&container, price](const AppLocalizations &) { return container.read(priceFormatterProvider).formatPrice(price); },
+        [&container, price](const AppLocalizations &) { return container.read(priceFormatterProvider).labelText(price); },
         {.colour = colors.gray900(), .wordWrap = false});
     priceText->setObjectName(QStringLiteral("coursePrice"));
     priceRow->addWidget(priceText);
@@ -160,7 +160,7 @@ QWidget *CourseHeader::build(const std::shared_ptr<const Course> &course)
         auto *formerText = new TranslatedLabel(
             AppTextStyle::workSans14pxRegular(),
             [&container, former](const AppLocalizations &) {
-                return container.read(priceFormatterProvider).formatPrice(former);
+                return container.read(priceFormatterProvider).labelText(former);
             },
             {.colour = colors.gray650(), .wordWrap = false});
         formerText->setObjectName(QStringLiteral("courseFormerPrice"));

@@ -14,45 +14,54 @@ QString numberedLessonTitle(qint64 number, const QString &title)
 QList<LessonSection> courseLessonRows(const QList<std::shared_ptr<const CourseSection>> &sections)
 {
     QList<LessonSection> list;
-    qint64 before = 0;  // lectures of the earlier sections
+    list.reserve(sections.size());
+    qint64 before = 0;
     for (const auto &section : sections) {
-        LessonSection out{section->id, section->title, list.isEmpty(), {}};
+        LessonSection out{section->id, section->title, list.isEmpty(), section, before, {}};
+        out.entries.reserve(section->lectures.size());
         for (qsizetype index = 0; index < section->lectures.size(); ++index) {
             const CourseLecture &lecture = *section->lectures.at(index);
-            LessonRow row;
-            row.number = before + index + 1;
-            row.title = numberedLessonTitle(row.number, lecture.title);
-            row.previewable = lecture.canPreview;
-            switch (lecture.type) {
-            case LectureType::assignment:
+            if (lecture.type == LectureType::assignment)
                 continue;
-            case LectureType::attachment:
-                row.kind = LessonRowKind::attachment;
-                out.rows.append(row);
-                continue;
-            case LectureType::zoom:
-                row.kind = LessonRowKind::meeting;
-                out.rows.append(row);
-                continue;
-            case LectureType::video:
-                break;
-            }
-            row.kind = LessonRowKind::lesson;
-            row.duration = lecture.duration.value_or(QString());
-            row.showsPlayIcon = lecture.canPreview;
-            row.preview = lecturePreviewVideo(lecture);
-            out.rows.append(row);
-            if (lecture.assignment) {
-                LessonRow quiz;
-                quiz.kind = LessonRowKind::quiz;
-                quiz.number = row.number;
-                quiz.title = lecture.assignment->title;
-                quiz.previewable = lecture.canPreview;
-                out.rows.append(quiz);
-            }
+            out.entries.append(static_cast<int>(index));
+            if (lecture.type == LectureType::video && lecture.assignment)
+                out.entries.append(-1 - static_cast<int>(index));
         }
         before += section->lectures.size();
-        list.append(out);
+        list.append(std::move(out));
     }
     return list;
+}
+
+LessonRow LessonSection::row(int at) const
+{
+    const int entry = entries.at(at);
+    const bool quizRow = entry < 0;
+    const qsizetype index = quizRow ? -1 - entry : entry;
+    const CourseLecture &lecture = *section->lectures.at(index);
+    LessonRow row;
+    row.number = numberBefore + index + 1;
+    row.previewable = lecture.canPreview;
+    if (quizRow) {
+        row.kind = LessonRowKind::quiz;
+        row.title = lecture.assignment->title;
+        return row;
+    }
+    row.title = numberedLessonTitle(row.number, lecture.title);
+    switch (lecture.type) {
+    case LectureType::attachment:
+        row.kind = LessonRowKind::attachment;
+        return row;
+    case LectureType::zoom:
+        row.kind = LessonRowKind::meeting;
+        return row;
+    case LectureType::assignment:
+    case LectureType::video:
+        break;
+    }
+    row.kind = LessonRowKind::lesson;
+    row.duration = lecture.duration.value_or(QString());
+    row.showsPlayIcon = lecture.canPreview;
+    row.preview = lecturePreviewVideo(lecture);
+    return row;
 }

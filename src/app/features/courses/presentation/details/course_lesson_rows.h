@@ -29,11 +29,19 @@ struct LessonRow {
     std::optional<CourseVideoPlayerArgs> preview;
 };
 
+// A section's rows are made one at a time as they are asked for: a section
+// of many thousand lessons only indexes them.
 struct LessonSection {
     qint64 id = 0;
     QString title;
     bool initiallyExpanded = false;  // only the first
-    QList<LessonRow> rows;
+    std::shared_ptr<const CourseSection> section;
+    qint64 numberBefore = 0;  // lectures of the earlier sections
+    // Per row, the index of its lecture, as -1 - index for a quiz row.
+    QList<int> entries;
+
+    int rowCount() const { return static_cast<int>(entries.size()); }
+    LessonRow row(int index) const;
 };
 
 // Numbers run across the sections from 1 and every lecture takes one, also

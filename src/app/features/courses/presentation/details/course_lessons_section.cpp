@@ -119,10 +119,9 @@ QWidget *CourseLessonsSection::build(const QList<std::shared_ptr<const CourseSec
     heading->setObjectName(QStringLiteral("lessonsHeading"));
     column->addWidget(heading);
     for (const LessonSection &section : courseLessonRows(sections)) {
-        const QList<LessonRow> rows = section.rows;
         column->addWidget(m_expansion.tile(
-            section.id, section.title, static_cast<int>(rows.size()),
-            [this, rows](int index) -> QWidget * { return new LessonRowWidget(m_container, rows.at(index)); },
+            section.id, section.title, section.rowCount(),
+            [this, section](int index) -> QWidget * { return new LessonRowWidget(m_container, section.row(index)); },
             section.initiallyExpanded));
     }
     return box;

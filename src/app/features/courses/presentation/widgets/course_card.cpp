@@ -20,7 +20,7 @@
 
 QString coursePriceText(const Course &course, const PriceFormatter &formatter, const AppLocalizations &l10n)
 {
-    return course.isFree ? l10n.commonFree() : formatter.formatPrice(course.price);
+    return course.isFree ? l10n.commonFree() : formatter.labelText(course.price);
 }
 
 std::optional<double> courseFormerPrice(const Course &course)
@@ -111,7 +111,7 @@ CourseCard::CourseCard(state::Container &container, bool showFavoriteButton, std
     struck.setStrikeOut(true);
     m_formerPrice->setFont(struck);
     if (const auto former = courseFormerPrice(*m_course))
-        m_formerPrice->setText(formatter.formatPrice(*former));
+        m_formerPrice->setText(formatter.labelText(*former));
     m_formerPrice->setVisible(!m_formerPrice->text().isEmpty());
     priceRow->addWidget(m_formerPrice);
     priceRow->addStretch(1);

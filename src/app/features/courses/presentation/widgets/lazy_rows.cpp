@@ -1,7 +1,6 @@
 #include "features/courses/presentation/widgets/lazy_rows.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -15,10 +14,12 @@ const char *const kIndexProperty = "lazyRowIndex";
 
 LazyRows::LazyRows(int count, Builder builder, int spacing, int bottomPadding, QWidget *parent)
     : QWidget(parent), m_count(std::max(0, count)), m_builder(std::move(builder)), m_spacing(spacing),
-      m_bottomPadding(bottomPadding), m_heights(static_cast<std::size_t>(m_count), -1)
+      m_bottomPadding(bottomPadding), m_heights(kDefaultRowHeight)
 {
     setObjectName(QStringLiteral("lazyRows"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_heights.reset(m_count);
+    m_heights.setGap(m_spacing);
 }
 
 QWidget *LazyRows::rowWidget(int index) const
@@ -27,48 +28,30 @@ QWidget *LazyRows::rowWidget(int index) const
     return it == m_rows.end() ? nullptr : it->second;
 }
 
-int LazyRows::rowHeight(int index) const
+qint64 LazyRows::columnHeight() const
 {
-    const int h = m_heights[static_cast<std::size_t>(index)];
-    if (h >= 0)
-        return h;
-    return m_measuredCount ? static_cast<int>(m_measuredSum / m_measuredCount) : kDefaultRowHeight;
+    return m_count == 0 ? 0 : m_heights.total() + m_bottomPadding;
 }
 
-void LazyRows::recomputeTops()
+int LazyRows::shownHeight() const
 {
-    m_topsDirty = false;
-    m_tops.resize(static_cast<std::size_t>(m_count));
-    qint64 y = 0;
-    for (int i = 0; i < m_count; ++i) {
-        m_tops[static_cast<std::size_t>(i)] = y;
-        y += rowHeight(i) + m_spacing;
-    }
+    return static_cast<int>(std::min<qint64>(columnHeight(), kTallest));
 }
 
-qint64 LazyRows::rowTop(int index) const
+qint64 LazyRows::columnAt(int y, int viewHeight) const
 {
-    return m_tops[static_cast<std::size_t>(index)];
-}
-
-int LazyRows::rowAt(qint64 y) const
-{
-    const auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y);
-    return static_cast<int>(std::clamp<qint64>((it - m_tops.begin()) - 1, 0, std::max(0, m_count - 1)));
-}
-
-qint64 LazyRows::totalHeight() const
-{
-    if (m_count == 0)
-        return 0;
-    if (m_topsDirty)
-        const_cast<LazyRows *>(this)->recomputeTops();
-    return rowTop(m_count - 1) + rowHeight(m_count - 1) + m_bottomPadding;
+    const qint64 column = columnHeight();
+    const int shown = shownHeight();
+    if (column <= shown || shown <= viewHeight)
+        return y;
+    // The view's tops over the widget map onto its tops over the column.
+    const qint64 top = std::clamp(y, 0, shown - viewHeight);
+    return top * (column - viewHeight) / (shown - viewHeight);
 }
 
 QSize LazyRows::sizeHint() const
 {
-    return {0, static_cast<int>(std::min<qint64>(totalHeight(), QWIDGETSIZE_MAX))};
+    return {0, shownHeight()};
 }
 
 QSize LazyRows::minimumSizeHint() const
@@ -78,7 +61,7 @@ QSize LazyRows::minimumSizeHint() const
 
 int LazyRows::heightForWidth(int) const
 {
-    return sizeHint().height();
+    return shownHeight();
 }
 
 void LazyRows::attach()
@@ -139,13 +122,8 @@ bool LazyRows::eventFilter(QObject *watched, QEvent *event)
         // A row that changed its content is measured again.
         const QVariant index = watched->property(kIndexProperty);
         if (index.isValid()) {
-            const auto i = static_cast<std::size_t>(index.toInt());
-            if (i < m_heights.size() && m_heights[i] >= 0) {
-                m_measuredSum -= m_heights[i];
-                --m_measuredCount;
-                m_heights[i] = -1;
-                m_topsDirty = true;
-            }
+            if (const int i = index.toInt(); i >= 0 && i < m_count)
+                m_heights.forget(i);
             scheduleFill();
         }
     }
@@ -169,34 +147,32 @@ void LazyRows::fill()
     if (m_filling || !isVisible() || m_count == 0 || width() <= 0)
         return;
     m_filling = true;
-    const qint64 before = totalHeight();
+    const int before = shownHeight();
     const int width = this->width();
     if (width != m_width) {
         // A new width can change every row's height.
-        std::fill(m_heights.begin(), m_heights.end(), -1);
-        m_measuredSum = 0;
-        m_measuredCount = 0;
-        m_topsDirty = true;
+        m_heights.forgetAll();
         m_width = width;
     }
 
     // The part of the column in view, a view's height beyond on each side.
     QWidget *port = m_area ? m_area->viewport() : window();
-    const QPoint origin = mapFrom(port, QPoint(0, 0));
-    const int margin = port->height();
-    const qint64 wantedTop = qint64(origin.y()) - margin;
-    const qint64 wantedBottom = qint64(origin.y()) + port->height() + margin;
-
+    const int viewTop = mapFrom(port, QPoint(0, 0)).y();
+    const int viewHeight = port->height();
+    // Rows sit at their top in the column plus `offset` in the widget.
+    qint64 offset = 0;
     int first = 0, last = -1;
     for (int pass = 0; pass < 4; ++pass) {
-        if (m_topsDirty)
-            recomputeTops();
-        if (wantedBottom < 0 || wantedTop > totalHeight()) {
+        const int anchor = std::clamp(viewTop, 0, std::max(0, shownHeight() - viewHeight));
+        offset = anchor - columnAt(anchor, viewHeight);
+        const qint64 wantedTop = viewTop - viewHeight - offset;
+        const qint64 wantedBottom = qint64(viewTop) + 2 * viewHeight - offset;
+        if (wantedBottom < 0 || wantedTop > columnHeight()) {
             last = -1;
             break;
         }
-        first = rowAt(wantedTop);
-        last = rowAt(wantedBottom);
+        first = m_heights.rowAt(wantedTop);
+        last = m_heights.rowAt(wantedBottom);
         bool moved = false;
         for (int index = first; index <= last; ++index) {
             QWidget *&row = m_rows[index];
@@ -209,23 +185,15 @@ void LazyRows::fill()
                 row->installEventFilter(this);
                 row->show();
             }
-            int &height = m_heights[static_cast<std::size_t>(index)];
-            if (height < 0) {
-                const int estimate = rowHeight(index);
+            if (!m_heights.isMeasured(index)) {
                 row->ensurePolished();
                 const int asked = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
-                height = std::max(0, asked < 0 ? row->minimumSizeHint().height() : asked);
-                m_measuredSum += height;
-                ++m_measuredCount;
-                moved = moved || height != estimate;
+                moved = m_heights.measure(index, asked < 0 ? row->minimumSizeHint().height() : asked) || moved;
             }
         }
         if (!moved)
             break;
-        m_topsDirty = true;
     }
-    if (m_topsDirty)
-        recomputeTops();
 
     // Rows further away than the made span on either side go.
     const int span = last >= first ? last - first + 1 : 0;
@@ -236,9 +204,9 @@ void LazyRows::fill()
             drop(index);
     }
     for (const auto &[index, row] : m_rows)
-        row->setGeometry(0, static_cast<int>(rowTop(index)), width, rowHeight(index));
+        row->setGeometry(0, static_cast<int>(m_heights.top(index) + offset), width, m_heights.height(index));
 
     m_filling = false;
-    if (totalHeight() != before)
+    if (shownHeight() != before)
         updateGeometry();
 }

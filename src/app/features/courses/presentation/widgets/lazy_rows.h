@@ -7,18 +7,27 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/utils/row_heights.h"
+
 class QAbstractScrollArea;
 
 // A column of `count` rows under one another whose widgets are made only
 // while they are in or near the view of the scroll area around the column
 // (a view's height above and below), and dropped again once far out of it,
 // so a list of 100,000 lessons costs what its visible rows cost. Rows keep
-// the height they ask for at the column's width; rows not yet made count
-// with the average of those measured.
+// the height they ask for at the column's width (RowHeights). A column
+// taller than a widget may be is shown in a widget of the tallest height
+// allowed, across which the view's place maps to its place in the column:
+// the rows in view keep their own heights, and the last row is reached at
+// the widget's end.
 class LazyRows final : public QWidget {
     Q_OBJECT
 
 public:
+    // The tallest the widget grows: room is left for what shares the
+    // scroll area with it.
+    static constexpr int kTallest = 1 << 23;
+
     using Builder = std::function<QWidget *(int index)>;
 
     LazyRows(int count, Builder builder, int spacing, int bottomPadding, QWidget *parent = nullptr);
@@ -42,22 +51,18 @@ protected:
 private:
     void attach();
     void scheduleFill();
-    void recomputeTops();
-    int rowHeight(int index) const;
-    qint64 rowTop(int index) const;
-    int rowAt(qint64 y) const;
-    qint64 totalHeight() const;
+    // The column's own height, and the widget's.
+    qint64 columnHeight() const;
+    int shownHeight() const;
+    // Where in the column a view whose top is at `y` of the widget is.
+    qint64 columnAt(int y, int viewHeight) const;
     void drop(int index);
 
     int m_count;
     Builder m_builder;
     int m_spacing;
     int m_bottomPadding;
-    std::vector<int> m_heights;  // -1: not measured at this width
-    std::vector<qint64> m_tops;
-    qint64 m_measuredSum = 0;
-    int m_measuredCount = 0;
-    bool m_topsDirty = true;
+    RowHeights m_heights;  // at m_width
     int m_width = -1;
     std::map<int, QWidget *> m_rows;
     QPointer<QAbstractScrollArea> m_area;

@@ -106,7 +106,7 @@ void HomeCourseItem::showPrices()
     const PriceFormatter formatter(language);
     m_price->setText(coursePriceText(*m_course, formatter, AppLocalizations::of(locale())));
     const auto former = courseFormerPrice(*m_course);
-    m_formerPrice->setText(former ? formatter.formatPrice(*former) : QString());
+    m_formerPrice->setText(former ? formatter.labelText(*former) : QString());
     m_formerPrice->setVisible(former.has_value());
 }
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
-#include "core/design_system/app_style.h"
+#include "core/utils/shown_text.h"
 #include "core/design_system/app_theme.h"
 #include "core/routes/app_router.h"
 #include "core/utils/auth_guard.h"
@@ -52,7 +52,7 @@ protected:
         // The salutation's tab is shown as a word space. It is kept apart
         // from the words: a trailing space does not count in the text's
         // alignment, so it would vanish on the right-to-left side.
-        QString shown = AppStyle::shownText(m_salutation);
+        QString shown = tabsAsSpaces(m_salutation);
         qsizetype words = shown.size();
         while (words > 0 && shown.at(words - 1).isSpace())
             --words;

@@ -90,14 +90,14 @@ TEST_F(CourseBottomActionBarTest, TheBuySectionShowsThePriceAndAFormerOneOnlyWhe
     serve("c400", [](json &c) { c["instead_of_price"] = 400; });
     CourseDetailsScreen *same = open(QStringLiteral("c300"));
     ASSERT_TRUE(shows(same, Variant::buyCourse));
-    EXPECT_EQ(part<QLabel>(same, "price")->text(), QStringLiteral("EGP\t300"));
+    EXPECT_EQ(part<QLabel>(same, "price")->text(), QStringLiteral("EGP 300"));
     EXPECT_EQ(part<QLabel>(same, "formerPrice"), nullptr);
     CourseDetailsScreen *higher = open(QStringLiteral("c400"));
     ASSERT_TRUE(shows(higher, Variant::buyCourse));
-    EXPECT_EQ(part<QLabel>(higher, "price")->text(), QStringLiteral("EGP\t300"));
+    EXPECT_EQ(part<QLabel>(higher, "price")->text(), QStringLiteral("EGP 300"));
     QLabel *former = part<QLabel>(higher, "formerPrice");
     ASSERT_NE(former, nullptr);
-    EXPECT_EQ(former->text(), QStringLiteral("EGP\t400"));
+    EXPECT_EQ(former->text(), QStringLiteral("EGP 400"));
     EXPECT_TRUE(former->font().strikeOut());
     EXPECT_EQ(part(higher, "buyNow")->text(), QStringLiteral("Buy Now"));
 }

@@ -69,8 +69,8 @@ TEST_F(CourseDetailsScreenTest, TheHeaderShowsTheCourseWithItsPriceRatingAndFigu
         QString price, former, rating, count;
     };
     const Case cases[] = {
-        {"former-above", [](json &) {}, "EGP\t300", "EGP\t400", "4.5", "(3)"},
-        {"former-equal", [](json &c) { c["instead_of_price"] = 300; }, "EGP\t300", "<none>", "4.5", "(3)"},
+        {"former-above", [](json &) {}, "EGP 300", "EGP 400", "4.5", "(3)"},
+        {"former-equal", [](json &c) { c["instead_of_price"] = 300; }, "EGP 300", "<none>", "4.5", "(3)"},
         // A free course still shows its price.
         {"free",
          [](json &c) {
@@ -80,7 +80,7 @@ TEST_F(CourseDetailsScreenTest, TheHeaderShowsTheCourseWithItsPriceRatingAndFigu
              c["rating"] = 4;
              c.erase("reviews_count");
          },
-         "EGP\t0", "<none>", "4.0", "(0)"},
+         "EGP 0", "<none>", "4.0", "(0)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.slug);

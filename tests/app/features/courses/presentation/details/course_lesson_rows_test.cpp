@@ -65,10 +65,10 @@ TEST(CourseLessonRows, NumbersRunAcrossSectionsAndEveryKindHasItsRow)
          {Kind::meeting, 6, "6. Live", "", false, false, false}},
     };
     for (qsizetype s = 0; s < 2; ++s) {
-        ASSERT_EQ(sections[s].rows.size(), expected[s].size());
+        ASSERT_EQ(sections[s].rowCount(), expected[s].size());
         for (qsizetype r = 0; r < expected[s].size(); ++r) {
             SCOPED_TRACE(expected[s][r].title.toStdString());
-            const LessonRow &row = sections[s].rows[r];
+            const LessonRow row = sections[s].row(static_cast<int>(r));
             EXPECT_EQ(row.kind, expected[s][r].kind);
             EXPECT_EQ(row.number, expected[s][r].number);
             EXPECT_EQ(row.title, expected[s][r].title);
@@ -110,7 +110,7 @@ TEST(CourseLessonRows, APreviewPlaysAutoElseTheFirstQualityElseTheVideoUrl)
         if (!c.hasUrl)
             l.erase("video_url");
         const auto rows = courseLessonRows(tree(json::array({course_test::sectionJson(1, "S", json::array({l}))})));
-        const std::optional<CourseVideoPlayerArgs> &preview = rows[0].rows[0].preview;
+        const std::optional<CourseVideoPlayerArgs> preview = rows[0].row(0).preview;
         ASSERT_EQ(preview.has_value(), c.plays.has_value());
         if (!preview)
             continue;

@@ -145,12 +145,12 @@ TEST_F(CategoryCoursesScreenTest, TheCardShowsItsPriceAndRating)
         QString price, former, rating;
     };
     const Row rows[] = {
-        {"former price equal", {{"price", 100}, {"instead_of_price", 100}}, "EGP\t100", "", "4.5 (120)"},
-        {"former price above", {{"price", 100}, {"instead_of_price", 150}}, "EGP\t100", "EGP\t150", "4.5 (120)"},
-        {"former price below", {{"price", 100}, {"instead_of_price", 80}}, "EGP\t100", "", "4.5 (120)"},
+        {"former price equal", {{"price", 100}, {"instead_of_price", 100}}, "EGP 100", "", "4.5 (120)"},
+        {"former price above", {{"price", 100}, {"instead_of_price", 150}}, "EGP 100", "EGP 150", "4.5 (120)"},
+        {"former price below", {{"price", 100}, {"instead_of_price", 80}}, "EGP 100", "", "4.5 (120)"},
         {"free with a price", {{"is_free", true}, {"price", 50}, {"instead_of_price", 80}}, "Free", "", "4.5 (120)"},
-        {"no rating", {{"rating", nullptr}, {"instead_of_price", nullptr}}, "EGP\t300", "", "0.0 (120)"},
-        {"whole rating", {{"rating", 4}}, "EGP\t300", "EGP\t400", "4.0 (120)"},
+        {"no rating", {{"rating", nullptr}, {"instead_of_price", nullptr}}, "EGP 300", "", "0.0 (120)"},
+        {"whole rating", {{"rating", 4}}, "EGP 300", "EGP 400", "4.0 (120)"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+
+// Runs `work` on a thread of the shared pool and resumes the awaiting
+// coroutine on its own thread with the result (moved, never copied: it may
+// be a document of megabytes), or with what `work` threw. `work` must own
+// everything it reads (moved or copied in); whoever resumes after it checks,
+// as after any co_await, that its owner still lives.
+template <class Work>
+QCoro::Task<std::invoke_result_t<Work &>> onWorker(Work work)
+{
+    using Result = std::invoke_result_t<Work &>;
+    struct Outcome {
+        std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> value{};
+        std::exception_ptr error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    auto done = std::make_shared<QPromise<void>>();
+    QFuture<void> finished = done->future();
+    QThreadPool::globalInstance()->start([outcome, done, work = std::move(work)]() mutable {
+        done->start();
+        try {
+            if constexpr (std::is_void_v<Result>)
+                work();
+            else
+                outcome->value.emplace(work());
+        } catch (...) {
+            outcome->error = std::current_exception();
+        }
+        done->finish();
+    });
+    co_await finished;
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    if constexpr (!std::is_void_v<Result>)
+        co_return std::move(*outcome->value);
+}

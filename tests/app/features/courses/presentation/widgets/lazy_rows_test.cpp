@@ -1,0 +1,173 @@
+// The two lazy lists, the column in a page's scroll area (LazyRows) and the
+// scrolling view (LazyItemView), share their measuring: a row takes the
+// height it asks for at the list's width, is measured again when its width
+// or its content changes, and the last of 100,000 tall rows can be
+// scrolled to.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "core/api/pagination/widgets/lazy_item_view.h"
+#include "features/courses/presentation/widgets/lazy_rows.h"
+#include "support/navigation_test_support.h"
+#include "support/wait_until.h"
+
+using norvelanta::test::waitUntil;
+
+namespace {
+
+// A row of a word-wrapped text: its height follows its width and its text.
+QWidget *wrappedTextRow(const QString &text)
+{
+    auto *row = new QWidget;
+    auto *layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(text);
+    label->setObjectName(QStringLiteral("text"));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    return row;
+}
+
+// A row of a fixed height.
+class FixedTallRow final : public QWidget {
+public:
+    QSize sizeHint() const override { return {10, 170}; }
+};
+
+// One list of either kind, in a window of its own.
+struct LazyList {
+    std::unique_ptr<QWidget> window;
+    std::function<QWidget *(int)> row;
+    std::function<QAbstractScrollArea *()> area;
+    // Lays out what the last change asked for.
+    std::function<void()> settle;
+};
+
+// A change is measured on a later turn, the layout around the list follows
+// on the turns after.
+void settleLazyList()
+{
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+}
+
+LazyList madeLazyRows(int count, std::function<QWidget *(int)> build)
+{
+    auto *area = new QScrollArea;
+    area->setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *rows = new LazyRows(count, std::move(build), 8, 8);
+    column->addWidget(rows);
+    column->addStretch();
+    area->setWidget(content);
+    area->resize(400, 600);
+    area->show();
+    LazyList list{std::unique_ptr<QWidget>(area), [rows](int i) { return rows->rowWidget(i); },
+                  [area] { return area; }, settleLazyList};
+    list.settle();
+    return list;
+}
+
+LazyList madeLazyItemView(int count, std::function<QWidget *(int)> build)
+{
+    auto *view = new LazyItemView;
+    view->setBuilder(std::move(build));
+    view->setSeparator({}, 8);
+    view->resize(400, 600);
+    view->show();
+    view->resetItems(count);
+    LazyList list{std::unique_ptr<QWidget>(view), [view](int i) { return view->itemWidget(i); },
+                  [view] { return view; }, settleLazyList};
+    list.settle();
+    return list;
+}
+
+struct LazyListKind {
+    const char *name;
+    LazyList (*make)(int, std::function<QWidget *(int)>);
+};
+const LazyListKind kLazyListKinds[] = {{"LazyRows", madeLazyRows}, {"LazyItemView", madeLazyItemView}};
+
+const QString kWrappingText = QStringLiteral("Trees, graphs and the walks through them, with their proofs and many examples.");
+
+TEST(LazyLists, ARowIsMeasuredAgainAtANewWidth)
+{
+    for (const LazyListKind &kind : kLazyListKinds) {
+        SCOPED_TRACE(kind.name);
+        LazyList list = kind.make(20, [](int) { return wrappedTextRow(kWrappingText); });
+        QWidget *first = list.row(0);
+        ASSERT_NE(first, nullptr);
+        const int wide = first->height();
+        EXPECT_EQ(wide, first->heightForWidth(first->width()));
+
+        // A third of the width: the text takes more lines.
+        list.window->resize(140, 600);
+        list.settle();
+        first = list.row(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_GT(first->heightForWidth(first->width()), wide);
+        EXPECT_EQ(first->height(), first->heightForWidth(first->width()));
+        // The next row starts under it, not where the old height ended.
+        QWidget *second = list.row(1);
+        ASSERT_NE(second, nullptr);
+        EXPECT_GE(second->y(), first->y() + first->height());
+    }
+}
+
+TEST(LazyLists, ARowWhoseContentChangesIsMeasuredAgain)
+{
+    for (const LazyListKind &kind : kLazyListKinds) {
+        SCOPED_TRACE(kind.name);
+        LazyList list = kind.make(20, [](int) { return wrappedTextRow(QStringLiteral("Short")); });
+        QWidget *first = list.row(0);
+        ASSERT_NE(first, nullptr);
+        const int before = first->height();
+
+        first->findChild<QLabel *>(QStringLiteral("text"))->setText(kWrappingText + kWrappingText + kWrappingText + kWrappingText);
+        list.settle();
+        ASSERT_EQ(list.row(0), first);
+        EXPECT_GT(first->height(), before);
+        EXPECT_EQ(first->height(), first->heightForWidth(first->width()));
+        EXPECT_GE(list.row(1)->y(), first->y() + first->height());
+    }
+}
+
+// 100,000 rows of 170 px are taller than a widget may be.
+TEST(LazyLists, TheLastOfAHundredThousandTallRowsIsReached)
+{
+    constexpr int count = 100000;
+    for (const LazyListKind &kind : kLazyListKinds) {
+        SCOPED_TRACE(kind.name);
+        LazyList list = kind.make(count, [](int) { return new FixedTallRow; });
+        QScrollBar *bar = list.area()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        list.settle();
+        // The scroll bar's end may have moved with the first measures.
+        bar->setValue(bar->maximum());
+        list.settle();
+        QWidget *last = list.row(count - 1);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->height(), 170);
+        // Whole in the view, at its bottom.
+        QWidget *port = list.area()->viewport();
+        const QRect shown(last->mapTo(port, QPoint(0, 0)), last->size());
+        EXPECT_TRUE(port->rect().contains(shown)) << shown.y() << " in " << port->height();
+        EXPECT_GE(shown.bottom(), port->height() - 170 - 16);
+        // The row before it sits right above it.
+        QWidget *before = list.row(count - 2);
+        ASSERT_NE(before, nullptr);
+        EXPECT_EQ(before->y() + 170 + 8, last->y());
+        norvelanta::test::flushDeletes();
+    }
+}
+
+} // namespace
