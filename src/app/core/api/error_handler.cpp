@@ -2,6 +2,7 @@
 
 #include "core/api/error_response.h"
 #include "core/api/http_exception.h"
+#include "core/services/secure_store.h"
 #include "core/utils/logger.h"
 
 namespace {
@@ -72,6 +73,8 @@ ErrorHandler ErrorHandler::handle(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const HttpException &e) {
         return ErrorHandler(translate(e));
+    } catch (const SecureStoreUnavailableError &) {
+        return ErrorHandler(Failures::noKeyringAnswered());
     } catch (...) {
         return ErrorHandler(Failures::unknown());
     }

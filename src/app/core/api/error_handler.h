@@ -10,8 +10,9 @@
 class ErrorHandler : public std::exception {
 public:
     // Logs the error, then translates it: an HttpException by its kind (an
-    // error answer gives its status and the backend's messages), anything
-    // else, another ErrorHandler included, the unknown failure.
+    // error answer gives its status and the backend's messages), a secure
+    // store that does not answer as such, anything else, another
+    // ErrorHandler included, the unknown failure.
     static ErrorHandler handle(std::exception_ptr error);
 
     const Failure &failure() const { return failure_; }

@@ -25,6 +25,7 @@ Failure sendTimeout() { return {-4, texts().errorsSendTimeout()}; }
 Failure noInternetConnection() { return {-6, texts().errorsNoInternetConnection()}; }
 Failure unknown() { return {-7, texts().errorsUnknown()}; }
 Failure badCertificate() { return {-8, texts().errorsUnknown()}; }
+Failure noKeyringAnswered() { return {-9, texts().errorsNoKeyringAnswered()}; }
 } // namespace Failures
 
 QString failureText(FailureText which)

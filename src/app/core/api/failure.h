@@ -21,6 +21,8 @@ Failure sendTimeout();
 Failure noInternetConnection();
 Failure unknown();
 Failure badCertificate();
+// No secure store answered, so a new session could not be kept.
+Failure noKeyringAnswered();
 } // namespace Failures
 
 // The fixed texts for an error nothing else describes, in the same language.

@@ -6,6 +6,7 @@
 
 #include "core/design_system/app_theme.h"
 #include "core/player/playback_speed.h"
+#include "core/player/quality_text.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
 
@@ -39,7 +40,7 @@ SettingsChip::SettingsChip(QWidget *parent) : QAbstractButton(parent) {
 }
 
 void SettingsChip::setQualityLabel(const QString &label) {
-    m_label->setText(label);
+    m_label->setText(qualityText(label));
 }
 
 void SettingsChip::setSpeed(double rate) {

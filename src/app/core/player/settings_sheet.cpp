@@ -12,6 +12,7 @@
 
 #include "core/design_system/app_color.h"
 #include "core/player/playback_speed.h"
+#include "core/player/quality_text.h"
 #include "core/player/settings_sheet_parts.h"
 #include "core/routes/navigator.h"
 #include "core/routes/overlay_page.h"
@@ -123,7 +124,7 @@ QWidget *SettingsSheet::buildHome() {
     column->addWidget(new SheetTitle(texts.videoPlayerScreenSettingsTitle(), {}, [this] { close(); }));
     if (m_qualities && m_qualities->size() > 1) {
         auto *quality = new SettingRow(QStringLiteral("assets/icons/hd.svg"), texts.courseVideoPlayerScreenQuality(),
-                                       m_currentQuality);
+                                       qualityText(m_currentQuality));
         quality->setObjectName(QStringLiteral("qualityRow"));
         connect(quality, &QAbstractButton::clicked, this, [this] { showPanel(Panel::Quality); });
         column->addWidget(quality);
@@ -146,7 +147,7 @@ QWidget *SettingsSheet::buildQualityPanel() {
     column->addWidget(new SheetTitle(
         texts.courseVideoPlayerScreenQuality(), [this] { showPanel(Panel::Home); }, [this] { close(); }));
     for (const auto &[label, url] : m_qualities.value_or(QualityList())) {
-        auto *row = new SelectableRow(label, label == m_currentQuality, m_primary);
+        auto *row = new SelectableRow(qualityText(label), label == m_currentQuality, m_primary);
         connect(row, &QAbstractButton::clicked, this, [this, label, url] { chooseQuality(label, url); });
         column->addWidget(row);
     }

@@ -1,6 +1,7 @@
 #include "core/providers/storage_providers.h"
 
 #include "core/services/keychain_secure_store.h"
+#include "state/clock_provider.h"
 
 const state::Provider<std::shared_ptr<PreferencesStore>> preferencesStoreProvider(
     [](state::Ref) -> std::shared_ptr<PreferencesStore> {
@@ -9,5 +10,7 @@ const state::Provider<std::shared_ptr<PreferencesStore>> preferencesStoreProvide
     state::Disposal::KeepAlive);
 
 const state::Provider<std::shared_ptr<SecureStore>> secureStoreProvider(
-    [](state::Ref) -> std::shared_ptr<SecureStore> { return std::make_shared<KeychainSecureStore>(); },
+    [](state::Ref ref) -> std::shared_ptr<SecureStore> {
+        return std::make_shared<KeychainSecureStore>(QStringLiteral("Norvelanta"), ref.read(state::clockProvider));
+    },
     state::Disposal::KeepAlive);

@@ -5,6 +5,9 @@
 
 #include <utility>
 
+#include "core/utils/logger.h"
+#include "state/within_time.h"
+
 #ifdef Q_OS_LINUX
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -27,7 +30,7 @@ void prepare(QKeychain::Job &job, const QString &key)
     job.setAutoDelete(true);
 }
 
-QCoro::Task<void> run(QKeychain::Job *job)
+QCoro::Task<> waitFor(QKeychain::Job *job)
 {
     // Connect before starting, so that no completion can be missed.
     auto finished = qCoro(job, &QKeychain::Job::finished);
@@ -35,12 +38,32 @@ QCoro::Task<void> run(QKeychain::Job *job)
     co_await finished;
 }
 
-SecureStoreError failure(const char *operation, const QString &key, const QKeychain::Job &job)
+// Runs the job within the time limit. Past it the job is left to finish (and
+// delete itself) on its own, and the operation fails.
+QCoro::Task<> run(QKeychain::Job *job, const char *operation, QString key, std::shared_ptr<state::Clock> clock)
 {
-    return SecureStoreError(QStringLiteral("secure store: could not %1 \"%2\" (error %3): %4")
-                                .arg(QLatin1String(operation), key)
-                                .arg(int(job.error()))
-                                .arg(job.errorString()));
+    QCoro::Task<> finishing = waitFor(job);
+    QCoro::Task<bool> waiting = state::finishedWithin(std::move(clock), KeychainSecureStore::kTimeLimit, std::move(finishing));
+    if (co_await std::move(waiting))
+        co_return;
+    const QString why = QStringLiteral("secure store: no keyring answered within %1 ms to %2 \"%3\"")
+                            .arg(KeychainSecureStore::kTimeLimit.count())
+                            .arg(QLatin1String(operation), key);
+    Logger::e(why);
+    throw SecureStoreUnavailableError(why);
+}
+
+[[noreturn]] void fail(const char *operation, const QString &key, const QKeychain::Job &job)
+{
+    const QString why = QStringLiteral("secure store: could not %1 \"%2\" (error %3): %4")
+                            .arg(QLatin1String(operation), key)
+                            .arg(int(job.error()))
+                            .arg(job.errorString());
+    if (job.error() == QKeychain::NoBackendAvailable) {
+        Logger::e(why);
+        throw SecureStoreUnavailableError(why);
+    }
+    throw SecureStoreError(why);
 }
 
 // Whether the Secret Service's default collection, where entries are stored,
@@ -69,8 +92,8 @@ QCoro::Task<bool> defaultCollectionLocked()
 
 } // namespace
 
-KeychainSecureStore::KeychainSecureStore(QString service)
-    : m_service(std::move(service))
+KeychainSecureStore::KeychainSecureStore(QString service, std::shared_ptr<state::Clock> clock)
+    : m_service(std::move(service)), m_clock(clock ? std::move(clock) : std::make_shared<state::RealClock>())
 {
 }
 
@@ -83,14 +106,15 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     prepare(*job, key);
-    co_await run(job);
+    QCoro::Task<> running = run(job, "read", key, m_clock);
+    co_await std::move(running);
     switch (job->error()) {
     case QKeychain::NoError:
         co_return job->textData();
     case QKeychain::EntryNotFound:
         break;
     default:
-        throw failure("read", key, *job);
+        fail("read", key, *job);
     }
     QCoro::Task<bool> asking = defaultCollectionLocked();
     if (co_await std::move(asking))
@@ -103,17 +127,19 @@ QCoro::Task<void> KeychainSecureStore::write(QString key, QString value)
     auto *job = new QKeychain::WritePasswordJob(m_service);
     prepare(*job, key);
     job->setTextData(value);
-    co_await run(job);
+    QCoro::Task<> running = run(job, "write", key, m_clock);
+    co_await std::move(running);
     if (job->error() != QKeychain::NoError)
-        throw failure("write", key, *job);
+        fail("write", key, *job);
 }
 
 QCoro::Task<void> KeychainSecureStore::remove(QString key)
 {
     auto *job = new QKeychain::DeletePasswordJob(m_service);
     prepare(*job, key);
-    co_await run(job);
+    QCoro::Task<> running = run(job, "remove", key, m_clock);
+    co_await std::move(running);
     // Nothing to remove is what the caller wanted.
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-        throw failure("remove", key, *job);
+        fail("remove", key, *job);
 }

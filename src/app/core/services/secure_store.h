@@ -20,6 +20,13 @@ public:
     using SecureStoreError::SecureStoreError;
 };
 
+// No store answers: none runs (no keyring service in the session), or the
+// one there did not answer within its time limit (a prompt that never shows).
+class SecureStoreUnavailableError : public SecureStoreError {
+public:
+    using SecureStoreError::SecureStoreError;
+};
+
 // Asynchronous key-value store for secrets (the bearer token, the encryption
 // key). Arguments are taken by value because they must outlive the suspension.
 class SecureStore {

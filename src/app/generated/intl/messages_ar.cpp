@@ -18,7 +18,8 @@ QString m2(MessageArgs args) {
 }
 
 QString m3(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" درس"));
+    const QString count = argText(args[0]);
+    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" درس")), .one = QStringLiteral(u"درس واحد"), .two = QStringLiteral(u"درسان"), .few = QString(count + QStringLiteral(u" دروس")), .many = QString(count + QStringLiteral(u" درسًا")), .other = QString(count + QStringLiteral(u" درس"))});
 }
 
 QString m4(MessageArgs args) {
@@ -26,11 +27,13 @@ QString m4(MessageArgs args) {
 }
 
 QString m5(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" كورسات"));
+    const QString count = argText(args[0]);
+    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" كورس")), .one = QStringLiteral(u"كورس واحد"), .two = QStringLiteral(u"كورسان"), .few = QString(count + QStringLiteral(u" كورسات")), .many = QString(count + QStringLiteral(u" كورسًا")), .other = QString(count + QStringLiteral(u" كورس"))});
 }
 
 QString m6(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" دروس"));
+    const QString count = argText(args[0]);
+    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" درس")), .one = QStringLiteral(u"درس واحد"), .two = QStringLiteral(u"درسان"), .few = QString(count + QStringLiteral(u" دروس")), .many = QString(count + QStringLiteral(u" درسًا")), .other = QString(count + QStringLiteral(u" درس"))});
 }
 
 QString m7(MessageArgs args) {
@@ -38,16 +41,18 @@ QString m7(MessageArgs args) {
 }
 
 QString m8(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" درس"));
+    const QString count = argText(args[0]);
+    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" درس")), .one = QStringLiteral(u"درس واحد"), .two = QStringLiteral(u"درسان"), .few = QString(count + QStringLiteral(u" دروس")), .many = QString(count + QStringLiteral(u" درسًا")), .other = QString(count + QStringLiteral(u" درس"))});
 }
 
 QString m9(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" عضو"));
+    const QString count = argText(args[0]);
+    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" عضو")), .one = QStringLiteral(u"عضو واحد"), .two = QStringLiteral(u"عضوان"), .few = QString(count + QStringLiteral(u" أعضاء")), .many = QString(count + QStringLiteral(u" عضوًا")), .other = QString(count + QStringLiteral(u" عضو"))});
 }
 
 QString m10(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("ar", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"منذ يوم"), .two = QStringLiteral(u"منذ يومين"), .few = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" أيام")), .many = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" يوم")), .other = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" يوم"))});
+    return plural("ar", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"منذ يوم"), .two = QStringLiteral(u"منذ يومين"), .few = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" أيام")), .many = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" يومًا")), .other = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" يوم"))});
 }
 
 QString m11(MessageArgs args) {
@@ -62,7 +67,7 @@ QString m12(MessageArgs args) {
 
 QString m13(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("ar", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"منذ شهر"), .two = QStringLiteral(u"منذ شهرين"), .few = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" أشهر")), .many = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" شهر")), .other = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" شهر"))});
+    return plural("ar", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"منذ شهر"), .two = QStringLiteral(u"منذ شهرين"), .few = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" أشهر")), .many = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" شهرًا")), .other = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" شهر"))});
 }
 
 QString m14(MessageArgs args) {
@@ -71,7 +76,8 @@ QString m14(MessageArgs args) {
 }
 
 QString m15(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" دورة مسجل بها"));
+    const QString count = argText(args[0]);
+    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" دورة مسجل بها")), .one = QStringLiteral(u"دورة واحدة مسجل بها"), .two = QStringLiteral(u"دورتان مسجل بهما"), .few = QString(count + QStringLiteral(u" دورات مسجل بها")), .many = QString(count + QStringLiteral(u" دورة مسجل بها")), .other = QString(count + QStringLiteral(u" دورة مسجل بها"))});
 }
 
 QString m16(MessageArgs args) {
@@ -162,6 +168,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"commonNotEnoughSpaceToDownload", MessageLookup::fixed(QStringLiteral(u"لا توجد مساحة كافية لتنزيل هذا الدرس"))},
         {"commonSearchHintText", MessageLookup::fixed(QStringLiteral(u"بحث"))},
         {"commonSeeAllButtonLabel", MessageLookup::fixed(QStringLiteral(u"عرض الكل"))},
+        {"courseAttachmentPreviewScreenFailedToLoadLabel", MessageLookup::fixed(QStringLiteral(u"تعذّر تحميل ملف PDF."))},
         {"courseDetailsScreenAboutCourseLabel", MessageLookup::fixed(QStringLiteral(u"عن الدورة"))},
         {"courseDetailsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"تفاصيل الدورة"))},
         {"courseDetailsScreenBuyNowButtonLabel", MessageLookup::fixed(QStringLiteral(u"اشترِ الآن"))},
@@ -192,6 +199,8 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"courseViewingScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"عرض الدورة"))},
         {"courseViewingScreenAssignmentNotAvailableMessage", MessageLookup::fixed(QStringLiteral(u"الواجب غير متاح حالياً."))},
         {"courseViewingScreenCreatedByLabel", MessageLookup::fixed(QStringLiteral(u"بواسطة "))},
+        {"courseViewingScreenDownloadFailedMessage", MessageLookup::fixed(QStringLiteral(u"فشل التنزيل"))},
+        {"courseViewingScreenDownloadedSuccessfullyMessage", MessageLookup::fixed(QStringLiteral(u"تم التنزيل بنجاح"))},
         {"courseViewingScreenQAndAActionCard", MessageLookup::fixed(QStringLiteral(u"أسئلة وأجوبة"))},
         {"courseViewingScreenReviewsActionCardTitle", MessageLookup::fixed(QStringLiteral(u"التقييمات"))},
         {"createAccountScreenConfirmPasswordTextFieldLabel", MessageLookup::fixed(QStringLiteral(u"تأكيد كلمة المرور"))},
@@ -243,6 +252,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"errorsCancelled", MessageLookup::fixed(QStringLiteral(u"تم الالغاء"))},
         {"errorsConnectTimeout", MessageLookup::fixed(QStringLiteral(u"انتهى وقت الاتصال"))},
         {"errorsNoInternetConnection", MessageLookup::fixed(QStringLiteral(u"لا يوجد اتصال بالانترنت"))},
+        {"errorsNoKeyringAnswered", MessageLookup::fixed(QStringLiteral(u"تعذّر الاحتفاظ بتسجيل الدخول: لم تستجب أي حلقة مفاتيح. شغّل حلقة مفاتيح سطح المكتب (مثل GNOME Keyring أو KWallet)، ثم سجّل الدخول مرة أخرى."))},
         {"errorsReceiveTimeout", MessageLookup::fixed(QStringLiteral(u"انتهى وقت الاستلام"))},
         {"errorsSendTimeout", MessageLookup::fixed(QStringLiteral(u"انتهى وقت الارسال"))},
         {"errorsSomethingWentWrong", MessageLookup::fixed(QStringLiteral(u"حدث خطأ ما"))},

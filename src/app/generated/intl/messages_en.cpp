@@ -18,7 +18,8 @@ QString m2(MessageArgs args) {
 }
 
 QString m3(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" Lessons"));
+    const QString count = argText(args[0]);
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Lesson"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Lessons"))});
 }
 
 QString m4(MessageArgs args) {
@@ -26,11 +27,13 @@ QString m4(MessageArgs args) {
 }
 
 QString m5(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" courses"));
+    const QString count = argText(args[0]);
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 course"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" courses"))});
 }
 
 QString m6(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" lessons"));
+    const QString count = argText(args[0]);
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 lesson"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" lessons"))});
 }
 
 QString m7(MessageArgs args) {
@@ -38,11 +41,13 @@ QString m7(MessageArgs args) {
 }
 
 QString m8(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" Lessons"));
+    const QString count = argText(args[0]);
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Lesson"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Lessons"))});
 }
 
 QString m9(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" Members"));
+    const QString count = argText(args[0]);
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Member"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Members"))});
 }
 
 QString m10(MessageArgs args) {
@@ -71,7 +76,8 @@ QString m14(MessageArgs args) {
 }
 
 QString m15(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" Enrolled Courses"));
+    const QString count = argText(args[0]);
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Enrolled Course"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Enrolled Courses"))});
 }
 
 QString m16(MessageArgs args) {
@@ -162,6 +168,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"commonNotEnoughSpaceToDownload", MessageLookup::fixed(QStringLiteral(u"Not enough space to download this lesson"))},
         {"commonSearchHintText", MessageLookup::fixed(QStringLiteral(u"Search"))},
         {"commonSeeAllButtonLabel", MessageLookup::fixed(QStringLiteral(u"See all"))},
+        {"courseAttachmentPreviewScreenFailedToLoadLabel", MessageLookup::fixed(QStringLiteral(u"Failed to load PDF."))},
         {"courseDetailsScreenAboutCourseLabel", MessageLookup::fixed(QStringLiteral(u"About course"))},
         {"courseDetailsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Course Details"))},
         {"courseDetailsScreenBuyNowButtonLabel", MessageLookup::fixed(QStringLiteral(u"Buy Now"))},
@@ -192,6 +199,8 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"courseViewingScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Course viewing"))},
         {"courseViewingScreenAssignmentNotAvailableMessage", MessageLookup::fixed(QStringLiteral(u"Assignment is currently unavailable."))},
         {"courseViewingScreenCreatedByLabel", MessageLookup::fixed(QStringLiteral(u"Created by "))},
+        {"courseViewingScreenDownloadFailedMessage", MessageLookup::fixed(QStringLiteral(u"Download failed"))},
+        {"courseViewingScreenDownloadedSuccessfullyMessage", MessageLookup::fixed(QStringLiteral(u"Downloaded successfully"))},
         {"courseViewingScreenQAndAActionCard", MessageLookup::fixed(QStringLiteral(u"Q&A"))},
         {"courseViewingScreenReviewsActionCardTitle", MessageLookup::fixed(QStringLiteral(u"Reviews"))},
         {"createAccountScreenConfirmPasswordTextFieldLabel", MessageLookup::fixed(QStringLiteral(u"Confirm Password"))},
@@ -243,6 +252,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"errorsCancelled", MessageLookup::fixed(QStringLiteral(u"Cancelled"))},
         {"errorsConnectTimeout", MessageLookup::fixed(QStringLiteral(u"The connection timed out"))},
         {"errorsNoInternetConnection", MessageLookup::fixed(QStringLiteral(u"No internet connection"))},
+        {"errorsNoKeyringAnswered", MessageLookup::fixed(QStringLiteral(u"Your sign-in could not be kept: no keyring answered. Start your desktop's keyring (such as GNOME Keyring or KWallet), then sign in again."))},
         {"errorsReceiveTimeout", MessageLookup::fixed(QStringLiteral(u"Receiving timed out"))},
         {"errorsSendTimeout", MessageLookup::fixed(QStringLiteral(u"Sending timed out"))},
         {"errorsSomethingWentWrong", MessageLookup::fixed(QStringLiteral(u"Something went wrong"))},

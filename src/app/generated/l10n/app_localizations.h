@@ -93,6 +93,7 @@ public:
     QString commonNotEnoughSpaceToDownload() const;
     QString commonSearchHintText() const;
     QString commonSeeAllButtonLabel() const;
+    QString courseAttachmentPreviewScreenFailedToLoadLabel() const;
     QString courseDetailsScreenAboutCourseLabel() const;
     QString courseDetailsScreenAppBarTitle() const;
     QString courseDetailsScreenBuyNowButtonLabel() const;
@@ -122,6 +123,8 @@ public:
     QString courseViewingScreenAppBarTitle() const;
     QString courseViewingScreenAssignmentNotAvailableMessage() const;
     QString courseViewingScreenCreatedByLabel() const;
+    QString courseViewingScreenDownloadFailedMessage() const;
+    QString courseViewingScreenDownloadedSuccessfullyMessage() const;
     QString courseViewingScreenQAndAActionCard() const;
     QString courseViewingScreenReviewsActionCardTitle() const;
     QString createAccountScreenConfirmPasswordTextFieldLabel() const;
@@ -171,6 +174,7 @@ public:
     QString errorsCancelled() const;
     QString errorsConnectTimeout() const;
     QString errorsNoInternetConnection() const;
+    QString errorsNoKeyringAnswered() const;
     QString errorsReceiveTimeout() const;
     QString errorsSendTimeout() const;
     QString errorsSomethingWentWrong() const;

@@ -138,7 +138,7 @@ QString AppLocalizations::checkoutScreenCouponTextFieldHint() const {
 }
 
 QString AppLocalizations::checkoutScreenCoursePricingPreviewLessonsCount(qint64 count) const {
-    return message("checkoutScreenCoursePricingPreviewLessonsCount", QString(intl::argText(count) + QStringLiteral(u" Lessons")), {count});
+    return message("checkoutScreenCoursePricingPreviewLessonsCount", count == 1 ? QString(QStringLiteral(u"1 Lesson")) : QString(intl::argText(count) + QStringLiteral(u" Lessons")), {count});
 }
 
 QString AppLocalizations::checkoutScreenDiscountLabel() const {
@@ -198,11 +198,11 @@ QString AppLocalizations::commonFree() const {
 }
 
 QString AppLocalizations::commonNoOfCourses(qint64 count) const {
-    return message("commonNoOfCourses", QString(intl::argText(count) + QStringLiteral(u" courses")), {count});
+    return message("commonNoOfCourses", count == 1 ? QString(QStringLiteral(u"1 course")) : QString(intl::argText(count) + QStringLiteral(u" courses")), {count});
 }
 
 QString AppLocalizations::commonNoOfLessons(qint64 count) const {
-    return message("commonNoOfLessons", QString(intl::argText(count) + QStringLiteral(u" lessons")), {count});
+    return message("commonNoOfLessons", count == 1 ? QString(QStringLiteral(u"1 lesson")) : QString(intl::argText(count) + QStringLiteral(u" lessons")), {count});
 }
 
 QString AppLocalizations::commonNotEnoughSpaceToDownload() const {
@@ -215,6 +215,10 @@ QString AppLocalizations::commonSearchHintText() const {
 
 QString AppLocalizations::commonSeeAllButtonLabel() const {
     return text("commonSeeAllButtonLabel", QStringLiteral(u"See all"));
+}
+
+QString AppLocalizations::courseAttachmentPreviewScreenFailedToLoadLabel() const {
+    return text("courseAttachmentPreviewScreenFailedToLoadLabel", QStringLiteral(u"Failed to load PDF."));
 }
 
 QString AppLocalizations::courseDetailsScreenAboutCourseLabel() const {
@@ -266,11 +270,11 @@ QString AppLocalizations::courseDetailsScreenReviewsLabel() const {
 }
 
 QString AppLocalizations::courseDetailsScreenStatItemLessonsLabelCount(qint64 count) const {
-    return message("courseDetailsScreenStatItemLessonsLabelCount", QString(intl::argText(count) + QStringLiteral(u" Lessons")), {count});
+    return message("courseDetailsScreenStatItemLessonsLabelCount", count == 1 ? QString(QStringLiteral(u"1 Lesson")) : QString(intl::argText(count) + QStringLiteral(u" Lessons")), {count});
 }
 
 QString AppLocalizations::courseDetailsScreenStatItemMembersLabelCount(qint64 count) const {
-    return message("courseDetailsScreenStatItemMembersLabelCount", QString(intl::argText(count) + QStringLiteral(u" Members")), {count});
+    return message("courseDetailsScreenStatItemMembersLabelCount", count == 1 ? QString(QStringLiteral(u"1 Member")) : QString(intl::argText(count) + QStringLiteral(u" Members")), {count});
 }
 
 QString AppLocalizations::courseDiscussionsRepliesScreenAppBarTitle() const {
@@ -331,6 +335,14 @@ QString AppLocalizations::courseViewingScreenAssignmentNotAvailableMessage() con
 
 QString AppLocalizations::courseViewingScreenCreatedByLabel() const {
     return text("courseViewingScreenCreatedByLabel", QStringLiteral(u"Created by "));
+}
+
+QString AppLocalizations::courseViewingScreenDownloadFailedMessage() const {
+    return text("courseViewingScreenDownloadFailedMessage", QStringLiteral(u"Download failed"));
+}
+
+QString AppLocalizations::courseViewingScreenDownloadedSuccessfullyMessage() const {
+    return text("courseViewingScreenDownloadedSuccessfullyMessage", QStringLiteral(u"Downloaded successfully"));
 }
 
 QString AppLocalizations::courseViewingScreenQAndAActionCard() const {
@@ -527,6 +539,10 @@ QString AppLocalizations::errorsConnectTimeout() const {
 
 QString AppLocalizations::errorsNoInternetConnection() const {
     return text("errorsNoInternetConnection", QStringLiteral(u"No internet connection"));
+}
+
+QString AppLocalizations::errorsNoKeyringAnswered() const {
+    return text("errorsNoKeyringAnswered", QStringLiteral(u"Your sign-in could not be kept: no keyring answered. Start your desktop's keyring (such as GNOME Keyring or KWallet), then sign in again."));
 }
 
 QString AppLocalizations::errorsReceiveTimeout() const {

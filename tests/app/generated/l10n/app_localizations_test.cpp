@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -31,7 +32,7 @@ const AppLocalizations &ar() { return AppLocalizations::of(QStringLiteral("ar"))
 // as a text that is not its catalogue entry; a member whose English text
 // differs from the catalogue shows up where no catalogue serves the locale.
 TEST(AppLocalizations, EveryMemberAnswersWithItsOwnEntry) {
-    ASSERT_EQ(kCalls.size(), 280u);
+    ASSERT_EQ(kCalls.size(), 284u);
     const AppLocalizations &noCatalogue = AppLocalizations::of(QStringLiteral("fr"));
     for (const auto &c : kCalls) {
         SCOPED_TRACE(c.key);
@@ -56,16 +57,8 @@ TEST(AppLocalizations, ParameterisedMessagesInBothLanguages) {
          QStringLiteral("Coupon SAVE10 applied successfully"), QStringLiteral("تم تطبيق الكوبون SAVE10 بنجاح")},
         {[](auto &l) { return l.checkoutScreenCouponCodeNotValidMessage(QStringLiteral("X1")); },
          QStringLiteral("Coupon X1 is not valid!"), QStringLiteral("الكوبون X1 غير صالح!")},
-        {[](auto &l) { return l.checkoutScreenCoursePricingPreviewLessonsCount(8); }, QStringLiteral("8 Lessons"),
-         QStringLiteral("8 درس")},
-        {[](auto &l) { return l.courseDetailsScreenStatItemLessonsLabelCount(8); }, QStringLiteral("8 Lessons"),
-         QStringLiteral("8 درس")},
-        {[](auto &l) { return l.courseDetailsScreenStatItemMembersLabelCount(1200); }, QStringLiteral("1200 Members"),
-         QStringLiteral("1200 عضو")},
         {[](auto &l) { return l.commonDownloading(QStringLiteral("Intro")); }, QStringLiteral("Downloading Intro"),
          QStringLiteral("جاري تحميل Intro")},
-        {[](auto &l) { return l.commonNoOfCourses(12); }, QStringLiteral("12 courses"), QStringLiteral("12 كورسات")},
-        {[](auto &l) { return l.commonNoOfLessons(0); }, QStringLiteral("0 lessons"), QStringLiteral("0 دروس")},
         {[](auto &l) { return l.courseDetailsScreenLastUpdatedLabel(QStringLiteral("03/2024")); },
          QStringLiteral("Last updated 03/2024"), QStringLiteral("آخر تحديث 03/2024")},
         {[](auto &l) { return l.deleteCourseConfirmationDialogMessage(QStringLiteral("C++")); },
@@ -108,43 +101,49 @@ TEST(AppLocalizations, ParameterisedMessagesInBothLanguages) {
 }
 
 TEST(AppLocalizations, PluralsFollowEachLanguagesRules) {
+    // Each language's texts by form; "%1" is the count. Arabic's forms are
+    // zero, one, two, few, many, other.
     struct Forms {
         std::function<QString(const AppLocalizations &, qint64)> call;
-        const char *enOne, *enOther;                        // enOther follows the count
-        const char *arOne, *arTwo, *arFew, *arManyOther;    // arFew and arManyOther follow "منذ " + count
+        const char *enOne, *enOther;
+        std::array<const char *, 6> ar;
     };
     const Forms plurals[] = {
-        {[](auto &l, qint64 n) { return l.dateFormatterMinutesAgo(n); }, "1 minute ago", " minutes ago", "منذ دقيقة",
-         "منذ دقيقتين", " دقائق", " دقيقة"},
-        {[](auto &l, qint64 n) { return l.dateFormatterHoursAgo(n); }, "1 hour ago", " hours ago", "منذ ساعة",
-         "منذ ساعتين", " ساعات", " ساعة"},
-        {[](auto &l, qint64 n) { return l.dateFormatterDaysAgo(n); }, "1 day ago", " days ago", "منذ يوم", "منذ يومين",
-         " أيام", " يوم"},
-        {[](auto &l, qint64 n) { return l.dateFormatterMonthsAgo(n); }, "1 month ago", " months ago", "منذ شهر",
-         "منذ شهرين", " أشهر", " شهر"},
-        {[](auto &l, qint64 n) { return l.dateFormatterYearsAgo(n); }, "1 year ago", " years ago", "منذ سنة",
-         "منذ سنتين", " سنوات", " سنة"},
+        {[](auto &l, qint64 n) { return l.dateFormatterMinutesAgo(n); }, "1 minute ago", "%1 minutes ago",
+         {"منذ %1 دقيقة", "منذ دقيقة", "منذ دقيقتين", "منذ %1 دقائق", "منذ %1 دقيقة", "منذ %1 دقيقة"}},
+        {[](auto &l, qint64 n) { return l.dateFormatterHoursAgo(n); }, "1 hour ago", "%1 hours ago",
+         {"منذ %1 ساعة", "منذ ساعة", "منذ ساعتين", "منذ %1 ساعات", "منذ %1 ساعة", "منذ %1 ساعة"}},
+        {[](auto &l, qint64 n) { return l.dateFormatterDaysAgo(n); }, "1 day ago", "%1 days ago",
+         {"منذ %1 يوم", "منذ يوم", "منذ يومين", "منذ %1 أيام", "منذ %1 يومًا", "منذ %1 يوم"}},
+        {[](auto &l, qint64 n) { return l.dateFormatterMonthsAgo(n); }, "1 month ago", "%1 months ago",
+         {"منذ %1 شهر", "منذ شهر", "منذ شهرين", "منذ %1 أشهر", "منذ %1 شهرًا", "منذ %1 شهر"}},
+        {[](auto &l, qint64 n) { return l.dateFormatterYearsAgo(n); }, "1 year ago", "%1 years ago",
+         {"منذ %1 سنة", "منذ سنة", "منذ سنتين", "منذ %1 سنوات", "منذ %1 سنة", "منذ %1 سنة"}},
+        {[](auto &l, qint64 n) { return l.commonNoOfCourses(n); }, "1 course", "%1 courses",
+         {"%1 كورس", "كورس واحد", "كورسان", "%1 كورسات", "%1 كورسًا", "%1 كورس"}},
+        {[](auto &l, qint64 n) { return l.commonNoOfLessons(n); }, "1 lesson", "%1 lessons",
+         {"%1 درس", "درس واحد", "درسان", "%1 دروس", "%1 درسًا", "%1 درس"}},
+        {[](auto &l, qint64 n) { return l.courseDetailsScreenStatItemLessonsLabelCount(n); }, "1 Lesson", "%1 Lessons",
+         {"%1 درس", "درس واحد", "درسان", "%1 دروس", "%1 درسًا", "%1 درس"}},
+        {[](auto &l, qint64 n) { return l.checkoutScreenCoursePricingPreviewLessonsCount(n); }, "1 Lesson",
+         "%1 Lessons", {"%1 درس", "درس واحد", "درسان", "%1 دروس", "%1 درسًا", "%1 درس"}},
+        {[](auto &l, qint64 n) { return l.courseDetailsScreenStatItemMembersLabelCount(n); }, "1 Member",
+         "%1 Members", {"%1 عضو", "عضو واحد", "عضوان", "%1 أعضاء", "%1 عضوًا", "%1 عضو"}},
     };
-    enum Arabic { One, Two, Few, ManyOrOther };
-    const std::pair<qint64, Arabic> counts[] = {{0, ManyOrOther}, {1, One},           {2, Two},
-                                                {3, Few},         {10, Few},          {11, ManyOrOther},
-                                                {99, ManyOrOther}, {100, ManyOrOther}, {101, ManyOrOther},
-                                                {103, Few}};
+    enum Arabic { Zero, One, Two, Few, Many, Other };
+    const std::pair<qint64, Arabic> counts[] = {{0, Zero},  {1, One},    {2, Two},     {3, Few},    {10, Few},
+                                                {11, Many}, {99, Many},  {100, Other}, {101, Other}, {102, Other},
+                                                {103, Few}, {111, Many}, {1200, Other}};
     for (const auto &p : plurals) {
         for (const auto &[n, form] : counts) {
             SCOPED_TRACE(n);
-            const QString digits = QString::number(n);
-            const QString english =
-                n == 1 ? QString::fromUtf8(p.enOne) : digits + QString::fromUtf8(p.enOther);
-            EXPECT_EQ(p.call(en(), n), english);
-            QString arabic;
-            switch (form) {
-            case One: arabic = QString::fromUtf8(p.arOne); break;
-            case Two: arabic = QString::fromUtf8(p.arTwo); break;
-            case Few: arabic = QStringLiteral("منذ ") + digits + QString::fromUtf8(p.arFew); break;
-            case ManyOrOther: arabic = QStringLiteral("منذ ") + digits + QString::fromUtf8(p.arManyOther); break;
-            }
-            EXPECT_EQ(p.call(ar(), n), arabic);
+            // "%1" is the count, where the form shows it.
+            const auto withCount = [n](const char *form) {
+                const QString text = QString::fromUtf8(form);
+                return text.contains(QStringLiteral("%1")) ? text.arg(n) : text;
+            };
+            EXPECT_EQ(p.call(en(), n), withCount(n == 1 ? p.enOne : p.enOther));
+            EXPECT_EQ(p.call(ar(), n), withCount(p.ar[form]));
         }
     }
 }

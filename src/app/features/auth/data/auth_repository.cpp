@@ -1,6 +1,7 @@
 #include "features/auth/data/auth_repository.h"
 
 #include "core/api/error_handler.h"
+#include "core/api/http_exception.h"
 #include "core/utils/logger.h"
 
 const state::Provider<std::shared_ptr<AuthRepository>>
@@ -115,10 +116,22 @@ std::optional<AuthData> AuthRepositoryImpl::getSession() const {
 
 QCoro::Task<void> AuthRepositoryImpl::logout() {
     auto local = m_local;
+    std::optional<QString> ended;
     try {
         const auto api = m_api();
-        const std::optional<QString> ended = local->sessionToken();
+        ended = local->sessionToken();
         co_await api->logout();
+    } catch (const HttpException &error) {
+        // The server no longer knows the session: it is over, as asked.
+        const HttpResponse *response = error.response();
+        if (response == nullptr || response->statusCode != 401) throw ErrorHandler::handle(std::current_exception());
+        Logger::i(QStringLiteral("Logout: the server no longer knew the session; it ends here"));
+    } catch (...) {
+        throw ErrorHandler::handle(std::current_exception());
+    }
+    // After a 401 the session has mostly been ended here already (its token
+    // gone from the copy); whatever is left of it goes now.
+    try {
         if (local->sessionToken() == ended) co_await local->clearSession();
     } catch (...) {
         throw ErrorHandler::handle(std::current_exception());

@@ -30,8 +30,7 @@ QWidget *collegeRow(state::Container &container, const CollegesScreenArgs &unive
     column->addWidget(name);
     QLabel *count = appText(AppTextStyle::workSans14pxRegular(), content, {.colour = AppTheme::colors().gray700()});
     count->setObjectName(QStringLiteral("collegeCourses"));
-    // Fixed English, whatever the language.
-    count->setText(QString::number(college.coursesCount) + QStringLiteral(" courses"));
+    count->setText(AppLocalizations::of(content->locale()).commonNoOfCourses(college.coursesCount));
     column->addWidget(count);
 
     const EducationStagesArgs args{university.universityId, university.universityName, college.id, college.name};

@@ -1,6 +1,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include "core/design_system/app_theme.h"
 #include "core/api/failure.h"
 #include "core/extensions/screen_ref_extension.h"
 #include "core/widgets/app_buttons.h"
@@ -75,6 +76,21 @@ TEST_F(LogoutTest, SuccessLeavesSignInAloneAndSignedOut) {
     EXPECT_EQ(shownSnackBar(), nullptr);
 }
 
+// A session the server no longer knows (a 401 to the logout) ends as the
+// learner asked, with no "not authorised" bar over the sign-in form.
+TEST_F(LogoutTest, ASessionTheServerNoLongerKnowsEndsQuietly) {
+    server.reply("GET", kSiteSettings, fixture::Reply::json(siteSettingsBody()));
+    server.reply("POST", kLogout, fixture::Reply::json(R"({"message":"Unauthenticated."})", 401));
+    open(server.baseUrl());
+    confirmLogout();
+    ASSERT_TRUE(waitUntil([&] { return !logoutRunning() && navigator->currentName() == QStringLiteral("/sign_in"); }));
+    settle();
+    EXPECT_EQ(navigator->pageCount(), 1);
+    EXPECT_FALSE(isSignedIn());
+    EXPECT_FALSE(container->read(sessionNotifierProvider).logoutState.hasError());
+    EXPECT_EQ(shownSnackBar(), nullptr);
+}
+
 TEST_F(LogoutTest, OfflineShowsTheFailureAndKeepsTheSession) {
     std::string closed;
     {
@@ -88,7 +104,7 @@ TEST_F(LogoutTest, OfflineShowsTheFailureAndKeepsTheSession) {
     SnackBarContent *bar = shownSnackBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->text(), Failures::noInternetConnection().message);
-    EXPECT_EQ(bar->background(), ScreenRefExtension::kErrorBackground);
+    EXPECT_EQ(bar->background(), AppTheme::colors().error());
     EXPECT_TRUE(isSignedIn());
     EXPECT_EQ(navigator->pageCount(), 1);
     EXPECT_EQ(navigator->currentName(), QStringLiteral("/main"));

@@ -134,6 +134,33 @@ TEST_F(UniversitiesScreensTest, CollegesListTheirCoursesAndOpenTheirStages)
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
+// A college's count reads as a count in the interface's language.
+TEST_F(UniversitiesScreensTest, CollegeCountsTakeTheLanguagesPluralForms)
+{
+    server.reply("GET", "/api/v1/colleges",
+                 Reply::json(R"({"data":[{"id":901,"name":"A","courses_count":1},{"id":902,"name":"B","courses_count":11}]})"));
+    struct Case {
+        const char *language;
+        qint64 university; // one each: the colleges are kept for the run
+        QStringList texts;
+    };
+    const Case cases[] = {{"en", 9, {"1 course", "11 courses"}}, {"ar", 10, {"كورس واحد", "11 كورسًا"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        AppLocalizations::load(QString::fromLatin1(c.language));
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.language)));
+        CollegesScreen screen(h.container, {c.university, QStringLiteral("Cairo")});
+        screen.resize(420, 700);
+        screen.show();
+        ASSERT_TRUE(waitUntil([&] { return screen.findChildren<QLabel *>(QStringLiteral("collegeCourses")).size() == 2; }));
+        QStringList texts;
+        for (QLabel *label : screen.findChildren<QLabel *>(QStringLiteral("collegeCourses")))
+            texts << label->text();
+        EXPECT_EQ(texts, c.texts);
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
+}
+
 // Stages show in the server's order and open that stage's courses; the same
 // college again shows them without a request.
 TEST_F(UniversitiesScreensTest, StagesOpenTheirCoursesAndReopenWithoutARequest)

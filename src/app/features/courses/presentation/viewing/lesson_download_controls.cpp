@@ -16,8 +16,6 @@ namespace {
 
 // Fixed English in both languages.
 const QString kLessonAlreadyDownloaded = QStringLiteral("Already downloaded");
-const QString kLessonDownloadedSuccessfully = QStringLiteral("Downloaded successfully");
-const QString kLessonDownloadFailed = QStringLiteral("Download failed");
 
 } // namespace
 
@@ -122,11 +120,13 @@ QCoro::Task<> LessonDownloadControls::run(QPointer<LessonDownloadControls> self,
         break;
     case LessonDownloadOutcome::downloaded:
         self->hideDownloadBanner();
-        SnackBars::showSuccessSnackBar(self->m_screen, kLessonDownloadedSuccessfully);
+        SnackBars::showSuccessSnackBar(
+            self->m_screen, AppLocalizations::of(self->m_screen->locale()).courseViewingScreenDownloadedSuccessfullyMessage());
         break;
     case LessonDownloadOutcome::failed:
         self->hideDownloadBanner();
-        SnackBars::showErrorSnackBar(self->m_screen, kLessonDownloadFailed);
+        SnackBars::showErrorSnackBar(
+            self->m_screen, AppLocalizations::of(self->m_screen->locale()).courseViewingScreenDownloadFailedMessage());
         break;
     case LessonDownloadOutcome::notEnoughSpace: {
         self->hideDownloadBanner();
