@@ -15,20 +15,17 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Norvelanta developers <developers@norve
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${NORVELANTA_SITE_URL}")
-# The control file's description: its first line is the summary, the lines
-# after it (each indented by one space) the long text.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- The desktop client of an e-learning platform: browse and search the courses
- of universities, colleges and stages, enrol, and study in the app with video
- lessons, timed quizzes, live meetings, PDF attachments and discussions.
- Lessons can be downloaded, kept encrypted and watched offline.")
+# The control file's long description (CPack puts the summary above it).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The desktop client of an e-learning platform: browse and search the courses
+of universities, colleges and stages, enrol, and study in the app with video
+lessons, timed quizzes, live meetings, PDF attachments and discussions.
+Lessons can be downloaded, kept encrypted and watched offline.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no binary links but the app opens at run time: the browser's own
-# process, the Arabic face and the flags of the phone input (through
+# What no binary links but the app opens at run time: the Arabic face and the flags of the phone input (through
 # fontconfig), OpenSSL's libssl under Qt's TLS backend, and the libraries the
 # app opens by hand on first use (NORVELANTA_OPENED_LIBRARIES). The keyring
 # that keeps the session is a service on the desktop's bus.
-set(NORVELANTA_RUNTIME_PACKAGES libqt6webenginecore6-bin fonts-noto-core fonts-noto-color-emoji)
+set(NORVELANTA_RUNTIME_PACKAGES fonts-noto-core fonts-noto-color-emoji)
 set(NORVELANTA_RUNTIME_FILES
   /usr/lib/qt6/libexec/QtWebEngineProcess
   /usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf
