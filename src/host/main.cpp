@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+#include "host/command_line.h"
 #include "host/deferred_gl_context.h"
 #include "host/engine_project.h"
 #include "host/first_frame_marker.h"
@@ -47,6 +48,19 @@ int main(int argc, char **argv) {
     // application receives every argument as given.
     QStringList arguments = host::argumentsAfterProgramName(argc, argv);
 #endif
+
+    // Answered before anything else starts: no thread, no application, no
+    // window.
+    switch (host::commandLineAction(arguments)) {
+    case host::CommandLineAction::PrintHelp:
+        std::fputs(qUtf8Printable(host::helpText(QStringLiteral(NORVELANTA_LINK_SCHEME))), stdout);
+        return 0;
+    case host::CommandLineAction::PrintVersion:
+        std::fputs(qUtf8Printable(host::versionText(QStringLiteral(NORVELANTA_VERSION))), stdout);
+        return 0;
+    case host::CommandLineAction::Run:
+        break;
+    }
 
     // Every variable the host sets is set here, before any thread starts:
     // the environment cannot be changed safely while another thread may

@@ -236,6 +236,63 @@ TEST(HostArgumentsTest, PassesEveryArgumentAfterTheProgramNameAsUtf8) {
     EXPECT_EQ(run.out.toStdString(), expected.toStdString()) << run.err.toStdString();
 }
 
+// The options the host answers itself end before any application exists: a
+// platform that does not exist would otherwise abort the start.
+struct CommandLineCase {
+    const char *name;
+    QStringList arguments;
+    QString expectedStart;
+};
+
+class HostCommandLineTest : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(HostCommandLineTest, AnswersWithoutAnApplication) {
+    const HostCopy copy(QStringLiteral(FAKE_IMAGE_WITHOUT_ROOT));
+    ASSERT_TRUE(copy.isValid());
+    QProcess process;
+    QProcessEnvironment environment = environmentFor(QStringLiteral("no-such-platform"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    process.setProcessEnvironment(environment);
+    process.start(copy.program(), GetParam().arguments);
+    ASSERT_TRUE(process.waitForFinished(15000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    EXPECT_TRUE(out.startsWith(GetParam().expectedStart)) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("argument "))) << "the application ran: " << out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, HostCommandLineTest,
+    testing::Values(
+        CommandLineCase{"Version", {QStringLiteral("--version")},
+                        QStringLiteral("norvelanta %1").arg(QStringLiteral(NORVELANTA_VERSION).section(QLatin1Char('+'), 0, 0))},
+        CommandLineCase{"ShortVersion", {QStringLiteral("-v")}, QStringLiteral("norvelanta ")},
+        CommandLineCase{"Help", {QStringLiteral("--help")}, QStringLiteral("Usage: norvelanta")},
+        CommandLineCase{"ShortHelp", {QStringLiteral("-h"), QStringLiteral("norvelanta://course/x")},
+                        QStringLiteral("Usage: norvelanta")}),
+    [](const testing::TestParamInfo<CommandLineCase> &info) { return std::string(info.param.name); });
+
+TEST(HostCommandLineTest, HelpNamesTheLinkScheme) {
+    const HostCopy copy(QStringLiteral(FAKE_IMAGE_WITHOUT_ROOT));
+    ASSERT_TRUE(copy.isValid());
+    const HostRun run = runOffscreen(copy.program(), {QStringLiteral("--help")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(run.out.contains(QStringLiteral(NORVELANTA_LINK_SCHEME ":"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("--version"))) << run.out.toStdString();
+}
+
+// An option after a link is the application's, as any argument after the
+// first is.
+TEST(HostCommandLineTest, AnOptionAfterTheFirstArgumentGoesToTheApplication) {
+    const HostCopy copy(QStringLiteral(FAKE_IMAGE_WITHOUT_ROOT));
+    ASSERT_TRUE(copy.isValid());
+    const HostRun run = runOffscreen(copy.program(), {QStringLiteral("norvelanta://course/x"), QStringLiteral("--help")});
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("argument %1\n").arg(QString::fromLatin1(QByteArray("--help").toHex()))))
+        << run.out.toStdString();
+}
+
 // Bytes that are not UTF-8 cannot go through QProcess's text arguments, so
 // a shell hands them over.
 TEST(HostArgumentsTest, AnArgumentThatIsNotUtf8ArrivesEmpty) {

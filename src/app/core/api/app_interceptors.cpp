@@ -33,7 +33,7 @@ std::optional<QString> currentToken(const state::Ref &ref)
 
 void AppInterceptors::onRequest(RequestOptions &options)
 {
-    qCInfo(lcHttp).noquote() << QStringLiteral("REQUEST[%1] => PATH: %2").arg(options.method, options.path);
+    printHttpConsoleLine(QStringLiteral("REQUEST[%1] => PATH: %2").arg(options.method, options.path));
     if (!ref_.mounted()) {
         // The provider that made this interceptor is gone, so the session
         // and language can no longer be read: refuse rather than send a
@@ -56,16 +56,15 @@ void AppInterceptors::onRequest(RequestOptions &options)
 
 void AppInterceptors::onResponse(const HttpResponse &response)
 {
-    qCInfo(lcHttp).noquote() << QStringLiteral("RESPONSE[%1] => PATH: %2")
-                                    .arg(response.statusCode)
-                                    .arg(response.requestOptions.path);
+    printHttpConsoleLine(
+        QStringLiteral("RESPONSE[%1] => PATH: %2").arg(response.statusCode).arg(response.requestOptions.path));
 }
 
 void AppInterceptors::onError(const HttpException &error)
 {
     const HttpResponse *response = error.response();
     const QString status = response ? QString::number(response->statusCode) : QStringLiteral("null");
-    qCInfo(lcHttp).noquote() << QStringLiteral("ERROR[%1] => PATH: %2").arg(status, error.requestOptions().path);
+    printHttpConsoleLine(QStringLiteral("ERROR[%1] => PATH: %2").arg(status, error.requestOptions().path));
 
     if (!response || response->statusCode != 401 || !ref_.mounted())
         return;
