@@ -53,6 +53,7 @@
 #include <QTimer>
 
 #include "core/design_system/app_theme.h"
+#include "core/player/video_player.h"
 #include "core/player/video_surface.h"
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"

@@ -1,5 +1,8 @@
 #include "core/widgets/app_image.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QPainter>
 #include <QUrl>
 
@@ -38,6 +41,7 @@ AppImage::AppImage(const QString &path, AppImageType type, Qt::AspectRatioMode f
         QImage decoded;
         if (!bytes.isEmpty() && decoded.loadFromData(bytes)) {
             m_image = decoded;
+            m_scaled.clear();
             updateGeometry();
             update();
         }
@@ -50,13 +54,40 @@ QSize AppImage::sizeHint() const {
     return QSize(m_width.value_or(natural.width()), m_height.value_or(natural.height()));
 }
 
+void AppImage::setMoving(bool moving) {
+    if (moving == m_moving) return;
+    m_moving = moving;
+    if (!moving) update();
+}
+
 void AppImage::paintEvent(QPaintEvent *) {
     if (m_image.isNull()) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // Contain or cover, centred; cover is clipped to the widget.
     const QSize scaled = m_image.size().scaled(size(), m_fit);
+    if (scaled.isEmpty()) return;
     const QRect target(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
+    QPainter painter(this);
     painter.setClipRect(rect());
-    painter.drawImage(target, m_image);
+    // Kept at the screen's own pixels.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(scaled) * ratio).toSize();
+    const auto kept = std::find_if(m_scaled.begin(), m_scaled.end(), [&](const Scaled &s) { return s.size == pixels; });
+    if (kept != m_scaled.end()) {
+        painter.drawImage(target.topLeft(), kept->image);
+        return;
+    }
+    if (m_moving && !m_scaled.empty()) {
+        const auto nearest = std::min_element(m_scaled.begin(), m_scaled.end(), [&](const Scaled &a, const Scaled &b) {
+            return std::abs(a.size.width() - pixels.width()) < std::abs(b.size.width() - pixels.width());
+        });
+        painter.drawImage(target, nearest->image);
+        return;
+    }
+    // Two or three sizes: a carousel's middle page and its neighbours.
+    constexpr std::size_t kKeptSizes = 3;
+    if (m_scaled.size() >= kKeptSizes) m_scaled.erase(m_scaled.begin());
+    QImage smooth = m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    smooth.setDevicePixelRatio(ratio);
+    m_scaled.push_back(Scaled{pixels, std::move(smooth)});
+    painter.drawImage(target.topLeft(), m_scaled.back().image);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QImage>
 #include <QWidget>
@@ -13,6 +14,11 @@ QString toString(AppImageType type);
 // A raster image from the app's assets or the network (through ImageCache).
 // It draws nothing until the image is here and nothing if it never comes:
 // callers put their own placeholder behind it.
+//
+// It keeps smooth copies of the image at the last few sizes it was drawn at
+// and draws from those. While it is told that its size moves every frame (a
+// turning carousel), it draws the nearest copy scaled without smoothing
+// rather than smoothing the whole image again for each frame.
 class AppImage : public QWidget {
     Q_OBJECT
 
@@ -33,6 +39,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // While true, sizes not kept are drawn fast; set back, it draws again.
+    void setMoving(bool moving);
+    bool moving() const { return m_moving; }
+
 signals:
     void imageChanged();
 
@@ -46,4 +56,10 @@ private:
     std::optional<int> m_width;
     std::optional<int> m_height;
     QImage m_image;
+    struct Scaled {
+        QSize size;
+        QImage image;
+    };
+    std::vector<Scaled> m_scaled;
+    bool m_moving = false;
 };

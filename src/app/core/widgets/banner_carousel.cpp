@@ -6,6 +6,7 @@
 #include <QEvent>
 
 #include "core/routes/navigator.h"
+#include "core/widgets/app_image.h"
 #include "core/widgets/drag_gesture.h"
 
 namespace {
@@ -132,6 +133,7 @@ void BannerCarousel::animateToPage(int page, std::chrono::milliseconds duration)
         setPosition(m_to);
         return;
     }
+    setPagesMoving(true);
     m_frames = m_clock->start(kCarouselFrame, true, [this] { step(); });
 }
 
@@ -149,6 +151,19 @@ void BannerCarousel::step()
 void BannerCarousel::stopAnimation()
 {
     m_frames.cancel();
+    setPagesMoving(false);
+}
+
+void BannerCarousel::setPagesMoving(bool moving)
+{
+    // Their pictures change size every frame of a turn: drawn fast meanwhile,
+    // smooth again at rest.
+    for (QWidget *page : m_pages) {
+        if (auto *picture = qobject_cast<AppImage *>(page))
+            picture->setMoving(moving);
+        for (AppImage *picture : page->findChildren<AppImage *>())
+            picture->setMoving(moving);
+    }
 }
 
 void BannerCarousel::settle()

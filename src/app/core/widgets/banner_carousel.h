@@ -64,6 +64,7 @@ private:
     void tick();
     void step();
     void stopAnimation();
+    void setPagesMoving(bool moving);
     void setPosition(qreal position);
     void layoutPages();
     // Whether nothing of the navigator covers this row.

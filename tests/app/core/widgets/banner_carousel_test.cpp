@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "core/routes/navigator.h"
+#include "core/widgets/app_image.h"
 #include "core/widgets/banner_carousel.h"
 #include "state/clock.h"
 #include "state/container.h"
@@ -76,6 +77,71 @@ TEST_F(BannerCarouselTest, TurnsEveryIntervalAndStartsOverAfterTheLast)
     clock->advance(400ms);
     EXPECT_GT(three->position(), 1.0);
     EXPECT_LT(three->position(), 2.0);
+}
+
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Between turns nothing of the row is drawn again; while it turns, its
+// pictures, whose size changes every frame, are drawn fast, and smooth again
+// once it rests.
+TEST_F(BannerCarouselTest, DrawsOnlyWhileItTurnsAndItsPicturesFastMeanwhile)
+{
+    QList<QWidget *> pages;
+    QList<AppImage *> pictures;
+    PaintCounter counter;
+    for (int i = 0; i < 3; ++i) {
+        auto *picture = AppImage::asset(QStringLiteral("assets/images/app_logo.png"), Qt::KeepAspectRatioByExpanding);
+        ASSERT_TRUE(picture->hasImage());
+        picture->installEventFilter(&counter);
+        pictures.append(picture);
+        pages.append(picture);
+    }
+    std::unique_ptr<BannerCarousel> row(new BannerCarousel(clock, pages));
+    row->resize(400, 250);
+    row->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(row.get()));
+    QCoreApplication::processEvents();
+    const auto frame = [&] {
+        clock->advance(16ms);
+        QCoreApplication::processEvents();
+    };
+
+    counter.paints = 0;
+    for (int i = 0; i < 150; ++i)
+        frame();
+    EXPECT_EQ(counter.paints, 0);
+    for (AppImage *picture : pictures)
+        EXPECT_FALSE(picture->moving());
+
+    // The turn starts at 3 s.
+    while (!row->animating())
+        frame();
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_GT(counter.paints, 0);
+    for (AppImage *picture : pictures)
+        EXPECT_TRUE(picture->moving());
+
+    while (row->animating())
+        frame();
+    for (AppImage *picture : pictures)
+        EXPECT_FALSE(picture->moving());
+    counter.paints = 0;
+    for (int i = 0; i < 100; ++i)
+        frame();
+    EXPECT_EQ(counter.paints, 0);
 }
 
 TEST_F(BannerCarouselTest, OneBannerStaysAndNoneIsAnEmptyBand)

@@ -47,8 +47,7 @@ TEST(MpvVideoEngineTest, LeavesNoThreadOnceItHasGone) {
     NoEngineEvents events;
     VideoEngineSettings settings;
     settings.audio = false;
-    const int before = threadsOfThisProcess();
-    {
+    const auto playOnce = [&] {
         MpvVideoEngine engine(settings, events);
         MpvVideoView view(&engine, {});
         view.resize(160, 90);
@@ -59,8 +58,15 @@ TEST(MpvVideoEngineTest, LeavesNoThreadOnceItHasGone) {
         ASSERT_TRUE(opened->value);
         engine.play();
         ASSERT_TRUE(waitUntil([&] { return engine.completed(); }, kEngineBound));
-        EXPECT_GT(threadsOfThisProcess(), before);
-    }
+    };
+    // The first player may start a thread of the platform's that stays.
+    const int initial = threadsOfThisProcess();
+    playOnce();
+    ASSERT_TRUE(waitUntil([&] { return threadsOfThisProcess() <= initial + 1; }, kEngineBound))
+        << threadsOfThisProcess() << " threads, " << initial << " before";
+    const int before = threadsOfThisProcess();
+
+    playOnce();
     EXPECT_TRUE(waitUntil([&] { return threadsOfThisProcess() <= before; }, kEngineBound))
         << threadsOfThisProcess() << " threads, " << before << " before";
 }
