@@ -288,6 +288,9 @@ TEST_F(CourseVideoPlayerScreenTest, TheBackButtonStandsAtTheStartOfTheReadingDir
     navigator.resize(900, 560);
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        // As the app sets it: before the screen is made, which then starts
+        // in it (no change of direction comes to place the button again).
+        QApplication::setLayoutDirection(direction);
         navigator.setLayoutDirection(direction);
         CourseVideoPlayerScreen *screen = push(QStringLiteral("http://127.0.0.1:9/none.mp4"));
         ASSERT_NE(screen, nullptr);
@@ -309,6 +312,7 @@ TEST_F(CourseVideoPlayerScreenTest, TheBackButtonStandsAtTheStartOfTheReadingDir
         ASSERT_TRUE(waitUntil([&] { return navigator.currentName() == QStringLiteral("/main"); }, kBound));
     }
     navigator.setLayoutDirection(Qt::LeftToRight);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(CourseVideoPlayerScreenTest, UnderAnotherPageTheVideoPausesAndPlaysOnWhenItShows) {

@@ -943,8 +943,9 @@ TEST_F(CourseViewingScreenTest, SpaceOnAFocusedRowButtonOrCheckBoxPressesItAndOn
         const bool playing = player->playing();
         const bool muted = player->muted;
         const bool fullScreen = screen->fullScreen();
+        // Four presses in all: a repeat that toggled would end where it began.
         QTest::keyPress(screen, key);
-        for (int repeat = 0; repeat < 4; ++repeat)
+        for (int repeat = 0; repeat < 3; ++repeat)
             holdKey(key);
         QTest::keyRelease(screen, key);
         EXPECT_EQ(player->playing() != playing, key == Qt::Key_Space || key == Qt::Key_K);
