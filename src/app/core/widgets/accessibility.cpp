@@ -13,6 +13,8 @@
 namespace {
 
 constexpr char kRoleProperty[] = "norvelantaAccessibleRole";
+// Found by name: a class of one file has no meta-object of its own.
+constexpr char kToolTipTextName[] = "norvelantaToolTipText";
 
 QString withoutMnemonic(QString text) {
     text.remove(QLatin1Char('&'));
@@ -122,6 +124,7 @@ protected:
 class ToolTipText final : public QObject {
 public:
     ToolTipText(QWidget *widget, Accessibility::Text text) : QObject(widget), m_widget(widget), m_text(std::move(text)) {
+        setObjectName(QString::fromLatin1(kToolTipTextName));
         widget->installEventFilter(this);
         if (auto *button = qobject_cast<QAbstractButton *>(widget))
             connect(button, &QAbstractButton::toggled, this, &ToolTipText::apply);
@@ -187,14 +190,14 @@ QString buttonName(const QAbstractButton *button) {
 }
 
 void setToolTip(QWidget *widget, Text text) {
-    for (ToolTipText *old : widget->findChildren<ToolTipText *>(Qt::FindDirectChildrenOnly))
+    for (QObject *old : widget->findChildren<QObject *>(QString::fromLatin1(kToolTipTextName), Qt::FindDirectChildrenOnly))
         delete old;
     new ToolTipText(widget, std::move(text));
 }
 
 void refreshToolTip(QWidget *widget) {
-    for (ToolTipText *text : widget->findChildren<ToolTipText *>(Qt::FindDirectChildrenOnly))
-        text->apply();
+    for (QObject *text : widget->findChildren<QObject *>(QString::fromLatin1(kToolTipTextName), Qt::FindDirectChildrenOnly))
+        static_cast<ToolTipText *>(text)->apply();
 }
 
 void alert(QWidget *widget) {
