@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStringList>
 #include <QVariant>
 
@@ -102,7 +103,8 @@ public:
     QString text(QAccessible::Text t) const override {
         QString text = QAccessibleWidget::text(t);
         const QAccessible::Role own = role();
-        if (t != QAccessible::Name || !text.isEmpty() || (own != QAccessible::Dialog && own != QAccessible::AlertMessage))
+        if (t != QAccessible::Name || !text.isEmpty() ||
+            (own != QAccessible::Dialog && own != QAccessible::AlertMessage && own != QAccessible::Pane))
             return text;
         for (const QLabel *label : widget()->findChildren<QLabel *>())
             if (label->isVisibleTo(widget()) && !label->text().trimmed().isEmpty()) return label->text().simplified();
@@ -158,6 +160,9 @@ QAccessibleInterface *appInterface(const QString &, QObject *object) {
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) return new ButtonAccessible(button);
     const QVariant role = widget->property(kRoleProperty);
     if (role.isValid()) return new RoleAccessible(widget, QAccessible::Role(role.toInt()));
+    // A page's scrolling area takes the focus a click gives it (its keys
+    // scroll it): a pane named by its first line, not a nameless filler.
+    if (qobject_cast<QScrollArea *>(widget) != nullptr) return new RoleAccessible(widget, QAccessible::Pane);
     return nullptr;
 }
 
@@ -173,11 +178,15 @@ Q_CONSTRUCTOR_FUNCTION(installAppInterfaces)
 
 namespace Accessibility {
 
-void setRole(QWidget *widget, QAccessible::Role role) {
+void install() {
     // Asked before the widgets' own factory, which the application installs
     // when it is made and which would read any plain widget as a client.
     QAccessible::removeFactory(appInterface);
     QAccessible::installFactory(appInterface);
+}
+
+void setRole(QWidget *widget, QAccessible::Role role) {
+    install();
     widget->setProperty(kRoleProperty, int(role));
 }
 
