@@ -140,7 +140,9 @@ TEST_F(AccessibilityTest, ASnackBarIsAnAlertAnnouncedWhenItShows) {
         EXPECT_EQ(std::count(alertsSeen.begin(), alertsSeen.end(), QAccessible::Alert), 0);
         bar.show();
         // Qt sends events only where the platform has a bridge (not offscreen).
-        if (QAccessible::isActive()) EXPECT_EQ(std::count(alertsSeen.begin(), alertsSeen.end(), QAccessible::Alert), 1);
+        if (QAccessible::isActive()) {
+            EXPECT_EQ(std::count(alertsSeen.begin(), alertsSeen.end(), QAccessible::Alert), 1);
+        }
         EXPECT_EQ(spokenRoleOf(&bar), QAccessible::AlertMessage);
         EXPECT_EQ(spokenNameOf(&bar), "Payment failed");
     }
