@@ -1,4 +1,5 @@
 #include "core/design_system/app_theme.h"
+#include "core/widgets/accessibility.h"
 
 #include <cmath>
 
@@ -123,6 +124,7 @@ void AppTheme::apply(QApplication &app) {
     app.setPalette(theme->palette);
     app.setFont(AppTextStyle::workSans14pxRegular().font());
     app.setStyleSheet(theme->styleSheet);
+    Accessibility::install();
 }
 
 const AppThemeData &AppTheme::current() {

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStringList>
 #include <QVariant>
 
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr char kRoleProperty[] = "norvelantaAccessibleRole";
+// Found by name: a class of one file has no meta-object of its own.
+constexpr char kToolTipTextName[] = "norvelantaToolTipText";
 
 QString withoutMnemonic(QString text) {
     text.remove(QLatin1Char('&'));
@@ -100,7 +103,8 @@ public:
     QString text(QAccessible::Text t) const override {
         QString text = QAccessibleWidget::text(t);
         const QAccessible::Role own = role();
-        if (t != QAccessible::Name || !text.isEmpty() || (own != QAccessible::Dialog && own != QAccessible::AlertMessage))
+        if (t != QAccessible::Name || !text.isEmpty() ||
+            (own != QAccessible::Dialog && own != QAccessible::AlertMessage && own != QAccessible::Pane))
             return text;
         for (const QLabel *label : widget()->findChildren<QLabel *>())
             if (label->isVisibleTo(widget()) && !label->text().trimmed().isEmpty()) return label->text().simplified();
@@ -122,6 +126,7 @@ protected:
 class ToolTipText final : public QObject {
 public:
     ToolTipText(QWidget *widget, Accessibility::Text text) : QObject(widget), m_widget(widget), m_text(std::move(text)) {
+        setObjectName(QString::fromLatin1(kToolTipTextName));
         widget->installEventFilter(this);
         if (auto *button = qobject_cast<QAbstractButton *>(widget))
             connect(button, &QAbstractButton::toggled, this, &ToolTipText::apply);
@@ -155,6 +160,9 @@ QAccessibleInterface *appInterface(const QString &, QObject *object) {
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) return new ButtonAccessible(button);
     const QVariant role = widget->property(kRoleProperty);
     if (role.isValid()) return new RoleAccessible(widget, QAccessible::Role(role.toInt()));
+    // A page's scrolling area takes the focus a click gives it (its keys
+    // scroll it): a pane named by its first line, not a nameless filler.
+    if (qobject_cast<QScrollArea *>(widget) != nullptr) return new RoleAccessible(widget, QAccessible::Pane);
     return nullptr;
 }
 
@@ -170,11 +178,15 @@ Q_CONSTRUCTOR_FUNCTION(installAppInterfaces)
 
 namespace Accessibility {
 
-void setRole(QWidget *widget, QAccessible::Role role) {
+void install() {
     // Asked before the widgets' own factory, which the application installs
     // when it is made and which would read any plain widget as a client.
     QAccessible::removeFactory(appInterface);
     QAccessible::installFactory(appInterface);
+}
+
+void setRole(QWidget *widget, QAccessible::Role role) {
+    install();
     widget->setProperty(kRoleProperty, int(role));
 }
 
@@ -187,14 +199,14 @@ QString buttonName(const QAbstractButton *button) {
 }
 
 void setToolTip(QWidget *widget, Text text) {
-    for (ToolTipText *old : widget->findChildren<ToolTipText *>(Qt::FindDirectChildrenOnly))
+    for (QObject *old : widget->findChildren<QObject *>(QString::fromLatin1(kToolTipTextName), Qt::FindDirectChildrenOnly))
         delete old;
     new ToolTipText(widget, std::move(text));
 }
 
 void refreshToolTip(QWidget *widget) {
-    for (ToolTipText *text : widget->findChildren<ToolTipText *>(Qt::FindDirectChildrenOnly))
-        text->apply();
+    for (QObject *text : widget->findChildren<QObject *>(QString::fromLatin1(kToolTipTextName), Qt::FindDirectChildrenOnly))
+        static_cast<ToolTipText *>(text)->apply();
 }
 
 void alert(QWidget *widget) {

@@ -20,6 +20,9 @@ class QWidget;
 // language when the labels and tooltips do.
 namespace Accessibility {
 
+// Puts the app's reading before Qt's own; once the application exists.
+void install();
+
 // Sets the role read for `widget`; before it is first shown.
 void setRole(QWidget *widget, QAccessible::Role role);
 

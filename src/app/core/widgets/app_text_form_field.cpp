@@ -110,6 +110,8 @@ AppTextFormField::AppTextFormField(Options options, QWidget *parent) : QWidget(p
         editor = m_lineEdit;
     }
     editor->setObjectName(QStringLiteral("appTextFormFieldEditor"));
+    // The field's label names it to assistive technology (the hint without one).
+    editor->setAccessibleName(m_options.labelText.isEmpty() ? m_options.hintText : m_options.labelText);
     editor->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 0; margin: 0;"));
     editor->setFont(textStyle.font());
     editor->setPalette(palette);
@@ -166,6 +168,7 @@ QString AppTextFormField::text() const {
 
 void AppTextFormField::setHintText(const QString &hint) {
     m_options.hintText = hint;
+    if (m_options.labelText.isEmpty()) (m_lineEdit != nullptr ? static_cast<QWidget *>(m_lineEdit) : m_textEdit)->setAccessibleName(hint);
     m_box->update();
 }
 

@@ -1,5 +1,7 @@
 #include "core/widgets/screen_frame.h"
 
+#include "core/widgets/accessibility.h"
+
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -14,6 +16,8 @@ ScreenFrame::ScreenFrame(QWidget *parent) : QWidget(parent), m_layout(new QVBoxL
     // A click that lands on nothing focusable inside the frame (a label, a
     // margin, the bar) gives the focus to the frame, away from a field.
     setFocusPolicy(Qt::ClickFocus);
+    // Read as the screen's pane, named by its first line (the bar's title).
+    Accessibility::setRole(this, QAccessible::Pane);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 }

@@ -153,14 +153,21 @@ TEST_F(KeyboardFocusTest, AClickThatRemovesItsButtonLeavesNoMark) {
         (void)navigator.push(QStringLiteral("/next"));
         navigator.finishTransitions();
         FormScreen *screen = form();
+        // Qt hands the focus on to the page's first stop, as to a back arrow.
+        screen->field->setEnabled(false);
         QPushButton *button = screen->first;
         QObject::connect(button, &QPushButton::clicked, button, [button, &removal] { removal.remove(button); });
         QTest::mouseClick(button, Qt::LeftButton);
         flushDeletes();
         EXPECT_EQ(markOn(), nullptr);
-        // The keyboard still marks where it goes next.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_NE(markOn(), nullptr);
+        // The keyboard still marks the button it goes to.
+        screen->field->setEnabled(true);
+        QWidget *from = QApplication::focusWidget();
+        QTest::keyClick(from != nullptr ? from : &navigator, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), screen->field);
+        QTest::keyClick(screen->field, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), screen->second);
+        EXPECT_EQ(markOn(), screen->second);
         navigator.pop();
         navigator.finishTransitions();
         flushDeletes();

@@ -18,6 +18,7 @@
 #include "core/design_system/app_theme.h"
 #include "core/routes/app_router.h"
 #include "core/utils/share_util.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_image.h"
@@ -173,6 +174,7 @@ CourseDetailsSliverAppBar::CourseDetailsSliverAppBar(state::Container &container
     m_title->setObjectName(QStringLiteral("appBarTitle"));
     auto *button = new QToolButton;
     button->setObjectName(QStringLiteral("shareCourse"));
+    Accessibility::setToolTip(button, [](const AppLocalizations &texts) { return texts.a11yShareButtonLabel(); });
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(48, 48);
