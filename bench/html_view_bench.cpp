@@ -9,6 +9,11 @@
 // "layouts" how often the document was laid out at a width. Aims: 1 MB
 // settles in at most 0.5 s in a Release build; no stall over about 100 ms,
 // even for 30 MB.
+//
+// The full screen path: the about page in a window, against a loopback
+// server whose site settings hold 31 MB of about text, from the page's
+// making until the text has settled, then while it is scrolled to its end:
+// the longest stall (goal: under 100 ms) and the resident memory added.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,8 +23,21 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QScrollBar>
+#include <QTemporaryDir>
+
 #include "core/design_system/app_fonts.h"
+#include "core/providers/api_providers.h"
+#include "core/providers/storage_providers.h"
+#include "core/services/in_memory_secure_store.h"
+#include "core/services/preferences_store.h"
 #include "core/widgets/html_view.h"
+#include "features/profile/presentation/about_us_screen.h"
+#include "generated/l10n/app_localizations.h"
+#include "seed/site_settings.h"
+#include "stall_watch.h"
+#include "state/state.h"
+#include "support/fixture_server.h"
 
 namespace {
 
@@ -101,5 +119,69 @@ void BM_HtmlViewOpensThirtyMegabytesOfParagraphs(benchmark::State &state) {
     opens(state, 30 * 1024 * 1024);
 }
 BENCHMARK(BM_HtmlViewOpensThirtyMegabytesOfParagraphs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AboutPageFullScreenPath(benchmark::State &state) {
+    AppFonts::load();
+    AppLocalizations::load(QStringLiteral("en"));
+    norvelanta::fixture::Server server;
+    nlohmann::ordered_json settings = norvelanta::demo::siteSettings();
+    settings["about_us"] = paragraphs(31 * 1024 * 1024).toStdString();
+    server.reply("GET", "/api/v1/site-setting",
+                 norvelanta::fixture::Reply::json(nlohmann::ordered_json{{"data", settings}}.dump()));
+    QTemporaryDir dir;
+    double openStall = 0, scrollStall = 0, settled = 0, added = 0;
+    for (auto _ : state) {
+        const double before = bench::residentBytes();
+        state::Container container{{
+            baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
+            preferencesStoreProvider.overrideWithValue(std::shared_ptr<PreferencesStore>(
+                PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json"))))),
+            secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+        }};
+        QWidget window;
+        window.resize(1280, 720);
+        window.show();
+        bench::runFor(200);
+        bench::StallWatch watch;
+        QElapsedTimer sinceOpen;
+        sinceOpen.start();
+        auto *screen = new AboutUsScreen(container, &window);
+        screen->resize(window.size());
+        screen->show();
+        const bool done = bench::runUntil([&] { return screen->htmlView() && screen->htmlView()->isSettled(); }, 600000);
+        if (!done) {
+            state.SkipWithError("the about text did not settle");
+            break;
+        }
+        settled = sinceOpen.nsecsElapsed() / 1e6;
+        bench::runFor(300);
+        openStall = watch.longestMs();
+
+        // To its end a screen at a time, one step a turn.
+        watch.restart();
+        QScrollArea *area = nullptr;
+        for (QWidget *w = screen->htmlView()->parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea *>(w);
+        if (area) {
+            QScrollBar *bar = area->verticalScrollBar();
+            for (int step = 0; step < 200 && bar->value() < bar->maximum(); ++step) {
+                bar->setValue(bar->value() + bar->maximum() / 100 + 1);
+                bench::runFor(10);
+            }
+        }
+        scrollStall = watch.longestMs();
+        if (added == 0) added = bench::residentBytes() - before;
+        state.PauseTiming();
+        delete screen;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["longest_stall_ms"] = std::max(openStall, scrollStall);
+    state.counters["open_stall_ms"] = openStall;
+    state.counters["scroll_stall_ms"] = scrollStall;
+    state.counters["settled_ms"] = settled;
+    state.counters["MB_added"] = added / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_AboutPageFullScreenPath)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -2,37 +2,55 @@
 // 100,000 lessons read into the lesson tree and shown by the details
 // page's lesson list, until its first rows are on screen. The goal is under
 // a second and under 200 MB added.
+//
+// The full screen path: the details page in a window, against a loopback
+// server whose sections answer holds 100,000 lessons and one title of
+// 10,000,000 characters (31.6 MB), from the push until the list's rows are
+// on screen, then while the list is scrolled down and while the page sits
+// still for three seconds. "longest_stall_ms" is the longest time the event
+// loop did not turn (goal: under 100 ms), "list_after_answer_ms" the time
+// from the answer's request reaching the server to the rows (the transfer
+// included; goal 1.5 s), "MB_added" the resident memory it added (goal
+// under 200).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
 #include "core/models/json_read.h"
+#include "core/providers/api_providers.h"
+#include "core/providers/storage_providers.h"
+#include "core/services/in_memory_secure_store.h"
+#include "core/services/preferences_store.h"
 #include "features/courses/models/course_section.h"
+#include "features/courses/presentation/details/course_details_screen.h"
 #include "features/courses/presentation/details/course_lessons_section.h"
 #include "features/courses/presentation/widgets/lazy_rows.h"
+#include "generated/l10n/app_localizations.h"
 #include "state/state.h"
+#include "stall_watch.h"
+#include "support/fixture_server.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
-
-// The resident set in bytes, from /proc.
-double residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * 4096.0;
-}
+using bench::residentBytes;
+using bench::runFor;
+using bench::runUntil;
+using bench::StallWatch;
 
 // 100 sections of 1,000 lessons, each as the backend sends a video lecture.
-std::string sectionsAnswer(int sections, int perSection) {
+std::string sectionsAnswer(int sections, int perSection, std::size_t longTitle = 0) {
     json data = json::array();
     int id = 0;
     for (int s = 0; s < sections; ++s) {
@@ -46,6 +64,8 @@ std::string sectionsAnswer(int sections, int perSection) {
                                 {"original_url", "https://cdn.example/lectures/" + std::to_string(id) + "-o.mp4"},
                                 {"duration", "12:00"},
                                 {"is_completed", false}});
+        if (s == 0 && longTitle > 0)
+            lectures[0]["title"] = std::string(longTitle, 'w');
         data.push_back({{"id", s},
                         {"title", "Section " + std::to_string(s)},
                         {"lectures_count", perSection},
@@ -95,5 +115,99 @@ void BM_OpenHundredThousandLessons(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(body.size()));
 }
 BENCHMARK(BM_OpenHundredThousandLessons)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DetailsPageFullScreenPath(benchmark::State &state) {
+    using norvelanta::fixture::Reply;
+    AppLocalizations::load(QStringLiteral("en"));
+    norvelanta::fixture::Server server;
+    const std::string slug = "huge";
+    json course = {{"id", 7}, {"cover", "https://cdn.example/c.png"}, {"slug", slug}, {"name", "A very large course"},
+                   {"enrollments_count", 1}, {"instructor", {{"id", 3}, {"name", "Ada"}, {"image", nullptr}, {"ratings", 4}}},
+                   {"short_description", "Every lesson there is"}, {"what_learn", "<p>All of it.</p>"},
+                   {"level", "beginner"}, {"language", "English"}, {"is_popular", false}, {"is_trending", false},
+                   {"created_at", "2024-01-10T08:00:00.000000Z"}, {"updated_at", "2024-03-05T09:30:00.000000Z"},
+                   {"is_free", false}, {"price", 300}, {"instead_of_price", 400}, {"rating", 4.5},
+                   {"is_favorite", false}, {"duration", "6h"}, {"lectures_count", 100000}, {"reviews_count", 0},
+                   {"category", nullptr}, {"sub_category", nullptr}, {"universities", json::array()},
+                   {"is_enrolled", false}, {"video_cover", nullptr}, {"enrolled_status", nullptr},
+                   {"payment_status", nullptr}, {"qualities", nullptr}, {"progress", 0}};
+    server.reply("GET", "/api/v1/courses/show/" + slug, Reply::json(json{{"data", course}}.dump()));
+    // As long as the answer limit leaves room for, at most 10,000,000.
+    const std::size_t plain = sectionsAnswer(100, 1000).size();
+    const std::size_t room = std::size_t(31.6 * 1024 * 1024) - plain;
+    const std::string sections = sectionsAnswer(100, 1000, std::min<std::size_t>(10'000'000, room));
+    server.reply("GET", "/api/v1/courses/sections/" + slug, Reply::json(sections));
+    server.reply("GET", "/api/v1/courses/reviews/" + slug,
+                 Reply::json(json{{"data", json::array()},
+                                  {"meta", {{"current_page", 1}, {"last_page", 1}, {"per_page", 10}, {"total", 0}}}}
+                                 .dump()));
+    QTemporaryDir dir;
+
+    double openStall = 0, scrollStall = 0, idleStall = 0, listAfter = 0, added = 0;
+    for (auto _ : state) {
+        const double before = residentBytes();
+        state::Container container{{
+            baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
+            preferencesStoreProvider.overrideWithValue(std::shared_ptr<PreferencesStore>(
+                PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json"))))),
+            secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+        }};
+        QWidget window;
+        window.resize(1280, 720);
+        window.show();
+        runFor(200);
+        server.clearRequests();
+        StallWatch watch;
+        QElapsedTimer sinceRequest;
+        auto *screen = new CourseDetailsScreen(container, QString::fromStdString(slug), &window);
+        screen->resize(window.size());
+        screen->show();
+        LazyRows *rows = nullptr;
+        const bool shown = runUntil(
+            [&] {
+                if (!sinceRequest.isValid())
+                    for (const auto &request : server.requests())
+                        if (request.path == "/api/v1/courses/sections/" + slug) sinceRequest.start();
+                rows = screen->lessonsSection()->findChild<LazyRows *>();
+                return rows && rows->builtCount() > 0;
+            },
+            300000);
+        if (!shown) {
+            state.SkipWithError("the lesson list did not show");
+            break;
+        }
+        listAfter = sinceRequest.isValid() ? sinceRequest.nsecsElapsed() / 1e6 : -1;
+        runFor(300);
+        openStall = watch.longestMs();
+
+        // Down the list a screen at a time, one step a turn.
+        watch.restart();
+        QScrollBar *bar = screen->scrollArea()->verticalScrollBar();
+        for (int step = 0; step < 200 && bar->value() < bar->maximum(); ++step) {
+            bar->setValue(bar->value() + bar->pageStep());
+            runFor(10);
+        }
+        bar->setValue(bar->maximum() / 2);
+        runFor(50);
+        scrollStall = watch.longestMs();
+
+        watch.restart();
+        runFor(3000);
+        idleStall = watch.longestMs();
+        if (added == 0) added = residentBytes() - before;
+        state.PauseTiming();
+        delete screen;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["longest_stall_ms"] = std::max({openStall, scrollStall, idleStall});
+    state.counters["open_stall_ms"] = openStall;
+    state.counters["scroll_stall_ms"] = scrollStall;
+    state.counters["idle_stall_ms"] = idleStall;
+    state.counters["list_after_answer_ms"] = listAfter;
+    state.counters["MB_added"] = added / (1024.0 * 1024.0);
+    state.counters["answer_MB"] = sections.size() / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_DetailsPageFullScreenPath)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

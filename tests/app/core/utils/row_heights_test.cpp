@@ -76,8 +76,9 @@ TEST(RowHeights, RowsCountWithTheAverageOfThoseMeasuredAndTheirTopsFollow)
         EXPECT_EQ(heights.rowAt(c.top), c.rowAtTop);
         // The gap after a row belongs to it, the next row starts after it.
         EXPECT_EQ(heights.rowAt(c.top + c.height + 1), c.rowAtTop);
-        if (c.row + 1 < heights.count())
+        if (c.row + 1 < heights.count()) {
             EXPECT_EQ(heights.rowAt(heights.top(c.row + 1)), c.row + 1);
+        }
     }
 }
 

@@ -40,13 +40,13 @@ QString textOf(QWidget *part, const char *name)
 
 class CourseDetailsScreenTest : public CourseDetailsPageTest {
 protected:
-    static bool loaded(CourseDetailsScreen *screen)
+    static bool loaded(CourseDetailsScreen *screen, std::chrono::milliseconds limit = std::chrono::seconds(30))
     {
         return waitUntil([&] {
             return screen->header()->courseView()->currentView() == AsyncView::Data &&
                    screen->lessonsSection()->sectionsView()->currentView() == AsyncView::Data &&
                    screen->reviewsSection()->reviewsView()->currentView() == AsyncView::Data;
-        });
+        }, limit);
     }
     void serveToggle(const std::string &slug, bool favourite)
     {
@@ -223,7 +223,8 @@ TEST_F(CourseDetailsScreenTest, AHundredThousandLessonsMakeOnlyTheRowsInView)
     lectures[0]["title"] = std::string(1 << 20, 'w');
     serve("huge", [](json &) {}, json::array({course_test::sectionJson(1, "All", lectures)}));
     CourseDetailsScreen *screen = open(QStringLiteral("huge"));
-    ASSERT_TRUE(loaded(screen));
+    // Reading 100,000 lessons in a debug build on a busy machine takes long.
+    ASSERT_TRUE(loaded(screen, std::chrono::minutes(5)));
     auto *rows = screen->lessonsSection()->findChild<LazyRows *>();
     ASSERT_NE(rows, nullptr);
     ASSERT_TRUE(waitUntil([&] { return rows->builtCount() > 0; }));

@@ -166,7 +166,7 @@ TEST(LazyLists, TheLastOfAHundredThousandTallRowsIsReached)
         QWidget *before = list.row(count - 2);
         ASSERT_NE(before, nullptr);
         EXPECT_EQ(before->y() + 170 + 8, last->y());
-        norvelanta::test::flushDeletes();
+        flushDeletes();
     }
 }
 
