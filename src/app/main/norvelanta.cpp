@@ -12,6 +12,7 @@
 #include "core/routes/navigator.h"
 #include "core/routes/route_table.h"
 #include "core/routes/snack_bar_host.h"
+#include "core/routes/window_title.h"
 #include "core/services/application_state_source.h"
 #include "core/services/deep_link_handler.h"
 #include "core/services/fcm_service.h"
@@ -83,6 +84,7 @@ void Norvelanta::run(std::unique_ptr<state::Container> container) {
     m_content = new MaintenanceModeWrapper(c, connectivity, this);
     layout()->addWidget(m_content);
     m_snackBars = new SnackBarHost(this, c.read(state::clockProvider));
+    new WindowTitle(m_navigator, this);
 
     emit started();
 }

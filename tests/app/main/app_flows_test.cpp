@@ -20,6 +20,7 @@
 #include "core/routes/navigator.h"
 #include "core/routes/route_table.h"
 #include "core/routes/snack_bar_host.h"
+#include "core/routes/window_title.h"
 #include "core/services/deep_link_handler.h"
 #include "core/services/fcm_service.h"
 #include "core/services/in_memory_secure_store.h"
@@ -36,6 +37,7 @@
 #include "features/auth/presentation/otp_verification_screen.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "features/auth/presentation/sign_in_screen.h"
+#include "features/checkout/presentation/checkout_screen.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input.h"
 #include "features/courses/models/quiz_args.h"
 #include "features/courses/presentation/details/course_details_notifier.h"
@@ -253,6 +255,60 @@ TEST_F(AppFlowsTest, RegistrationSignInThroughTheGuardAndLogoutPrintNoQtWarning)
     EXPECT_EQ(mainScreen()->currentIndex(), kProfileTab);
     ASSERT_NO_FATAL_FAILURE(logOut());
 
+    EXPECT_EQ(printed().toStdString(), "");
+}
+
+// "Buy Now" while signed out, then a new account instead of a sign-in: after
+// its code and the sign-in the purchase goes on to that course's checkout,
+// with the course under it. The window's title names each screen, in the
+// interface's language.
+TEST_F(AppFlowsTest, RegisteringFromBuyNowEndsAtThatCoursesCheckout) {
+    struct Case {
+        const char *language;
+        Qt::LayoutDirection direction;
+        QString email, course, checkout, explore;
+    };
+    const Case cases[] = {
+        {"en", Qt::LeftToRight, QStringLiteral("buyer.en@norvelanta.test"), QStringLiteral("Calculus I – Norvelanta"),
+         QStringLiteral("Checkout – Norvelanta"), QStringLiteral("Explore – Norvelanta")},
+        {"ar", Qt::RightToLeft, QStringLiteral("buyer.ar@norvelanta.test"),
+         QStringLiteral("التفاضل والتكامل ١ – نورفيلانتا"), QStringLiteral("إتمام الشراء – نورفيلانتا"),
+         AppLocalizations::of(QStringLiteral("ar")).mainScreenBottomNavBarExploreLabel() + QStringLiteral(" – نورفيلانتا")},
+    };
+    const QString password = QStringLiteral("Buyer#2024x");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        // As the root does for the language it loads.
+        AppLocalizations::load(QString::fromLatin1(c.language));
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.language)));
+        open(QStringLiteral("/main"), c.direction);
+        new WindowTitle(navigator, window.get());
+        EXPECT_EQ(window->windowTitle(), c.explore);
+        (void)navigator->push(QStringLiteral("/course_details"), QStringLiteral("calculus-1"));
+        ASSERT_TRUE(reach(QStringLiteral("/course_details")));
+        auto *details = page<CourseDetailsScreen>();
+        ASSERT_NE(details, nullptr);
+        QAbstractButton *buy = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            frames(16ms);
+            buy = details->findChild<QAbstractButton *>(QStringLiteral("buyNow"));
+            return buy != nullptr && buy->isVisible();
+        }, 10s));
+        EXPECT_EQ(window->windowTitle(), c.course);
+
+        click(buy);
+        ASSERT_TRUE(reach(QStringLiteral("/sign_in")));
+        ASSERT_NO_FATAL_FAILURE(registerAccount(c.email, password));
+        ASSERT_NO_FATAL_FAILURE(signIn(c.email, password));
+        ASSERT_TRUE(reach(QStringLiteral("/checkout")));
+        EXPECT_EQ(window->windowTitle(), c.checkout);
+        ASSERT_GE(navigator->pageCount(), 2);
+        EXPECT_EQ(navigator->pageAt(navigator->pageCount() - 2), details);
+        window.reset();
+        frames();
+    }
+    AppLocalizations::load(QStringLiteral("en"));
+    QLocale::setDefault(QLocale(QStringLiteral("en")));
     EXPECT_EQ(printed().toStdString(), "");
 }
 

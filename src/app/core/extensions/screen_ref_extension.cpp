@@ -1,6 +1,7 @@
 #include "core/extensions/screen_ref_extension.h"
 
 #include "core/api/error_handler.h"
+#include "core/design_system/app_theme.h"
 #include "core/utils/snack_bars.h"
 
 namespace screen_ref_detail {
@@ -18,7 +19,8 @@ void FeedbackListener::nextIsLoading() {
 void FeedbackListener::nextIsError(const std::exception_ptr &error) {
     const QString message = errorMessage(error);
     if (message.isEmpty()) return;
-    SnackBars::show(m_screen, message, ScreenRefExtension::kErrorBackground, SnackBars::defaultTextStyle());
+    // The design system's error colour, as every error bar.
+    SnackBars::show(m_screen, message, AppTheme::colors().error(), SnackBars::defaultTextStyle());
 }
 
 } // namespace screen_ref_detail

@@ -48,8 +48,6 @@ class ScreenRefExtension {
 public:
     ScreenRefExtension() = delete;
 
-    static inline const QColor kErrorBackground = QColor(0xF4, 0x43, 0x36);
-
     template <class T>
     [[nodiscard]] static state::Subscription norvListen(QWidget *screen, state::Container &container,
                                                         const state::ProviderBase<state::AsyncValue<T>> &provider,

@@ -194,6 +194,7 @@ void Navigator::updateVisibility() {
             if (!widget.isNull()) widget->deleteLater();
         m_leaving.clear();
     }
+    emit pagesChanged();
 }
 
 void Navigator::retire(std::vector<Page> pages) {

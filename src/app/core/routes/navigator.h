@@ -83,6 +83,12 @@ public:
     // A screen knows this only once it is on the stack, not while it is built.
     bool hasPageBelow(const QWidget *widget) const;
 
+signals:
+    // The stack or what it shows changed: a push, pop, replacement or go,
+    // or a fade's end.
+    void pagesChanged();
+
+public:
     // Brings every running fade to its end at once (its cleanup included).
     void finishTransitions();
 

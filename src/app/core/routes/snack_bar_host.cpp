@@ -3,44 +3,24 @@
 #include <algorithm>
 
 #include <QEvent>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include "core/routes/navigator.h"
 
 namespace {
 constexpr int kMargin = 16;
 // Between the strip and an area it stands above.
 constexpr int kGapAboveArea = 8;
 const char kKeepClearProperty[] = "snackBarsKeepClear";
-// A QScrollArea's widget's own bottom margin, kept while it has room added.
-const char kOwnBottomProperty[] = "snackBarOwnBottomMargin";
 
-int clearanceOf(const QAbstractScrollArea *area) {
-    return area->property(SnackBarHost::kClearanceProperty).toInt();
-}
-
-void setClearance(QAbstractScrollArea *area, int room) {
-    if (clearanceOf(area) == room) return;
-    area->setProperty(SnackBarHost::kClearanceProperty, room);
-    auto *scroll = qobject_cast<QScrollArea *>(area);
-    QWidget *content = scroll != nullptr ? scroll->widget() : nullptr;
-    if (content == nullptr) return;
-    QMargins margins = content->contentsMargins();
-    if (!content->property(kOwnBottomProperty).isValid()) content->setProperty(kOwnBottomProperty, margins.bottom());
-    margins.setBottom(content->property(kOwnBottomProperty).toInt() + room);
-    content->setContentsMargins(margins);
-}
-
-// A list running on under the strip: shown, scrolling up and down, longer
-// than its view. One that fits gains no scrolling it did not have.
-bool runsUnder(const QAbstractScrollArea *area, const QWidget *parent, const QRect &strip) {
-    if (!area->isVisible() || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return false;
-    if (area->verticalScrollBar()->maximum() <= 0 && clearanceOf(area) == 0) return false;
-    const QWidget *viewport = area->viewport();
-    const QRect shown = viewport->visibleRegion().boundingRect();
-    if (shown.isEmpty()) return false;
-    const QRect inParent = shown.translated(viewport->mapTo(parent, QPoint(0, 0)));
-    return inParent.intersects(strip) && inParent.bottom() > strip.top();
+// The part of `widget` its ancestors up to `top` leave on view, in `top`'s
+// coordinates. Siblings over it do not count: a page fading out over a page
+// does not hide that page's areas.
+QRect onView(const QWidget *widget, const QWidget *top) {
+    QRect shown(widget->mapTo(top, QPoint(0, 0)), widget->size());
+    for (const QWidget *w = widget->parentWidget(); w != nullptr && w != top; w = w->parentWidget())
+        shown &= QRect(w->mapTo(top, QPoint(0, 0)), w->size());
+    return shown & top->rect();
 }
 } // namespace
 
@@ -81,6 +61,13 @@ SnackBarHost::SnackBarHost(QWidget *parent, std::shared_ptr<state::Clock> clock)
     m_layout->setContentsMargins(0, 0, 0, 0);
     parent->installEventFilter(this);
     hide();
+    followNavigator();
+}
+
+void SnackBarHost::followNavigator() {
+    if (!m_navigator.isNull() || parentWidget() == nullptr) return;
+    m_navigator = parentWidget()->findChild<Navigator *>();
+    if (!m_navigator.isNull()) connect(m_navigator, &Navigator::pagesChanged, this, &SnackBarHost::place);
 }
 
 SnackBarHost::~SnackBarHost() {
@@ -183,74 +170,90 @@ bool SnackBarHost::event(QEvent *event) {
     return QWidget::event(event);
 }
 
-void SnackBarHost::place() {
-    QWidget *parent = parentWidget();
-    if (parent == nullptr) return;
-    if (messages().isEmpty()) {
-        hide();
-        clearListsLater();
-        return;
-    }
-    const int width = qMax(0, parent->width() - 2 * kMargin);
-    const int height = qMin(m_layout->sizeHint().height(), parent->height());
-    // The parts of kept-clear areas on view now, in the parent's coordinates.
+QList<QRect> SnackBarHost::areasToKeepClear() const {
+    const QWidget *parent = parentWidget();
     QList<QRect> areas;
     for (const QWidget *area : parent->findChildren<QWidget *>()) {
         if (!keptClear(area) || !area->isVisible()) continue;
-        const QRect shown = area->visibleRegion().boundingRect();
-        if (!shown.isEmpty()) areas << shown.translated(area->mapTo(parent, QPoint(0, 0)));
+        // In the navigator: only on a page of its stack (a page on its way
+        // out is shown no more).
+        if (!m_navigator.isNull() && m_navigator->isAncestorOf(area)) {
+            bool held = false;
+            for (int i = 0; i < m_navigator->pageCount() && !held; ++i) {
+                const QWidget *page = m_navigator->pageAt(i);
+                held = page != nullptr && (page == area || page->isAncestorOf(area));
+            }
+            if (!held) continue;
+        }
+        const QRect shown = onView(area, parent);
+        if (!shown.isEmpty()) areas << shown;
     }
-    // Up above each area the strip would cover; each lifts it once at most.
-    int bottom = parent->height() - kMargin;
-    for (bool lifted = true; lifted;) {
-        lifted = false;
-        const QRect strip(kMargin, bottom - height, width, height);
-        for (const QRect &area : std::as_const(areas)) {
-            if (area.intersects(strip)) {
-                bottom = area.top() - kGapAboveArea;
-                lifted = true;
+    return areas;
+}
+
+void SnackBarHost::place() {
+    QWidget *parent = parentWidget();
+    if (parent == nullptr) return;
+    followNavigator();
+    QRect room;
+    if (messages().isEmpty()) {
+        hide();
+    } else {
+        const int width = qMax(0, parent->width() - 2 * kMargin);
+        const int height = qMin(m_layout->sizeHint().height(), parent->height());
+        const QList<QRect> areas = areasToKeepClear();
+        // Up above each area the strip would cover; each lifts it once at most.
+        int bottom = parent->height() - kMargin;
+        for (bool lifted = true; lifted;) {
+            lifted = false;
+            const QRect strip(kMargin, bottom - height, width, height);
+            for (const QRect &area : areas) {
+                if (area.intersects(strip)) {
+                    bottom = area.top() - kGapAboveArea;
+                    lifted = true;
+                }
             }
         }
+        setGeometry(kMargin, qMax(0, bottom - height), width, height);
+        show();
+        raise();
+        room = geometry().adjusted(0, -kGapAboveArea, 0, 0);
     }
-    setGeometry(kMargin, qMax(0, bottom - height), width, height);
-    show();
-    raise();
-    clearListsLater();
+    if (room != m_room) {
+        m_room = room;
+        emit roomChanged();
+    }
 }
 
-void SnackBarHost::clearListsLater() {
-    // Not while a layout or a page's teardown calls place: the room changes
-    // the lists' layouts.
-    if (m_clearPending) return;
-    m_clearPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_clearPending = false;
-            clearLists(isVisible() ? geometry() : QRect());
-        },
-        Qt::QueuedConnection);
+int SnackBarHost::roomUnder(const QWidget *widget) const {
+    const QWidget *parent = parentWidget();
+    if (m_room.isEmpty() || parent == nullptr || widget == nullptr) return 0;
+    const QRect shown(widget->mapTo(parent, QPoint(0, 0)), widget->size());
+    if (!shown.intersects(m_room)) return 0;
+    return qMax(0, shown.bottom() - m_room.top() + 1);
 }
 
-void SnackBarHost::clearLists(const QRect &strip) {
-    QWidget *parent = parentWidget();
-    QList<QPointer<QAbstractScrollArea>> cleared;
-    if (parent != nullptr && !strip.isEmpty()) {
-        const QList<QAbstractScrollArea *> areas = parent->findChildren<QAbstractScrollArea *>();
-        for (QAbstractScrollArea *area : areas) {
-            if (isAncestorOf(area) || !runsUnder(area, parent, strip)) continue;
-            // The outermost list only: an inner one scrolls with it.
-            bool inner = false;
-            for (QWidget *w = area->parentWidget(); w != nullptr && w != parent && !inner; w = w->parentWidget())
-                if (auto *outer = qobject_cast<QAbstractScrollArea *>(w)) inner = runsUnder(outer, parent, strip);
-            if (inner) continue;
-            const QWidget *viewport = area->viewport();
-            const int viewBottom = viewport->mapTo(parent, QPoint(0, viewport->height())).y();
-            setClearance(area, qMax(0, viewBottom - strip.top() + kGapAboveArea));
-            cleared << area;
-        }
+SnackBarRoom::SnackBarRoom(QWidget *widget, std::function<void(int room)> apply)
+    : QObject(widget), m_widget(widget), m_apply(std::move(apply)) {
+    widget->installEventFilter(this);
+}
+
+void SnackBarRoom::update() {
+    SnackBarHost *host = SnackBarHost::of(m_widget);
+    if (host != m_host) {
+        if (!m_host.isNull()) disconnect(m_host, nullptr, this, nullptr);
+        m_host = host;
+        if (host != nullptr) connect(host, &SnackBarHost::roomChanged, this, &SnackBarRoom::update);
     }
-    for (const QPointer<QAbstractScrollArea> &area : std::as_const(m_cleared))
-        if (!area.isNull() && !cleared.contains(area)) setClearance(area, 0);
-    m_cleared = cleared;
+    const int room = host != nullptr && m_widget->isVisible() ? host->roomUnder(m_widget) : 0;
+    if (room == m_applied) return;
+    m_applied = room;
+    m_apply(room);
+}
+
+bool SnackBarRoom::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_widget &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        update();
+    return QObject::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include <QPointer>
@@ -9,27 +10,23 @@
 
 #include "state/clock.h"
 
-class QAbstractScrollArea;
+class Navigator;
 class QVBoxLayout;
 
 // The window's layer for snack bars, above every page, dialog and overlay.
 // It covers only the strip its messages take at the bottom of its parent, so
 // the rest of the window stays clickable, and it never covers an area marked
 // to be kept clear (a screen's fixed bottom area, its main button, the tab
-// bar) while that area is shown: the strip then stands above it. A list
-// that runs on under the strip gets room at its end for as long as the
-// strip shows, so its last rows scroll up clear of the bar and take their
-// clicks (see kClearanceProperty).
+// bar) on a page the navigator shows: the strip then stands above it. It
+// places itself again whenever the navigator's pages change, so a bar
+// follows the page shown. The room the strip takes at the bottom is
+// published (room(), roomChanged): a list that runs on under it applies it
+// at its end, through SnackBarRoom, so that its last rows scroll up clear of
+// the bar and take their clicks.
 class SnackBarHost : public QWidget {
     Q_OBJECT
 
 public:
-    // The room (an int, in pixels) a vertical scroll area under the strip
-    // keeps free at its bottom. The host gives it to a QScrollArea's widget
-    // as a bottom margin itself; other scroll areas (the lazy list) read
-    // this property when it changes.
-    static constexpr const char *kClearanceProperty = "snackBarClearance";
-
     // How long a queued message stays: the usual snack-bar display time.
     static constexpr std::chrono::milliseconds kDefaultDisplayTime{4000};
 
@@ -61,6 +58,16 @@ public:
     // Queued messages still waiting for their turn.
     int waitingCount() const;
 
+    // The strip with its gap above, in the parent's coordinates; empty while
+    // no message shows.
+    QRect room() const { return m_room; }
+    // How far the strip and its gap reach up into `widget` from its bottom
+    // edge (0 when they miss it), for a list that ends at `widget`'s bottom.
+    int roomUnder(const QWidget *widget) const;
+
+signals:
+    void roomChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
@@ -68,8 +75,10 @@ protected:
 private:
     friend class SnackBarKeepClearWatcher;
     void place();
-    void clearListsLater();
-    void clearLists(const QRect &strip);
+    // The kept-clear areas a bar must not cover now, in the parent's
+    // coordinates.
+    QList<QRect> areasToKeepClear() const;
+    void followNavigator();
     void showNextQueued();
     void dismissCurrent();
 
@@ -82,8 +91,32 @@ private:
     std::shared_ptr<state::Clock> m_clock;
     std::deque<Queued> m_queue;
     QPointer<QWidget> m_current;
-    // The scroll areas given room under the strip.
-    QList<QPointer<QAbstractScrollArea>> m_cleared;
-    bool m_clearPending = false;
+    QPointer<Navigator> m_navigator;
+    QRect m_room;
     state::ClockTimer m_timer;
+};
+
+// The room a list keeps at its end for the snack bars of its window: calls
+// `apply` with the pixels the strip takes from `widget`'s bottom whenever
+// that changes (0 once the bar is gone). `widget` is the list's outer widget
+// (a scroll area, not its viewport, whose size the room changes). Owned by
+// `widget`.
+class SnackBarRoom final : public QObject {
+    Q_OBJECT
+
+public:
+    SnackBarRoom(QWidget *widget, std::function<void(int room)> apply);
+
+    int applied() const { return m_applied; }
+    // Asks the host again (after the list's length changed, say).
+    void update();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_widget;
+    std::function<void(int)> m_apply;
+    QPointer<SnackBarHost> m_host;
+    int m_applied = 0;
 };

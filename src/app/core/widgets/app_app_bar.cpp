@@ -53,6 +53,7 @@ AppAppBar::AppAppBar(state::Container &container, QWidget *title, bool showBackB
     m_alwaysBack = showBackButton;
     m_container = &container;
     setBackShown(showBackButton);
+    m_title = title;
     if (title) {
         if (auto *label = qobject_cast<QLabel *>(title)) {
             label->setFont(theme.titleStyle.font());

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QToolButton>
+#include <QPointer>
 #include <QWidget>
 
 #include "state/container.h"
@@ -37,6 +38,8 @@ public:
     AppAppBar(state::Container &container, QWidget *title, bool showBackButton, QList<QWidget *> actions = {},
               std::optional<QColor> backgroundColor = std::nullopt, QWidget *parent = nullptr);
 
+    // The title widget it was made with; may be null.
+    QWidget *title() const { return m_title; }
     // The arrow; hidden when there is nothing to go back to.
     AppBackIcon *backIcon() const { return m_back; }
     bool backShown() const { return !m_back->isHidden(); }
@@ -52,6 +55,7 @@ private:
     bool pageBelowExists() const;
 
     AppBackIcon *m_back = nullptr;
+    QPointer<QWidget> m_title;
     QWidget *m_leadingGap = nullptr;
     bool m_alwaysBack = false;
     state::Container *m_container = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/routes/navigator.h"
@@ -37,6 +38,14 @@ void ScreenFrame::setBody(QWidget *body, ScreenMargins margins, Scrolling scroll
         m_scroll->viewport()->setAutoFillBackground(false);
         m_scroll->setWidget(content);
         slot = m_scroll;
+        // A snack bar over the body's end: the body's last part scrolls up
+        // clear of it, while the body scrolls at all.
+        new SnackBarRoom(m_scroll, [this, content, margins](int room) {
+            const bool scrolls = m_scroll->verticalScrollBar()->maximum() > 0 ||
+                                 content->layout()->contentsMargins().bottom() > margins.bottom;
+            content->layout()->setContentsMargins(margins.side, margins.top, margins.side,
+                                                  margins.bottom + (scrolls ? room : 0));
+        });
     }
     // Under the bar and the header, above the bottom area.
     m_layout->insertWidget((m_appBar != nullptr ? 1 : 0) + (m_header != nullptr ? 1 : 0), slot, 1);

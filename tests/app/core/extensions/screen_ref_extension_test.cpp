@@ -1,6 +1,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include "core/design_system/app_theme.h"
 #include "core/api/error_handler.h"
 #include "core/api/http_exception.h"
 #include "core/extensions/screen_ref_extension.h"
@@ -77,7 +78,7 @@ TEST_F(NorvListenTest, LoadingThenErrorClosesTheDialogAndShowsTheRedSnackBar) {
     SnackBarContent *bar = shownSnackBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->text(), QStringLiteral("انتهى وقت الاستلام"));
-    EXPECT_EQ(bar->background(), QColor(0xF4, 0x43, 0x36));
+    EXPECT_EQ(bar->background(), AppTheme::colors().error());
     EXPECT_TRUE(bar->isVisible());
     EXPECT_TRUE(seen.isEmpty());
 

@@ -98,6 +98,34 @@ TEST_F(SnackBarHostTest, ABarStandsAboveTheFixedBottomAreaAndTheButtonStaysClick
     navigator->finishTransitions();
     QCoreApplication::processEvents();
     EXPECT_LT(host->geometry().bottom(), inWindow(mainButton()).top());
+
+    // The form replaced by a page without one: the bar follows the page
+    // shown down to the edge, though nothing of the form hid first.
+    navigator->pushReplacement("/plain");
+    navigator->finishTransitions();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host->geometry().bottom(), kWindowHeight - 16 - 1);
+}
+
+// A bar shown as the page over the form goes (a payment page closing with
+// its failure), while that page still fades out over the form: it stands
+// above the form's button at once, and after the fade.
+TEST_F(SnackBarHostTest, ABarShownUnderAClosingPageStillKeepsClearOfTheButton) {
+    open({formRoute("/form", true), labelRoute("/gateway")}, "/form");
+    (void)navigator->push("/gateway");
+    navigator->finishTransitions();
+    QCoreApplication::processEvents();
+    QWidget *form = navigator->pageAt(0);
+    navigator->pop();
+    SnackBars::showErrorSnackBar(form, QStringLiteral("Payment failed"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(host->isVisible());
+    EXPECT_LT(host->geometry().bottom(), inWindow(mainButton()).top());
+    navigator->finishTransitions();
+    QCoreApplication::processEvents();
+    EXPECT_LT(host->geometry().bottom(), inWindow(mainButton()).top());
+    QWidget *atButton = window.childAt(inWindow(mainButton()).center());
+    EXPECT_TRUE(atButton == mainButton() || mainButton()->isAncestorOf(atButton));
 }
 
 TEST_F(SnackBarHostTest, AMainButtonInTheBodyIsKeptClearOnlyWhereTheBarWouldCoverIt) {
@@ -122,7 +150,7 @@ TEST_F(SnackBarHostTest, AMainButtonInTheBodyIsKeptClearOnlyWhereTheBarWouldCove
 }
 
 // A page that is one long list of 30 rows down to the window's edge: a
-// plain scroll area, or the lazy list of the paged lists.
+// screen's scrolling body, or the lazy list of the paged lists.
 QWidget *listPage(bool lazy) {
     constexpr int kRows = 30;
     const auto row = [](int i) {
@@ -131,34 +159,30 @@ QWidget *listPage(bool lazy) {
         label->setFixedHeight(40);
         return label;
     };
+    if (!lazy) {
+        auto *frame = new ScreenFrame;
+        auto *content = new QWidget;
+        QVBoxLayout *column = ScreenFrame::columnLayout(content);
+        for (int i = 0; i < kRows; ++i)
+            column->addWidget(row(i));
+        frame->setBody(content, {.side = 0, .top = 0, .bottom = 0});
+        frame->scrollArea()->setObjectName(QStringLiteral("list"));
+        return frame;
+    }
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    QAbstractScrollArea *area = nullptr;
-    if (lazy) {
-        auto *list = new LazyItemView;
-        list->setBuilder(row);
-        list->resetItems(kRows);
-        area = list;
-    } else {
-        auto *scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        auto *content = new QWidget;
-        auto *column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        for (int i = 0; i < kRows; ++i)
-            column->addWidget(row(i));
-        scroll->setWidget(content);
-        area = scroll;
-    }
-    area->setObjectName(QStringLiteral("list"));
-    layout->addWidget(area);
+    auto *list = new LazyItemView;
+    list->setBuilder(row);
+    list->resetItems(kRows);
+    list->setObjectName(QStringLiteral("list"));
+    layout->addWidget(list);
     return page;
 }
 
 TEST_F(SnackBarHostTest, AListsEndScrollsClearOfTheBarAndTakesItsClicksTillTheBarGoes) {
     for (const bool lazy : {false, true}) {
-        SCOPED_TRACE(lazy ? "lazy list" : "scroll area");
+        SCOPED_TRACE(lazy ? "lazy list" : "screen body");
         open({{"/list", "/list", [lazy](state::Container &, const RouteRequest &) { return listPage(lazy); }}},
              "/list");
         auto *area = navigator->currentPage()->findChild<QAbstractScrollArea *>(QStringLiteral("list"));

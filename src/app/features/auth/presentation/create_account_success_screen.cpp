@@ -9,6 +9,7 @@
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_image.h"
 #include "core/widgets/app_text.h"
+#include "features/auth/presentation/sign_in_screen.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
@@ -46,7 +47,15 @@ CreateAccountSuccessScreen::CreateAccountSuccessScreen(state::Container &contain
     column->addSpacing(40);
     m_backToLogin = new AppFilledButton(
         texts.createAccountSuccessScreenBackToLoginButtonLabel(),
-        [this] { m_container.read(appRouterProvider)->go(QStringLiteral("/sign_in")); }, content);
+        [this] {
+            // Back to the sign-in this registration started from, when an
+            // action waits on it; else a fresh one.
+            if (SignInScreen::awaitedBelow(this) != nullptr)
+                m_container.read(appRouterProvider)->pop();
+            else
+                m_container.read(appRouterProvider)->go(QStringLiteral("/sign_in"));
+        },
+        content);
     m_backToLogin->setObjectName(QStringLiteral("backToLogin"));
     m_backToLogin->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_backToLogin);

@@ -2,12 +2,14 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
 #include "core/extensions/screen_ref_extension.h"
 #include "core/routes/app_router.h"
+#include "core/routes/navigator.h"
 #include "core/utils/form_validator.h"
 #include "core/utils/snack_bars.h"
 #include "core/widgets/app_app_bar.h"
@@ -16,6 +18,7 @@
 #include "core/widgets/pin_form_field.h"
 #include "core/widgets/app_text.h"
 #include "features/auth/presentation/otp_verification_notifier.h"
+#include "features/auth/presentation/sign_in_screen.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
@@ -103,6 +106,19 @@ void OtpVerificationScreen::resend() {
 void OtpVerificationScreen::onVerified() {
     const std::shared_ptr<AppRouter> router = m_container.read(appRouterProvider);
     if (m_args.type == OtpType::register_) {
+        // Registering from a sign-in that a guarded action waits on (Buy Now,
+        // the heart) keeps that sign-in: the success page stands on it in
+        // place of the form and this page, and its way back leads there.
+        if (SignInScreen *waiting = SignInScreen::awaitedBelow(this)) {
+            Navigator *navigator = Navigator::of(this);
+            QList<QPointer<QWidget>> above;
+            for (int i = navigator->pageCount() - 1; i >= 0 && navigator->pageAt(i) != waiting; --i)
+                above << navigator->pageAt(i);
+            (void)router->push(QStringLiteral("/account_created_successfully"));
+            for (const QPointer<QWidget> &page : above)
+                if (!page.isNull()) navigator->closePage(page);
+            return;
+        }
         router->go(QStringLiteral("/account_created_successfully"));
     } else {
         router->go(QStringLiteral("/create_new_password"), m_args.email);

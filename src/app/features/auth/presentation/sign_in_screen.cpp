@@ -226,6 +226,19 @@ void SignInScreen::signedIn(const AuthResponse &response) {
     }
 }
 
+SignInScreen *SignInScreen::awaitedBelow(const QWidget *widget) {
+    const Navigator *navigator = Navigator::of(widget);
+    if (navigator == nullptr) return nullptr;
+    int index = navigator->pageCount() - 1;
+    for (; index >= 0; --index) {
+        const QWidget *page = navigator->pageAt(index);
+        if (page != nullptr && (page == widget || page->isAncestorOf(widget))) break;
+    }
+    for (int i = index - 1; i > 0; --i)
+        if (auto *signIn = qobject_cast<SignInScreen *>(navigator->pageAt(i))) return signIn;
+    return nullptr;
+}
+
 bool SignInScreen::hasPageBelow() const {
     const Navigator *navigator = Navigator::of(this);
     return navigator != nullptr && navigator->hasPageBelow(this);

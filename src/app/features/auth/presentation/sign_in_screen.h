@@ -36,6 +36,11 @@ public:
     AppFilledButton *loginButton() const { return m_login; }
     AppTextButton *createAccountButton() const { return m_createAccount; }
 
+    // The sign-in page below the page that holds `widget`, when a page lies
+    // under that sign-in (the one a guard pushed and waits on); else null.
+    // A registration started from there comes back to it.
+    static SignInScreen *awaitedBelow(const QWidget *widget);
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "features/main/presentation/main_screen.h"
 
+#include <QEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -87,6 +88,13 @@ void MainScreen::select(int index) {
     m_current = index;
     m_pages->setCurrentIndex(index);
     m_bar->setCurrentIndex(index);
+    // The window is named after the tab shown.
+    setWindowTitle(MainBottomNavBar::items().at(index).label(locale()));
+}
+
+void MainScreen::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange) setWindowTitle(MainBottomNavBar::items().at(m_current).label(locale()));
 }
 
 void MainScreen::paintEvent(QPaintEvent *event) {

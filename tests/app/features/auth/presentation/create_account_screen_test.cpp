@@ -161,7 +161,7 @@ TEST_F(CreateAccountScreenTest, AFailureShowsTheServersTextAndKeepsEveryField) {
 
     ASSERT_NE(w.shownSnackBar(), nullptr);
     EXPECT_EQ(w.shownSnackBar()->text(), QStringLiteral("The email has already been taken."));
-    EXPECT_EQ(w.shownSnackBar()->background(), ScreenRefExtension::kErrorBackground);
+    EXPECT_EQ(w.shownSnackBar()->background(), AppTheme::colors().error());
     EXPECT_EQ(w.navigator->currentPage(), w.screen); // the loading dialog is gone too
     EXPECT_TRUE(w.otpArgs.empty());
     EXPECT_EQ(w.screen->nameField()->text(), input.name);

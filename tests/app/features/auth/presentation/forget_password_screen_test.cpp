@@ -1,5 +1,6 @@
 #include <QLineEdit>
 
+#include "core/design_system/app_theme.h"
 #include "core/extensions/screen_ref_extension.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
@@ -103,7 +104,7 @@ TEST_F(PasswordResetTest, AFailureKeepsTheFields) {
     typeInto(forget->emailField(), QStringLiteral("nobody@example.com"));
     click(forget->sendCodeButton());
     ASSERT_TRUE(waitForSnackBar(QStringLiteral("No account with this e-mail")));
-    EXPECT_EQ(shownSnackBar()->background(), ScreenRefExtension::kErrorBackground);
+    EXPECT_EQ(shownSnackBar()->background(), AppTheme::colors().error());
     settle();
     EXPECT_EQ(navigator->currentPage(), forget);
     EXPECT_EQ(forget->emailField()->text(), QStringLiteral("nobody@example.com"));

@@ -118,7 +118,7 @@ TEST_F(OtpScreenTest, AFailedResendKeepsTheResendButton) {
     type(QStringLiteral("12"));
     pressResend();
     ASSERT_TRUE(waitForSnackBar(QStringLiteral("Too many requests")));
-    EXPECT_EQ(shownSnackBar()->background(), ScreenRefExtension::kErrorBackground);
+    EXPECT_EQ(shownSnackBar()->background(), AppTheme::colors().error());
     settle();
     EXPECT_EQ(screen->countdown()->remaining(), 0);
     EXPECT_TRUE(screen->countdown()->resendButton()->isVisible());
@@ -149,7 +149,7 @@ TEST_F(OtpScreenTest, ACheckFailingWhileAResendSucceedsEachReactAlone) {
     dismissSnackBar();
     server.releaseStalled();
     ASSERT_TRUE(waitForSnackBar(QStringLiteral("The code is wrong")));
-    EXPECT_EQ(shownSnackBar()->background(), ScreenRefExtension::kErrorBackground);
+    EXPECT_EQ(shownSnackBar()->background(), AppTheme::colors().error());
     settle();
     EXPECT_EQ(navigator->pageCount(), 1);
     EXPECT_EQ(navigator->currentPage(), screen);

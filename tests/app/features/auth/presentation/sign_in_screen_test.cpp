@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/design_system/app_theme.h"
 #include "support/wait_until.h"
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
@@ -332,7 +333,7 @@ TEST_F(SignInScreenTest, ARejectedSignInShowsTheServerTextAndKeepsEverything) {
     EXPECT_EQ(h.snackBarText(), QStringLiteral("These credentials do not match our records."));
     auto *bar = qobject_cast<SnackBarContent *>(h.host->currentQueuedMessage());
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->background(), QColor(0xF4, 0x43, 0x36));
+    EXPECT_EQ(bar->background(), AppTheme::colors().error());
     // Still here, dialog gone, fields as typed, signed out, nothing stored.
     EXPECT_EQ(h.navigator->currentName(), "/sign_in");
     EXPECT_EQ(h.navigator->pageCount(), 2);

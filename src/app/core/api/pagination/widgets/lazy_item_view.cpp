@@ -36,6 +36,12 @@ LazyItemView::LazyItemView(QWidget *parent) : QAbstractScrollArea(parent) {
     verticalScrollBar()->setSingleStep(24);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int value) { emit scrolled(value, verticalScrollBar()->maximum()); });
+    // A snack bar over the list's bottom: the rows end above it, while the
+    // list scrolls at all (one that fits gains no scrolling).
+    new SnackBarRoom(this, [this](int room) {
+        const bool scrolls = verticalScrollBar()->maximum() > 0 || viewportMargins().bottom() > 0;
+        setViewportMargins(0, 0, 0, scrolls ? room : 0);
+    });
 }
 
 LazyItemView::~LazyItemView() = default;
@@ -389,14 +395,6 @@ void LazyItemView::place() {
 
     m_placing = false;
     emit laidOut();
-}
-
-bool LazyItemView::event(QEvent *event) {
-    // A snack bar over the list's bottom: the rows end above it.
-    if (event->type() == QEvent::DynamicPropertyChange &&
-        static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == SnackBarHost::kClearanceProperty)
-        setViewportMargins(0, 0, 0, property(SnackBarHost::kClearanceProperty).toInt());
-    return QAbstractScrollArea::event(event);
 }
 
 void LazyItemView::resizeEvent(QResizeEvent *event) {

@@ -80,6 +80,9 @@ CourseDetailsScreen::~CourseDetailsScreen()
 
 void CourseDetailsScreen::apply(const CourseDetailsState &details)
 {
+    // The window is named after the course once it is known.
+    if (const auto *course = details.course.valueOrNull(); course && *course)
+        setWindowTitle((*course)->name);
     m_appBar->setValue(details.course);
     m_header->setValue(details.course);
     m_details->setValue(details.course);

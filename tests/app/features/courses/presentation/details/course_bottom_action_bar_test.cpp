@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include "core/design_system/app_theme.h"
 #include "core/api/widgets/async_state_widget.h"
 #include "core/routes/navigator.h"
 #include "core/routes/snack_bar_host.h"
@@ -259,7 +260,7 @@ TEST_F(CourseBottomActionBarTest, AFailedEnrolmentShowsTheServersMessageAndChang
     QTest::mouseClick(part(screen, "enrollNow"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return snackBar() != nullptr; }));
     EXPECT_EQ(snackBar()->text(), QStringLiteral("Enrolment is closed."));
-    EXPECT_EQ(snackBar()->background(), QColor(0xF4, 0x43, 0x36));
+    EXPECT_EQ(snackBar()->background(), AppTheme::colors().error());
     navigator->finishTransitions();
     EXPECT_EQ(navigator->pageCount(), 2);
     EXPECT_EQ(requestsTo("/api/v1/courses/show/free-c"), 1u);

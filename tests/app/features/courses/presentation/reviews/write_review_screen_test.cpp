@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "core/design_system/app_theme.h"
 #include "core/api/widgets/async_state_widget.h"
 #include "core/routes/snack_bar_host.h"
 #include "core/widgets/app_buttons.h"
@@ -120,7 +121,7 @@ TEST_F(WriteReviewScreenTest, ARefusedReviewKeepsTheRatingAndTheTextWithSpaces) 
     EXPECT_EQ(json::parse(sent("POST", kAddReviewPath)[0].body), json({{"rating", 5.0}, {"review", "  Loved the labs  "}}));
     ASSERT_TRUE(waitUntil([&] { return snackBar() != nullptr; }));
     EXPECT_EQ(snackBar()->text(), QStringLiteral("You are not enrolled in this course."));
-    EXPECT_EQ(snackBar()->background(), QColor(0xF4, 0x43, 0x36));
+    EXPECT_EQ(snackBar()->background(), AppTheme::colors().error());
     EXPECT_TRUE(h.router->navigations().empty());
     EXPECT_DOUBLE_EQ(screen->rating(), 5.0);
     EXPECT_EQ(screen->reviewField()->text(), QStringLiteral("  Loved the labs  "));
