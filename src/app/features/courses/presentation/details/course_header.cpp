@@ -17,6 +17,7 @@
 #include "features/auth/presentation/session_notifier.h"
 #include "features/courses/presentation/details/course_details_notifier.h"
 #include "features/courses/presentation/details/translated_label.h"
+#include "features/courses/presentation/widgets/course_card.h"
 #include "generated/intl/message_lookup.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
@@ -148,15 +149,17 @@ QWidget *CourseHeader::build(const std::shared_ptr<const Course> &course)
 
     auto *priceRow = new QHBoxLayout;
     priceRow->setSpacing(8);
-    const double price = course->price;
+    // What the course's cards say: "Free" for a free course, else its price.
     auto *priceText = new TranslatedLabel(
         AppTextStyle::workSans16pxSemibold(),
-        [&container, price](const AppLocalizations &) { return container.read(priceFormatterProvider).formatPrice(price); },
+        [&container, course](const AppLocalizations &texts) {
+            return coursePriceText(*course, container.read(priceFormatterProvider), texts);
+        },
         {.colour = colors.gray900(), .wordWrap = false});
     priceText->setObjectName(QStringLiteral("coursePrice"));
     priceRow->addWidget(priceText);
-    if (course->insteadOfPrice && *course->insteadOfPrice > course->price) {
-        const double former = *course->insteadOfPrice;
+    if (const std::optional<double> formerPrice = courseFormerPrice(*course)) {
+        const double former = *formerPrice;
         auto *formerText = new TranslatedLabel(
             AppTextStyle::workSans14pxRegular(),
             [&container, former](const AppLocalizations &) {

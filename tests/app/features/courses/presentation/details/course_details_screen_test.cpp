@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "core/design_system/app_theme.h"
 #include "core/api/widgets/app_error_widget.h"
 #include "core/api/widgets/async_state_widget.h"
 #include "core/api/widgets/sliver_async_state_widget.h"
@@ -71,16 +72,16 @@ TEST_F(CourseDetailsScreenTest, TheHeaderShowsTheCourseWithItsPriceRatingAndFigu
     const Case cases[] = {
         {"former-above", [](json &) {}, "EGP\t300", "EGP\t400", "4.5", "(3)"},
         {"former-equal", [](json &c) { c["instead_of_price"] = 300; }, "EGP\t300", "<none>", "4.5", "(3)"},
-        // A free course still shows its price.
+        // A free course says so, as its cards do, and shows no former price.
         {"free",
          [](json &c) {
              c["is_free"] = true;
              c["price"] = 0;
-             c["instead_of_price"] = nullptr;
+             c["instead_of_price"] = 400;
              c["rating"] = 4;
              c.erase("reviews_count");
          },
-         "EGP\t0", "<none>", "4.0", "(0)"},
+         "Free", "<none>", "4.0", "(0)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.slug);
@@ -112,6 +113,7 @@ TEST_F(CourseDetailsScreenTest, TheHeaderShowsTheCourseWithItsPriceRatingAndFigu
     navigator->currentPage()->setLocale(QLocale(QLocale::Arabic, QLocale::Egypt));
     const AppLocalizations &arabic = AppLocalizations::of(QLocale(QLocale::Arabic));
     EXPECT_EQ(textOf(navigator->currentPage(), "courseMembers"), arabic.courseDetailsScreenStatItemMembersLabelCount(120));
+    EXPECT_EQ(textOf(navigator->currentPage(), "coursePrice"), arabic.commonFree());
     EXPECT_EQ(textOf(navigator->currentPage(), "lessonsHeading"), arabic.courseDetailsScreenLessonsLabel());
     EXPECT_NE(arabic.courseDetailsScreenLessonsLabel(), QStringLiteral("Lessons"));
 }
@@ -306,7 +308,7 @@ TEST_F(CourseDetailsScreenTest, AFailedToggleShowsTheMessageAndTheAppBarRetryAsk
     QTest::mouseClick(heart(screen), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return snackBar() != nullptr; }));
     EXPECT_EQ(snackBar()->text(), QStringLiteral("Try again later."));
-    EXPECT_EQ(snackBar()->background(), QColor(0xF4, 0x43, 0x36));
+    EXPECT_EQ(snackBar()->background(), AppTheme::colors().error());
     // Every part that shows the course fails; the others stay.
     EXPECT_EQ(screen->sliverAppBar()->courseView()->currentView(), AsyncView::Error);
     EXPECT_EQ(screen->header()->courseView()->currentView(), AsyncView::Error);
