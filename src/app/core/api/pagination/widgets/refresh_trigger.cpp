@@ -3,12 +3,14 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include "core/design_system/app_theme.h"
+#include "core/routes/navigator.h"
 #include "core/widgets/spinners.h"
 
 namespace {
@@ -75,7 +77,25 @@ void RefreshTrigger::placeIndicator() {
     m_indicator->move(area.center().x() - m_indicator->width() / 2, area.top() + 12);
 }
 
+bool RefreshTrigger::shown() const {
+    if (!m_host->isVisible()) return false;
+    const Navigator *navigator = Navigator::of(m_host);
+    const QWidget *top = navigator != nullptr ? navigator->currentPage() : nullptr;
+    return navigator == nullptr || (top != nullptr && top->isAncestorOf(m_host));
+}
+
 bool RefreshTrigger::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_host && event->type() == QEvent::Show && m_window != m_host->window()) {
+        // A key nothing on the page took ends at the window.
+        if (m_window) m_window->removeEventFilter(this);
+        m_window = m_host->window();
+        m_window->installEventFilter(this);
+    } else if (watched == m_window && event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent *>(event)->matches(QKeySequence::Refresh) &&
+               shown()) {
+        start();
+        return true;
+    }
     if (event->type() == QEvent::Wheel && watched == m_area->viewport()) {
         const QScrollBar *bar = m_area->verticalScrollBar();
         if (static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 && bar->value() == bar->minimum()) start();

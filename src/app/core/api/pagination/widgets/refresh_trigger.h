@@ -4,15 +4,18 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 
 class QAbstractScrollArea;
 class QAction;
 class QWidget;
 
 // The refresh a desktop list offers in place of a pull gesture: F5 anywhere
-// inside `host`, `action()` wherever a screen puts it, or a wheel turn up
-// while `area` is already at its top. While the refresh runs, a spinning
-// ring shows over the top of `area` and further triggers are ignored.
+// inside `host`, or elsewhere on the page on top that shows it when nothing
+// there took the key (the focus left on the page itself after the page over
+// it closed), `action()` wherever a screen puts it, or a wheel turn up while
+// `area` is already at its top. While the refresh runs, a spinning ring shows
+// over the top of `area` and further triggers are ignored.
 class RefreshTrigger final : public QObject {
     Q_OBJECT
 
@@ -32,6 +35,9 @@ protected:
 
 private:
     QCoro::Task<> run();
+    // Whether `host` is what the window shows: visible, and on the page on
+    // top when it lies in a navigator.
+    bool shown() const;
     void placeIndicator();
 
     QWidget *m_host;
@@ -40,4 +46,5 @@ private:
     QAction *m_action;
     QWidget *m_indicator;
     bool m_running = false;
+    QPointer<QWidget> m_window;
 };

@@ -1,5 +1,6 @@
 #include "features/courses/presentation/my_courses/my_courses_list_view.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "core/api/pagination/widgets/paginated_list_widget.h"
@@ -10,7 +11,8 @@
 #include "features/courses/presentation/widgets/course_card_grid.h"
 #include "state/container.h"
 
-MyCoursesListView::MyCoursesListView(state::Container &container, QWidget *parent) : QWidget(parent)
+MyCoursesListView::MyCoursesListView(state::Container &container, QWidget *parent)
+    : QWidget(parent), m_container(container)
 {
     setObjectName(QStringLiteral("myCoursesListView"));
     PaginatedListOptions<std::shared_ptr<const Course>> options;
@@ -19,15 +21,27 @@ MyCoursesListView::MyCoursesListView(state::Container &container, QWidget *paren
     options.gridDelegate = courseCardGrid();
     m_list = new CourseList(
         container, myCoursesNotifierProvider,
-        [&container](QWidget *, const std::shared_ptr<const Course> &course, int, const QString &) -> QWidget * {
+        [this, &container](QWidget *, const std::shared_ptr<const Course> &course, int, const QString &) -> QWidget * {
             const QString slug = course->slug;
-            return new MyCourseCard(container, course, [&container, slug] {
-                (void)container.read(appRouterProvider)->push(QStringLiteral("/course_viewing"), slug);
-            });
+            return new MyCourseCard(container, course, [this, slug] { (void)openViewer(slug); });
         },
         std::move(options));
     m_list->setObjectName(QStringLiteral("myCourses"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
+}
+
+QCoro::Task<> MyCoursesListView::openViewer(QString slug)
+{
+    const QPointer<MyCoursesListView> self(this);
+    state::Container *container = &m_container;
+    const std::shared_ptr<AppRouter> router = container->read(appRouterProvider);
+    QCoro::Task<std::any> viewing = router->push(QStringLiteral("/course_viewing"), slug);
+    (void)co_await std::move(viewing);
+    // Gone with the session (signed out meanwhile): nothing to show.
+    if (self.isNull())
+        co_return;
+    QCoro::Task<> reloading = container->notifier(myCoursesNotifierProvider).refresh();
+    co_await std::move(reloading);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QCoroTask>
 #include <QWidget>
 
 #include "features/courses/models/course.h"
@@ -12,7 +13,8 @@ class Container;
 template <class T> class PaginatedListWidget;
 
 // The learner's courses page by page, no search bar; a course opens in the
-// course viewer, and an empty list shows EmptyMyCoursesView.
+// course viewer, and an empty list shows EmptyMyCoursesView. Coming back from
+// the viewer reloads the list, so that what was studied there shows.
 class MyCoursesListView final : public QWidget {
     Q_OBJECT
 
@@ -24,5 +26,8 @@ public:
     CourseList *list() const { return m_list; }
 
 private:
+    QCoro::Task<> openViewer(QString slug);
+
+    state::Container &m_container;
     CourseList *m_list;
 };

@@ -123,6 +123,34 @@ TEST_F(MyCoursesScreenTest, AClickOnStartCourseIsTheCardsAndOpensTheViewer) {
     EXPECT_EQ(push->second, QStringLiteral("fresh"));
 }
 
+// What the learner studied in the viewer shows when they come back, and F5
+// then reloads the list again, with the focus left on the page itself.
+TEST_F(MyCoursesScreenTest, ComingBackFromTheViewerShowsTheCurrentProgressAndF5Reloads) {
+    auto screen = open(json::array({mine("calc", 45)}), 1);
+    const auto completion = [&] {
+        MyCourseCard *shown = card(*screen, QStringLiteral("calc"));
+        return shown && shown->completionLabel() ? shown->completionLabel()->text() : QString();
+    };
+    EXPECT_EQ(completion(), QStringLiteral("45.0% Complete"));
+    const auto answer = [&](int progress) {
+        server.reply("GET", kMyCoursesPath,
+                     Reply::json(course_test::pageJson(json::array({mine("calc", progress)})).dump()));
+    };
+    // The viewer ticks a lesson while it is open.
+    h.router->whilePushed[QStringLiteral("/course_viewing")] = [&] { answer(50); };
+    const std::size_t before = server.requestCount();
+    QTest::mouseClick(card(*screen, QStringLiteral("calc")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return completion() == QStringLiteral("50.0% Complete"); }));
+    EXPECT_EQ(server.requestCount(), before + 1);
+
+    answer(60);
+    ASSERT_TRUE(waitUntil([&] { return !list(*screen)->refreshing(); }));
+    screen->setFocus();
+    QTest::keyClick(screen.get(), Qt::Key_F5);
+    ASSERT_TRUE(waitUntil([&] { return completion() == QStringLiteral("60.0% Complete"); }));
+    EXPECT_EQ(server.requestCount(), before + 2);
+}
+
 TEST_F(MyCoursesScreenTest, AnEmptyFirstPageShowsTheEmptyView) {
     auto screen = open(json::array(), 0);
     ASSERT_EQ(list(*screen)->body(), PaginatedListWidgetBase::Body::empty);
