@@ -11,6 +11,7 @@
 #include "core/modules/module_loader.h"
 #include "core/modules/shared_gl_context.h"
 #include "core/modules/web_module.h"
+#include "core/routes/escape_back.h"
 #include "core/routes/navigator.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_text.h"
@@ -32,6 +33,7 @@ PaymentWebviewScreen::PaymentWebviewScreen(state::Container &container, const QS
         auto *layout = new QVBoxLayout(m_holder);
         layout->setContentsMargins(0, 0, 0, 0);
         setBody(m_holder, {.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
+        goBackOnEscape(this);
     }
     retranslate();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -190,6 +191,27 @@ TEST_F(PaymentWebviewScreenTest, OnlyTheEndRuleClosesThePage)
     QTest::qWait(100);
     EXPECT_TRUE(outcomes.empty());
     EXPECT_EQ(container.read(paymentWebViewNotifierProvider), PaymentWebViewResult::initial);
+}
+
+// Esc leaves the page as on every other page, also with the focus inside the
+// gateway's page, where the browser takes the keys; nothing is reported.
+TEST_F(PaymentWebviewScreenTest, EscWithTheFocusInTheGatewaysPageLeavesIt)
+{
+    server.reply("GET", "/form", html("<input id=\"card\" autofocus>"));
+    PaymentWebviewScreen *screen = open(url("/form"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(loaded(screen));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    screen->view()->setFocus();
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus != nullptr && (focus == screen->view() || screen->view()->isAncestorOf(focus));
+    }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    navigator->finishTransitions();
+    EXPECT_TRUE(closed());
+    EXPECT_TRUE(outcomes.empty());
 }
 
 // A gateway step in a window of its own goes on in this view.

@@ -9,6 +9,7 @@
 #include "core/modules/module_loader.h"
 #include "core/modules/shared_gl_context.h"
 #include "core/modules/web_module.h"
+#include "core/routes/escape_back.h"
 #include "core/utils/web_link.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_text.h"
@@ -63,6 +64,7 @@ CourseMeetingWebviewScreen::CourseMeetingWebviewScreen(state::Container &contain
     column->addWidget(m_permissions);
     column->addWidget(m_browser, 1);
     setBody(body, {.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
+    goBackOnEscape(this);
 }
 
 CourseMeetingWebviewScreen::~CourseMeetingWebviewScreen() {
