@@ -1,18 +1,37 @@
-// The PDF module: the attachment preview's document view.
+// The PDF module: the attachment preview's document view, with the desktop's
+// zoom (Ctrl+wheel, Ctrl+plus/minus, Ctrl+0 back to the width), paging keys
+// and the page number.
+
+#include <algorithm>
+#include <cmath>
 
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "core/modules/module_entry.h"
 #include "core/modules/pdf_module.h"
 
 namespace {
 
+// Each zoom step, in or out, by Ctrl+wheel or Ctrl+plus/minus.
+constexpr qreal kZoomStep = 1.25;
+constexpr qreal kZoomMin = 0.25;
+constexpr qreal kZoomMax = 8.0;
+
 class PdfPreviewView final : public QPdfView, public PdfPreview {
 public:
-    explicit PdfPreviewView(QWidget *parent) : QPdfView(parent), m_document(new QPdfDocument(this)) {
+    explicit PdfPreviewView(QWidget *parent)
+        : QPdfView(parent), m_document(new QPdfDocument(this)), m_pageNumber(new QLabel(this)) {
         setObjectName(QStringLiteral("pdfView"));
+        // The keys work once the page shows, without a click into it.
+        setFocusPolicy(Qt::StrongFocus);
         setPageMode(QPdfView::PageMode::MultiPage);
         setZoomMode(QPdfView::ZoomMode::FitToWidth);
         setDocument(m_document);
@@ -20,6 +39,18 @@ public:
             if (status == QPdfDocument::Status::Ready) finish(true);
             else if (status == QPdfDocument::Status::Error) finish(false);
         });
+
+        // "3 / 12" over the bottom of the view, Western digits in both languages.
+        m_pageNumber->setObjectName(QStringLiteral("pdfPageNumber"));
+        m_pageNumber->setTextFormat(Qt::PlainText);
+        m_pageNumber->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // "3 / 12" reads so in Arabic too.
+        m_pageNumber->setLayoutDirection(Qt::LeftToRight);
+        m_pageNumber->setStyleSheet(QStringLiteral(
+            "QLabel { color: white; background: rgba(0, 0, 0, 150); border-radius: 12px; padding: 4px 12px; }"));
+        m_pageNumber->hide();
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updatePageNumber(); });
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updatePageNumber(); });
     }
     // The view lets go of the document before the bytes under it go.
     ~PdfPreviewView() override {
@@ -41,14 +72,110 @@ public:
         else if (m_document->status() == QPdfDocument::Status::Error) finish(false);
     }
 
+protected:
+    void wheelEvent(QWheelEvent *event) override {
+        if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+            QPdfView::wheelEvent(event);
+            return;
+        }
+        // Whole notches; a touchpad's small steps add up to one.
+        m_wheel += event->angleDelta().y();
+        const int notches = m_wheel / QWheelEvent::DefaultDeltasPerStep;
+        m_wheel -= notches * QWheelEvent::DefaultDeltasPerStep;
+        if (notches != 0) zoomBy(std::pow(kZoomStep, notches));
+        event->accept();
+    }
+
+    void keyPressEvent(QKeyEvent *event) override {
+        const bool control = event->modifiers().testFlag(Qt::ControlModifier);
+        if (event->matches(QKeySequence::ZoomIn) || (control && event->key() == Qt::Key_Equal)) {
+            zoomBy(kZoomStep);
+        } else if (event->matches(QKeySequence::ZoomOut)) {
+            zoomBy(1 / kZoomStep);
+        } else if (control && event->key() == Qt::Key_0) {
+            setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        } else if (event->key() == Qt::Key_Home && !control) {
+            verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+        } else if (event->key() == Qt::Key_End && !control) {
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        } else {
+            QPdfView::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+    }
+
+    void resizeEvent(QResizeEvent *event) override {
+        QPdfView::resizeEvent(event);
+        updatePageNumber();
+    }
+
 private:
     void finish(bool shown) {
+        if (shown) updatePageNumber();
         if (auto done = std::exchange(m_done, {})) done(shown);
     }
 
+    // Points to pixels, as the view lays its pages out.
+    static qreal screenResolution() {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen != nullptr ? screen->logicalDotsPerInch() / 72.0 : 96.0 / 72.0;
+    }
+
+    // The zoom the pages show at now, also while they fit the width.
+    qreal shownZoom() const {
+        if (zoomMode() == QPdfView::ZoomMode::Custom || m_document->pageCount() == 0) return zoomFactor();
+        const QSizeF first = m_document->pagePointSize(0) * screenResolution();
+        const int room = viewport()->width() - documentMargins().left() - documentMargins().right();
+        return first.width() > 0 ? room / first.width() : 1.0;
+    }
+
+    void zoomBy(qreal factor) {
+        const qreal zoom = std::clamp(shownZoom() * factor, kZoomMin, kZoomMax);
+        setZoomMode(QPdfView::ZoomMode::Custom);
+        setZoomFactor(zoom);
+    }
+
+    // The pages' heights as the view lays them out, at the zoom shown.
+    int pageHeight(int page) const {
+        const QSize size = (m_document->pagePointSize(page) * screenResolution()).toSize();
+        if (zoomMode() == QPdfView::ZoomMode::Custom) return QSizeF(size * zoomFactor()).toSize().height();
+        const int room = viewport()->width() - documentMargins().left() - documentMargins().right();
+        return size.width() > 0 ? (size * (qreal(room) / size.width())).height() : size.height();
+    }
+
+    // The page under a line that slides from the view's top (scrolled to the
+    // start) to its bottom (scrolled to the end): the first page first, the
+    // last one last, whatever their heights.
+    int shownPage() const {
+        const QScrollBar *bar = verticalScrollBar();
+        const qreal along = bar->maximum() > 0 ? qreal(bar->value()) / bar->maximum() : 0;
+        const int line = bar->value() + int(along * (viewport()->height() - 1));
+        int bottom = documentMargins().top();
+        for (int page = 0; page < m_document->pageCount(); ++page) {
+            bottom += pageHeight(page) + pageSpacing();
+            if (line < bottom) return page;
+        }
+        return m_document->pageCount() - 1;
+    }
+
+    void updatePageNumber() {
+        const int pages = m_document->status() == QPdfDocument::Status::Ready ? m_document->pageCount() : 0;
+        m_pageNumber->setVisible(pages > 0);
+        if (pages == 0) return;
+        m_pageNumber->setText(QStringLiteral("%1 / %2").arg(shownPage() + 1).arg(pages));
+        m_pageNumber->adjustSize();
+        const QRect area = viewport()->geometry();
+        m_pageNumber->move(area.center().x() - m_pageNumber->width() / 2,
+                           area.bottom() - m_pageNumber->height() - 12);
+        m_pageNumber->raise();
+    }
+
     QPdfDocument *m_document;
+    QLabel *m_pageNumber;
     QBuffer *m_buffer = nullptr;
     std::function<void(bool)> m_done;
+    int m_wheel = 0;
 };
 
 class AppPdfModule final : public PdfModule {

@@ -8,7 +8,9 @@ class QPdfDocument;
 class QPdfView;
 class QWidget;
 
-// A document view made by the PDF module: all pages, fit to the width.
+// A document view made by the PDF module: all pages, fit to the width, with
+// the page shown as "3 / 12" over it; Ctrl+wheel and Ctrl+plus/minus zoom,
+// Ctrl+0 fits the width again, Page Up/Down, Home and End page through it.
 // Owned by its widget.
 class PdfPreview {
 public:

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include "core/api/widgets/loading_widget.h"
 #include "core/modules/module_loader.h"
@@ -12,9 +13,11 @@
 #include "core/services/encryption_service.h"
 #include "core/utils/logger.h"
 #include "core/widgets/app_app_bar.h"
+#include "core/widgets/app_buttons.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/module_missing_view.h"
 #include "features/courses/data/attachment_pdf_source.h"
+#include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
 namespace {
@@ -45,18 +48,31 @@ QCoro::Task<> deliverAttachmentBytes(QPointer<CourseAttachmentPreviewScreen> scr
 
 CourseAttachmentPreviewScreen::CourseAttachmentPreviewScreen(state::Container &container, const QString &url,
                                                              const QString &title, QWidget *parent)
-    : ScreenFrame(parent), m_stack(new QStackedWidget),
-      m_failure(appText(AppTextStyle::workSans14pxRegular(), nullptr, {.alignment = Qt::AlignCenter}))
+    : ScreenFrame(parent), m_container(container), m_url(url), m_stack(new QStackedWidget),
+      m_failureView(new QWidget),
+      m_failure(appText(AppTextStyle::workSans14pxRegular(), nullptr, {.alignment = Qt::AlignCenter})),
+      m_delete(new AppOutlinedButton(QString()))
 {
     setObjectName(QStringLiteral("courseAttachmentPreviewScreen"));
     QLabel *heading = appText(AppTextStyle::workSans16pxSemibold(), nullptr, {.wordWrap = false});
     heading->setText(title);
     setAppBar(new AppAppBar(container, heading, true));
 
+    const AppLocalizations &texts = AppLocalizations::of(locale());
     m_failure->setObjectName(QStringLiteral("pdfFailure"));
-    m_failure->setText(QStringLiteral("Failed to load PDF."));
+    m_failure->setText(texts.courseAttachmentPreviewScreenFailedToLoadLabel());
+    m_delete->setObjectName(QStringLiteral("pdfDeleteDownloadButton"));
+    m_delete->setText(texts.videoPlayerScreenDeleteDownloadButtonLabel());
+    m_delete->hide();
+    auto *failureColumn = new QVBoxLayout(m_failureView);
+    failureColumn->setContentsMargins(16, 16, 16, 16);
+    failureColumn->setSpacing(16);
+    failureColumn->addStretch(1);
+    failureColumn->addWidget(m_failure);
+    failureColumn->addWidget(m_delete, 0, Qt::AlignHCenter);
+    failureColumn->addStretch(1);
     m_stack->addWidget(new LoadingWidget);
-    m_stack->addWidget(m_failure);
+    m_stack->addWidget(m_failureView);
     setBody(m_stack, {.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
 
     PdfModule *pdf = container.read(appModulesProvider)->pdf();
@@ -106,12 +122,39 @@ void CourseAttachmentPreviewScreen::showBytes(const QByteArray &bytes)
             return;
         }
         self->m_shown = Shown::document;
-        self->m_stack->setCurrentWidget(self->m_preview->widget());
+        QWidget *view = self->m_preview->widget();
+        self->m_stack->setCurrentWidget(view);
+        // Its keys work without a click into it, now and when the screen
+        // is back on top.
+        self->setFirstField(view);
+        if (self->isVisible())
+            view->setFocus(Qt::OtherFocusReason);
     });
 }
 
 void CourseAttachmentPreviewScreen::showFailure()
 {
     m_shown = Shown::failed;
-    m_stack->setCurrentWidget(m_failure);
+    // A stored lesson file that cannot be read can go, as a damaged video can.
+    const std::optional<ListedDownload> listed =
+        AttachmentPdfSource::isWebAddress(m_url) ? std::nullopt : listedDownloadAt(m_container, m_url);
+    m_delete->setVisible(listed.has_value());
+    if (listed) {
+        const ListedDownload download = *listed;
+        m_delete->setOnPressed([this, download] { (void)deleteUnreadable(download); });
+    }
+    m_stack->setCurrentWidget(m_failureView);
+}
+
+QCoro::Task<> CourseAttachmentPreviewScreen::deleteUnreadable(ListedDownload download)
+{
+    const QPointer<CourseAttachmentPreviewScreen> self(this);
+    m_delete->setEnabled(false);
+    QCoro::Task<bool> deleting = deleteListedDownload(&m_container, download);
+    co_await std::move(deleting);
+    if (!self)
+        co_return;
+    m_delete->setEnabled(true);
+    // Gone from the list: nothing left to delete.
+    m_delete->setVisible(listedDownloadAt(m_container, m_url).has_value());
 }

@@ -3,11 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QCoroTask>
+
 #include "core/widgets/screen_frame.h"
+#include "features/courses/presentation/widgets/listed_download.h"
 
 namespace state {
 class Container;
 }
+class AppOutlinedButton;
 class PdfPreview;
 class QLabel;
 class QPdfDocument;
@@ -16,7 +20,9 @@ class QStackedWidget;
 
 // A lecture's PDF, from its web address or from the stored, encrypted file
 // of a download. A spinner shows while the bytes come; any failure, also a
-// document the viewer cannot read, shows "Failed to load PDF.". The viewer is
+// document the viewer cannot read, says it failed to load; a stored file of
+// the downloads list that cannot be read also offers "Delete download". The
+// document takes the keyboard focus as it shows. The viewer is
 // the PDF module's, loaded with the first preview; without the module the
 // screen says so and fetches nothing.
 class CourseAttachmentPreviewScreen final : public ScreenFrame {
@@ -30,6 +36,8 @@ public:
     ~CourseAttachmentPreviewScreen() override;
 
     Shown shown() const { return m_shown; }
+    // Shown with the failure of a listed download that cannot be read.
+    AppOutlinedButton *deleteButton() const { return m_delete; }
     // Null without the PDF module.
     QPdfDocument *document() const;
     QPdfView *view() const;
@@ -38,9 +46,14 @@ private:
     void load(state::Container &container, const QString &url);
     void showBytes(const QByteArray &bytes);
     void showFailure();
+    QCoro::Task<> deleteUnreadable(ListedDownload download);
 
+    state::Container &m_container;
+    QString m_url;
     Shown m_shown = Shown::loading;
     QStackedWidget *m_stack;
+    QWidget *m_failureView;
     QLabel *m_failure;
+    AppOutlinedButton *m_delete;
     PdfPreview *m_preview = nullptr;
 };

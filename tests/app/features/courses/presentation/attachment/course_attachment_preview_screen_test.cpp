@@ -7,12 +7,20 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <QApplication>
+#include <QLabel>
+#include <QPdfView>
+#include <QScrollBar>
 
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
+#include "core/widgets/app_buttons.h"
 #include "features/courses/presentation/attachment/course_attachment_preview_screen.h"
+#include "features/profile/presentation/downloads_notifier.h"
 #include "support/api_test_support.h"
 #include "support/fixture_server.h"
 #include "support/held_secure_store.h"
@@ -26,6 +34,21 @@ using norvelanta::test::waitUntil;
 using Shown = CourseAttachmentPreviewScreen::Shown;
 
 namespace {
+
+// `pages` pages, each saying its number.
+QByteArray pdfBytes(int pages) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1) writer.newPage();
+            painter.drawText(100, 100, QStringLiteral("Page %1").arg(page));
+        }
+    }
+    return buffer.data();
+}
 
 QByteArray onePagePdfBytes() {
     QBuffer buffer;
@@ -128,6 +151,107 @@ TEST_F(AttachmentPreviewTest, AnythingThatIsNotAReadableStoredPdfFails) {
         EXPECT_EQ(screen->shown(), Shown::failed);
         EXPECT_TRUE(screen->findChild<QWidget *>(QStringLiteral("pdfFailure"))->isVisible());
     }
+}
+
+// The document takes the focus as it shows: its keys, the zoom and the page
+// number work without a click into it.
+TEST_F(AttachmentPreviewTest, TheDocumentPagesAndZoomsFromTheKeyboardAndTheWheel) {
+    Reply pdf = Reply::text(pdfBytes(12).toStdString());
+    pdf.contentType = "application/pdf";
+    server.reply("GET", "/files/notes.pdf", pdf);
+    auto screen = open(QString::fromStdString(server.url("/files/notes.pdf")));
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    ASSERT_TRUE(waitUntil([&] { return screen->shown() != Shown::loading; }));
+    ASSERT_EQ(screen->shown(), Shown::document);
+    QPdfView *view = screen->view();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view; }));
+    auto *number = view->findChild<QLabel *>(QStringLiteral("pdfPageNumber"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_TRUE(number->isVisible());
+    EXPECT_EQ(number->text(), QStringLiteral("1 / 12"));
+
+    const auto key = [&](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), modifiers);
+    };
+    QScrollBar *bar = view->verticalScrollBar();
+    key(Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(number->text(), QStringLiteral("12 / 12"));
+    key(Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(number->text(), QStringLiteral("1 / 12"));
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), bar->pageStep());
+    key(Qt::Key_PageDown);
+    key(Qt::Key_PageDown);
+    EXPECT_NE(number->text(), QStringLiteral("1 / 12"));
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(bar->value(), 2 * bar->pageStep());
+
+    // Fitting the width, then by steps of a quarter and back.
+    EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    const int fitted = bar->maximum();
+    key(Qt::Key_Plus, Qt::ControlModifier);
+    ASSERT_EQ(view->zoomMode(), QPdfView::ZoomMode::Custom);
+    const qreal larger = view->zoomFactor();
+    key(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(view->zoomFactor(), larger / 1.25, 1e-6);
+    key(Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), fitted);
+
+    // Ctrl+wheel zooms, by notches; the wheel alone scrolls.
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at = view->viewport()->rect().center();
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    };
+    wheel(120, Qt::ControlModifier);
+    ASSERT_EQ(view->zoomMode(), QPdfView::ZoomMode::Custom);
+    EXPECT_NEAR(view->zoomFactor(), larger, 1e-6);
+    wheel(-240, Qt::ControlModifier);
+    EXPECT_NEAR(view->zoomFactor(), larger / 1.25 / 1.25, 1e-6);
+    const qreal zoomed = view->zoomFactor();
+    key(Qt::Key_Home);
+    wheel(-120, Qt::NoModifier);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_DOUBLE_EQ(view->zoomFactor(), zoomed);
+}
+
+// A stored lesson file that cannot be read offers to delete the download,
+// which takes it off the list; a file the list does not hold offers nothing.
+TEST_F(AttachmentPreviewTest, AnUnreadableStoredDownloadCanBeDeleted) {
+    h.session().signIn(QStringLiteral("token"));
+    const QString damaged = store(downloads.path(), QByteArray(4000, 'x'));
+    DownloadedLesson lesson;
+    lesson.lectureId = 41;
+    lesson.title = QStringLiteral("Notes");
+    lesson.type = QStringLiteral("file");
+    lesson.localPath = damaged;
+    lesson.sectionTitle = QStringLiteral("A");
+    auto watch = h.container.listen(downloadsNotifierProvider,
+                                    [](const QList<DownloadedCourse> *, const QList<DownloadedCourse> &) {});
+    norvelanta::test::runTask(h.container.notifier(downloadsNotifierProvider)
+                                  .addDownloadedLesson(QStringLiteral("Calculus"), QStringLiteral("calc"), QString(), lesson));
+    ASSERT_EQ(h.container.read(downloadsNotifierProvider).size(), 1);
+
+    auto screen = open(damaged);
+    ASSERT_TRUE(waitUntil([&] { return screen->shown() != Shown::loading; }));
+    ASSERT_EQ(screen->shown(), Shown::failed);
+    ASSERT_TRUE(screen->deleteButton()->isVisible());
+    QTest::mouseClick(screen->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return h.container.read(downloadsNotifierProvider).isEmpty(); }));
+    EXPECT_FALSE(QFile::exists(damaged));
+    ASSERT_TRUE(waitUntil([&] { return !screen->deleteButton()->isVisible(); }));
+
+    const QString unlisted = store(downloads.path(), QByteArray(4000, 'y'));
+    auto other = open(unlisted);
+    ASSERT_TRUE(waitUntil([&] { return other->shown() != Shown::loading; }));
+    EXPECT_EQ(other->shown(), Shown::failed);
+    EXPECT_FALSE(other->deleteButton()->isVisible());
 }
 
 TEST_F(AttachmentPreviewTest, ClosingWhileTheKeyLoadsLeavesTheLoadToFinishAlone) {
