@@ -266,13 +266,14 @@ TEST_F(AppFlowsTest, RegisteringFromBuyNowEndsAtThatCoursesCheckout) {
     struct Case {
         const char *language;
         Qt::LayoutDirection direction;
-        QString email, course, checkout, explore;
+        // The course's name is the server's, in the app's language setting.
+        QString email, app, checkout, explore;
     };
     const Case cases[] = {
-        {"en", Qt::LeftToRight, QStringLiteral("buyer.en@norvelanta.test"), QStringLiteral("Calculus I – Norvelanta"),
+        {"en", Qt::LeftToRight, QStringLiteral("buyer.en@norvelanta.test"), QStringLiteral("Norvelanta"),
          QStringLiteral("Checkout – Norvelanta"), QStringLiteral("Explore – Norvelanta")},
-        {"ar", Qt::RightToLeft, QStringLiteral("buyer.ar@norvelanta.test"),
-         QStringLiteral("التفاضل والتكامل ١ – نورفيلانتا"), QStringLiteral("إتمام الشراء – نورفيلانتا"),
+        {"ar", Qt::RightToLeft, QStringLiteral("buyer.ar@norvelanta.test"), QStringLiteral("نورفيلانتا"),
+         QStringLiteral("إتمام الشراء – نورفيلانتا"),
          AppLocalizations::of(QStringLiteral("ar")).mainScreenBottomNavBarExploreLabel() + QStringLiteral(" – نورفيلانتا")},
     };
     const QString password = QStringLiteral("Buyer#2024x");
@@ -294,7 +295,9 @@ TEST_F(AppFlowsTest, RegisteringFromBuyNowEndsAtThatCoursesCheckout) {
             buy = details->findChild<QAbstractButton *>(QStringLiteral("buyNow"));
             return buy != nullptr && buy->isVisible();
         }, 10s));
-        EXPECT_EQ(window->windowTitle(), c.course);
+        const auto shown = container->read(courseDetailsNotifierProvider(QStringLiteral("calculus-1"))).course;
+        ASSERT_TRUE(shown.hasValue());
+        EXPECT_EQ(window->windowTitle(), shown.value()->name + QStringLiteral(" – ") + c.app);
 
         click(buy);
         ASSERT_TRUE(reach(QStringLiteral("/sign_in")));
@@ -305,6 +308,7 @@ TEST_F(AppFlowsTest, RegisteringFromBuyNowEndsAtThatCoursesCheckout) {
         ASSERT_GE(navigator->pageCount(), 2);
         EXPECT_EQ(navigator->pageAt(navigator->pageCount() - 2), details);
         window.reset();
+        (void)container->notifier(sessionNotifierProvider).clearSessionData();
         frames();
     }
     AppLocalizations::load(QStringLiteral("en"));

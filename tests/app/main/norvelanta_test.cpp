@@ -170,9 +170,14 @@ TEST_F(NorvelantaTest, TheLanguageSetsLocaleAndDirectionAndKeepsThePages) {
     EXPECT_EQ(QWidget().locale().language(), QLocale::Arabic);
     EXPECT_EQ(navigator->pageCount(), 2);
     EXPECT_EQ(navigator->currentPage(), page);
-    EXPECT_EQ(root.windowTitle(), "Norvelanta");
+    // The window names the page shown, in the language now shown.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(root.windowTitle(),
+              AppLocalizations::of(QStringLiteral("ar")).profileScreenSectionAboutUsLabel() + QStringLiteral(" – نورفيلانتا"));
 
     norvelanta::test::runTask(root.container()->notifier(localizationNotifierProvider).toEn());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(root.windowTitle(), QStringLiteral("About Us – Norvelanta"));
     EXPECT_EQ(root.layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(root.locale().language(), QLocale::English);
     EXPECT_EQ(&AppLocalizations::current(), &AppLocalizations::of(QStringLiteral("en")));

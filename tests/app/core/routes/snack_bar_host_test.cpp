@@ -122,6 +122,7 @@ TEST_F(SnackBarHostTest, ABarShownUnderAClosingPageStillKeepsClearOfTheButton) {
     ASSERT_TRUE(host->isVisible());
     EXPECT_LT(host->geometry().bottom(), inWindow(mainButton()).top());
     navigator->finishTransitions();
+    flushDeletes();
     QCoreApplication::processEvents();
     EXPECT_LT(host->geometry().bottom(), inWindow(mainButton()).top());
     QWidget *atButton = window.childAt(inWindow(mainButton()).center());

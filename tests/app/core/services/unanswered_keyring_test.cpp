@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +58,14 @@ public:
         held.push_back(message);
         return true;
     }
+    // Once a case is done: the keyring's jobs run one at a time, so the one
+    // left waiting would hold up the next case until the bus gives up on it.
+    void release(const QDBusConnection &bus)
+    {
+        for (const QDBusMessage &message : held)
+            bus.send(message.createErrorReply(QDBusError::Failed, QStringLiteral("released by the test")));
+        held.clear();
+    }
     std::vector<QDBusMessage> held;
 };
 
@@ -78,10 +88,10 @@ protected:
         QDBusConnection::disconnectFromBus(QStringLiteral("silent-secrets"));
     }
 
-    // Called once the operation's call has reached the service.
-    bool reached(std::size_t before)
+    // Once a call has reached the service.
+    bool reached()
     {
-        return waitUntil([&] { return service.held.size() > before; });
+        return waitUntil([&] { return !service.held.empty(); });
     }
 
     SilentSecretService service;
@@ -128,9 +138,8 @@ TEST_F(SilentKeyring, EveryOperationEndsAtTheTimeLimit)
         SCOPED_TRACE(c.operation);
         LogCapture log;
         auto outcome = std::make_shared<Outcome>();
-        const std::size_t before = service.held.size();
         (void)record(c.run, outcome);
-        ASSERT_TRUE(reached(before));
+        ASSERT_TRUE(reached());
         clock->advance(KeychainSecureStore::kTimeLimit - 1ms);
         QCoreApplication::processEvents();
         EXPECT_FALSE(outcome->done);
@@ -142,6 +151,7 @@ TEST_F(SilentKeyring, EveryOperationEndsAtTheTimeLimit)
             lines += m.text.contains(QStringLiteral("no keyring answered within 10000 ms to %1").arg(
                 QLatin1String(c.operation)));
         EXPECT_EQ(lines, 1);
+        service.release(*bus);
     }
 }
 
@@ -185,9 +195,10 @@ TEST_F(SilentKeyring, ASignInThatCannotBeKeptSaysWhyAndEndsTheServersSession)
         QTest::keyClicks(screen->emailField()->lineEdit(), QStringLiteral("salma@example.com"));
         QTest::keyClicks(screen->passwordField()->lineEdit(), QStringLiteral("pw-secret-9"));
 
-        const std::size_t before = service.held.size();
         QTest::mouseClick(screen->loginButton(), Qt::LeftButton);
-        ASSERT_TRUE(reached(before));
+        // The token is kept once the server's answer is in.
+        ASSERT_TRUE(waitUntil([&] { return server.requestCount() >= 1; }));
+        ASSERT_TRUE(reached());
         clock->advance(KeychainSecureStore::kTimeLimit - 1ms);
         QCoreApplication::processEvents();
         EXPECT_TRUE(container.read(loginNotifierProvider).isLoading());
@@ -208,6 +219,7 @@ TEST_F(SilentKeyring, ASignInThatCannotBeKeptSaysWhyAndEndsTheServersSession)
         EXPECT_EQ(screen->emailField()->text(), QStringLiteral("salma@example.com"));
         EXPECT_EQ(screen->passwordField()->text(), QStringLiteral("pw-secret-9"));
         EXPECT_TRUE(screen->loginButton()->isEnabled());
+        service.release(*bus);
     }
     AppLocalizations::load(QStringLiteral("en"));
 }
