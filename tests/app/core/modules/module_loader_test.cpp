@@ -172,7 +172,7 @@ TEST_P(MissingModuleViewTest, SaysSoInEnglishAndArabic) {
     ASSERT_NE(missing, nullptr);
     for (const QLabel *label : screen->findChildren<QLabel *>())
         if (label->isVisible()) {
-            EXPECT_NE(label->text(), AppLocalizations::current().videoPlayerScreenCannotPlayMessage());
+            EXPECT_NE(label->text(), QStringLiteral("The video could not be played. Check your internet connection and try again."));
         }
     EXPECT_EQ(missing->message()->text(),
               QStringLiteral("This part of the app is missing. Reinstall the app to use it."));
@@ -199,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         MissingCase{"VideoPlayerPage",
                     [](state::Container &c) -> QWidget * {
+                        AppLocalizations::load(QStringLiteral("en"));
                         return new CourseVideoPlayerScreen(c, QStringLiteral("https://cdn.example/lesson.mp4"),
                                                            std::nullopt);
                     }},
