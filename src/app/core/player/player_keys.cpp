@@ -19,7 +19,6 @@
 #include <QTextEdit>
 #include <QWidget>
 
-#include "core/widgets/key_activation.h"
 
 namespace {
 
@@ -65,8 +64,7 @@ bool PlayerKeys::focusTakesKey(const QWidget *focus, int key) {
     if (key == Qt::Key_Space)
         return qobject_cast<const QAbstractButton *>(focus) != nullptr ||
                qobject_cast<const QComboBox *>(focus) != nullptr ||
-               qobject_cast<const QAbstractItemView *>(focus) != nullptr ||
-               focus->findChild<KeyActivation *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+               qobject_cast<const QAbstractItemView *>(focus) != nullptr;
     return false;
 }
 
