@@ -53,11 +53,17 @@ const QString kSecrets = QStringLiteral("org.freedesktop.secrets");
 class SilentSecretService final : public QDBusVirtualObject {
 public:
     QString introspect(const QString &) const override { return {}; }
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
-        held.push_back(message);
+        if (refusing)
+            connection.send(message.createErrorReply(QDBusError::Failed, QStringLiteral("between cases")));
+        else
+            held.push_back(message);
         return true;
     }
+    // Between cases what the keyring still sends is refused at once, so that
+    // the next case sees only its own calls.
+    bool refusing = false;
     // Once a case is done: the keyring's jobs run one at a time, so the one
     // left waiting would hold up the next case until the bus gives up on it.
     void release(const QDBusConnection &bus)
@@ -65,6 +71,7 @@ public:
         for (const QDBusMessage &message : held)
             bus.send(message.createErrorReply(QDBusError::Failed, QStringLiteral("released by the test")));
         held.clear();
+        refusing = true;
     }
     std::vector<QDBusMessage> held;
 };
@@ -138,6 +145,7 @@ TEST_F(SilentKeyring, EveryOperationEndsAtTheTimeLimit)
         SCOPED_TRACE(c.operation);
         LogCapture log;
         auto outcome = std::make_shared<Outcome>();
+        service.refusing = false;
         (void)record(c.run, outcome);
         ASSERT_TRUE(reached());
         clock->advance(KeychainSecureStore::kTimeLimit - 1ms);
@@ -195,10 +203,20 @@ TEST_F(SilentKeyring, ASignInThatCannotBeKeptSaysWhyAndEndsTheServersSession)
         QTest::keyClicks(screen->emailField()->lineEdit(), QStringLiteral("salma@example.com"));
         QTest::keyClicks(screen->passwordField()->lineEdit(), QStringLiteral("pw-secret-9"));
 
+        // What an earlier case left has had its answer by now.
+        ASSERT_TRUE(waitUntil([&] { return QDBusConnection::sessionBus().isConnected(); }));
+        service.refusing = false;
+        LogCapture log;
         QTest::mouseClick(screen->loginButton(), Qt::LeftButton);
-        // The token is kept once the server's answer is in.
-        ASSERT_TRUE(waitUntil([&] { return server.requestCount() >= 1; }));
+        // The token is kept once the server's answer is in: the time limit
+        // runs from there.
+        ASSERT_TRUE(waitUntil([&] {
+            for (const auto &m : log.messages())
+                if (m.text.contains(QStringLiteral("RESPONSE[200] => PATH: /api/v1/login"))) return true;
+            return false;
+        }));
         ASSERT_TRUE(reached());
+        QCoreApplication::processEvents();
         clock->advance(KeychainSecureStore::kTimeLimit - 1ms);
         QCoreApplication::processEvents();
         EXPECT_TRUE(container.read(loginNotifierProvider).isLoading());
