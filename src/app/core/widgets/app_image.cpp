@@ -50,13 +50,18 @@ QSize AppImage::sizeHint() const {
     return QSize(m_width.value_or(natural.width()), m_height.value_or(natural.height()));
 }
 
+QRect AppImage::shownRect() const {
+    if (m_image.isNull()) return {};
+    // Contain or cover, centred.
+    const QSize scaled = m_image.size().scaled(size(), m_fit);
+    return QRect(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
+}
+
 void AppImage::paintEvent(QPaintEvent *) {
     if (m_image.isNull()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Contain or cover, centred; cover is clipped to the widget.
-    const QSize scaled = m_image.size().scaled(size(), m_fit);
-    const QRect target(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
+    // A covering image is clipped to the widget.
     painter.setClipRect(rect());
-    painter.drawImage(target, m_image);
+    painter.drawImage(shownRect(), m_image);
 }

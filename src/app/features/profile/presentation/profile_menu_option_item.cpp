@@ -8,6 +8,7 @@
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/key_activation.h"
+#include "core/widgets/hover_highlight.h"
 
 ProfileMenuOptionItem::ProfileMenuOptionItem(const QString &label, const QString &iconPath, QWidget *trailing,
                                              std::optional<QColor> iconColor, std::optional<QColor> textColor,
@@ -33,8 +34,8 @@ ProfileMenuOptionItem::ProfileMenuOptionItem(const QString &label, const QString
     if (m_trailing != nullptr) row->addWidget(m_trailing, 0, Qt::AlignVCenter);
 
     if (m_onTap) {
-        setCursor(Qt::PointingHandCursor);
         KeyActivation::attach(this, m_onTap);
+        HoverHighlight::attach(this, {.radius = 8});
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
