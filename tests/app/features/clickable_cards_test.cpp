@@ -123,7 +123,10 @@ TEST_F(ClickableCardsTest, EachCardShowsTheHandAndChangesUnderThePointer)
                 top = widget;
         EXPECT_EQ(top, highlight);
         // What it draws over the card (the card's own parts may still be
-        // settling, a shadow fading in).
+        // settling, a shadow fading in), the pointer first away (the
+        // offscreen window may have shown under it).
+        pointer(card, false);
+        ASSERT_FALSE(highlight->lit());
         const QImage rest = look(highlight);
         pointer(card, true);
         EXPECT_TRUE(highlight->lit());
@@ -140,6 +143,7 @@ TEST_F(ClickableCardsTest, ADrillDownTileShowsItsEdgeAtRest)
 {
     QWidget *tile = shown(new ShadowTapRow(new QLabel(QStringLiteral("Engineering")), [] {}));
     ASSERT_NE(HoverHighlight::of(tile), nullptr);
+    pointer(tile, false);
     const QImage rest = look(HoverHighlight::of(tile)).convertToFormat(QImage::Format_ARGB32);
     const int y = rest.height() / 2;
     int edge = 0;
