@@ -19,6 +19,10 @@ inline constexpr int kPhonePageHeight = 780;
 inline constexpr int kWindowWidth = 1280;
 inline constexpr int kWindowHeight = 720;
 
+// A short and a wide desktop window, for a screen whose layout follows the
+// window's size.
+inline std::vector<QSize> shortAndWideWindows() { return {QSize(900, 600), QSize(1920, 1000)}; }
+
 // How a page is pictured. A screen fills a window: it is pictured narrow
 // (phone-sized) and at the window's default size, so that what goes wrong
 // only at desktop width shows. A sheet of widgets is pictured narrow only.

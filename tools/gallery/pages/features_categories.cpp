@@ -45,6 +45,7 @@ const gallery::Registrar allCategories{
              false, [](state::Container &c) { return new AllCourseCategoriesScreen(c, 2); },
              {categoriesRepositoryProvider.overrideWithValue(
                  std::make_shared<SampleCategories>(code == QLatin1String("ar")))});
-     }}};
+     },
+     gallery::Shape::screen, gallery::shortAndWideWindows()}};
 
 } // namespace

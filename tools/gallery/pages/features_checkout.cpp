@@ -52,7 +52,8 @@ const gallery::Registrar checkout{
                  return screen;
              },
              {gallery::sampleCourses(code)});
-     }}};
+     },
+     gallery::Shape::screen, gallery::shortAndWideWindows()}};
 
 const gallery::Registrar manualPayment{
     {QStringLiteral("manual_payment"), [](state::Container &, const QString &code) {
@@ -75,7 +76,8 @@ const gallery::Registrar manualPayment{
              },
              {globalConfigNotifierProvider.overrideWith(
                  [settings] { return std::make_unique<gallery::FixedSiteSettings>(settings); })});
-     }}};
+     },
+     gallery::Shape::screen, gallery::shortAndWideWindows()}};
 
 const gallery::Registrar paymentMethods{
     {QStringLiteral("payment_methods_sheet"), [](state::Container &, const QString &code) {

@@ -37,10 +37,12 @@ QWidget *details(const QString &code, const QString &slug) {
 
 const gallery::Registrar courseDetails{
     {QStringLiteral("course_details"),
-     [](state::Container &, const QString &code) { return details(code, QStringLiteral("data-structures-101")); }}};
+     [](state::Container &, const QString &code) { return details(code, QStringLiteral("data-structures-101")); },
+     gallery::Shape::screen, gallery::shortAndWideWindows()}};
 const gallery::Registrar courseDetailsWithoutVideo{
     {QStringLiteral("course_details_no_video"),
-     [](state::Container &, const QString &code) { return details(code, QStringLiteral("no-video")); }}};
+     [](state::Container &, const QString &code) { return details(code, QStringLiteral("no-video")); },
+     gallery::Shape::screen, gallery::shortAndWideWindows()}};
 const gallery::Registrar courseDetailsError{
     {QStringLiteral("course_details_error"),
      [](state::Container &, const QString &code) { return details(code, QStringLiteral("missing")); }}};

@@ -95,6 +95,6 @@ const gallery::Registrar explore{{QStringLiteral("home_explore"), [](state::Cont
                                               std::shared_ptr<HomeRepository>(std::make_shared<SampleHome>(arabic)))});
                                   },
                                   gallery::Shape::screen,
-                                  {QSize(1280, 1400)}}};
+                                  {QSize(1280, 1400), QSize(900, 600), QSize(1920, 1000)}}};
 
 } // namespace

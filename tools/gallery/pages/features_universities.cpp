@@ -55,13 +55,15 @@ const gallery::Registrar universitiesPage{
     {QStringLiteral("universities"), [](state::Container &, const QString &code) {
          return new gallery::ScreenHost(
              false, [](state::Container &c) { return new UniversitiesScreen(c, 3); }, sampleDrillDown(code));
-     }}};
+     },
+     gallery::Shape::screen, gallery::shortAndWideWindows()}};
 const gallery::Registrar collegesPage{
     {QStringLiteral("colleges"), [](state::Container &, const QString &code) {
          const QString name = code == QLatin1String("ar") ? QStringLiteral("جامعة القاهرة") : QStringLiteral("Cairo University");
          return new gallery::ScreenHost(
              false, [name](state::Container &c) { return new CollegesScreen(c, {1, name}); }, sampleDrillDown(code));
-     }}};
+     },
+     gallery::Shape::screen, gallery::shortAndWideWindows()}};
 const gallery::Registrar stagesPage{
     {QStringLiteral("education_stages"), [](state::Container &, const QString &code) {
          const bool arabic = code == QLatin1String("ar");
@@ -69,6 +71,7 @@ const gallery::Registrar stagesPage{
                                         arabic ? QStringLiteral("الهندسة") : QStringLiteral("Engineering")};
          return new gallery::ScreenHost(
              false, [args](state::Container &c) { return new EducationStagesScreen(c, args); }, sampleDrillDown(code));
-     }}};
+     },
+     gallery::Shape::screen, gallery::shortAndWideWindows()}};
 
 } // namespace

@@ -31,6 +31,9 @@ VideoErrorView::VideoErrorView(QWidget *parent) : QWidget(parent) {
         if (m_onDelete) m_onDelete();
     });
     m_delete->setObjectName(QStringLiteral("videoDeleteDownloadButton"));
+    // Beside Retry and as tall as it.
+    m_delete->setPadding(m_retry->padding());
+    m_delete->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_delete->hide();
 
     auto *buttons = new QHBoxLayout;

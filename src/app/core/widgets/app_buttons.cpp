@@ -1,5 +1,7 @@
 #include "core/widgets/app_buttons.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +12,7 @@ namespace {
 constexpr int iconGap = 8;
 // The filled button's own padding when none is given.
 const QMargins filledDefaultPadding(24, 12, 24, 12);
+constexpr int outlinedSidePadding = 24;
 }  // namespace
 
 QString toString(AppFilledButtonType type) {
@@ -147,6 +150,12 @@ AppOutlinedButton::AppOutlinedButton(const QString &text, std::function<void()> 
     m_disabledBackground = QColor::fromRgba(0xFFBDBBBB);
     m_disabledForeground = AppTheme::colors().white();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Where it is not stretched across a column, the label keeps clear of
+    // the outline (an Arabic label's strokes reach past its advance).
+    QMargins padding = m_padding;
+    padding.setLeft(std::max(padding.left(), outlinedSidePadding));
+    padding.setRight(std::max(padding.right(), outlinedSidePadding));
+    setPadding(padding);
     setIcon(icon);
 }
 

@@ -68,7 +68,8 @@ private:
 };
 
 // Brand-coloured label and 1.5-wide border, radius 10, full width unless
-// given a fixed one; disabled: white on 0xFFBDBBBB.
+// given a fixed one, the label at least 24 from either side; disabled: white
+// on 0xFFBDBBBB.
 class AppOutlinedButton final : public AppButtonBase {
     Q_OBJECT
 

@@ -60,12 +60,19 @@ void AppImage::setMoving(bool moving) {
     if (!moving) update();
 }
 
+QRect AppImage::shownRect() const {
+    if (m_image.isNull()) return {};
+    // Contain or cover, centred.
+    const QSize scaled = m_image.size().scaled(size(), m_fit);
+    return QRect(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
+}
+
 void AppImage::paintEvent(QPaintEvent *) {
     if (m_image.isNull()) return;
     // Contain or cover, centred; cover is clipped to the widget.
-    const QSize scaled = m_image.size().scaled(size(), m_fit);
+    const QRect target = shownRect();
+    const QSize scaled = target.size();
     if (scaled.isEmpty()) return;
-    const QRect target(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
     QPainter painter(this);
     painter.setClipRect(rect());
     // Kept at the screen's own pixels.

@@ -36,6 +36,9 @@ public:
     AppImageType type() const { return m_type; }
     bool hasImage() const { return !m_image.isNull(); }
     const QImage &image() const { return m_image; }
+    // Where the image is drawn (contained or covering, centred); empty
+    // without an image.
+    QRect shownRect() const;
 
     QSize sizeHint() const override;
 

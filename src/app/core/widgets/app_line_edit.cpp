@@ -6,7 +6,24 @@
 AppLineEdit::AppLineEdit(const QString &text, QWidget *parent) : QLineEdit(text, parent)
 {
     connect(this, &QLineEdit::textChanged, this, &AppLineEdit::keepBaseline);
+    connect(this, &QLineEdit::textChanged, this, &AppLineEdit::keepStart);
     keepBaseline();
+    keepStart();
+}
+
+void AppLineEdit::keepStart()
+{
+    // An empty field takes its direction from no text at all and puts the
+    // caret and the placeholder at the left; right to left they belong at
+    // the right. Typed text takes its own direction again. A field aligned
+    // otherwise (centred) is left alone.
+    const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment startRight = Qt::AlignRight | Qt::AlignAbsolute;
+    if (horizontal != Qt::AlignLeft && horizontal != startRight)
+        return;
+    const Qt::Alignment wanted = isRightToLeft() && text().isEmpty() ? startRight : Qt::AlignLeft;
+    if (wanted != horizontal)
+        setAlignment((alignment() & ~Qt::AlignHorizontal_Mask) | wanted);
 }
 
 void AppLineEdit::keepBaseline()
@@ -43,4 +60,6 @@ void AppLineEdit::changeEvent(QEvent *event)
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         keepBaseline();
+    else if (event->type() == QEvent::LayoutDirectionChange)
+        keepStart();
 }

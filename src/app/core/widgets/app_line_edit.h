@@ -8,7 +8,8 @@
 // rise by half the difference. A text margin at the bottom, below the field,
 // takes that half back, so Arabic and Latin text sit on the line Latin text
 // takes, centred in the field. That margin belongs to this class: set only
-// the others.
+// the others. Empty and right to left, it starts at the right, caret and
+// placeholder.
 class AppLineEdit final : public QLineEdit {
     Q_OBJECT
 
@@ -25,6 +26,7 @@ protected:
 
 private:
     void keepBaseline();
+    void keepStart();
 
     // The room added below, in pixels (0 for Latin text).
     int m_shift = 0;

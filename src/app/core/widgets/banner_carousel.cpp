@@ -69,7 +69,28 @@ qreal BannerCarousel::scaleAt(qreal distance) const
 
 QSize BannerCarousel::sizeHint() const
 {
-    return QSize(360, m_settings.height);
+    return QSize(360, height());
+}
+
+int BannerCarousel::heightIn(int windowHeight) const
+{
+    const int least = std::min(m_settings.minHeight, m_settings.height);
+    return std::clamp(qRound(windowHeight * m_settings.windowShare), least, m_settings.height);
+}
+
+void BannerCarousel::fitHeight()
+{
+    // On its own it is as tall as it may be.
+    const int wanted = m_window ? heightIn(m_window->height()) : m_settings.height;
+    if (wanted != height())
+        setFixedHeight(wanted);
+}
+
+bool BannerCarousel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize)
+        fitHeight();
+    return QWidget::eventFilter(watched, event);
 }
 
 void BannerCarousel::showEvent(QShowEvent *event)
@@ -79,6 +100,15 @@ void BannerCarousel::showEvent(QShowEvent *event)
         m_started = true;
         startAutoPlay();
     }
+    QWidget *shownIn = window() != this ? window() : nullptr;
+    if (shownIn != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = shownIn;
+        if (m_window)
+            m_window->installEventFilter(this);
+    }
+    fitHeight();
     layoutPages();
 }
 
@@ -205,8 +235,8 @@ void BannerCarousel::layoutPages()
         const qreal offset = distance * page;
         const qreal centre = isRightToLeft() ? middle - offset : middle + offset;
         const qreal w = page * scale;
-        const qreal h = m_settings.height * scale;
-        const QRect box(qRound(centre - w / 2), qRound((m_settings.height - h) / 2), qRound(w), qRound(h));
+        const qreal h = height() * scale;
+        const QRect box(qRound(centre - w / 2), qRound((height() - h) / 2), qRound(w), qRound(h));
         m_pages[i]->setGeometry(box);
         // Far off pages are left out of painting and of the pointer.
         m_pages[i]->setVisible(box.right() >= 0 && box.left() <= width());

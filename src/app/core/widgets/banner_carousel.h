@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QEasingCurve>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include "state/clock.h"
@@ -25,7 +26,11 @@ class BannerCarousel final : public QWidget {
 
 public:
     struct Settings {
+        // The tallest; in a window it takes at most `windowShare` of the
+        // window's height, but never less than `minHeight`.
         int height = 250;
+        qreal windowShare = 0.3;
+        int minHeight = 150;
         // Of the width, for each page.
         qreal viewportFraction = 0.9;
         std::chrono::milliseconds interval{3000};
@@ -49,6 +54,8 @@ public:
     const Settings &settings() const { return m_settings; }
     // How much a page at `distance` pages from the middle is scaled.
     qreal scaleAt(qreal distance) const;
+    // Its height in a window `windowHeight` high.
+    int heightIn(int windowHeight) const;
 
     void animateToPage(int page, std::chrono::milliseconds duration);
 
@@ -58,8 +65,10 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitHeight();
     void startAutoPlay();
     void tick();
     void step();
@@ -87,4 +96,5 @@ private:
     QEasingCurve m_scaleCurve;
     DragGesture *m_gesture;
     qreal m_dragStart = 0;
+    QPointer<QWidget> m_window;
 };

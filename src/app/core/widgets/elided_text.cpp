@@ -21,6 +21,39 @@ void ElidedText::setText(const QString &text)
     m_text = text;
     updateGeometry();
     update();
+    refreshToolTip();
+}
+
+bool ElidedText::isCut() const
+{
+    bool cut = false;
+    (void)linesFor(width(), &cut);
+    return cut;
+}
+
+void ElidedText::showWholeAsToolTipOf(QWidget *holder)
+{
+    m_toolTipHolder = holder;
+    refreshToolTip();
+}
+
+void ElidedText::setCentred(bool centred)
+{
+    m_centred = centred;
+    update();
+}
+
+void ElidedText::refreshToolTip()
+{
+    if (m_toolTipHolder.isNull())
+        return;
+    m_toolTipHolder->setToolTip(isCut() ? m_text : QString());
+}
+
+void ElidedText::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    refreshToolTip();
 }
 
 void ElidedText::setColour(const QColor &colour)
@@ -36,9 +69,11 @@ void ElidedText::setStrikeOut(bool on)
     update();
 }
 
-QStringList ElidedText::linesFor(int width) const
+QStringList ElidedText::linesFor(int width, bool *cut) const
 {
     QStringList lines;
+    if (cut)
+        *cut = false;
     if (m_text.isEmpty() || width <= 0)
         return lines;
     const QFontMetrics metrics(m_font);
@@ -55,7 +90,10 @@ QStringList ElidedText::linesFor(int width) const
         line.setLineWidth(width);
         if (lines.size() == m_maxLines - 1) {
             // The rest of the text on the last line, cut to the width.
-            lines.append(metrics.elidedText(m_text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
+            const QString rest = m_text.mid(line.textStart()).simplified();
+            lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
+            if (cut)
+                *cut = lines.last() != rest;
             break;
         }
         lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
@@ -94,7 +132,8 @@ void ElidedText::paintEvent(QPaintEvent *)
     painter.setFont(m_font);
     painter.setPen(m_colour);
     painter.setLayoutDirection(layoutDirection());
-    const Qt::Alignment alignment = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter);
+    const Qt::Alignment alignment =
+        m_centred ? Qt::AlignCenter : QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter);
     const int lineHeight = QFontMetrics(m_font).lineSpacing();
     int y = 0;
     for (const QString &line : shownLines()) {
@@ -110,5 +149,6 @@ void ElidedText::changeEvent(QEvent *event)
     if (event->type() == QEvent::LayoutDirectionChange) {
         updateGeometry();
         update();
+        refreshToolTip();
     }
 }

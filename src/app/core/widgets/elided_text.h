@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -23,6 +24,13 @@ public:
     void setStrikeOut(bool on);
     // The lines as drawn at the current width, the last one elided.
     QStringList shownLines() const;
+    // Whether the text is cut at the current width.
+    bool isCut() const;
+    // While the text is cut, the whole of it is the tooltip of `holder`:
+    // a tile whose parts let the pointer through names itself.
+    void showWholeAsToolTipOf(QWidget *holder);
+    // Centred lines in place of lines at the start.
+    void setCentred(bool centred);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -32,13 +40,17 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QStringList linesFor(int width) const;
+    QStringList linesFor(int width, bool *cut = nullptr) const;
+    void refreshToolTip();
 
     QString m_text;
     QFont m_font;
     QColor m_colour;
     int m_maxLines;
     bool m_reserveLines;
+    bool m_centred = false;
+    QPointer<QWidget> m_toolTipHolder;
 };

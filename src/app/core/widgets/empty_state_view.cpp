@@ -25,6 +25,7 @@ EmptyStateView::EmptyStateView(QWidget *picture, Text title, Text description, c
     // Equal stretches above and below, equal margins all round: the parts
     // sit in the middle of the view, the texts centred across its width.
     auto *column = new QVBoxLayout(this);
+    m_column = column;
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);
     column->addStretch(1);
@@ -34,6 +35,13 @@ EmptyStateView::EmptyStateView(QWidget *picture, Text title, Text description, c
     column->addWidget(m_description);
     column->addStretch(1);
     retranslate();
+}
+
+void EmptyStateView::addAction(QWidget *action)
+{
+    // Before the closing stretch.
+    m_column->insertSpacing(m_column->count() - 1, 8);
+    m_column->insertWidget(m_column->count() - 1, action, 0, Qt::AlignHCenter);
 }
 
 QString EmptyStateView::titleText() const

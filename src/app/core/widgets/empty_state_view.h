@@ -39,6 +39,8 @@ public:
     QLabel *titleLabel() const { return m_title; }
     QLabel *descriptionLabel() const { return m_description; }
     QString titleText() const;
+    // A button under the texts, centred (taken over).
+    void addAction(QWidget *action);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -51,4 +53,5 @@ private:
     QWidget *m_picture;
     QLabel *m_title;
     QLabel *m_description;
+    class QVBoxLayout *m_column;
 };

@@ -52,8 +52,16 @@ HorizontalDragScrollArea::HorizontalDragScrollArea(QWidget *content, QWidget *pa
     m_endArrow = new StripArrowButton(StripArrowButton::Towards::end, this);
     m_startArrow->hide();
     m_endArrow->hide();
-    connect(m_startArrow, &QAbstractButton::clicked, this, [this] { scrollByArrow(false); });
-    connect(m_endArrow, &QAbstractButton::clicked, this, [this] { scrollByArrow(true); });
+    connect(m_startArrow, &QAbstractButton::clicked, this, [this] {
+        if (!m_startArrow->spent())
+            scrollByArrow(false);
+    });
+    connect(m_endArrow, &QAbstractButton::clicked, this, [this] {
+        if (!m_endArrow->spent())
+            scrollByArrow(true);
+    });
+    m_startArrow->installEventFilter(this);
+    m_endArrow->installEventFilter(this);
     m_arrowScroll = new QPropertyAnimation(bar, "value", this);
     m_arrowScroll->setDuration(kArrowScrollMs);
     m_arrowScroll->setEasingCurve(QEasingCurve::OutCubic);
@@ -109,8 +117,30 @@ void HorizontalDragScrollArea::showArrows()
         return;
     const QScrollBar *bar = horizontalScrollBar();
     const bool overflows = bar->maximum() > bar->minimum();
-    m_startArrow->setVisible(m_hovered && overflows && bar->value() > bar->minimum());
-    m_endArrow->setVisible(m_hovered && overflows && bar->value() < bar->maximum());
+    showArrow(m_startArrow, m_hovered && overflows && bar->value() > bar->minimum());
+    showArrow(m_endArrow, m_hovered && overflows && bar->value() < bar->maximum());
+}
+
+void HorizontalDragScrollArea::showArrow(StripArrowButton *arrow, bool wanted)
+{
+    // An arrow that ran out under the pointer keeps its place, spent, until
+    // the pointer leaves it: else the tile that comes under it would take
+    // the next click meant for the arrow.
+    const bool keep = !wanted && m_hovered && arrow->isVisible() && arrow->underMouse();
+    arrow->setSpent(keep);
+    arrow->setVisible(wanted || keep);
+}
+
+bool HorizontalDragScrollArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Leave && (watched == m_startArrow || watched == m_endArrow)) {
+        auto *arrow = static_cast<StripArrowButton *>(watched);
+        if (arrow->spent()) {
+            arrow->setSpent(false);
+            arrow->hide();
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void HorizontalDragScrollArea::resizeEvent(QResizeEvent *event)

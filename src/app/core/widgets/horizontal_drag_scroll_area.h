@@ -14,7 +14,8 @@ class StripArrowButton;
 // While the pointer is over a row that does not fit, arrow buttons show at
 // its ends, each only while there is more to see that way (the start is on
 // the right right to left); a click scrolls smoothly by about the width in
-// view.
+// view. An arrow that runs out of room under the pointer stays there, spent
+// and inert, until the pointer leaves it.
 class HorizontalDragScrollArea final : public QScrollArea {
     Q_OBJECT
 
@@ -38,12 +39,14 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void scrollByArrow(bool towardsEnd);
     void stopArrowScroll();
     void placeArrows();
     void showArrows();
+    void showArrow(StripArrowButton *arrow, bool wanted);
 
     DragGesture *m_gesture;
     int m_startValue = 0;

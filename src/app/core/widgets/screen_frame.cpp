@@ -58,7 +58,29 @@ void ScreenFrame::setBody(QWidget *body, ScreenMargins margins, Scrolling scroll
 void ScreenFrame::setHeader(QWidget *header, ScreenMargins margins) {
     Q_ASSERT(m_header == nullptr);
     m_header = header;
-    m_layout->insertWidget(m_appBar != nullptr ? 1 : 0, framed(header, margins));
+    QWidget *holder = framed(header, margins);
+    m_layout->insertWidget(m_appBar != nullptr ? 1 : 0, holder);
+    holdWhileShown(header, holder);
+}
+
+void ScreenFrame::holdWhileShown(QWidget *part, QWidget *holder) {
+    m_holders.insert(part, holder);
+    part->installEventFilter(this);
+    holder->setVisible(!part->isHidden());
+}
+
+bool ScreenFrame::eventFilter(QObject *watched, QEvent *event) {
+    if (QWidget *holder = m_holders.value(watched)) {
+        // Sent on hide() and show() whether or not the frame is shown.
+        if (event->type() == QEvent::HideToParent) {
+            holder->hide();
+        } else if (event->type() == QEvent::ShowToParent) {
+            holder->show();
+            // At once: a button that came back is there to press.
+            m_layout->activate();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QVBoxLayout *ScreenFrame::columnLayout(QWidget *body) {
@@ -71,7 +93,9 @@ QVBoxLayout *ScreenFrame::columnLayout(QWidget *body) {
 void ScreenFrame::setBottomArea(QWidget *area, ScreenMargins margins) {
     Q_ASSERT(m_bottom == nullptr);
     m_bottom = area;
-    m_layout->addWidget(framed(area, margins));
+    QWidget *holder = framed(area, margins);
+    m_layout->addWidget(holder);
+    holdWhileShown(area, holder);
     SnackBarHost::keepClear(area);
 }
 
@@ -93,8 +117,18 @@ QWidget *ScreenFrame::framed(QWidget *part, ScreenMargins margins) {
 
 void ScreenFrame::setContentWidth(ContentWidth width) {
     m_contentWidth = width;
-    for (QWidget *column : std::as_const(m_columns))
-        column->setMaximumWidth(width == ContentWidth::ReadableColumn ? kReadableColumnWidth : QWIDGETSIZE_MAX);
+    for (QWidget *column : std::as_const(m_columns)) {
+        const int widest = width == ContentWidth::ReadableColumn ? kReadableColumnWidth : QWIDGETSIZE_MAX;
+        column->setMaximumWidth(m_partWidths.value(column, widest));
+    }
+}
+
+void ScreenFrame::setPartWidth(QWidget *part, int widest) {
+    QWidget *column = part != nullptr ? part->parentWidget() : nullptr;
+    if (column == nullptr || !m_columns.contains(column))
+        return;
+    m_partWidths.insert(column, widest);
+    column->setMaximumWidth(widest);
 }
 
 void ScreenFrame::setMainButton(QAbstractButton *button) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,6 +28,8 @@ struct ScreenMargins {
 // filled (a scroll area sizes its content when it is handed the widget); the
 // frame takes them over as its children.
 //
+// A header or bottom area that is hidden takes its margins with it.
+//
 // A form keeps its body and bottom area to one readable column, centred
 // however wide the window is (the bar still spans it), and names its main
 // button: Enter in the form's last field presses it, as a keyboard's done
@@ -39,6 +42,8 @@ public:
     enum class ContentWidth { Full, ReadableColumn };
     // The widest a readable column grows, margins aside.
     static constexpr int kReadableColumnWidth = 460;
+    // The widest a page of reading (a course's details) grows.
+    static constexpr int kPageColumnWidth = 800;
 
     explicit ScreenFrame(QWidget *parent = nullptr);
 
@@ -53,6 +58,9 @@ public:
     // Before or after the parts are set.
     void setContentWidth(ContentWidth width);
     ContentWidth contentWidth() const { return m_contentWidth; }
+    // The widest one part (the body, the header or the bottom area, once
+    // set) grows, margins aside, centred; in place of the content width.
+    void setPartWidth(QWidget *part, int widest);
 
     void setMainButton(QAbstractButton *button);
     QAbstractButton *mainButton() const { return m_mainButton; }
@@ -78,10 +86,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The part in its margins, in a column that keeps to the content width.
     QWidget *framed(QWidget *part, ScreenMargins margins);
+    // The holder of a header or bottom area shows only while it does.
+    void holdWhileShown(QWidget *part, QWidget *holder);
 
     QVBoxLayout *m_layout;
     AppAppBar *m_appBar = nullptr;
@@ -91,6 +102,9 @@ private:
     QWidget *m_bottom = nullptr;
     ContentWidth m_contentWidth = ContentWidth::Full;
     QList<QWidget *> m_columns;
+    // By column: the widest its part grows, where set.
+    QHash<QWidget *, int> m_partWidths;
+    QHash<QObject *, QWidget *> m_holders;
     QPointer<QAbstractButton> m_mainButton;
     QPointer<QWidget> m_firstField;
 };

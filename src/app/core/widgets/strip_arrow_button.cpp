@@ -35,6 +35,16 @@ bool StripArrowButton::pointsLeft() const
     return (m_towards == Towards::end) == isRightToLeft();
 }
 
+void StripArrowButton::setSpent(bool spent)
+{
+    if (spent == m_spent)
+        return;
+    m_spent = spent;
+    setCursor(spent ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    m_icon->setColor(spent ? AppTheme::colors().gray400() : AppTheme::colors().gray900());
+    update();
+}
+
 void StripArrowButton::orientIcon()
 {
     // The picture points right and is mirrored when its own direction is
@@ -56,6 +66,9 @@ void StripArrowButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colors.gray300(), 1));
-    painter.setBrush(isDown() ? colors.gray200() : underMouse() ? colors.gray100() : colors.white());
+    if (m_spent)
+        painter.setBrush(colors.white());
+    else
+        painter.setBrush(isDown() ? colors.gray200() : underMouse() ? colors.gray100() : colors.white());
     painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

@@ -21,6 +21,11 @@ public:
     Towards towards() const { return m_towards; }
     // Whether the chevron points left.
     bool pointsLeft() const;
+    // A spent arrow has nothing more to show its way: it stays where it is,
+    // greyed, and a click on it does nothing, so that what lies under it
+    // never takes a click meant for the arrow.
+    void setSpent(bool spent);
+    bool spent() const { return m_spent; }
 
     QSize sizeHint() const override { return {kSize, kSize}; }
 
@@ -33,4 +38,5 @@ private:
 
     Towards m_towards;
     AppIcon *m_icon;
+    bool m_spent = false;
 };

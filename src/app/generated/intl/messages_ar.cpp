@@ -109,6 +109,10 @@ QString m22(MessageArgs args) {
 }
 
 QString m23(MessageArgs args) {
+    return QString(QStringLiteral(u"إزالة التصفية: ") + argText(args[0]));
+}
+
+QString m24(MessageArgs args) {
     return QString(QStringLiteral(u"🎓 تعلّم ") + argText(args[0]) + QStringLiteral(u"\n\n👨\u200D🏫 المدرس: ") + argText(args[1]) + QStringLiteral(u"\n\nابدأ التعلّم الآن:\n") + argText(args[2]) + QStringLiteral(u"\n\n📚 برعاية Norvelanta"));
 }
 
@@ -385,10 +389,14 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"quizScreenSubmitButtonLabel", MessageLookup::fixed(QStringLiteral(u"إرسال الإجابات"))},
         {"reviewAnswersScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"مراجعة الإجابات"))},
         {"reviewAnswersScreenYouScoredLabel", MessageLookup::fixed(QStringLiteral(u"نتيجتك"))},
+        {"searchScreenClearFiltersButtonLabel", MessageLookup::fixed(QStringLiteral(u"مسح التصفية"))},
         {"searchScreenEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"حاول البحث عن دورة أخرى"))},
         {"searchScreenEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"لا توجد نتائج"))},
+        {"searchScreenFilteredEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"التصفية مطبّقة على النتائج. امسحها للبحث في كل الدورات."))},
+        {"searchScreenFilteredEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"لا توجد دورات تطابق هذه التصفية"))},
+        {"searchScreenRemoveFilterLabel", MessageLookup::function(m23, 1)},
         {"searchScreenSearchInputfieldHintText", MessageLookup::fixed(QStringLiteral(u"بحث"))},
-        {"shareSheetCourseMessageEn", MessageLookup::function(m23, 3)},
+        {"shareSheetCourseMessageEn", MessageLookup::function(m24, 3)},
         {"shareSheetCourseTitle", MessageLookup::fixed(QStringLiteral(u"مشاركة الدورة"))},
         {"signInScreenCreateAccountButtonLabel", MessageLookup::fixed(QStringLiteral(u"إنشاء حساب"))},
         {"signInScreenDoNotHaveAnAccountLabel", MessageLookup::fixed(QStringLiteral(u"ليس لديك حساب؟"))},

@@ -109,6 +109,10 @@ QString m22(MessageArgs args) {
 }
 
 QString m23(MessageArgs args) {
+    return QString(QStringLiteral(u"Remove filter: ") + argText(args[0]));
+}
+
+QString m24(MessageArgs args) {
     return QString(QStringLiteral(u"🎓 Learn ") + argText(args[0]) + QStringLiteral(u"\n\n👨\u200D🏫 Instructor: ") + argText(args[1]) + QStringLiteral(u"\n\nStart learning now:\n") + argText(args[2]) + QStringLiteral(u"\n\n📚 Powered by Norvelanta"));
 }
 
@@ -385,10 +389,14 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"quizScreenSubmitButtonLabel", MessageLookup::fixed(QStringLiteral(u"Submit answers"))},
         {"reviewAnswersScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Review answers"))},
         {"reviewAnswersScreenYouScoredLabel", MessageLookup::fixed(QStringLiteral(u"You scored"))},
+        {"searchScreenClearFiltersButtonLabel", MessageLookup::fixed(QStringLiteral(u"Clear filter"))},
         {"searchScreenEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"Try Searching for another course"))},
         {"searchScreenEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"No results found"))},
+        {"searchScreenFilteredEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"A filter is in force. Clear it to search every course."))},
+        {"searchScreenFilteredEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"No courses match this filter"))},
+        {"searchScreenRemoveFilterLabel", MessageLookup::function(m23, 1)},
         {"searchScreenSearchInputfieldHintText", MessageLookup::fixed(QStringLiteral(u"Search"))},
-        {"shareSheetCourseMessageEn", MessageLookup::function(m23, 3)},
+        {"shareSheetCourseMessageEn", MessageLookup::function(m24, 3)},
         {"shareSheetCourseTitle", MessageLookup::fixed(QStringLiteral(u"Share course"))},
         {"signInScreenCreateAccountButtonLabel", MessageLookup::fixed(QStringLiteral(u"Create account"))},
         {"signInScreenDoNotHaveAnAccountLabel", MessageLookup::fixed(QStringLiteral(u"Don't have an account?"))},

@@ -301,8 +301,12 @@ public:
     QString quizScreenSubmitButtonLabel() const;
     QString reviewAnswersScreenAppBarTitle() const;
     QString reviewAnswersScreenYouScoredLabel() const;
+    QString searchScreenClearFiltersButtonLabel() const;
     QString searchScreenEmptyViewDescription() const;
     QString searchScreenEmptyViewTitle() const;
+    QString searchScreenFilteredEmptyViewDescription() const;
+    QString searchScreenFilteredEmptyViewTitle() const;
+    QString searchScreenRemoveFilterLabel(const QString &name) const;
     QString searchScreenSearchInputfieldHintText() const;
     QString shareSheetCourseMessageEn(const QString &course, const QString &instructor, const QString &link) const;
     QString shareSheetCourseTitle() const;

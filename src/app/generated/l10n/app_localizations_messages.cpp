@@ -1049,12 +1049,28 @@ QString AppLocalizations::reviewAnswersScreenYouScoredLabel() const {
     return text("reviewAnswersScreenYouScoredLabel", QStringLiteral(u"You scored"));
 }
 
+QString AppLocalizations::searchScreenClearFiltersButtonLabel() const {
+    return text("searchScreenClearFiltersButtonLabel", QStringLiteral(u"Clear filter"));
+}
+
 QString AppLocalizations::searchScreenEmptyViewDescription() const {
     return text("searchScreenEmptyViewDescription", QStringLiteral(u"Try Searching for another course"));
 }
 
 QString AppLocalizations::searchScreenEmptyViewTitle() const {
     return text("searchScreenEmptyViewTitle", QStringLiteral(u"No results found"));
+}
+
+QString AppLocalizations::searchScreenFilteredEmptyViewDescription() const {
+    return text("searchScreenFilteredEmptyViewDescription", QStringLiteral(u"A filter is in force. Clear it to search every course."));
+}
+
+QString AppLocalizations::searchScreenFilteredEmptyViewTitle() const {
+    return text("searchScreenFilteredEmptyViewTitle", QStringLiteral(u"No courses match this filter"));
+}
+
+QString AppLocalizations::searchScreenRemoveFilterLabel(const QString &name) const {
+    return message("searchScreenRemoveFilterLabel", QString(QStringLiteral(u"Remove filter: ") + intl::argText(name)), {name});
 }
 
 QString AppLocalizations::searchScreenSearchInputfieldHintText() const {

@@ -63,7 +63,7 @@ TEST_F(WidgetsTest, ButtonsShowTheirColoursInEachState) {
     }
     EXPECT_EQ(filled.cornerRadius(), 10);
     EXPECT_EQ(text.padding(), QMargins());
-    EXPECT_EQ(outlined.padding(), QMargins(0, 18, 0, 18));
+    EXPECT_EQ(outlined.padding(), QMargins(24, 18, 24, 18));
     EXPECT_EQ(outlined.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
 }
 

@@ -80,4 +80,50 @@ TEST_F(AppLineEditTest, ArabicIsCentredOnTheLineLatinTextTakes) {
         }
 }
 
+// Where the caret of a focused field stands, from its start edge, once it
+// has been painted: empty, right to left it is at the right as the text will
+// start there; typed text takes its own direction. A centred field stays
+// centred.
+TEST_F(AppLineEditTest, AnEmptyRightToLeftFieldHasItsCaretAtTheRight) {
+    struct Case {
+        const char *name;
+        Qt::LayoutDirection direction;
+        QString text;
+        Qt::Alignment alignment;
+        bool caretRight;
+    };
+    const Case cases[] = {
+        {"empty, left to right", Qt::LeftToRight, QString(), Qt::AlignLeft, false},
+        {"empty, right to left", Qt::RightToLeft, QString(), Qt::AlignLeft, true},
+        {"Arabic typed, right to left", Qt::RightToLeft, QStringLiteral("بحث"), Qt::AlignLeft, true},
+        {"Latin typed, right to left", Qt::RightToLeft, QStringLiteral("abc"), Qt::AlignLeft, false},
+        {"emptied again, right to left", Qt::RightToLeft, QStringLiteral("x"), Qt::AlignLeft, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget page;
+        page.setLayoutDirection(c.direction);
+        auto *field = new AppLineEdit(&page);
+        field->setPlaceholderText(QStringLiteral("بحث"));
+        field->setText(c.text);
+        if (QLatin1String(c.name).startsWith(QLatin1String("emptied")))
+            field->clear();
+        field->resize(300, field->sizeHint().height());
+        page.resize(300, 60);
+        page.show();
+        field->setFocus();
+        (void)field->grab();
+        const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_EQ(caret.center().x() > field->width() / 2, c.caretRight) << caret.x();
+    }
+    // A field its screen centres is left centred either way.
+    QWidget page;
+    page.setLayoutDirection(Qt::RightToLeft);
+    auto *centred = new AppLineEdit(&page);
+    centred->setAlignment(Qt::AlignCenter);
+    centred->setText(QStringLiteral("1"));
+    centred->clear();
+    EXPECT_EQ(centred->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -53,6 +54,13 @@ void hover(HorizontalDragScrollArea *area) {
 void leave(HorizontalDragScrollArea *area) {
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(area, &event);
+}
+
+// The pointer moves off an arrow onto the row.
+void leaveArrow(StripArrowButton *arrow) {
+    arrow->setAttribute(Qt::WA_UnderMouse, false);
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(arrow, &event);
 }
 
 TEST(HorizontalDragScrollAreaTest, TheWheelScrollsSidewaysOnlyWhenTurnedSidewaysOrWithShift) {
@@ -162,11 +170,17 @@ TEST(HorizontalDragScrollAreaTest, TheEndArrowScrollsByAboutAViewUntilTheEnd) {
         EXPECT_EQ(bar->value(), step);
         EXPECT_TRUE(start->isVisible());
 
-        for (int clicks = 0; end->isVisible() && clicks < 20; ++clicks) {
+        // The pointer rests on the arrow.
+        for (int clicks = 0; end->isVisible() && !end->spent() && clicks < 20; ++clicks) {
+            end->setAttribute(Qt::WA_UnderMouse, true);
             QTest::mouseClick(end, Qt::LeftButton);
             settle(HorizontalDragScrollArea::kArrowScrollMs + 50);
         }
         EXPECT_EQ(bar->value(), bar->maximum());
+        // Run out under the pointer: it stays, spent, until the pointer goes.
+        EXPECT_TRUE(end->isVisible());
+        EXPECT_TRUE(end->spent());
+        leaveArrow(end);
         EXPECT_FALSE(end->isVisible());
         const QWidget *last = area->widget()->findChild<QWidget *>(QStringLiteral("tile29"));
         ASSERT_NE(last, nullptr);
@@ -176,6 +190,67 @@ TEST(HorizontalDragScrollAreaTest, TheEndArrowScrollsByAboutAViewUntilTheEnd) {
         QTest::mouseClick(start, Qt::LeftButton);
         settle(HorizontalDragScrollArea::kArrowScrollMs + 50);
         EXPECT_EQ(bar->value(), bar->maximum() - step);
+    }
+}
+
+// The end arrow runs out under the pointer with a "See all" at the end of the
+// row right under it: a second click on the same spot meets the spent arrow
+// and opens nothing; once the pointer has left the arrow, the spot is the
+// button's again. Both directions.
+TEST(HorizontalDragScrollAreaTest, AnArrowThatRanOutUnderThePointerKeepsItsPlaceInert) {
+    auto clock = std::make_shared<state::FakeClock>();
+    const state::ClockAnimationDriver animations(clock);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        QWidget page;
+        page.setLayoutDirection(direction);
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < 12; ++i) {
+            auto *tile = new QLabel(QStringLiteral("tile %1").arg(i));
+            tile->setFixedSize(80, 60);
+            layout->addWidget(tile);
+        }
+        auto *seeAll = new QPushButton(QStringLiteral("See all"));
+        seeAll->setFixedSize(120, 60);
+        layout->addWidget(seeAll);
+        int opened = 0;
+        QObject::connect(seeAll, &QPushButton::clicked, [&opened] { ++opened; });
+        auto *area = new HorizontalDragScrollArea(row, &page);
+        area->resize(300, area->height());
+        page.resize(300, 200);
+        page.show();
+        hover(area);
+        QScrollBar *bar = area->horizontalScrollBar();
+        StripArrowButton *end = area->endArrow();
+        const QPoint spot = end->geometry().center();
+        // A click where the pointer rests, on whatever lies there.
+        const QPoint at = area->mapTo(&page, spot);
+        const auto clickThere = [&] {
+            QWidget *under = page.childAt(at);
+            ASSERT_NE(under, nullptr);
+            if (under == end)
+                end->setAttribute(Qt::WA_UnderMouse, true);
+            QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&page, at));
+            state::ClockAnimationDriver::takeInStartedAnimations();
+            clock->advance(std::chrono::milliseconds(HorizontalDragScrollArea::kArrowScrollMs + 50));
+        };
+        for (int clicks = 0; bar->value() < bar->maximum() && clicks < 20; ++clicks)
+            clickThere();
+        ASSERT_EQ(bar->value(), bar->maximum());
+        // The button now lies under the arrow's place.
+        ASSERT_TRUE(QRect(seeAll->mapTo(area, QPoint(0, 0)), seeAll->size()).contains(spot));
+        EXPECT_TRUE(end->spent());
+        clickThere();
+        EXPECT_EQ(opened, 0);
+        EXPECT_TRUE(end->isVisible());
+        EXPECT_EQ(bar->value(), bar->maximum());
+
+        leaveArrow(end);
+        EXPECT_FALSE(end->isVisible());
+        clickThere();
+        EXPECT_EQ(opened, 1);
     }
 }
 

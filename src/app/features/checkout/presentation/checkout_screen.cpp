@@ -11,11 +11,13 @@
 #include "core/design_system/app_text_style.h"
 #include "core/extensions/screen_ref_extension.h"
 #include "core/routes/app_router.h"
+#include "core/routes/snack_bar_host.h"
 #include "core/utils/price_formatter.h"
 #include "core/utils/snack_bars.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_text.h"
+#include "core/widgets/side_by_side_columns.h"
 #include "features/checkout/models/manual_payment_args.h"
 #include "features/checkout/models/payment_success_args.h"
 #include "features/checkout/models/payment_under_review_args.h"
@@ -90,30 +92,49 @@ void CheckoutScreen::askQuote()
 
 QWidget *CheckoutScreen::buildContent()
 {
-    auto *content = new QWidget;
-    QVBoxLayout *column = columnLayout(content);
-    column->setSpacing(20);
-    m_preview = new CheckoutCoursePreviewSection(m_container, *m_course, content);
-    column->addWidget(m_preview);
+    // The course and the coupon, then the price and the ways to pay: side
+    // by side where the window is wide enough, so that a short one still
+    // shows the tiles whole above the button.
+    auto *course = new QWidget;
+    QVBoxLayout *courseColumn = columnLayout(course);
+    courseColumn->setSpacing(SideBySideColumns::kGap);
+    m_preview = new CheckoutCoursePreviewSection(m_container, *m_course, course);
+    courseColumn->addWidget(m_preview);
     const QString slug = m_course->slug;
     m_coupon = new CheckoutCouponSection(
         [this, slug](const QString &code) {
             (void)m_container.notifier(checkoutNotifierProvider).getCoursePrice(slug, code);
         },
-        [this, slug] { (void)m_container.notifier(checkoutNotifierProvider).removeAppliedCoupon(slug); }, content);
-    column->addWidget(m_coupon);
-    m_pricing = new CheckoutPricingSection(content);
-    column->addWidget(m_pricing);
-    m_methods = new CheckoutPaymentMethodSection([this](PaymentOptionMethod method) { choose(method); }, content);
-    column->addWidget(m_methods);
+        [this, slug] { (void)m_container.notifier(checkoutNotifierProvider).removeAppliedCoupon(slug); }, course);
+    courseColumn->addWidget(m_coupon);
+    auto *payment = new QWidget;
+    QVBoxLayout *paymentColumn = columnLayout(payment);
+    paymentColumn->setSpacing(SideBySideColumns::kGap);
+    m_pricing = new CheckoutPricingSection(payment);
+    paymentColumn->addWidget(m_pricing);
+    m_methods = new CheckoutPaymentMethodSection([this](PaymentOptionMethod method) { choose(method); }, payment);
+    paymentColumn->addWidget(m_methods);
+    // Side by side the button comes right under the tiles: the columns fit
+    // the window, and a button fixed at its foot would stand far below.
+    m_besideSlot = new QWidget(payment);
+    m_besideSlot->setObjectName(QStringLiteral("proceedBesideSlot"));
+    columnLayout(m_besideSlot);
+    paymentColumn->addWidget(m_besideSlot);
+    auto *content = new QWidget;
+    QVBoxLayout *column = columnLayout(content);
+    m_columns = new SideBySideColumns(course, payment, content);
+    m_columns->setObjectName(QStringLiteral("checkoutColumns"));
+    column->addWidget(m_columns);
     column->addStretch(1);
+    connect(m_columns, &SideBySideColumns::arranged, this, [this] { placeProceed(); });
     // A rebuilt view (after a retry) brings its own.
     delete m_proceed.data();
     m_proceed = new AppFilledButton(QString(), [this] { proceed(); }, m_proceedSlot);
     m_proceed->setObjectName(QStringLiteral("proceed"));
+    // Also where it stands in the body, beside the course.
+    SnackBarHost::keepClear(m_proceed);
     m_proceed->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_proceedSlot->layout()->addWidget(m_proceed);
-    m_proceedSlot->show();
     // It goes with the sections it belongs to (a loading or error view
     // takes their place).
     connect(content, &QObject::destroyed, m_proceedSlot,
@@ -127,7 +148,7 @@ void CheckoutScreen::apply(const CheckoutState &state)
 {
     m_state = state;
     m_view->setValue(quoteShownOf(state));
-    m_proceedSlot->setVisible(!m_proceed.isNull());
+    placeProceed();
     const std::shared_ptr<const CoursePrice> quote = state.quote();
     if (!quote || !m_coupon)
         return;
@@ -136,6 +157,23 @@ void CheckoutScreen::apply(const CheckoutState &state)
     m_methods->setVisible(quote->totalPrice != 0);
     m_methods->showChoice(m_chosen);
     retranslate();
+}
+
+void CheckoutScreen::placeProceed()
+{
+    if (m_proceed.isNull() || m_columns.isNull() || m_besideSlot.isNull()) {
+        m_proceedSlot->hide();
+        return;
+    }
+    const bool beside = m_columns->sideBySide();
+    QWidget *slot = beside ? m_besideSlot.data() : m_proceedSlot;
+    if (m_proceed->parentWidget() != slot)
+        slot->layout()->addWidget(m_proceed);
+    m_proceed->show();
+    m_besideSlot->setVisible(beside);
+    m_proceedSlot->setVisible(!beside);
+    // Under the column, as wide as it.
+    setPartWidth(m_proceedSlot, SideBySideColumns::usedWidth(m_columns->width()));
 }
 
 void CheckoutScreen::choose(PaymentOptionMethod method)

@@ -8,6 +8,7 @@
 #include "core/widgets/app_buttons.h"
 #include "features/checkout/presentation/checkout_sections.h"
 #include "core/widgets/screen_frame.h"
+#include "core/widgets/side_by_side_columns.h"
 #include "features/checkout/models/checkout_responses.h"
 #include "features/checkout/presentation/checkout_notifier.h"
 #include "features/courses/models/course.h"
@@ -22,7 +23,10 @@ class QLabel;
 // "/checkout": the course, its price quote with a coupon to apply or
 // remove, the way to pay, and the button that starts it: a free enrolment
 // when the total is zero, the manual transfer, or the online methods sheet.
-// It also takes the outcome of the enrolment and of the payment page.
+// It also takes the outcome of the enrolment and of the payment page. Where
+// the window is wide enough the course and coupon stand beside the price and
+// the ways to pay, the button under those; else all in one column over the
+// button fixed at the foot.
 class CheckoutScreen final : public ScreenFrame {
     Q_OBJECT
 
@@ -37,6 +41,8 @@ public:
     CheckoutCouponSection *couponSection() const { return m_coupon; }
     CheckoutPricingSection *pricingSection() const { return m_pricing; }
     CheckoutPaymentMethodSection *paymentMethodSection() const { return m_methods; }
+    // Null while no quote is shown.
+    SideBySideColumns *columns() const { return m_columns; }
     AppFilledButton *proceedButton() const { return m_proceed; }
     void proceed();
     // What the methods sheet hands back.
@@ -50,6 +56,8 @@ private:
     static QuoteShown quoteShownOf(const CheckoutState &state);
     QWidget *buildContent();
     void apply(const CheckoutState &state);
+    // The button fixed under the body, or under the tiles side by side.
+    void placeProceed();
     void askQuote();
     void retranslate();
     void goToSuccess();
@@ -64,6 +72,8 @@ private:
     QPointer<CheckoutCouponSection> m_coupon;
     QPointer<CheckoutPricingSection> m_pricing;
     QPointer<CheckoutPaymentMethodSection> m_methods;
+    QPointer<SideBySideColumns> m_columns;
+    QPointer<QWidget> m_besideSlot;
     QPointer<AppFilledButton> m_proceed;
     QWidget *m_proceedSlot = nullptr;
     state::Subscription m_stateWatch;

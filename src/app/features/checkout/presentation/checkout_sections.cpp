@@ -54,7 +54,9 @@ QWidget *priceItem(QLabel *&label, QLabel *&value, const QColor &valueColour, QW
     layout->setContentsMargins(0, 0, 0, 0);
     label = appText(AppTextStyle::workSans14pxRegular(), row, {.colour = AppTheme::colors().gray700()});
     layout->addWidget(label, 1);
-    value = appText(AppTextStyle::workSans14pxMedium(), row, {.colour = valueColour, .wordWrap = false});
+    // Held to the trailing edge: the amounts of every line end in one place.
+    value = appText(AppTextStyle::workSans14pxMedium(), row,
+                    {.colour = valueColour, .wordWrap = false, .alignment = Qt::AlignTrailing | Qt::AlignVCenter});
     layout->addWidget(value);
     return row;
 }

@@ -143,6 +143,8 @@ ManualPaymentScreen::ManualPaymentScreen(state::Container &container, const Manu
 {
     setObjectName(QStringLiteral("manualPaymentScreen"));
     setAppBar(new AppAppBar(container, m_title, true));
+    // A form: each detail's value near its title however wide the window.
+    setContentWidth(ContentWidth::ReadableColumn);
     m_view = new AsyncStateWidget<GlobalConfigResponse>(
         container.read(globalConfigNotifierProvider),
         [this](const GlobalConfigResponse &config) { return buildContent(config); },

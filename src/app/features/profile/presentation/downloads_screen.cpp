@@ -16,6 +16,7 @@
 #include "core/widgets/empty_state_view.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/soft_shadow_container.h"
+#include "core/widgets/hover_highlight.h"
 #include "features/profile/presentation/confirmation_texts.h"
 #include "features/profile/presentation/downloaded_lesson_actions.h"
 #include "features/profile/presentation/downloads_notifier.h"
@@ -150,6 +151,7 @@ DownloadPressArea *DownloadsScreen::buildCell(const DownloadedCourse &course) {
     cell->setObjectName(QStringLiteral("course_") + course.courseSlug);
     auto *cellLayout = new QVBoxLayout(cell);
     cellLayout->setContentsMargins(0, 0, 0, 0);
+    HoverHighlight::attach(cell, {.radius = 8});
 
     auto *content = new QWidget;
     auto *inner = new QVBoxLayout(content);

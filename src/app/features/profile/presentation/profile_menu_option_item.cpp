@@ -6,6 +6,7 @@
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_icon.h"
+#include "core/widgets/hover_highlight.h"
 
 ProfileMenuOptionItem::ProfileMenuOptionItem(const QString &label, const QString &iconPath, QWidget *trailing,
                                              std::optional<QColor> iconColor, std::optional<QColor> textColor,
@@ -30,6 +31,7 @@ ProfileMenuOptionItem::ProfileMenuOptionItem(const QString &label, const QString
     row->addStretch(1);
     if (m_trailing != nullptr) row->addWidget(m_trailing, 0, Qt::AlignVCenter);
 
+    if (tappable()) HoverHighlight::attach(this, {.radius = 8});
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -1,11 +1,14 @@
 #include "features/search/presentation/search_screen.h"
 
+#include <QLineEdit>
+
 #include "core/api/pagination/widgets/paginated_list_widget.h"
 #include "core/routes/app_router.h"
 #include "features/courses/presentation/widgets/course_card.h"
 #include "features/courses/presentation/widgets/course_card_grid.h"
 #include "features/search/presentation/course_filter_state_notifier.h"
 #include "features/search/presentation/search_courses_notifier.h"
+#include "features/search/presentation/widgets/active_filter_chips.h"
 #include "features/search/presentation/widgets/empty_search_view.h"
 #include "features/search/presentation/widgets/filter_bottom_sheet.h"
 #include "features/search/presentation/widgets/search_filter_bar.h"
@@ -31,9 +34,18 @@ SearchScreen::SearchScreen(state::Container &container, QWidget *parent)
             c->read(state::clockProvider),
             [c](const QString &text) { (void)c->notifier(searchCoursesNotifierProvider).search(text); },
             [this, c] { (void)FilterBottomSheet::show(this, *c); });
-        return {m_bar};
+        m_chips = new ActiveFilterChips(*c);
+        return {m_bar, m_chips};
     };
-    options.emptyBuilder = [](const QString &) -> QWidget * { return new EmptySearchView; };
+    // Read when the empty page comes: the filter may have changed since.
+    options.emptyBuilder = [c](const QString &) -> QWidget * {
+        if (c->read(courseFilterStateNotifierProvider) == CourseFilterState{})
+            return new EmptySearchView;
+        return new EmptySearchView([c] {
+            c->notifier(courseFilterStateNotifierProvider).reset();
+            (void)c->notifier(searchCoursesNotifierProvider).applyFilters();
+        });
+    };
     options.gridDelegate = courseCardGrid();
     m_list = new CourseList(
         container, searchCoursesNotifierProvider,

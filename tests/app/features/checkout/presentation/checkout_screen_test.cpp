@@ -28,7 +28,9 @@
 #include "features/checkout/presentation/payment_methods_bottom_sheet.h"
 #include "features/checkout/presentation/payment_webview_notifier.h"
 #include "features/checkout/presentation/widgets/bordered_box.h"
+#include "core/widgets/side_by_side_columns.h"
 #include "support/course_test_support.h"
+#include "support/text_recorder.h"
 #include "support/run_task.h"
 #include "support/wait_until.h"
 
@@ -153,6 +155,10 @@ protected:
         auto *screen = open<CheckoutScreen>(QStringLiteral("/checkout"), course_test::course("intro-c", "Intro to C"));
         if (screen == nullptr || !waitUntil([&] { return screen->proceedButton() && dialogsClosed(); }))
             return nullptr;
+        // The button finds its place (under the tiles or at the foot) once
+        // the columns know their width.
+        if (!waitUntil([&] { return screen->proceedButton()->height() > 0; }))
+            return nullptr;
         return screen;
     }
     bool dialogsClosed() const { return navigator->pageCount() == 2; }
@@ -227,35 +233,80 @@ TEST_F(CheckoutScreenTest, CouponsChangeTheQuoteAndAZeroTotalEnrolsWithTheCoupon
 }
 
 // The sections start at the top under the bar and stay where they are when
-// the coupon's message comes; the button is fixed under them, kept clear of
-// snack bars, at a desktop window's size and at a short one.
-TEST_F(CheckoutScreenTest, TheSectionsStartAtTheTopAndTheButtonStandsFixedUnderThem)
+// the coupon's message comes. Narrow, the button is fixed under them; where
+// the window holds two columns (a short desktop window too), the course and
+// coupon stand beside the price and the tiles, the tiles whole in view and
+// the button right under them; every column keeps a readable width, a price
+// near its label. The button is kept clear of snack bars wherever it stands.
+TEST_F(CheckoutScreenTest, TheColumnsFollowTheWindowAndTheTilesShowWhole)
 {
-    for (const QSize size : {QSize(1280, 720), QSize(900, 600)}) {
-        SCOPED_TRACE(size.width());
-        window.resize(size);
-        navigator->resize(size);
-        CheckoutScreen *screen = openCheckout();
-        ASSERT_NE(screen, nullptr);
-        QCoreApplication::processEvents();
-        QPointer<QWidget> coupon = screen->couponSection();
-        const int couponTop = coupon->mapTo(screen, QPoint(0, 0)).y();
-        EXPECT_LT(couponTop, screen->height() / 2);
-        EXPECT_EQ(screen->scrollArea()->verticalScrollBar()->value(), 0);
-        ASSERT_NE(screen->bottomArea(), nullptr);
-        EXPECT_TRUE(screen->bottomArea()->isAncestorOf(screen->proceedButton()));
-        EXPECT_TRUE(SnackBarHost::keptClear(screen->bottomArea()));
+    struct Case {
+        QSize size;
+        bool sideBySide;
+    };
+    const Case cases[] = {
+        {{480, 900}, false}, {{1280, 720}, true}, {{900, 600}, true}, {{1920, 1000}, true}};
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        window.setLayoutDirection(direction);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1x%2 %3")
+                             .arg(c.size.width())
+                             .arg(c.size.height())
+                             .arg(direction == Qt::RightToLeft ? "rtl" : "ltr")
+                             .toStdString());
+            window.resize(c.size);
+            navigator->resize(c.size);
+            CheckoutScreen *screen = openCheckout();
+            ASSERT_NE(screen, nullptr);
+            QCoreApplication::processEvents();
+            const auto placed = [screen](const QWidget *part) {
+                return QRect(part->mapTo(screen, QPoint(0, 0)), part->size());
+            };
+            ASSERT_NE(screen->columns(), nullptr);
+            EXPECT_EQ(screen->columns()->sideBySide(), c.sideBySide);
+            QPointer<QWidget> coupon = screen->couponSection();
+            const int couponTop = coupon->mapTo(screen, QPoint(0, 0)).y();
+            EXPECT_LT(couponTop, screen->height() / 2);
+            EXPECT_EQ(screen->scrollArea()->verticalScrollBar()->value(), 0);
+            ASSERT_NE(screen->bottomArea(), nullptr);
+            EXPECT_EQ(screen->bottomArea()->isAncestorOf(screen->proceedButton()), !c.sideBySide);
+            EXPECT_TRUE(SnackBarHost::keptClear(screen->proceedButton()) ||
+                        SnackBarHost::keptClear(screen->bottomArea()));
 
-        applyCoupon(screen, QStringLiteral("WRONG"));
-        ASSERT_TRUE(waitUntil([&] { return screen->couponSection()->invalidLine()->isVisibleTo(screen); }));
-        QCoreApplication::processEvents();
-        ASSERT_FALSE(coupon.isNull());
-        EXPECT_EQ(coupon->mapTo(screen, QPoint(0, 0)).y(), couponTop);
-        // The next one opens on a state of its own.
-        navigator->pop();
-        navigator->finishTransitions();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+            for (const PaymentOptionMethod method : {PaymentOptionMethod::manual, PaymentOptionMethod::online}) {
+                const QWidget *tile = screen->paymentMethodSection()->tile(method);
+                const QRect inView(tile->mapTo(screen->scrollArea()->viewport(), QPoint(0, 0)), tile->size());
+                if (c.sideBySide) {
+                    EXPECT_TRUE(screen->scrollArea()->viewport()->rect().contains(inView))
+                        << inView.top() << " " << inView.bottom();
+                }
+            }
+            const QRect tiles = placed(screen->paymentMethodSection());
+            const QRect button = placed(screen->proceedButton());
+            EXPECT_TRUE(screen->rect().contains(button));
+            EXPECT_GE(button.top(), tiles.bottom());
+            if (c.sideBySide) {
+                EXPECT_LE(button.top() - tiles.bottom(), 60);
+                // The course at the reading start.
+                const int course = placed(screen->couponSection()).center().x();
+                EXPECT_EQ(course > tiles.center().x(), direction == Qt::RightToLeft);
+            }
+            for (const QWidget *section : std::initializer_list<const QWidget *>{
+                     screen->couponSection(), screen->pricingSection(), screen->paymentMethodSection()})
+                EXPECT_LE(section->width(), ScreenFrame::kReadableColumnWidth);
+
+            applyCoupon(screen, QStringLiteral("WRONG"));
+            ASSERT_TRUE(waitUntil([&] { return screen->couponSection()->invalidLine()->isVisibleTo(screen); }));
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(coupon.isNull());
+            EXPECT_EQ(coupon->mapTo(screen, QPoint(0, 0)).y(), couponTop);
+            dismissSnackBar();
+            // The next one opens on a state of its own.
+            navigator->pop();
+            navigator->finishTransitions();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
     }
 }
 
@@ -353,6 +404,47 @@ TEST_F(CheckoutScreenTest, AFailedFirstQuoteOffersARetry)
     ASSERT_TRUE(waitUntil([&] { return screen->proceedButton() != nullptr; }));
     EXPECT_EQ(requestsTo(kPrice), 2u);
     EXPECT_FALSE(server.lastRequest()->queryValue("coupon"));
+}
+
+// The amounts of the price lines end in one place, the trailing edge, long
+// or short: at the right in English, at the left in Arabic.
+TEST_F(CheckoutScreenTest, ThePricesAlignAtTheTrailingEdgeInBothLanguages)
+{
+    server.on("GET", kPrice, [](const Request &) { return quote(300, 26.4, 0, 273.6, "SAVE"); });
+    for (const char *code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        const bool arabic = QLatin1String(code) == QLatin1String("ar");
+        AppLocalizations::load(QString::fromLatin1(code));
+        h.language().set(QString::fromLatin1(code));
+        window.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        window.setLocale(QLocale(QString::fromLatin1(code)));
+        CheckoutScreen *screen = openCheckout();
+        ASSERT_NE(screen, nullptr);
+        // A new language asks for the quote again.
+        ASSERT_TRUE(waitUntil([&] {
+            return screen->pricingSection() && screen->pricingSection()->discountRow()->isVisibleTo(screen) &&
+                   dialogsClosed();
+        }));
+        QCoreApplication::processEvents();
+        CheckoutPricingSection *pricing = screen->pricingSection();
+        EXPECT_NE(pricing->originalValue()->text().size(), pricing->totalValue()->text().size());
+        std::vector<qreal> ends;
+        for (QLabel *value : {pricing->originalValue(), pricing->discountValue(), pricing->taxValue(), pricing->totalValue()}) {
+            TextRecorder recorder(value->size());
+            value->render(&recorder);
+            const auto extent = recorder.extent();
+            ASSERT_TRUE(extent) << value->objectName().toStdString();
+            const qreal x = value->mapTo(pricing, QPoint(0, 0)).x();
+            ends.push_back(arabic ? x + extent->first : x + extent->second);
+        }
+        for (const qreal end : ends)
+            EXPECT_NEAR(end, ends.front(), 1.0);
+        // At the trailing side of the box.
+        EXPECT_EQ(ends.front() < pricing->width() / 2, arabic);
+        navigator->pop();
+        navigator->finishTransitions();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

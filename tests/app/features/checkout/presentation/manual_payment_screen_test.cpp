@@ -205,4 +205,28 @@ TEST_F(ManualPaymentScreenTest, TransferDetailsStartAtTheReadingStart)
     AppLocalizations::load(QStringLiteral("en"));
 }
 
+// At 1920 by 1000 the transfer form keeps to one readable column, centred:
+// each detail's value and copy button stand near its title, the button as
+// wide as the column.
+TEST_F(ManualPaymentScreenTest, AWideWindowKeepsTheFormToAReadableColumn)
+{
+    window.resize(1920, 1000);
+    navigator->resize(window.size());
+    ManualPaymentScreen *screen = openManual();
+    ASSERT_NE(screen, nullptr);
+    QCoreApplication::processEvents();
+    const QList<ManualPaymentOptionItem *> details = screen->findChildren<ManualPaymentOptionItem *>();
+    ASSERT_EQ(details.size(), 2);
+    for (QWidget *part : {static_cast<QWidget *>(details[0]), static_cast<QWidget *>(details[1]),
+                          static_cast<QWidget *>(screen->submitButton())}) {
+        const QRect placed(part->mapTo(screen, QPoint(0, 0)), part->size());
+        EXPECT_LE(placed.width(), ScreenFrame::kReadableColumnWidth);
+        EXPECT_NEAR(placed.left(), screen->width() - 1 - placed.right(), 2);
+    }
+    const QWidget *copy = details[0]->copyButton();
+    const QLabel *title = details[0]->findChild<QLabel *>(QStringLiteral("title"));
+    EXPECT_LE(copy->mapTo(screen, QPoint(copy->width(), 0)).x() - title->mapTo(screen, QPoint(0, 0)).x(),
+              ScreenFrame::kReadableColumnWidth);
+}
+
 } // namespace

@@ -31,7 +31,8 @@ protected:
     {
         std::unique_ptr<View> view(qobject_cast<View *>(homeSectionView(h.container, layout)));
         EXPECT_NE(view, nullptr);
-        view->resize(420, 300);
+        // A phone's height: the carousel as tall as it grows.
+        view->resize(420, 900);
         view->show();
         EXPECT_TRUE(waitUntil([&] { return view->stateView()->currentView() != AsyncView::Loading; }));
         return view;

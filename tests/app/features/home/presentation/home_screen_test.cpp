@@ -10,6 +10,7 @@
 #include "core/api/pagination/widgets/refresh_trigger.h"
 #include "core/api/widgets/app_error_widget.h"
 #include "core/api/widgets/async_state_widget.h"
+#include "core/widgets/banner_carousel.h"
 #include "core/widgets/circle_avatar.h"
 #include "features/home/presentation/home_screen.h"
 #include "features/home/presentation/widgets/home_banner_sections.h"
@@ -315,6 +316,35 @@ TEST_F(HomeScreenTest, ARefreshBringsTheSkeletonBackUntilTheListArrives)
         ASSERT_TRUE(waitUntil([&] { return allSettled(screen.sectionViews()); }));
         EXPECT_EQ(requestsTo(kSections), before + 1);
         EXPECT_EQ(requestsTo("/api/v1/home/section-data/1"), before + 1);
+    }
+}
+
+// The banner carousel takes its share of the window's height: less in a
+// short window, as tall as it grows in a tall one, and it follows the window
+// when that changes.
+TEST_F(HomeScreenTest, TheCarouselsHeightIsInProportionToTheWindow)
+{
+    serveThreeSections();
+    HomeScreen screen(h.container);
+    screen.resize(900, 600);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.sectionViews().size() == 3 && allSettled(screen.sectionViews()); }));
+    auto *banners = qobject_cast<HomeMultiBannerSection *>(screen.sectionViews()[1]);
+    ASSERT_NE(banners, nullptr);
+    ASSERT_NE(banners->carousel(), nullptr);
+    struct Case {
+        QSize window;
+        int height;
+    };
+    for (const Case &c : {Case{{900, 600}, 180}, Case{{1920, 1000}, 250}, Case{{1280, 720}, 216}, Case{{900, 400}, 150}}) {
+        SCOPED_TRACE(c.window.height());
+        screen.resize(c.window);
+        QCoreApplication::processEvents();
+        BannerCarousel *carousel = banners->carousel();
+        EXPECT_EQ(carousel->height(), c.height);
+        EXPECT_LE(carousel->height(), std::max(150.0, c.window.height() * 0.3 + 1));
+        // The page in the middle fills it.
+        EXPECT_EQ(carousel->pages().front()->height(), c.height);
     }
 }
 

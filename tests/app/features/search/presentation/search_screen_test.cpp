@@ -12,6 +12,7 @@
 #include "features/courses/presentation/widgets/course_card.h"
 #include "features/search/presentation/course_filter_state_notifier.h"
 #include "features/search/presentation/search_screen.h"
+#include "features/search/presentation/widgets/active_filter_chips.h"
 #include "features/search/presentation/widgets/empty_search_view.h"
 #include "features/search/presentation/widgets/filter_bottom_sheet.h"
 #include "features/search/presentation/widgets/filter_chip_list.h"
@@ -464,6 +465,103 @@ TEST_F(SearchScreenTest, TheSheetIsDraggedWithinItsBoundsAndDownToClose)
     QTest::mouseRelease(sheet, Qt::LeftButton, {}, grip + QPoint(0, 200));
     EXPECT_TRUE(sheetClosed());
     EXPECT_EQ(filter(), CourseFilterState{});
+}
+
+// The filter in force stands under the search row as chips that name it:
+// the category and the subcategory by name, the course types; a chip's
+// button clears its part and searches again, and the last one gone takes
+// the row with it. The chips follow the language and start at the reading
+// start.
+TEST_F(SearchScreenTest, ChipsNameTheFilterInForceAndEachClearsItsPart)
+{
+    CourseFilterStateNotifier &inForce = h.container.notifier(courseFilterStateNotifierProvider);
+    inForce.updateCategory(3);
+    inForce.updateSubcategory(8);
+    inForce.updateIsTrending(true);
+    SearchScreen *screen = open();
+    ActiveFilterChips *chips = screen->filterChips();
+    ASSERT_NE(chips, nullptr);
+    using Part = ActiveFilterChip::Part;
+    const auto textOf = [chips](Part part) {
+        ActiveFilterChip *chip = chips->chip(part);
+        return chip ? chip->text() : QStringLiteral("<none>");
+    };
+    ASSERT_TRUE(waitUntil([&] { return textOf(Part::category) == "Sciences" && textOf(Part::subcategory) == "Physics"; }));
+    EXPECT_TRUE(chips->isVisibleTo(screen));
+    EXPECT_EQ(textOf(Part::trending), QStringLiteral("Trending"));
+    EXPECT_EQ(textOf(Part::popular), QStringLiteral("<none>"));
+    EXPECT_EQ(chips->chips().size(), 3);
+    EXPECT_EQ(chips->chip(Part::trending)->removeButton()->toolTip(), QStringLiteral("Remove filter: Trending"));
+
+    struct Step {
+        Part part;
+        std::string query;
+        CourseFilterState left;
+    };
+    const Step steps[] = {
+        {Part::subcategory, "page=1&name&category_id=3&is_trending=true", {3, std::nullopt, true, std::nullopt}},
+        {Part::category, "page=1&name&is_trending=true", {std::nullopt, std::nullopt, true, std::nullopt}},
+    };
+    for (const Step &step : steps) {
+        const std::size_t before = courseQueries().size();
+        QTest::mouseClick(chips->chip(step.part)->removeButton(), Qt::LeftButton);
+        EXPECT_EQ(nextCourseQuery(before), step.query);
+        EXPECT_EQ(filter(), step.left);
+        EXPECT_EQ(chips->chip(step.part), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return screen->list()->body() == Body::items; }));
+    }
+
+    AppLocalizations::load(QStringLiteral("ar"));
+    window.setLayoutDirection(Qt::RightToLeft);
+    screen->setLocale(QLocale(QLocale::Arabic, QLocale::Egypt));
+    QCoreApplication::processEvents();
+    const AppLocalizations &arabic = AppLocalizations::of(QLocale(QLocale::Arabic));
+    ActiveFilterChip *trending = chips->chip(Part::trending);
+    ASSERT_NE(trending, nullptr);
+    EXPECT_EQ(trending->text(), arabic.filterBottomSheetTrendingLabel());
+    EXPECT_EQ(trending->removeButton()->toolTip(), arabic.searchScreenRemoveFilterLabel(arabic.filterBottomSheetTrendingLabel()));
+    EXPECT_NEAR(trending->geometry().right(), chips->width() - 16, 2);
+
+    const std::size_t before = courseQueries().size();
+    QTest::mouseClick(trending->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(nextCourseQuery(before), "page=1&name");
+    EXPECT_EQ(filter(), CourseFilterState{});
+    EXPECT_FALSE(chips->isVisibleTo(screen));
+}
+
+// An empty answer under a filter says that the filter is in force and offers
+// to clear it; the button empties the filter and searches again, and the
+// empty answer without a filter is the plain view with no button.
+TEST_F(SearchScreenTest, AnEmptyAnswerUnderAFilterOffersToClearIt)
+{
+    server.reply("GET", kSearchCourses, Reply::json(course_test::pageJson(json::array()).dump()));
+    h.container.notifier(courseFilterStateNotifierProvider).updateIsPopular(true);
+    SearchScreen *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->list()->body() == Body::empty; }));
+    auto *filtered = qobject_cast<EmptySearchView *>(screen->list()->placeholderView());
+    ASSERT_NE(filtered, nullptr);
+    const AppLocalizations &texts = AppLocalizations::of(screen->locale());
+    EXPECT_EQ(filtered->titleText(), texts.searchScreenFilteredEmptyViewTitle());
+    ASSERT_NE(filtered->clearButton(), nullptr);
+    EXPECT_EQ(filtered->clearButton()->text(), QStringLiteral("Clear filter"));
+
+    const std::size_t before = courseQueries().size();
+    QTest::mouseClick(filtered->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(nextCourseQuery(before), "page=1&name");
+    EXPECT_EQ(filter(), CourseFilterState{});
+    ASSERT_TRUE(waitUntil([&] {
+        auto *plain = qobject_cast<EmptySearchView *>(screen->list()->placeholderView());
+        return screen->list()->body() == Body::empty && plain != nullptr && plain->clearButton() == nullptr;
+    }));
+    auto *plain = qobject_cast<EmptySearchView *>(screen->list()->placeholderView());
+    EXPECT_EQ(plain->titleText(), QStringLiteral("No results found"));
+    EXPECT_FALSE(screen->filterChips()->isVisibleTo(screen));
+
+    // Both texts come from the catalogue in Arabic too.
+    AppLocalizations::load(QStringLiteral("ar"));
+    const AppLocalizations &arabic = AppLocalizations::of(QLocale(QLocale::Arabic));
+    EXPECT_NE(arabic.searchScreenFilteredEmptyViewTitle(), texts.searchScreenFilteredEmptyViewTitle());
+    EXPECT_NE(arabic.searchScreenClearFiltersButtonLabel(), texts.searchScreenClearFiltersButtonLabel());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/elided_text.h"
+#include "core/widgets/hover_highlight.h"
 #include "core/widgets/image_cache.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
@@ -44,11 +45,13 @@ CourseCategoryItem::CourseCategoryItem(state::Container &container, std::shared_
     m_name = new ElidedText(AppTextStyle::workSans14pxBold(), 2, this);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_name->setText(m_category->name);
+    m_name->showWholeAsToolTipOf(this);
     column->addWidget(m_name);
     m_count = appText(AppTextStyle::workSans12pxRegular(), this, {.colour = colors.primary(), .wordWrap = false});
     m_count->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_count->setText(AppLocalizations::of(locale()).commonNoOfCourses(m_category->coursesCount));
     column->addWidget(m_count, 0, Qt::AlignLeading);
+    HoverHighlight::attach(this, {.radius = kRadius});
 }
 
 QString CourseCategoryItem::nameText() const

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "core/design_system/app_theme.h"
+#include "core/widgets/hover_highlight.h"
 
 BorderedBox::BorderedBox(QWidget *parent) : QWidget(parent), m_border(AppTheme::colors().gray400()) {}
 
@@ -32,6 +33,8 @@ void BorderedBox::setOnTap(std::function<void()> onTap)
     m_onTap = std::move(onTap);
     setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(m_onTap ? Qt::StrongFocus : Qt::NoFocus);
+    if (m_onTap)
+        HoverHighlight::attach(this, {.radius = m_radius});
 }
 
 void BorderedBox::tap() const

@@ -76,6 +76,16 @@ protected:
     }
 };
 
+// Darkens the enlarged copy beside the whole picture.
+class CourseCoverVeil final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 150));
+    }
+};
+
 // White over the page as the cover scrolls away.
 class PinnedCourseBar final : public QWidget {
 public:
@@ -128,13 +138,29 @@ CourseCoverBackground::CourseCoverBackground(state::Container &container, std::s
         column->addStretch(1);
     }
     stack->addWidget(shade);
-    AppImage *image = AppImage::network(*container.read(imageCacheProvider), m_course->cover,
-                                        Qt::KeepAspectRatioByExpanding, std::nullopt, kHeight);
-    image->setObjectName(QStringLiteral("courseCoverImage"));
-    stack->addWidget(image);
+    ImageCache &images = *container.read(imageCacheProvider);
+    AppImage *backdrop =
+        AppImage::network(images, m_course->cover, Qt::KeepAspectRatioByExpanding, std::nullopt, kHeight);
+    backdrop->setObjectName(QStringLiteral("courseCoverBackdrop"));
+    stack->addWidget(backdrop);
+    auto *veil = new CourseCoverVeil;
+    stack->addWidget(veil);
+    m_picture = AppImage::network(images, m_course->cover, Qt::KeepAspectRatio, std::nullopt, kHeight);
+    m_picture->setObjectName(QStringLiteral("courseCoverImage"));
+    stack->addWidget(m_picture);
+    // From the bottom: the enlarged copy, its veil, the whole picture, the shade.
+    for (QWidget *layer : {static_cast<QWidget *>(backdrop), static_cast<QWidget *>(veil),
+                           static_cast<QWidget *>(m_picture)})
+        layer->raise();
     stack->setCurrentWidget(shade);
-    // The image sits under the shade.
-    image->lower();
+    shade->raise();
+}
+
+int CourseCoverBackground::heightFor(int width, int viewHeight)
+{
+    const int sixteenNinths = width * 9 / 16;
+    const int share = qRound(viewHeight * kViewShare);
+    return std::max(kHeight, std::min(sixteenNinths, share));
 }
 
 void CourseCoverBackground::play()
@@ -157,7 +183,12 @@ CourseDetailsSliverAppBar::CourseDetailsSliverAppBar(state::Container &container
         [this](const std::shared_ptr<const Course> &course) -> QWidget * {
             if (!course)
                 return new QWidget;
-            return new CourseCoverBackground(m_container, course);
+            auto *cover = new CourseCoverBackground(m_container, course);
+            // As tall as the page in view asks for from the start.
+            if (m_scroll)
+                cover->setFixedHeight(CourseCoverBackground::heightFor(m_scroll->viewport()->width(),
+                                                                       m_scroll->viewport()->height()));
+            return cover;
         },
         // Only the course: the lessons and reviews keep what they show.
         [this] { (void)m_container.notifier(courseDetailsNotifierProvider(m_slug)).getCourseDetails(); });
@@ -238,10 +269,15 @@ void CourseDetailsSliverAppBar::layOutBar()
         return;
     m_pinned->setGeometry(0, 0, host->width(), kCollapsedHeight);
     m_pinned->raise();
+    CourseCoverBackground *shown = cover();
+    if (shown != nullptr && m_scroll)
+        shown->setFixedHeight(
+            CourseCoverBackground::heightFor(m_scroll->viewport()->width(), m_scroll->viewport()->height()));
+    const int expanded = shown != nullptr ? shown->height() : kExpandedHeight;
     const int scrolled = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
-    m_collapse = cover() == nullptr
+    m_collapse = shown == nullptr
                      ? 1.0
-                     : std::clamp(qreal(scrolled) / qreal(kExpandedHeight - kCollapsedHeight), qreal(0), qreal(1));
+                     : std::clamp(qreal(scrolled) / qreal(std::max(1, expanded - kCollapsedHeight)), qreal(0), qreal(1));
     static_cast<PinnedCourseBar *>(m_pinned)->setCollapse(m_collapse);
     // White over the cover, black on white.
     const QColor ink = m_collapse < 0.5 ? AppTheme::colors().white() : AppTheme::colors().black();

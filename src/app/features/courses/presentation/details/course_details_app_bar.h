@@ -19,19 +19,28 @@ class QAbstractButton;
 class QLabel;
 class QScrollArea;
 
-// The course's cover at the head of the details page, cropped to fill.
-// With an introduction video it is dimmed, shows a play button and "Preview
-// This Course", and a click anywhere on it opens the player with the video
-// and its qualities; without one it does not react.
+// The course's cover at the head of the details page: the whole picture,
+// centred on a band that an enlarged, darkened copy of it fills, so a wide
+// window never crops it. With an introduction video it is dimmed, shows a
+// play button and "Preview This Course", and a click anywhere on it opens
+// the player with the video and its qualities; without one it does not
+// react.
 class CourseCoverBackground final : public TapArea {
     Q_OBJECT
 
 public:
+    // The band's least height, a phone's.
     static constexpr int kHeight = 248;
+    // The band grows with a wider page, as high as a 16:9 picture of its
+    // width but no more than this share of the height in view.
+    static constexpr qreal kViewShare = 0.4;
+    static int heightFor(int width, int viewHeight);
 
     CourseCoverBackground(state::Container &container, std::shared_ptr<const Course> course, QWidget *parent = nullptr);
 
     bool showsPreview() const { return m_preview != nullptr; }
+    // The whole picture.
+    class AppImage *picture() const { return m_picture; }
     QLabel *previewLabel() const { return m_preview; }
     // Pushes the player; does nothing without a video.
     void play();
@@ -40,9 +49,11 @@ private:
     state::Container &m_container;
     std::shared_ptr<const Course> m_course;
     QLabel *m_preview = nullptr;
+    class AppImage *m_picture = nullptr;
 };
 
-// The collapsing app bar of the details page: a piece 248 high at the top of
+// The collapsing app bar of the details page: a piece at least 248 high (the
+// cover's band) at the top of
 // the page's scroll list (the course's loading or error view while there is
 // no course; the error's retry reloads the course only), under a bar 56 high
 // pinned to the top of the viewport with the back arrow, the title and, for

@@ -1,5 +1,6 @@
 #include "features/courses/presentation/details/course_details_screen.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/extensions/screen_ref_extension.h"
@@ -31,19 +32,30 @@ CourseDetailsScreen::CourseDetailsScreen(state::Container &container, const QStr
     auto *body = new QWidget;
     QVBoxLayout *layout = columnLayout(body);
     layout->addWidget(m_appBar);
+    // Under the cover's band, which spans the window, the parts keep to a
+    // page's width, centred, and the action bar to the same.
     auto *parts = new QWidget;
+    parts->setObjectName(QStringLiteral("courseDetailsParts"));
+    constexpr int side = 16;
+    parts->setMaximumWidth(kPageColumnWidth + 2 * side);
     QVBoxLayout *column = columnLayout(parts);
-    column->setContentsMargins(16, 16, 16, 0);
+    column->setContentsMargins(side, 16, side, 0);
     column->setSpacing(20);
     column->addWidget(m_header);
     column->addWidget(m_details);
     column->addWidget(m_lessons);
     column->addWidget(m_reviews);
-    layout->addWidget(parts);
+    // In a row, which centres it once at its widest and gives it the height
+    // its own width needs.
+    auto *partsRow = new QHBoxLayout;
+    partsRow->setContentsMargins(0, 0, 0, 0);
+    partsRow->addWidget(parts);
+    layout->addLayout(partsRow);
     layout->addStretch(1);
     setBody(body, {.side = 0, .top = 0, .bottom = 24});
     m_appBar->pinTo(scrollArea());
-    setBottomArea(m_actionBar);
+    setBottomArea(m_actionBar, {.side = side, .top = 8, .bottom = 16});
+    setPartWidth(m_actionBar, kPageColumnWidth);
 
     const auto favorite = courseDetailsNotifierProvider(m_slug).select(
         [](const CourseDetailsState &details) { return details.toggleFavorite; });

@@ -15,6 +15,7 @@
 #include "core/widgets/image_cache.h"
 #include "core/widgets/mirrored_margins.h"
 #include "core/widgets/soft_shadow_container.h"
+#include "core/widgets/hover_highlight.h"
 #include "features/courses/presentation/widgets/custom_progress_bar.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
@@ -100,6 +101,7 @@ MyCourseCard::MyCourseCard(state::Container &container, std::shared_ptr<const Co
     auto *name = new ElidedText(AppTextStyle::workSans14pxBold(), 2, content);
     name->setObjectName(QStringLiteral("myCourseName"));
     name->setText(m_course->name);
+    name->showWholeAsToolTipOf(this);
     column->addWidget(name);
     auto *instructor = new ElidedText(AppTextStyle::workSans12pxRegular(), 1, content, colors.gray700());
     instructor->setText(m_course->instructor.name);
@@ -130,6 +132,7 @@ MyCourseCard::MyCourseCard(state::Container &container, std::shared_ptr<const Co
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
+    HoverHighlight::attach(this, {.radius = kCoverRadius});
     retranslate();
 }
 

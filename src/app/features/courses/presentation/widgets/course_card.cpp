@@ -14,6 +14,7 @@
 #include "core/widgets/elided_text.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/soft_shadow_container.h"
+#include "core/widgets/hover_highlight.h"
 #include "features/wishlist/presentation/remove_course_from_wishlist_notifier.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
@@ -65,6 +66,7 @@ CourseCard::CourseCard(state::Container &container, bool showFavoriteButton, std
     nameRow->setSpacing(8);
     m_name = new ElidedText(AppTextStyle::workSans14pxBold(), 2, content);
     m_name->setText(m_course->name);
+    m_name->showWholeAsToolTipOf(this);
     nameRow->addWidget(m_name, 1);
     if (showFavoriteButton) {
         const QString slug = m_course->slug;
@@ -122,6 +124,7 @@ CourseCard::CourseCard(state::Container &container, bool showFavoriteButton, std
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
+    HoverHighlight::attach(this);
 }
 
 QString CourseCard::nameText() const

@@ -8,6 +8,7 @@
 #include "core/widgets/app_image.h"
 #include "core/widgets/banner_carousel.h"
 #include "core/widgets/image_cache.h"
+#include "core/widgets/hover_highlight.h"
 #include "features/home/presentation/home_section_notifiers.h"
 #include "features/home/presentation/widgets/home_loading_widgets.h"
 #include "state/clock_provider.h"
@@ -51,6 +52,7 @@ HomeBannerItem::HomeBannerItem(state::Container &container, std::shared_ptr<cons
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_picture);
+    HoverHighlight::attach(this, {.radius = m_rounded ? qreal(kBannerCorner) : 0});
 }
 
 void HomeBannerItem::resizeEvent(QResizeEvent *event)

@@ -13,7 +13,8 @@ class Container;
 class ElidedText;
 
 // A category of the home strip: its picture tinted in the primary colour on
-// a light square, its name on one line below; one tap target.
+// a light square, its name on one line below (the tile as wide as the name,
+// within bounds; the whole name as its tooltip where cut); one tap target.
 class HomeCategoryItem final : public QAbstractButton {
     Q_OBJECT
 

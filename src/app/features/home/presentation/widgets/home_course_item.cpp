@@ -15,6 +15,7 @@
 #include "core/widgets/elided_text.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/soft_shadow_container.h"
+#include "core/widgets/hover_highlight.h"
 #include "features/courses/presentation/widgets/course_card.h"
 #include "generated/intl/message_lookup.h"
 #include "generated/l10n/app_localizations.h"
@@ -56,6 +57,7 @@ HomeCourseItem::HomeCourseItem(state::Container &container, std::shared_ptr<cons
     auto *name = new ElidedText(AppTextStyle::workSans14pxBold(), 2, content, {}, true);
     name->setObjectName(QStringLiteral("homeCourseItemName"));
     name->setText(m_course->name);
+    name->showWholeAsToolTipOf(this);
     column->addWidget(name);
 
     auto *ratingRow = new QHBoxLayout;
@@ -94,6 +96,7 @@ HomeCourseItem::HomeCourseItem(state::Container &container, std::shared_ptr<cons
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
+    HoverHighlight::attach(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -9,6 +9,7 @@
 #include "core/widgets/elided_text.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/soft_shadow_container.h"
+#include "core/widgets/hover_highlight.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
@@ -50,6 +51,7 @@ UniversityItem::UniversityItem(state::Container &container, std::shared_ptr<cons
     auto *name = new ElidedText(AppTextStyle::workSans14pxMedium(), 2, content);
     name->setObjectName(QStringLiteral("universityItemName"));
     name->setText(m_university->name);
+    name->showWholeAsToolTipOf(this);
     column->addWidget(name);
     m_courses = appText(AppTextStyle::workSans12pxRegular(), content,
                         {.colour = AppTheme::colors().gray700(), .wordWrap = false, .alignment = Qt::AlignHCenter});
@@ -61,6 +63,7 @@ UniversityItem::UniversityItem(state::Container &container, std::shared_ptr<cons
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
+    HoverHighlight::attach(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

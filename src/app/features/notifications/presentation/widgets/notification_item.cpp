@@ -8,6 +8,7 @@
 #include "core/utils/date_formatter.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/soft_shadow_container.h"
+#include "core/widgets/hover_highlight.h"
 
 NotificationItem::NotificationItem(Notification notification, const DateFormatter &formatter,
                                    std::function<void()> onTap, QWidget *parent)
@@ -45,6 +46,10 @@ NotificationItem::NotificationItem(Notification notification, const DateFormatte
     }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 6, 16, 6);
-    layout->addWidget(new SoftShadowContainer(content, QMargins(16, 16, 16, 16)));
+    auto *card = new SoftShadowContainer(content, QMargins(16, 16, 16, 16));
+    layout->addWidget(card);
+    // The card lights up, not the room around it.
+    if (m_onTap)
+        HoverHighlight::attach(card, {.radius = 0});
 }
 

@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "core/design_system/app_theme.h"
+#include "core/widgets/hover_highlight.h"
 #include "core/widgets/soft_shadow_container.h"
 
 ShadowTapRow::ShadowTapRow(QWidget *content, std::function<void()> onTap, QWidget *parent) : QAbstractButton(parent)
@@ -19,6 +21,8 @@ ShadowTapRow::ShadowTapRow(QWidget *content, std::function<void()> onTap, QWidge
     outer->addWidget(card);
     for (QWidget *child : findChildren<QWidget *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The soft shadow alone hardly shows on the page: an edge marks the tile.
+    HoverHighlight::attach(this, {.radius = 12, .edge = AppTheme::colors().gray300()});
 }
 
 QSize ShadowTapRow::sizeHint() const

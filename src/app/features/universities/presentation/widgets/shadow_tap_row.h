@@ -4,8 +4,9 @@
 
 #include <QAbstractButton>
 
-// A row of the drill-down lists: its content on a soft-shadowed white box,
-// the whole row one tap target.
+// A row of the drill-down lists: its content on a soft-shadowed white box
+// with a hairline edge, the whole row one tap target that lights up under
+// the pointer.
 class ShadowTapRow final : public QAbstractButton {
     Q_OBJECT
 

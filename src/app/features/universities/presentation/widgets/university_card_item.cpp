@@ -10,6 +10,7 @@
 #include "core/widgets/app_text.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/soft_shadow_container.h"
+#include "core/widgets/hover_highlight.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
@@ -66,6 +67,7 @@ UniversityCardItem::UniversityCardItem(state::Container &container, std::shared_
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
+    HoverHighlight::attach(this);
     for (QWidget *child : findChildren<QWidget *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -12,6 +14,7 @@
 #include "core/components/favorite_button_component.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
+#include "core/widgets/app_image.h"
 #include "features/courses/models/course_reviews_args.h"
 #include "features/courses/models/course_video_player_args.h"
 #include "features/courses/presentation/details/course_details_app_bar.h"
@@ -456,6 +459,71 @@ TEST_F(CourseDetailsScreenTest, TheAppBarCollapsesAsThePageScrolls)
     scroll->setValue(CourseDetailsSliverAppBar::kExpandedHeight);
     EXPECT_DOUBLE_EQ(screen->sliverAppBar()->collapse(), 1);
     EXPECT_EQ(screen->sliverAppBar()->bar()->mapTo(screen->scrollArea()->viewport(), QPoint(0, 0)), QPoint(0, 0));
+}
+
+// A 16:9 picture for the cover, served by the test server.
+Reply coverPicture()
+{
+    QImage image(480, 270, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    Reply reply;
+    reply.body = bytes.toStdString();
+    reply.contentType = "image/png";
+    return reply;
+}
+
+// At 1920 by 1000 the page keeps to a reading width, centred, the heart near
+// the title and the action bar as wide as the page; the cover's band spans
+// the window, taller than a phone's, and shows the whole picture. In both
+// directions.
+TEST_F(CourseDetailsScreenTest, AWideWindowKeepsThePageReadableAndTheCoverWhole)
+{
+    window.resize(1920, 1000);
+    navigator->resize(window.size());
+    server.reply("GET", "/cover.png", coverPicture());
+    const std::string cover = server.url("/cover.png");
+    serve("wide", [&cover](json &c) { c["cover"] = cover; });
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        window.setLayoutDirection(direction);
+        CourseDetailsScreen *screen = open(QStringLiteral("wide"));
+        ASSERT_TRUE(loaded(screen));
+        CourseCoverBackground *band = screen->sliverAppBar()->cover();
+        ASSERT_NE(band, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return band->picture()->hasImage(); }));
+        QCoreApplication::processEvents();
+        const QRect page = screen->rect();
+        const auto placed = [screen](const QWidget *part) { return QRect(part->mapTo(screen, QPoint(0, 0)), part->size()); };
+        const auto centred = [&page](const QRect &part) {
+            return std::abs((part.left() - page.left()) - (page.right() - part.right())) <= 20;
+        };
+
+        const QRect parts = placed(screen->findChild<QWidget *>(QStringLiteral("courseDetailsParts")));
+        EXPECT_LE(parts.width(), ScreenFrame::kPageColumnWidth + 32);
+        EXPECT_GE(parts.width(), ScreenFrame::kPageColumnWidth);
+        EXPECT_TRUE(centred(parts)) << parts.left() << " " << parts.right();
+        const QRect title = placed(screen->header()->findChild<QLabel *>(QStringLiteral("courseName")));
+        const QRect favourite = placed(heart(screen));
+        EXPECT_LE(std::max(favourite.right(), title.right()) - std::min(favourite.left(), title.left()),
+                  ScreenFrame::kPageColumnWidth);
+        const QRect bar = placed(screen->actionBar());
+        EXPECT_LE(bar.width(), ScreenFrame::kPageColumnWidth);
+        EXPECT_TRUE(centred(bar)) << bar.left() << " " << bar.right();
+
+        const int view = screen->scrollArea()->viewport()->height();
+        EXPECT_EQ(band->width(), screen->scrollArea()->viewport()->width());
+        EXPECT_GT(band->height(), CourseCoverBackground::kHeight);
+        EXPECT_LE(band->height(), qRound(view * CourseCoverBackground::kViewShare) + 1);
+        const QRect shown = band->picture()->shownRect();
+        EXPECT_TRUE(band->picture()->rect().contains(shown)) << shown.width() << "x" << shown.height();
+        EXPECT_NEAR(double(shown.width()) / shown.height(), 16.0 / 9.0, 0.02);
+        navigator->pop();
+        navigator->finishTransitions();
+    }
 }
 
 } // namespace
