@@ -49,7 +49,7 @@ NotificationItem::NotificationItem(Notification notification, const DateFormatte
     auto *card = new SoftShadowContainer(content, QMargins(16, 16, 16, 16));
     layout->addWidget(card);
     // The card lights up, not the room around it.
-    if (m_onTap)
+    if (tappable())
         HoverHighlight::attach(card, {.radius = 0});
 }
 
