@@ -129,16 +129,9 @@ struct HttpConsumer::ReplyWatch {
         const std::weak_ptr<ReplyWatch> weakWatch = watch;
         const auto stop = [weakWatch, guard](HttpErrorKind kind) {
             const std::shared_ptr<ReplyWatch> watch = weakWatch.lock();
-            if (!watch || watch->stopped || !guard)
+            // A reply that has finished waits only for its request to resume.
+            if (!watch || watch->stopped || !guard || guard->isFinished())
                 return;
-            // A reply that has finished waits only for its request to
-            // resume: a time-out falling due meanwhile found it in time, but
-            // an answer over the limit stays too large.
-            if (guard->isFinished()) {
-                if (kind == HttpErrorKind::TooLarge)
-                    watch->stopped = kind;
-                return;
-            }
             watch->stopped = kind;
             watch->connect->cancel();
             watch->receive->cancel();

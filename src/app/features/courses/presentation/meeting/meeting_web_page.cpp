@@ -1,13 +1,9 @@
 #include "features/courses/presentation/meeting/meeting_web_page.h"
 
-#include <QWebEngineSettings>
-
 #include "core/utils/logger.h"
 #include "core/utils/web_link.h"
 
 MeetingWebPage::MeetingWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {
-    // The browser's own pop-up rule: a window opens only on a user gesture.
-    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     connect(this, &QWebEnginePage::featurePermissionRequested, this, &MeetingWebPage::onFeatureRequested);
 }
 
@@ -27,9 +23,6 @@ QWebEnginePage *MeetingWebPage::createWindow(WebWindowType) {
     // The new window's address is then loaded into this page, so it goes
     // through the same check as any other navigation.
     return this;
-}
-
-void MeetingWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) {
 }
 
 void MeetingWebPage::onFeatureRequested(const QUrl &origin, Feature feature) {

@@ -6,12 +6,10 @@
 class QWebEngineProfile;
 
 // The page of a meeting. Its main frame goes only to web addresses (http or
-// https with a host); frames inside it are the meeting service's own. A new
-// window the learner's click opens opens here, in the same view; one a
-// script opens by itself is refused, so it never replaces the meeting.
-// Camera and microphone requests are handed on as mediaRequested for the
-// learner to answer; every other feature is refused at once. What the page
-// writes to its console is dropped: it must not reach the app's log.
+// https with a host); frames inside it are the meeting service's own. A page
+// that opens a new window opens it here, in the same view. Camera and
+// microphone requests are handed on as mediaRequested for the learner to
+// answer; every other feature is refused at once.
 class MeetingWebPage final : public QWebEnginePage {
     Q_OBJECT
 
@@ -27,8 +25,6 @@ signals:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
-                                  const QString &sourceID) override;
 
 private:
     void onFeatureRequested(const QUrl &origin, Feature feature);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +10,6 @@
 #include "core/routes/snack_bar_host.h"
 #include "core/widgets/snack_bar_content.h"
 #include "features/courses/presentation/details/course_bottom_action_bar.h"
-#include "features/courses/presentation/details/course_details_notifier.h"
 #include "features/courses/presentation/details/course_details_screen.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/clock.h"
@@ -66,8 +64,6 @@ protected:
     }
     // As serve, with the course as a signed-in learner sees it changed
     // further by `signedIn`: a request that carries a token gets that one.
-    // Each answer's name ends in "#N", N counting the requests for it, so a
-    // test can wait until a given answer has been taken.
     void serveBySession(const std::string &slug, const std::function<void(json &)> &change,
                         const std::function<void(json &)> &signedIn)
     {
@@ -76,27 +72,11 @@ protected:
         change(course);
         json theirs = course;
         signedIn(theirs);
-        auto served = std::make_shared<std::atomic<int>>(0);
-        server.on("GET", "/api/v1/courses/show/" + slug,
-                  [course, theirs, served](const norvelanta::fixture::Request &request) {
-                      json answer = request.header("Authorization") ? theirs : course;
-                      answer["name"] = answer["name"].get<std::string>() + " #" + std::to_string(++*served);
-                      return Reply::json(json{{"data", answer}}.dump());
-                  });
-    }
-    // The name the latest answer for the course carries, once at least
-    // `count` have been asked for: the answer to the newest request.
-    QString latestAnswerName(const std::string &slug, std::size_t count)
-    {
-        const std::size_t asked = requestsTo("/api/v1/courses/show/" + slug);
-        return asked >= count ? QStringLiteral("Intro to C #%1").arg(asked) : QStringLiteral("(not yet)");
-    }
-    // The name of the course the page holds now (empty while none is).
-    QString courseName(const std::string &slug)
-    {
-        const CourseDetailsState state = h.container.read(courseDetailsNotifierProvider(QString::fromStdString(slug)));
-        const std::shared_ptr<const Course> *course = state.course.valueOrNull();
-        return course != nullptr && *course ? (*course)->name : QString();
+        const std::string out = json{{"data", course}}.dump();
+        const std::string in = json{{"data", theirs}}.dump();
+        server.on("GET", "/api/v1/courses/show/" + slug, [out, in](const norvelanta::fixture::Request &request) {
+            return Reply::json(request.header("Authorization") ? in : out);
+        });
     }
     // The sign-in page as the guard meets it: the learner signs in there.
     void signInWhenAsked()

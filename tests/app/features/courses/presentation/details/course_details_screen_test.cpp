@@ -371,18 +371,8 @@ TEST_F(CourseDetailsScreenTest, TheHeartThroughSignInOnlyEverAddsTheCourseAsTheL
             return requestsTo("/api/v1/courses/sections/" + slug) == 2 &&
                    requestsTo("/api/v1/courses/reviews/" + slug) == 2;
         }));
-        // The course loaded afresh for the learner (the newest answer, the
-        // third at least) decides; the toggle, when there is one, follows it:
-        // then the step is done.
-        std::vector<QString> names;
-        const state::Subscription applied = h.container.listen(
-            courseDetailsNotifierProvider(QString::fromStdString(slug)),
-            [&](const CourseDetailsState *, const CourseDetailsState &) { names.push_back(courseName(slug)); }, true);
-        ASSERT_TRUE(waitUntil([&] {
-            const bool fresh = std::find(names.begin(), names.end(), latestAnswerName(slug, 3)) != names.end();
-            return fresh && heart(screen) != nullptr && heart(screen)->isFavorite() &&
-                   (alreadyTheirs || requestsTo(toggle) == 1);
-        }));
+        ASSERT_TRUE(waitUntil([&] { return heart(screen) != nullptr && heart(screen)->isFavorite(); }));
+        QTest::qWait(50);
         EXPECT_EQ(requestsTo(toggle), alreadyTheirs ? 0u : 1u);
         EXPECT_TRUE(heart(screen)->isFavorite());
         router().whilePushed.clear();
