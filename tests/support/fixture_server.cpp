@@ -433,7 +433,8 @@ void Server::Impl::apply(const Reply &reply, httplib::Response &res)
         const std::size_t total = reply.generatedBytes > 0 ? reply.generatedBytes : reply.body.size();
         const std::size_t piece = reply.pieceBytes > 0 ? reply.pieceBytes : std::size_t(64 * 1024);
         const auto write = [this, body = reply.body, generated = reply.generatedBytes > 0, total, piece,
-                            interval = reply.pieceInterval](std::size_t offset, httplib::DataSink &sink) {
+                            interval = reply.pieceInterval,
+                            sent = reply.sentBytes](std::size_t offset, httplib::DataSink &sink) {
             if (offset >= total) {
                 sink.done();
                 return true;
@@ -441,6 +442,8 @@ void Server::Impl::apply(const Reply &reply, httplib::Response &res)
             if (offset > 0 && interval.count() > 0 && !waitFor(interval))
                 return false;
             const std::size_t length = std::min(piece, total - offset);
+            if (sent)
+                *sent += length;
             if (!generated)
                 return sink.write(body.data() + offset, length);
             std::string bytes(length, 'x');

@@ -3,6 +3,7 @@
 // A real HTTP(S) server on 127.0.0.1 for tests and the demo backend. It has
 // no Qt and no GoogleTest in its interface so that the demo backend can use it.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -74,6 +75,8 @@ struct Reply {
     // Sent without Content-Length (chunked), so the client learns the size
     // only as the bytes come.
     bool chunked = false;
+    // When set, counts the body's bytes handed to the connection so far.
+    std::shared_ptr<std::atomic<std::size_t>> sentBytes;
 
     static Reply json(std::string body, int status = 200);
     static Reply text(std::string body, int status = 200);

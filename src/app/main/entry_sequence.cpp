@@ -1,11 +1,14 @@
 #include "main/entry_sequence.h"
 
+#include <QDateTime>
 #include <QSslSocket>
 #include <QThreadPool>
 #include <QUrl>
 
 #include "core/config/remote_config_settings.h"
 #include "core/providers/storage_providers.h"
+#include "core/services/download_service.h"
+#include "core/services/downloads_folder.h"
 #include "core/services/link_client.h"
 #include "core/services/local_notifications_service.h"
 #include "core/services/serial_file_writer.h"
@@ -23,7 +26,17 @@ QCoro::Task<std::unique_ptr<state::Container>> runEntrySequence(EntryOptions opt
     if (options.secureStore) overrides.push_back(secureStoreProvider.overrideWithValue(options.secureStore));
     overrides.push_back(launchArgumentsProvider.overrideWithValue(options.arguments));
     if (options.clock) overrides.push_back(state::clockProvider.overrideWithValue(options.clock));
+    if (!options.downloadsFolder.isEmpty())
+        overrides.push_back(downloadsFolderProvider.overrideWithValue(options.downloadsFolder));
     auto container = std::make_unique<state::Container>(std::move(overrides));
+
+    // A download cut by a kill left its temporary file: gone before any
+    // download of this run can start, off the UI thread (a large folder on a
+    // slow disk). The time is the file system's, so it is read from the system.
+    QThreadPool::globalInstance()->start(
+        [downloads = container->read(downloadsFolderProvider), started = QDateTime::currentDateTime()] {
+            DownloadService::removeStaleParts(downloads, started);
+        });
 
     // The splash asks for the remote configuration before the first frame.
     // Over https Qt loads its TLS backend and OpenSSL on that first request,

@@ -17,6 +17,7 @@ struct EntryOptions {
     std::shared_ptr<SecureStore> secureStore; // null: the system keychain
     QStringList arguments = {};               // the launch arguments (a link, say)
     std::shared_ptr<state::Clock> clock = {}; // null: the real one
+    QString downloadsFolder = {};             // empty: the run's own
 };
 
 // The asynchronous start-up before the root widget runs, in order: open the
@@ -26,5 +27,6 @@ struct EntryOptions {
 // that keeps it waiting is waited for only a few seconds). The container is
 // made before the toast service starts because the service lives in it; only
 // the order of what is awaited matters to the rest of the app. A failing step
-// ends the sequence with its exception.
+// ends the sequence with its exception. Meanwhile a worker removes the
+// temporary files of downloads an earlier run left behind.
 QCoro::Task<std::unique_ptr<state::Container>> runEntrySequence(EntryOptions options);

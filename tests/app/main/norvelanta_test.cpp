@@ -8,7 +8,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <qcoro/qcorofuture.h>
 
@@ -26,6 +29,7 @@
 #include "features/global_config/presentation/maintenance_mode_wrapper.h"
 #include "features/global_config/presentation/network_connectivity_wrapper.h"
 #include "features/localization/presentation/localization_notifier.h"
+#include "features/profile/presentation/downloads_notifier.h"
 #include "main/norvelanta.h"
 #include "support/held_secure_store.h"
 #include "support/hostile_json.h"
@@ -39,9 +43,11 @@ protected:
     QString preferencesPath() const { return dir.filePath(QStringLiteral("preferences.json")); }
 
     // Starts the root on the test's stores and waits until it runs.
-    void start() {
+    void start(QString downloadsFolder = {}) {
         QSignalSpy started(&root, &Norvelanta::started);
-        root.start(EntryOptions{preferencesPath(), secureStore});
+        EntryOptions options{preferencesPath(), secureStore};
+        options.downloadsFolder = std::move(downloadsFolder);
+        root.start(std::move(options));
         if (!root.isRunning()) {
             ASSERT_TRUE(started.wait(30000));
         }
@@ -85,6 +91,25 @@ TEST_F(NorvelantaTest, StartsOnTheSplashInsideBothWrappers) {
     ASSERT_NE(maintenance, nullptr);
     EXPECT_EQ(maintenance->parentWidget(), &root);
     EXPECT_EQ(root.windowTitle(), "Norvelanta");
+}
+
+// A download cut by a kill left its temporary file: it goes at start, also
+// when the downloads are never opened; the stored files stay.
+TEST_F(NorvelantaTest, PartFilesOfAnEarlierRunGoAtStart) {
+    const QString downloads = dir.filePath(QStringLiteral("downloads"));
+    const QString part = downloads + QStringLiteral("/course-1/.3_a.0123456789ab.part");
+    const QString stored = downloads + QStringLiteral("/course-1/3_a");
+    ASSERT_TRUE(QDir().mkpath(downloads + QStringLiteral("/course-1")));
+    for (const QString &path : {part, stored}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left by a killed run");
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    start(downloads);
+    EXPECT_TRUE(norvelanta::test::waitUntil([&] { return !QFileInfo::exists(part); }));
+    EXPECT_TRUE(QFileInfo::exists(stored));
+    EXPECT_FALSE(root.container()->exists(downloadsNotifierProvider));
 }
 
 TEST_F(NorvelantaTest, ThePreferenceStoreWritesThroughTheContainersWriter) {

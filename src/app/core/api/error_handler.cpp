@@ -36,7 +36,7 @@ Failure translate(const HttpException &error)
     case HttpErrorKind::BadResponse: return fromBadResponse(error);
     case HttpErrorKind::Cancelled: return Failures::cancelled();
     case HttpErrorKind::ConnectionError: return Failures::noInternetConnection();
-    case HttpErrorKind::TooLarge:
+    case HttpErrorKind::TooLarge: return Failures::answerTooLarge();
     case HttpErrorKind::Unknown: break;
     }
     return Failures::unknown();

@@ -24,6 +24,7 @@ Failure receiveTimeout() { return {-3, texts().errorsReceiveTimeout()}; }
 Failure sendTimeout() { return {-4, texts().errorsSendTimeout()}; }
 Failure noInternetConnection() { return {-6, texts().errorsNoInternetConnection()}; }
 Failure unknown() { return {-7, texts().errorsUnknown()}; }
+Failure answerTooLarge() { return {-7, texts().errorsAnswerTooLarge()}; }
 Failure badCertificate() { return {-8, texts().errorsUnknown()}; }
 Failure noKeyringAnswered() { return {-9, texts().errorsNoKeyringAnswered()}; }
 } // namespace Failures

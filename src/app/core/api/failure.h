@@ -20,6 +20,8 @@ Failure receiveTimeout();
 Failure sendTimeout();
 Failure noInternetConnection();
 Failure unknown();
+// An answer over the body limit: still -7, told as what it is.
+Failure answerTooLarge();
 Failure badCertificate();
 // No secure store answered, so a new session could not be kept.
 Failure noKeyringAnswered();

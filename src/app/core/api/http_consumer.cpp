@@ -8,7 +8,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 
 #include <qcoro/qcorotask.h>
@@ -116,52 +115,47 @@ QHttpMultiPart *buildMultipart(const MultipartForm &form, const RequestOptions &
 
 } // namespace
 
-// What the timers and the size check saw of one request. They are set up
+// What the time-outs and the size check saw of one request. They are set up
 // here rather than in the coroutine: its frame must hold nothing without
 // linkage.
 struct HttpConsumer::ReplyWatch {
     std::optional<HttpErrorKind> stopped;  // a time-out or the body limit
     bool certificateRejected = false;
-    std::unique_ptr<ReplyDeadline> deadline;
+    std::unique_ptr<ReplyDeadline> connect;
+    std::unique_ptr<ReplyDeadline> receive;
+    std::unique_ptr<ReplyDeadline> whole;
 
     static std::shared_ptr<ReplyWatch> start(QNetworkReply *reply, const HttpClientSettings &settings,
                                              const std::shared_ptr<state::Clock> &clock)
     {
         auto watch = std::make_shared<ReplyWatch>();
+        // Held weakly: the watch owns the deadlines, which hold this.
+        const QPointer<QNetworkReply> guard(reply);
+        const std::weak_ptr<ReplyWatch> weakWatch = watch;
+        const auto stop = [weakWatch, guard](HttpErrorKind kind) {
+            const std::shared_ptr<ReplyWatch> watch = weakWatch.lock();
+            // A reply that has finished waits only for its request to resume.
+            if (!watch || watch->stopped || !guard || guard->isFinished())
+                return;
+            watch->stopped = kind;
+            watch->connect->cancel();
+            watch->receive->cancel();
+            watch->whole->cancel();
+            guard->abort();
+        };
         // The connect time-out runs until the request is out; from then on
         // the receive time-out runs again after every sign of progress,
         // uploads included, so a long upload that keeps moving is never cut.
-        // The deadline bounds the whole request, so that an answer that
+        // The whole request's deadline bounds it all, so that an answer that
         // keeps dripping ends too.
-        auto *connectTimer = new QTimer(reply);
-        auto *receiveTimer = new QTimer(reply);
-        connectTimer->setSingleShot(true);
-        receiveTimer->setSingleShot(true);
-        receiveTimer->setInterval(settings.receiveTimeout);
-        const auto progress = [connectTimer, receiveTimer] {
-            connectTimer->stop();
-            receiveTimer->start();
-        };
-        // Held weakly: the watch owns the deadline, which holds this.
-        const QPointer<QNetworkReply> guard(reply);
-        const std::weak_ptr<ReplyWatch> weakWatch = watch;
-        const auto stop = [weakWatch, guard, connectTimer, receiveTimer](HttpErrorKind kind) {
-            const std::shared_ptr<ReplyWatch> watch = weakWatch.lock();
-            if (!watch || watch->stopped || !guard)
-                return;
-            // A reply that has finished waits only for its request to
-            // resume: a timer falling due meanwhile found it in time, but an
-            // answer over the limit stays too large.
-            if (guard->isFinished()) {
-                if (kind == HttpErrorKind::TooLarge)
-                    watch->stopped = kind;
-                return;
+        watch->connect = std::make_unique<ReplyDeadline>(reply, clock, [stop] { stop(HttpErrorKind::ConnectTimeout); });
+        watch->receive = std::make_unique<ReplyDeadline>(reply, clock, [stop] { stop(HttpErrorKind::ReceiveTimeout); });
+        watch->whole = std::make_unique<ReplyDeadline>(reply, clock, [stop] { stop(HttpErrorKind::ReceiveTimeout); });
+        const auto progress = [weakWatch, receiveTimeout = settings.receiveTimeout] {
+            if (const std::shared_ptr<ReplyWatch> held = weakWatch.lock()) {
+                held->connect->cancel();
+                held->receive->set(receiveTimeout);
             }
-            watch->stopped = kind;
-            connectTimer->stop();
-            receiveTimer->stop();
-            watch->deadline->cancel();
-            guard->abort();
         };
         // First, so that an answer over the limit stops before it counts as progress.
         limitReplyBody(reply, settings.maxBodyBytes, [stop] { stop(HttpErrorKind::TooLarge); });
@@ -181,11 +175,8 @@ struct HttpConsumer::ReplyWatch {
                              if (const auto held = watch.lock())
                                  held->certificateRejected = true;
                          });
-        QObject::connect(connectTimer, &QTimer::timeout, reply, [stop] { stop(HttpErrorKind::ConnectTimeout); });
-        QObject::connect(receiveTimer, &QTimer::timeout, reply, [stop] { stop(HttpErrorKind::ReceiveTimeout); });
-        connectTimer->start(settings.connectTimeout);
-        watch->deadline = std::make_unique<ReplyDeadline>(reply, clock, [stop] { stop(HttpErrorKind::ReceiveTimeout); });
-        watch->deadline->set(settings.requestDeadline);
+        watch->connect->set(settings.connectTimeout);
+        watch->whole->set(settings.requestDeadline);
         return watch;
     }
 };
@@ -295,10 +286,6 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
     if (!guard)  // the client went away under the reply
         throw failed(interceptors, HttpException(HttpErrorKind::Cancelled, options));
     reply->deleteLater();
-    // Its timers are the reply's children: nothing fires once it is done.
-    for (QTimer *timer : reply->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
-        timer->stop();
-    watch->deadline->cancel();
 
     std::optional<HttpErrorKind> kind = watch->stopped;
     if (!kind)

@@ -16,8 +16,10 @@ class QNetworkAccessManager;
 // How the consumer's client is set up.
 struct HttpClientSettings {
     // Until the connection to the server stands and the request is out.
+    // Zero: none.
     std::chrono::milliseconds connectTimeout{60000};
     // Longest wait for the next piece of the answer once the request is out.
+    // Zero: none.
     std::chrono::milliseconds receiveTimeout{60000};
     // Longest the whole request may take, from sending to the last byte,
     // however steadily it comes; past it the request fails as a receive
@@ -34,7 +36,7 @@ struct HttpClientSettings {
 
 // The one BaseConsumer: a QNetworkAccessManager for one base URL, with
 // redirects left unfollowed, the time-outs, the deadline and the body limit
-// above (the deadline on `clock`, the real one when none is given), and
+// above (the time-outs and the deadline on `clock`, the real one when none is given), and
 // its interceptors run in order on every request. A header value holding a
 // line break is refused before anything is sent. Make it with std::make_shared: a request in
 // flight keeps its consumer alive until it settles, and the consumer's

@@ -24,8 +24,10 @@ void limitReplyBody(QNetworkReply *reply, qint64 maxBytes, std::function<void()>
         if (announced.isValid() && announced.toLongLong() > maxBytes)
             stop();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [maxBytes, stop](qint64 received, qint64 total) {
-        if (received > maxBytes || total > maxBytes)
+    // On every readyRead, not on Qt's progress signal: that one comes at
+    // most every 100 ms, and a fast answer was read whole before it did.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes, stop] {
+        if (reply->bytesAvailable() > maxBytes)
             stop();
     });
 }

@@ -8,11 +8,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 
-#include <qcoro/qcoronetworkreply.h>
-#include <qcoro/qcorotimer.h>
+#include <qcoro/qcorotask.h>
 
 #include <cerrno>
 #include <cstring>
@@ -24,6 +22,8 @@
 #include <unistd.h>
 #endif
 
+#include "core/api/reply_deadline.h"
+#include "core/api/reply_finished.h"
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
 #include "core/services/file_key.h"
@@ -70,16 +70,6 @@ bool isSuccess(int status) {
     return status >= 200 && status <= 299;
 }
 
-// Ends the reply on a later turn of the event loop. Aborting finishes the
-// reply at once, which resumes the download's coroutine; from inside one of
-// the reply's own signals (or a timer the coroutine owns) that coroutine
-// could end, and free what the caller is still running in.
-void abortLater(QNetworkReply &reply) {
-    QTimer::singleShot(0, &reply, [guard = QPointer<QNetworkReply>(&reply)] {
-        if (guard) guard->abort();
-    });
-}
-
 bool isOutOfSpace(int error) {
 #ifdef EDQUOT
     if (error == EDQUOT) return true;
@@ -93,9 +83,9 @@ bool isOutOfSpace(int error) {
 class Transfer {
 public:
     Transfer(QString partPath, QByteArray header, KeystreamCipher cipher, DownloadService::ProgressCallback onProgress,
-             std::function<void(qint64 announced)> checkRoom, std::shared_ptr<RunningPartFiles> running)
+             std::function<void(qint64 announced)> checkRoom)
         : m_part(std::move(partPath)), m_header(std::move(header)), m_cipher(std::move(cipher)),
-          m_onProgress(std::move(onProgress)), m_checkRoom(std::move(checkRoom)), m_running(std::move(running)) {}
+          m_onProgress(std::move(onProgress)), m_checkRoom(std::move(checkRoom)) {}
 
     ~Transfer() { discard(); }
 
@@ -118,11 +108,18 @@ public:
         }
     }
 
-    // Keeps `failure` as the transfer's end and ends the reply.
+    // Keeps `failure` as the transfer's end and ends the reply. The
+    // download resumes on a later turn (ReplyFinished), so the reply may be
+    // ended from inside its own signals.
     void fail(std::exception_ptr failure, QNetworkReply &reply) {
         if (m_failure) return;
         m_failure = std::move(failure);
-        abortLater(reply);
+        if (!reply.isFinished()) reply.abort();
+    }
+
+    // Kept as the transfer's end when the pace deadline ends the reply.
+    void timedOut() {
+        if (!m_failure) m_failure = std::make_exception_ptr(DownloadTimedOutError());
     }
 
     void rethrowFailure() const {
@@ -141,8 +138,11 @@ public:
         // Qt 6.4 may finish a reply whose connection closed mid-body as if
         // it were complete; the announced length is what tells.
         if (m_total >= 0 && m_received != m_total)
-            throw DownloadError("download: the body is shorter or longer than announced");
+            throw DownloadConnectionError("download: the body is shorter or longer than announced");
         if (!m_file.flush()) throw DownloadError("download: cannot write the file");
+        // On the disk before it is renamed into place and listed: a power cut
+        // must not leave a short file under the final name.
+        syncToDisk();
         m_file.close();
     }
 
@@ -151,7 +151,6 @@ public:
     bool moveTo(const QString &target) {
         if (QFile::rename(m_part, target)) {
             m_moved = true;
-            m_running->remove(m_part);
             return true;
         }
         const QFileInfo there(target);
@@ -163,7 +162,6 @@ public:
         if (m_moved || !m_opened) return;
         m_file.close();
         QFile::remove(m_part);
-        m_running->remove(m_part);
         m_opened = false;
     }
 
@@ -185,8 +183,17 @@ private:
             throw DownloadError("download: cannot create the file (" + m_file.errorString().toStdString() + ")");
         }
         m_opened = true;
-        m_running->add(m_part);
         writeAll(m_header);
+    }
+
+    void syncToDisk() {
+#ifdef Q_OS_UNIX
+        while (::fsync(m_file.handle()) != 0) {
+            if (errno == EINTR) continue;
+            if (isOutOfSpace(errno)) throw NotEnoughSpaceError();
+            throw DownloadError("download: cannot write the file (" + std::string(strerror(errno)) + ")");
+        }
+#endif
     }
 
     void writeAll(const QByteArray &bytes) {
@@ -217,7 +224,6 @@ private:
     KeystreamCipher m_cipher;
     DownloadService::ProgressCallback m_onProgress;
     std::function<void(qint64)> m_checkRoom;
-    std::shared_ptr<RunningPartFiles> m_running;
     QFile m_file;
     bool m_opened = false;
     bool m_moved = false;
@@ -234,12 +240,10 @@ std::string networkErrorName(QNetworkReply::NetworkError error) {
 } // namespace
 
 DownloadService::DownloadService(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder,
-                                 std::shared_ptr<const FreeSpaceReader> freeSpace, std::shared_ptr<state::Clock> clock,
-                                 std::shared_ptr<RunningPartFiles> running)
+                                 std::shared_ptr<const FreeSpaceReader> freeSpace, std::shared_ptr<state::Clock> clock)
     : m_encryption(std::move(encryption)), m_folder(std::move(downloadsFolder)),
       m_freeSpace(freeSpace ? std::move(freeSpace) : std::make_shared<const FreeSpaceReader>()),
       m_clock(clock ? std::move(clock) : std::make_shared<state::RealClock>()),
-      m_running(running ? std::move(running) : std::make_shared<RunningPartFiles>()),
       m_network(std::make_unique<QNetworkAccessManager>()) {
     // Any host, as file servers and CDNs hand over elsewhere; never from
     // https down to http.
@@ -301,7 +305,7 @@ QCoro::Task<QString> DownloadService::downloadFile(QString address, QString file
         const std::optional<qint64> free = freeSpace->bytesFree(courseFolder);
         if (free && *free < announced + FileKey::headerSize + spaceMargin) throw NotEnoughSpaceError();
     };
-    Transfer transfer(partPath, std::move(header), std::move(cipher), std::move(onProgress), checkRoom, m_running);
+    Transfer transfer(partPath, std::move(header), std::move(cipher), std::move(onProgress), checkRoom);
 
     QNetworkRequest request(url);
     // The announced length is then the length of the body as stored.
@@ -311,23 +315,23 @@ QCoro::Task<QString> DownloadService::downloadFile(QString address, QString file
     const QPointer<QNetworkReply> guard(reply);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&transfer, reply] { transfer.take(*reply); });
 
-    // The pace check: behind it, the transfer ends as timed out. Time is
-    // counted in the timer's ticks, so a jump of the wall clock cuts nothing.
-    qint64 elapsedSeconds = 0;
-    const state::ClockTimer pace =
-        m_clock->start(std::chrono::seconds(1), true, [&transfer, &elapsedSeconds, reply] {
-            ++elapsedSeconds;
-            const qint64 allowedMs = std::chrono::milliseconds(deadlineGrace).count() +
-                                     transfer.received() * 1000 / minimumBytesPerSecond;
-            if (elapsedSeconds * 1000 > allowedMs)
-                transfer.fail(std::make_exception_ptr(DownloadTimedOutError()), *reply);
-        });
+    // The pace: after the grace period, the bytes received so far earn the
+    // time the transfer may have taken; behind it, the transfer ends as timed
+    // out. The deadline stops when the reply finishes, so a whole file is
+    // never failed while the download resumes.
+    ReplyDeadline pace(reply, m_clock, [&transfer] { transfer.timedOut(); },
+                       [&transfer](std::chrono::milliseconds sinceSet) {
+                           return std::chrono::milliseconds(deadlineGrace) +
+                                  std::chrono::milliseconds(transfer.received() * 1000 / minimumBytesPerSecond) -
+                                  sinceSet;
+                       });
+    pace.set(deadlineGrace);
 
-    co_await reply;
-    // Resumed inside the reply's finish (or its abort): the rest, and the end
-    // of this download with maybe that of the service and its client (which
-    // takes the reply), comes from the event loop, outside the reply's calls.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    // Resumed on a later turn, outside the reply's calls: the end of this
+    // download, with maybe that of the service and its client (which takes
+    // the reply), must not come from inside them.
+    ReplyFinished finished(reply);
+    co_await finished;
     if (!guard) throw DownloadError("download: the transfer was cancelled");
     reply->deleteLater();
     QObject::disconnect(reply, &QNetworkReply::readyRead, nullptr, nullptr);
@@ -338,8 +342,8 @@ QCoro::Task<QString> DownloadService::downloadFile(QString address, QString file
         transfer.discard();
         transfer.rethrowFailure(); // ours (a write failed) ended the reply
         if (status != 0 && !isSuccess(status))
-            throw DownloadError("download: the server answered HTTP " + std::to_string(status));
-        throw DownloadError("download: the transfer failed (" + networkErrorName(error) + ")");
+            throw DownloadRefusedError("download: the server answered HTTP " + std::to_string(status));
+        throw DownloadConnectionError("download: the transfer failed (" + networkErrorName(error) + ")");
     }
     transfer.complete(*reply);
     if (!transfer.moveTo(target)) {
@@ -349,15 +353,15 @@ QCoro::Task<QString> DownloadService::downloadFile(QString address, QString file
     co_return target;
 }
 
-void DownloadService::removeStaleParts() const {
-    const QDir root(m_folder);
+void DownloadService::removeStaleParts(const QString &downloadsFolder, const QDateTime &runStarted) {
+    const QDir root(downloadsFolder);
     if (!root.exists()) return;
     const auto folders = root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &folder : folders) {
         const QDir course(folder.absoluteFilePath());
         const auto parts = course.entryInfoList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System);
         for (const QFileInfo &part : parts) {
-            if (part.isSymLink() || !part.isFile() || m_running->contains(part.absoluteFilePath())) continue;
+            if (part.isSymLink() || !part.isFile() || part.lastModified() >= runStarted) continue;
             if (!QFile::remove(part.absoluteFilePath()))
                 Logger::e(QStringLiteral("downloads: cannot remove a stale temporary file"));
         }
@@ -390,11 +394,7 @@ QCoro::Task<void> DownloadService::deleteCourseDownloads(QString courseSlug) {
     if (!QDir(folder).removeRecursively()) throw DownloadError("delete: cannot remove the course folder");
 }
 
-const state::Provider<std::shared_ptr<RunningPartFiles>> runningPartFilesProvider(
-    [](state::Ref) { return std::make_shared<RunningPartFiles>(); }, state::Disposal::KeepAlive);
-
 const state::Provider<std::shared_ptr<DownloadService>> downloadServiceProvider([](state::Ref ref) {
     return std::make_shared<DownloadService>(ref.read(encryptionServiceProvider), ref.read(downloadsFolderProvider),
-                                             ref.read(freeSpaceReaderProvider), ref.read(state::clockProvider),
-                                             ref.read(runningPartFilesProvider));
+                                             ref.read(freeSpaceReaderProvider), ref.read(state::clockProvider));
 });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QSet>
+#include <QDateTime>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -34,22 +34,22 @@ public:
     NotEnoughSpaceError() : DownloadError("download: not enough space for the file") {}
 };
 
+// The server answered with an error status: it refused the file.
+class DownloadRefusedError : public DownloadError {
+public:
+    using DownloadError::DownloadError;
+};
+
+// The connection failed or dropped before the whole file came.
+class DownloadConnectionError : public DownloadError {
+public:
+    using DownloadError::DownloadError;
+};
+
 // The transfer fell behind the slowest pace a download may keep.
 class DownloadTimedOutError : public DownloadError {
 public:
     DownloadTimedOutError() : DownloadError("download: timed out, the transfer is too slow") {}
-};
-
-// The hidden temporary files of the downloads running in this run, so that
-// the clean-up of stale ones leaves them alone. UI thread only.
-class RunningPartFiles {
-public:
-    void add(const QString &path) { m_paths.insert(path); }
-    void remove(const QString &path) { m_paths.remove(path); }
-    bool contains(const QString &path) const { return m_paths.contains(path); }
-
-private:
-    QSet<QString> m_paths;
 };
 
 // Fetches lesson files into the downloads folder, one folder per course,
@@ -78,11 +78,9 @@ public:
     static constexpr std::chrono::seconds deadlineGrace{120};
     static constexpr qint64 minimumBytesPerSecond = 8 * 1024;
 
-    // Missing collaborators are made: the real free space, Qt's clock, a
-    // registry of this service's own.
+    // Missing collaborators are made: the real free space and Qt's clock.
     DownloadService(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder,
-                    std::shared_ptr<const FreeSpaceReader> freeSpace = {}, std::shared_ptr<state::Clock> clock = {},
-                    std::shared_ptr<RunningPartFiles> running = {});
+                    std::shared_ptr<const FreeSpaceReader> freeSpace = {}, std::shared_ptr<state::Clock> clock = {});
     ~DownloadService();
 
     // Lecture id, "_", and the address's last path segment before its last
@@ -103,10 +101,12 @@ public:
     // error.
     QCoro::Task<void> deleteCourseDownloads(QString courseSlug);
 
-    // Removes the hidden temporary files left in the course folders by
-    // downloads that did not end (the app was killed), except those of
-    // downloads running now. A failure to remove one is logged.
-    void removeStaleParts() const;
+    // Removes the hidden temporary files that downloads of an earlier run
+    // left in the course folders of `downloadsFolder` (the app was killed):
+    // those last written before `runStarted`. A download of this run writes
+    // its file after that, so it keeps it. Touches no service: safe on a
+    // worker. A failure to remove one is logged.
+    static void removeStaleParts(const QString &downloadsFolder, const QDateTime &runStarted);
 
     // The downloads folder, created (0700, as are missing parents) first.
     QString downloadsDir() const;
@@ -116,12 +116,8 @@ private:
     QString m_folder;
     std::shared_ptr<const FreeSpaceReader> m_freeSpace;
     std::shared_ptr<state::Clock> m_clock;
-    std::shared_ptr<RunningPartFiles> m_running;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };
-
-// Shared by every instance of the service in a container.
-extern const state::Provider<std::shared_ptr<RunningPartFiles>> runningPartFilesProvider;
 
 // A new service (with its own client) for each user; a running download keeps
 // its instance alive.

@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/api/reply_body_limit.h"
+#include "core/api/reply_deadline.h"
 #include "core/api/reply_finished.h"
 #include "core/config/app_config.h"
 #include "core/services/serial_file_writer.h"
@@ -103,17 +104,11 @@ QCoro::Task<void> RemoteConfigClient::fetch() {
     auto tooLarge = std::make_shared<bool>(false);
     limitReplyBody(reply, fetchSettings_.maxAnswerBytes, [tooLarge] { *tooLarge = true; });
     auto timedOut = std::make_shared<bool>(false);
-    state::ClockTimer deadline = clock_->start(fetchSettings_.fetchTimeout, false, [guard, timedOut] {
-        // A reply that has finished, whose fetch resumes on the next turn,
-        // was in time.
-        if (!guard || guard->isFinished()) return;
-        *timedOut = true;
-        guard->abort();
-    });
+    ReplyDeadline deadline(reply, clock_, [timedOut] { *timedOut = true; });
+    deadline.set(fetchSettings_.fetchTimeout);
 
     ReplyFinished finished(reply);  // never inside the reply's abort()
     co_await finished;
-    deadline.cancel();
     if (!guard) throw RemoteConfigError("the fetch was cancelled");
     reply->deleteLater();
     if (*timedOut) throw RemoteConfigError("the fetch timed out");

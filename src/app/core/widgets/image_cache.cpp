@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "core/api/reply_body_limit.h"
+#include "core/api/reply_deadline.h"
 #include "core/utils/logger.h"
 #include "state/clock_provider.h"
 
@@ -47,15 +48,11 @@ void ImageCache::fetch(const QUrl &url, QObject *context, std::function<void(con
     limitReplyBody(reply, m_settings.maxImageBytes, [] {
         Logger::e(QStringLiteral("An image larger than the limit was not loaded"));
     });
-    const QPointer<QNetworkReply> guard(reply);
-    auto deadline = std::make_shared<state::ClockTimer>(m_clock->start(m_settings.timeout, false, [guard] {
-        if (guard) {
-            Logger::e(QStringLiteral("An image took longer than the limit and was not loaded"));
-            guard->abort();
-        }
-    }));
+    auto deadline = std::make_shared<ReplyDeadline>(reply, m_clock, [] {
+        Logger::e(QStringLiteral("An image took longer than the limit and was not loaded"));
+    });
+    deadline->set(m_settings.timeout);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, deadline] {
-        deadline->cancel();
         reply->deleteLater();
         QByteArray bytes;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

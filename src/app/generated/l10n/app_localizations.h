@@ -85,6 +85,9 @@ public:
     QString checkoutScreenTotalAmountLabel() const;
     QString commonAuto() const;
     QString commonDismiss() const;
+    QString commonDownloadConnectionLost() const;
+    QString commonDownloadRefused() const;
+    QString commonDownloadTimedOut() const;
     QString commonDownloadedLabel() const;
     QString commonDownloading(const QString &title) const;
     QString commonFree() const;
@@ -171,6 +174,7 @@ public:
     QString downloadsScreenAppBarTitle() const;
     QString downloadsScreenNoDownloadsYetInstruction() const;
     QString downloadsScreenNoDownloadsYetTitle() const;
+    QString errorsAnswerTooLarge() const;
     QString errorsCancelled() const;
     QString errorsConnectTimeout() const;
     QString errorsNoInternetConnection() const;

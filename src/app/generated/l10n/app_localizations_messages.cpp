@@ -185,6 +185,18 @@ QString AppLocalizations::commonDismiss() const {
     return text("commonDismiss", QStringLiteral(u"Dismiss"));
 }
 
+QString AppLocalizations::commonDownloadConnectionLost() const {
+    return text("commonDownloadConnectionLost", QStringLiteral(u"The download stopped: the connection dropped"));
+}
+
+QString AppLocalizations::commonDownloadRefused() const {
+    return text("commonDownloadRefused", QStringLiteral(u"The download stopped: the server refused the file"));
+}
+
+QString AppLocalizations::commonDownloadTimedOut() const {
+    return text("commonDownloadTimedOut", QStringLiteral(u"The download stopped: it timed out"));
+}
+
 QString AppLocalizations::commonDownloadedLabel() const {
     return text("commonDownloadedLabel", QStringLiteral(u"Downloaded"));
 }
@@ -527,6 +539,10 @@ QString AppLocalizations::downloadsScreenNoDownloadsYetInstruction() const {
 
 QString AppLocalizations::downloadsScreenNoDownloadsYetTitle() const {
     return text("downloadsScreenNoDownloadsYetTitle", QStringLiteral(u"No downloads yet"));
+}
+
+QString AppLocalizations::errorsAnswerTooLarge() const {
+    return text("errorsAnswerTooLarge", QStringLiteral(u"The server's answer was too large"));
 }
 
 QString AppLocalizations::errorsCancelled() const {

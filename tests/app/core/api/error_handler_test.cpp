@@ -158,6 +158,8 @@ TEST(ErrorHandler, FixedTextsFollowTheInterfaceLanguage)
         {"cancelled", kind(HttpErrorKind::Cancelled), -2, "تم الالغاء", "Cancelled"},
         {"no connection", kind(HttpErrorKind::ConnectionError), -6, "لا يوجد اتصال بالانترنت", "No internet connection"},
         {"unknown", kind(HttpErrorKind::Unknown), -7, "خطأ غير معروف", "Unknown error"},
+        {"answer over the limit", kind(HttpErrorKind::TooLarge), -7, "ردّ الخادم أكبر من الحجم المسموح به",
+         "The server's answer was too large"},
         {"not an HTTP failure", [] { return ErrorHandler::handle(std::make_exception_ptr(JsonReadError("x"))).failure(); },
          -7, "خطأ غير معروف", "Unknown error"},
         {"error answer without a message", noMessage, 500, retry, "Something went wrong, please try again"},

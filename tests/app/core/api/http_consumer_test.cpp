@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorotimer.h>
 
 #include "core/api/end_points.h"
 #include "core/api/error_handler.h"
@@ -486,10 +487,10 @@ private:
     std::vector<int> fillers_;
 };
 
-HttpException failureOf(QCoro::Task<HttpResponse> task)
+HttpException failureOf(QCoro::Task<HttpResponse> task, std::chrono::milliseconds limit = 10s)
 {
     try {
-        runTask(std::move(task), 10s);
+        runTask(std::move(task), limit);
     } catch (const HttpException &e) {
         return e;
     }
@@ -509,18 +510,30 @@ TEST(HttpFailures, StalledAnswerIsAReceiveTimeoutPrintedWithNullStatus)
     AppLocalizations::load(QStringLiteral("ar"));  // the failure texts below are Arabic
     Server server;
     server.reply("GET", "/api/v1/slow", Reply::stalled());
-    api_test::Harness h(server, timeouts(5s, 400ms));
+    auto clock = std::make_shared<state::FakeClock>();
+    HttpClientSettings settings = timeouts(1h, 400ms);
+    settings.requestDeadline = 1h;
+    api_test::Harness h(server, settings, {state::clockProvider.overrideWithValue(clock)});
 
     LogCapture capture;
-    QElapsedTimer clock;
-    clock.start();
-    const HttpException e = failureOf(h.consumer()->get(QStringLiteral("/api/v1/slow")));
+    QCoro::Task<HttpResponse> request = h.consumer()->get(QStringLiteral("/api/v1/slow"));
+    ASSERT_TRUE(runTask(norvelanta::test::untilRequests(server, 1)));
+    // The receive time-out starts once the client has seen its request out,
+    // which the test cannot see: time moves in steps until the request ends.
+    std::chrono::milliseconds moved{0};
+    ASSERT_TRUE(norvelanta::test::waitUntil([&] {
+        clock->advance(100ms);
+        moved += 100ms;
+        return request.isReady();
+    }));
+    EXPECT_GE(moved, 400ms);
+    const HttpException e = failureOf(std::move(request));
     EXPECT_EQ(e.kind(), HttpErrorKind::ReceiveTimeout);
     EXPECT_FALSE(e.response());
-    EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_EQ(capture.count(QtInfoMsg, QStringLiteral("norvelanta.http")), 2);
     EXPECT_EQ(capture.messages().back().text.toStdString(), "ERROR[null] => PATH: /api/v1/slow");
     EXPECT_EQ(ErrorHandler::handle(std::make_exception_ptr(e)).failure(), (Failure{-3, "انتهى وقت الاستلام"}));
+    EXPECT_EQ(clock->activeTimers(), 0);
 }
 
 // The receive time-out bounds the wait for the next piece, not the whole
@@ -554,7 +567,8 @@ TEST(HttpFailures, AnAnswerThatDripsEndsAtTheRequestDeadline)
     server.reply("GET", "/api/v1/drip", drip);
     server.reply("GET", "/api/v1/quick", Reply::json(R"({"ok":true})"));
     auto clock = std::make_shared<state::FakeClock>();
-    HttpClientSettings settings = api_test::Harness::patient();  // the idle time-out is a minute
+    // The idle time-outs, on the same clock, beyond the deadline.
+    HttpClientSettings settings = timeouts(1h, 1h);
     settings.requestDeadline = 3min;
     api_test::Harness h(server, settings, {state::clockProvider.overrideWithValue(clock)});
 
@@ -580,7 +594,7 @@ TEST(HttpFailures, AZeroRequestDeadlineSetsNone)
     Server server;
     server.reply("GET", "/api/v1/stalled", Reply::stalled(R"({"ok":true})"));
     auto clock = std::make_shared<state::FakeClock>();
-    HttpClientSettings settings = api_test::Harness::patient();
+    HttpClientSettings settings = timeouts(0ms, 0ms);  // none either
     settings.requestDeadline = 0ms;
     api_test::Harness h(server, settings, {state::clockProvider.overrideWithValue(clock)});
 
@@ -593,37 +607,51 @@ TEST(HttpFailures, AZeroRequestDeadlineSetsNone)
 }
 
 // A body over the limit fails as soon as it is known to be, whether its
-// length was announced or only its bytes tell; one at the limit is read.
+// length was announced or only its bytes tell, in many pieces or in one
+// burst that ends the answer; one at the limit is read. The server gets to
+// send little of a long one.
 TEST(HttpFailures, AnAnswerOverTheBodyLimitFailsWithoutBeingReadOn)
 {
     Server server;
     constexpr std::size_t limit = 64 * 1024;
     constexpr std::size_t huge = 256u * 1024 * 1024;
-    server.reply("GET", "/api/v1/announced", Reply::generated(huge));
-    server.reply("GET", "/api/v1/streamed", Reply::generated(huge, true));
-    Reply failed = Reply::generated(huge, true);
+    const auto counted = [](Reply reply) {
+        reply.sentBytes = std::make_shared<std::atomic<std::size_t>>(0);
+        return reply;
+    };
+    const Reply announced = counted(Reply::generated(huge));
+    const Reply streamed = counted(Reply::generated(huge, true));
+    Reply failed = counted(Reply::generated(huge, true));
     failed.status = 500;
+    Reply burst = Reply::generated(limit + 1, true);
+    burst.pieceBytes = limit + 1;
+    server.reply("GET", "/api/v1/announced", announced);
+    server.reply("GET", "/api/v1/streamed", streamed);
     server.reply("GET", "/api/v1/error", failed);
+    server.reply("GET", "/api/v1/burst", burst);
     server.reply("GET", "/api/v1/fits", Reply::generated(limit));
     server.reply("GET", "/api/v1/fits-streamed", Reply::generated(limit, true));
     HttpClientSettings settings = api_test::Harness::patient();
     settings.maxBodyBytes = limit;
 
     // Each case on a client of its own, so that none waits on a connection
-    // the last one's abort is still closing.
-    for (const char *path : {"/api/v1/announced", "/api/v1/streamed", "/api/v1/error"}) {
+    // the last one's abort is still closing. The wait is for the failure:
+    // the limit only ends a test that hangs.
+    for (const char *path : {"/api/v1/announced", "/api/v1/streamed", "/api/v1/error", "/api/v1/burst"}) {
         SCOPED_TRACE(path);
         api_test::Harness h(server, settings);
-        const HttpException e = failureOf(h.consumer()->get(QString::fromLatin1(path)));
+        const HttpException e = failureOf(h.consumer()->get(QString::fromLatin1(path)), 120s);
         EXPECT_EQ(e.kind(), HttpErrorKind::TooLarge);
         EXPECT_FALSE(e.response());
         EXPECT_EQ(ErrorHandler::handle(std::make_exception_ptr(e)).failure().code, -7);
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("too large")));
     }
+    for (const Reply *reply : std::initializer_list<const Reply *>{&announced, &streamed, &failed})
+        EXPECT_LT(reply->sentBytes->load(), huge / 8);
     api_test::Harness h(server, settings);
     for (const char *path : {"/api/v1/fits", "/api/v1/fits-streamed"}) {
         SCOPED_TRACE(path);
-        const HttpResponse response = runTask(h.consumer()->get(QString::fromLatin1(path)), 10s);
+        const HttpResponse response = runTask(h.consumer()->get(QString::fromLatin1(path)), 120s);
         EXPECT_EQ(response.data.at("data").get<std::string>().size(), limit - 11);
     }
     // The default is generous: 32 MiB.
@@ -667,16 +695,19 @@ TEST(HttpFailures, ConnectThatNeverCompletesIsAConnectTimeout)
         GTEST_SKIP() << "this kernel completes connects beyond a full accept queue";
 
     Server unused;  // only for the harness; the base URL points at the backlog
-    api_test::Harness h(unused, timeouts(400ms, 5s));
+    auto clock = std::make_shared<state::FakeClock>();
+    api_test::Harness h(unused, timeouts(400ms, 1h));
     auto consumer = std::make_shared<HttpConsumer>(
         std::make_unique<QNetworkAccessManager>(), std::vector<std::shared_ptr<Interceptor>>{h.container.read(interceptorProvider)},
-        QStringLiteral("http://127.0.0.1:%1").arg(backlog.port()), timeouts(400ms, 5s));
+        QStringLiteral("http://127.0.0.1:%1").arg(backlog.port()), timeouts(400ms, 1h), clock);
 
-    QElapsedTimer clock;
-    clock.start();
-    const HttpException e = failureOf(consumer->get(QStringLiteral("/api/v1/site-setting")));
+    QCoro::Task<HttpResponse> request = consumer->get(QStringLiteral("/api/v1/site-setting"));
+    clock->advance(399ms);
+    runTask(QCoro::sleepFor(20ms));  // lets the loop turn
+    EXPECT_FALSE(request.isReady());
+    clock->advance(1ms);
+    const HttpException e = failureOf(std::move(request));
     EXPECT_EQ(e.kind(), HttpErrorKind::ConnectTimeout);
-    EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_EQ(ErrorHandler::handle(std::make_exception_ptr(e)).failure(), (Failure{-1, "انتهى وقت الاتصال"}));
 }
 

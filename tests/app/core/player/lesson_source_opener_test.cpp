@@ -10,6 +10,8 @@
 #include "app/core/services/downloads_test_support.h"
 #include "core/player/lesson_source_opener.h"
 #include "core/player/player_request.h"
+#include "core/providers/storage_providers.h"
+#include "core/services/local_stream_server.h"
 #include "support/run_task.h"
 #include "support/wait_until.h"
 
@@ -143,6 +145,55 @@ TEST_F(LessonSourceOpenerTest, WithoutTheMediaModuleEveryRequestEndsSoAndNothing
     // Asked at each request: a module there opens as usual.
     missing = false;
     EXPECT_EQ(runTask(withoutModule.open(QStringLiteral("https://cdn.example/a.mp4"))), LessonSourceOutcome::opened);
+}
+
+// The stream server loads the key before a stored file can play; a request
+// that a newer one replaced meanwhile must not open its file.
+TEST(LessonSourceOpenerStart, ARequestSupersededWhileTheStreamServerStartsOpensNothing) {
+    downloads_test::OfflineHarness h;
+    const QString older = h.storeFile(QStringLiteral("c/older.mp4"), QByteArray("older video"));
+    for (const bool newerStored : {false, true}) {
+        SCOPED_TRACE(newerStored ? "a stored file follows" : "a web address follows");
+        // A fresh run each time: the key is not loaded yet.
+        auto store = std::make_shared<downloads_test::SuspendingStore>();
+        runTask(store->inner.write(EncryptionService::keyStoreKey,
+                                   h.store->entries().value(EncryptionService::keyStoreKey)));
+        state::Container container(
+            {secureStoreProvider.overrideWithValue(store), downloadsFolderProvider.overrideWithValue(h.downloads)});
+        RecordingPlayer player;
+        LessonSourceOpener opener(container, player.function());
+        auto first = opener.open(older);
+        ASSERT_TRUE(player.opens.empty());  // the server is still loading its key
+        const QString newer = newerStored ? h.storeFile(QStringLiteral("c/newer.mp4"), QByteArray("newer video"))
+                                          : QStringLiteral("https://cdn.example/newer.mp4");
+        auto second = opener.open(newer);
+        EXPECT_EQ(runTask(std::move(first)), LessonSourceOutcome::superseded);
+        EXPECT_EQ(runTask(std::move(second)), LessonSourceOutcome::opened);
+        ASSERT_EQ(player.opens.size(), 1u);
+        const QString path = QString::fromLatin1(QUrl::toPercentEncoding(newerStored ? newer : older));
+        EXPECT_EQ(player.opens[0].playable.contains(path), newerStored) << player.opens[0].playable.toStdString();
+        if (!newerStored) {
+            EXPECT_EQ(player.opens[0].playable, newer);
+        }
+    }
+}
+
+// Whether a stored file is beyond help is told by its header, and only by a
+// key that is loaded: without it a good file is not judged unreadable.
+TEST(StoredFileUnreadable, AGoodFileIsNeverJudgedWithoutItsKey) {
+    downloads_test::OfflineHarness h;
+    const QString good = h.storeFile(QStringLiteral("c/good.mp4"), QByteArray("good video"));
+    const QString clear = h.downloads + QStringLiteral("/c/clear.mp4");
+    downloads_test::writeFile(clear, downloads_test::patternBytes(4096));
+    state::Container fresh({secureStoreProvider.overrideWithValue(h.store),
+                            downloadsFolderProvider.overrideWithValue(h.downloads)});
+    ASSERT_FALSE(fresh.read(encryptionServiceProvider)->isInitialized());
+    EXPECT_FALSE(storedFileUnreadable(fresh, good));
+    EXPECT_FALSE(storedFileUnreadable(fresh, clear));  // nothing to tell it by
+    EXPECT_TRUE(storedFileUnreadable(fresh, h.downloads + QStringLiteral("/c/gone.mp4")));
+    runTask(fresh.read(encryptionServiceProvider)->initialize());
+    EXPECT_FALSE(storedFileUnreadable(fresh, good));
+    EXPECT_TRUE(storedFileUnreadable(fresh, clear));
 }
 
 } // namespace

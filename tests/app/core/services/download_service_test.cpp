@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +10,15 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -321,24 +326,57 @@ TEST(DownloadServiceTest, AFileThatDoesNotFitFailsBeforeAnyByteIsWritten) {
     }
 }
 
+// A small file system of its own on `folder` (a tmpfs of `bytes`), when this
+// process may mount one; gone with this object.
+class SmallDisk {
+public:
+    SmallDisk(const QString &folder, qint64 bytes) : m_path(QFile::encodeName(folder)) {
+        QDir().mkpath(folder);
+        const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted) ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
+
+// A write meets a full disk (ENOSPC on a small file system of its own) or
+// the largest file this process may write (EFBIG).
 TEST(DownloadServiceTest, AWriteMeetingAFullDiskFailsAsNotEnoughSpaceWithNothingLeft) {
-    // The service is let go while its download runs, so the download's end
-    // is the service's end, inside the reply's own calls: that crashed.
-    for (int run = 0; run < 5; ++run) {
-        SCOPED_TRACE(run);
-        OfflineHarness h;
-        fixture::Server server;
-        fixture::Reply reply = binary(downloads_test::patternBytes(2 * 1024 * 1024));
-        reply.pieceBytes = 256 * 1024;
-        server.reply("GET", "/v.mp4", reply);
-        auto download = h.container.read(downloadServiceProvider)->downloadFile(url(server, "/v.mp4"), "v", "course-1", {});
-        h.container.flushDisposals();
-        ASSERT_FALSE(h.container.exists(downloadServiceProvider));
-        {
-            const FileSizeLimit disk(512 * 1024);
-            EXPECT_THROW(runTask(std::move(download)), NotEnoughSpaceError);
+    for (const bool realDisk : {false, true}) {
+        SCOPED_TRACE(realDisk ? "full file system" : "file size limit");
+        // The service is let go while its download runs, so the download's
+        // end is the service's end, inside the reply's own calls: that crashed.
+        for (int run = 0; run < 5; ++run) {
+            SCOPED_TRACE(run);
+            OfflineHarness h;
+            std::optional<SmallDisk> disk;
+            if (realDisk) {
+                disk.emplace(h.downloads, 512 * 1024);
+                if (!disk->mounted())
+                    GTEST_SKIP() << "no small file system can be mounted here (" << strerror(errno)
+                                 << "): ENOSPC is not met";
+            }
+            fixture::Server server;
+            fixture::Reply reply = binary(downloads_test::patternBytes(2 * 1024 * 1024));
+            reply.pieceBytes = 256 * 1024;
+            server.reply("GET", "/v.mp4", reply);
+            auto download =
+                h.container.read(downloadServiceProvider)->downloadFile(url(server, "/v.mp4"), "v", "course-1", {});
+            h.container.flushDisposals();
+            ASSERT_FALSE(h.container.exists(downloadServiceProvider));
+            {
+                std::optional<FileSizeLimit> limit;
+                if (!realDisk) limit.emplace(512 * 1024);
+                EXPECT_THROW(runTask(std::move(download)), NotEnoughSpaceError);
+            }
+            EXPECT_EQ(entriesUnder(h.downloads), QStringList({QStringLiteral("course-1")}));
         }
-        EXPECT_EQ(entriesUnder(h.downloads), QStringList({QStringLiteral("course-1")}));
     }
 }
 
@@ -418,6 +456,8 @@ TEST(DownloadServiceTest, AFailedRenameIsAFailureUnlessACompleteFileIsThere) {
               QStringList({QStringLiteral("course-1"), QStringLiteral("course-1/v"), QStringLiteral("course-1/w")}));
 }
 
+// Part files last written before this run began are an earlier run's;
+// a download of this run keeps its own, and files not named as ours stay.
 TEST(DownloadServiceTest, StalePartFilesGoAndThoseOfRunningDownloadsStay) {
     OfflineHarness h;
     fixture::Server server;
@@ -425,21 +465,24 @@ TEST(DownloadServiceTest, StalePartFilesGoAndThoseOfRunningDownloadsStay) {
     slow.pieceBytes = 64 * 1024;
     slow.pieceInterval = std::chrono::milliseconds(200);
     server.reply("GET", "/v.mp4", slow);
+    // The run began a minute ago; the earlier run's files are older.
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-60);
     const QStringList stale = {"course-1/.3_a.0123456789ab.part", "course-2/.4_b.ba9876543210.part"};
-    for (const QString &part : stale)
-        downloads_test::writeFile(h.downloads + '/' + part, "left by a killed run");
-    downloads_test::writeFile(h.downloads + "/course-1/3_kept", "a stored file");
-    downloads_test::writeFile(h.downloads + "/course-1/notes.part", "not hidden: not ours");
+    const QStringList earlier = stale + QStringList{"course-1/3_kept", "course-1/notes.part"};
+    for (const QString &entry : earlier) {
+        downloads_test::writeFile(h.downloads + '/' + entry, "left by a killed run");
+        QFile file(h.downloads + '/' + entry);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(started.addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    // Written just now, as a download of this run writes.
+    downloads_test::writeFile(h.downloads + "/course-2/.6_d.00aa00aa00aa.part", "this run's");
 
-    // A later instance of the service, as after a sign-in, sees the running
-    // download of an earlier one.
     auto running = h.container.read(downloadServiceProvider);
     std::atomic<int> progressed{0};
     auto download = running->downloadFile(url(server, "/v.mp4"), "5_c", "course-1", [&](double) { ++progressed; });
     ASSERT_TRUE(norvelanta::test::waitUntil([&] { return progressed > 0; }));
-    running.reset();
-    h.container.flushDisposals();
-    h.container.read(downloadServiceProvider)->removeStaleParts();
+    DownloadService::removeStaleParts(h.downloads, started);
 
     QStringList left = entriesUnder(h.downloads);
     const auto ownPart = std::find_if(left.begin(), left.end(), [](const QString &entry) {
@@ -447,9 +490,11 @@ TEST(DownloadServiceTest, StalePartFilesGoAndThoseOfRunningDownloadsStay) {
     });
     ASSERT_NE(ownPart, left.end()) << left.join(", ").toStdString();
     left.erase(ownPart);
-    EXPECT_EQ(left, QStringList({"course-1", "course-2", "course-1/3_kept", "course-1/notes.part"}));
+    EXPECT_EQ(left, QStringList({"course-1", "course-2", "course-1/3_kept", "course-1/notes.part",
+                                 "course-2/.6_d.00aa00aa00aa.part"}));
     EXPECT_NO_THROW(runTask(std::move(download)));
     EXPECT_TRUE(QFileInfo::exists(h.downloads + "/course-1/5_c"));
+    DownloadService::removeStaleParts(h.downloads + "/missing", started);  // no folder: nothing to do
 }
 
 TEST(DownloadServiceTest, ArgumentsNamingAnythingButOneEntryAreRefusedBeforeAnyIO) {

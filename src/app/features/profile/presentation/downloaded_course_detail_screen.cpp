@@ -91,7 +91,7 @@ DownloadedLessonRow *DownloadedCourseDetailScreen::buildRow(const DownloadedLess
     const QString slug = m_slug;
     const qint64 lectureId = lesson.lectureId;
     const QString title = lesson.title;
-    row->onClick = [container, lesson] { (void)openDownloadedLesson(*container, lesson); };
+    row->onClick = [container, lesson] { openDownloadedLesson(*container, lesson); };
     const auto askToDelete = [this, container, slug, lectureId, title] {
         ConfirmationDialog::open(this, deleteLessonConfirmationTexts(title), AppTheme::colors().error(),
                                  [container, slug, lectureId] {

@@ -30,16 +30,17 @@ QCoro::Task<> dlaRemoveDetached(state::Container *container, QString courseSlug,
 
 } // namespace
 
-bool openDownloadedLesson(state::Container &container, const DownloadedLesson &lesson) {
-    const QString file = regularFileInside(container.read(downloadsFolderProvider), lesson.localPath);
-    if (file.isEmpty()) return false;
+void openDownloadedLesson(state::Container &container, const DownloadedLesson &lesson) {
+    // A file that cannot be read here still opens its screen, which tells
+    // the learner so (and offers to delete it), as it does a damaged file.
+    if (regularFileInside(container.read(downloadsFolderProvider), lesson.localPath).isEmpty())
+        Logger::i(QStringLiteral("downloads: lecture %1's file cannot be read on this device").arg(lesson.lectureId));
     auto router = container.read(appRouterProvider);
     if (lesson.type == QStringLiteral("video"))
         (void)router->push(QStringLiteral("/course_video_player"), CourseVideoPlayerArgs{lesson.localPath, std::nullopt});
     else
         (void)router->push(QStringLiteral("/course_attachment_preview"),
                            CourseAttachmentPreviewArgs{lesson.localPath, lesson.title});
-    return true;
 }
 
 void startRemovingDownloadedCourse(state::Container &container, const QString &courseSlug) {

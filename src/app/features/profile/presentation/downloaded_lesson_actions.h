@@ -8,9 +8,9 @@ class Container;
 struct DownloadedLesson;
 
 // Opens a downloaded lesson: the player for a video, the PDF preview for
-// anything else. Only a regular file inside the downloads folder opens;
-// for anything else nothing happens and false is returned.
-bool openDownloadedLesson(state::Container &container, const DownloadedLesson &lesson);
+// anything else. Either plays only a regular file inside the downloads
+// folder; for anything else it says that the file cannot be read.
+void openDownloadedLesson(state::Container &container, const DownloadedLesson &lesson);
 
 // Start a removal from the downloads list without waiting for it. A failure
 // is logged only: the list then keeps the entry.

@@ -4,11 +4,18 @@
 #include <functional>
 #include <stdexcept>
 
+#include <QFuture>
+#include <QMap>
+#include <QPromise>
 #include <QSet>
+#include <QThreadPool>
+
+#include <qcoro/qcorofuture.h>
 
 #include "core/api/error_handler.h"
 #include "core/providers/storage_providers.h"
 #include "core/services/download_service.h"
+#include "core/services/downloads_folder.h"
 #include "core/utils/logger.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "features/courses/data/courses_repository.h"
@@ -20,6 +27,14 @@ namespace {
 using DownloadedCourses = QList<DownloadedCourse>;
 
 const QString kDownloadsKeyPrefix = QStringLiteral("downloaded_courses_");
+
+// The lessons a check against the disk drops and moves, by course slug and
+// lecture id.
+using DiskCheckKey = std::pair<QString, qint64>;
+struct DiskCheckFound {
+    QSet<DiskCheckKey> gone;
+    QMap<DiskCheckKey, QString> moved;
+};
 
 class DownloadsNotStoredError : public std::runtime_error {
 public:
@@ -144,14 +159,64 @@ QList<DownloadedCourse> DownloadsNotifier::build()
 
 void DownloadsNotifier::didBuild()
 {
-    // Temporary files of downloads a closed or killed run left behind.
-    try {
-        ref().read(downloadServiceProvider)->removeStaleParts();
-    } catch (const std::exception &) {
-        Logger::i(QStringLiteral("downloads: stale temporary files were not removed"));
-    }
-    if (m_userId)
+    if (m_userId) {
+        (void)checkAgainstDisk();
         (void)syncWithMyCourses();
+    }
+}
+
+QCoro::Task<> DownloadsNotifier::checkAgainstDisk()
+{
+    const state::Lifetime alive = lifetime();
+    const std::shared_ptr<PreferencesStore> prefs = m_prefs;
+    const std::optional<qint64> userId = m_userId;
+    const QString folder = ref().read(downloadsFolderProvider);
+    auto promise = std::make_shared<QPromise<DiskCheckFound>>();
+    QFuture<DiskCheckFound> looking = promise->future();
+    // A stat per lesson: off the UI thread, as the disk may be slow.
+    QThreadPool::globalInstance()->start([promise, listed = state(), folder] {
+        promise->start();
+        DiskCheckFound found;
+        for (const DownloadedCourse &course : listed) {
+            for (const DownloadedLesson &lesson : course.lessons) {
+                const DiskCheckKey key{course.courseSlug, lesson.lectureId};
+                const StoredFileLookup lookup = lookUpStoredFile(folder, course.courseSlug, lesson.localPath);
+                if (lookup.found == StoredFileLookup::Found::gone)
+                    found.gone.insert(key);
+                else if (lookup.found == StoredFileLookup::Found::here && lookup.path != lesson.localPath)
+                    found.moved.insert(key, lookup.path);
+            }
+        }
+        promise->addResult(found);
+        promise->finish();
+    });
+    const DiskCheckFound found = co_await looking;
+    if (found.gone.isEmpty() && found.moved.isEmpty())
+        co_return;
+    Logger::i(QStringLiteral("downloads: %1 listed lessons whose file is gone are dropped, %2 found in this "
+                             "device's downloads folder")
+                  .arg(found.gone.size())
+                  .arg(found.moved.size()));
+    auto edit = [found](DownloadedCourses courses) {
+        for (DownloadedCourse &course : courses) {
+            course.lessons.removeIf([&](const DownloadedLesson &lesson) {
+                return found.gone.contains(DiskCheckKey{course.courseSlug, lesson.lectureId});
+            });
+            for (DownloadedLesson &lesson : course.lessons) {
+                const auto moved = found.moved.constFind(DiskCheckKey{course.courseSlug, lesson.lectureId});
+                if (moved != found.moved.constEnd())
+                    lesson.localPath = *moved;
+            }
+        }
+        courses.removeIf([](const DownloadedCourse &course) { return course.lessons.isEmpty(); });
+        return courses;
+    };
+    try {
+        QCoro::Task<> step = commitEdit(this, alive, prefs, userId, edit);
+        co_await std::move(step);
+    } catch (...) {
+        Logger::i(QStringLiteral("downloads: the list checked against the disk was not stored"));
+    }
 }
 
 bool DownloadsNotifier::isLectureDownloaded(qint64 lectureId) const

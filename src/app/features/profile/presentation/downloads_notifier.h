@@ -16,8 +16,10 @@ class PreferencesStore;
 // The downloads list of the signed-in user, stored as JSON under
 // "downloaded_courses_" + the user id; empty while nobody is signed in. It is
 // built again whenever the session's user record changes, and after each
-// build with a user it drops, in the background, the courses the user is no
-// longer enrolled in.
+// build with a user it is checked in the background against the disk (an
+// entry whose file is gone is dropped; one listed outside the downloads
+// folder, found by its name in its course's folder, points there) and
+// against the courses the user is still enrolled in.
 //
 // Course folders are shared by every account on the machine: a removal
 // deletes only files that no other account's stored list names, and a
@@ -55,13 +57,13 @@ public:
     QCoro::Task<> removeDownloadedCourse(QString courseSlug);
 
 protected:
-    // Removes stale temporary files of downloads, then walks the list
-    // against the enrolled courses.
+    // Checks the list against the disk, then against the enrolled courses.
     void didBuild() override;
 
 private:
     using Courses = QList<DownloadedCourse>;
 
+    QCoro::Task<> checkAgainstDisk();
     QCoro::Task<> syncWithMyCourses();
     // Ends a removal: on the list in memory while `alive`, else on the
     // stored list of `userId`.

@@ -95,7 +95,8 @@ TEST(DownloadsNotifierTest, RemovingLessonsAndCourses)
     const QString first = t.fileIn(QStringLiteral("calc"), QStringLiteral("1_a"));
     const QString second = t.fileIn(QStringLiteral("calc"), QStringLiteral("2_b"));
     t.storeFor(1, {t.course(QStringLiteral("calc"), {lesson(1, first), lesson(2, second)}),
-                   t.course(QStringLiteral("gone"), {lesson(3, t.downloads + QStringLiteral("/gone/3_c"))})});
+                   // Listed under another home: it stays listed, found nowhere.
+                   t.course(QStringLiteral("gone"), {lesson(3, QStringLiteral("/home/earlier/downloads/gone/3_c"))})});
     t.enrolledPages({{"calc", "gone"}});
     t.session().signInAs(1);
     t.follow();
@@ -195,11 +196,10 @@ TEST(DownloadsNotifierTest, DropsOnlyCoursesEveryCountedPageLacks)
     }
 }
 
-TEST(DownloadsNotifierTest, TheWalkGoesOnPastACourseItCannotDeleteAndClearsStaleTemporaryFiles)
+TEST(DownloadsNotifierTest, TheWalkGoesOnPastACourseItCannotDelete)
 {
     DownloadsHarness t;
     const QString left = t.fileIn(QStringLiteral("left"), QStringLiteral("6_l"));
-    const QString stale = t.fileIn(QStringLiteral("kept"), QStringLiteral(".5_k.00112233aabb.part"));
     const QString kept = t.fileIn(QStringLiteral("kept"), QStringLiteral("5_k"));
     t.storeFor(1, {t.course(QStringLiteral(".."), {lesson(4, QStringLiteral("/p/4"))}),
                    t.course(QStringLiteral("left"), {lesson(6, left)}),
@@ -207,12 +207,43 @@ TEST(DownloadsNotifierTest, TheWalkGoesOnPastACourseItCannotDeleteAndClearsStale
     t.enrolledPages({{"kept"}});
     t.session().signInAs(1);
     t.follow();
-    EXPECT_FALSE(QFileInfo::exists(stale));
     ASSERT_TRUE(waitUntil([&] { return t.list().size() == 1; }));
     EXPECT_EQ(t.list()[0].courseSlug, QStringLiteral("kept"));
     EXPECT_FALSE(QFileInfo::exists(t.downloads + QStringLiteral("/left")));
     EXPECT_TRUE(QFileInfo::exists(kept));
     EXPECT_TRUE(QFileInfo::exists(t.folder.path()));
+}
+
+// The list as the disk has it: a lesson whose file is gone is dropped (its
+// course with its last lesson); one listed under another home is found again
+// by its name in its course's folder here; one found nowhere stays, for its
+// screen to tell the learner that it cannot be read.
+TEST(DownloadsNotifierTest, TheListIsCheckedAgainstTheDisk)
+{
+    DownloadsHarness t;
+    const QString here = t.fileIn(QStringLiteral("calc"), QStringLiteral("1_v"));
+    const QString moved = t.fileIn(QStringLiteral("calc"), QStringLiteral("2_v"));
+    const QString elsewhere = QStringLiteral("/home/earlier/.local/share/norvelanta/downloads");
+    const QList<DownloadedCourse> listed = {
+        t.course(QStringLiteral("calc"),
+                 {lesson(1, here), lesson(2, elsewhere + QStringLiteral("/calc/2_v")),
+                  lesson(3, t.downloads + QStringLiteral("/calc/3_gone")),
+                  lesson(4, elsewhere + QStringLiteral("/calc/4_nowhere"))}),
+        t.course(QStringLiteral("phys"), {lesson(6, t.downloads + QStringLiteral("/phys/6_gone"))}),
+    };
+    t.storeFor(1, listed);
+    t.enrolledPages({{"calc", "phys"}});
+    t.session().signInAs(1);
+    t.follow();
+    ASSERT_TRUE(waitUntil([&] { return t.list().size() == 1; }));
+
+    QList<DownloadedCourse> expected = {listed[0]};
+    expected[0].lessons.removeAt(2);
+    expected[0].lessons[1].localPath = moved;
+    EXPECT_EQ(t.list(), expected);
+    EXPECT_EQ(t.storedFor(1), expected);
+    EXPECT_FALSE(t.notifier().isLectureDownloaded(3));
+    EXPECT_TRUE(t.notifier().isLectureDownloaded(4));
 }
 
 TEST(DownloadsNotifierTest, AWalkCutShortRemovesNothing)

@@ -360,7 +360,11 @@ TEST_F(DownloadsScreensTest, ACoverThatCannotLoadLeavesThePlaceholder) {
     }
 }
 
-TEST_F(DownloadsScreensTest, AClickOpensOnlyARegularFileInsideTheDownloadsFolder) {
+// A click opens the lesson's screen, which plays only a regular file inside
+// the downloads folder and tells the learner when a file cannot be read (a
+// folder, a file outside, directly or through a link); a lesson whose file is
+// gone leaves the list.
+TEST_F(DownloadsScreensTest, AClickOpensTheLessonsScreenAndAGoneFileLeavesTheList) {
     QTemporaryDir outside;
     ASSERT_TRUE(outside.isValid());
     const QString outsideFile = outside.filePath(QStringLiteral("x.enc"));
@@ -380,36 +384,43 @@ TEST_F(DownloadsScreensTest, AClickOpensOnlyARegularFileInsideTheDownloadsFolder
                     {dstLesson(1, video, "A"), dstLesson(2, pdf, "A", "attachment"),
                      dstLesson(3, t->downloads + QStringLiteral("/calc/missing"), "A"), dstLesson(4, folder, "A"),
                      dstLesson(5, outsideFile, "A"), dstLesson(6, link, "A", "attachment")})});
+    ASSERT_TRUE(waitUntil([&] { return t->notifier().isLectureDownloaded(1) && !t->notifier().isLectureDownloaded(3); }));
     DownloadedCourseDetailScreen *screen = openDetail(QStringLiteral("calc"));
     ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->findChild<QWidget *>(QStringLiteral("lesson_3")), nullptr);
     const auto click = [&](const char *key) {
         auto *row = screen->findChild<QWidget *>(QString::fromLatin1(key));
         ASSERT_NE(row, nullptr) << key;
         QTest::mouseClick(row, Qt::LeftButton);
     };
 
-    // Nothing happens for a missing file, a folder, or a file outside the
-    // folder, directly or through a link.
-    for (const char *key : {"lesson_3", "lesson_4", "lesson_5", "lesson_6"}) {
-        click(key);
-        EXPECT_TRUE(router->pushes().empty()) << key;
-    }
-    EXPECT_EQ(dialog(), nullptr);
-
-    click("lesson_1");
-    click("lesson_2");
+    const struct {
+        const char *row;
+        QString path;
+        bool video;
+    } rows[] = {{"lesson_1", video, true}, {"lesson_2", pdf, false}, {"lesson_4", folder, true},
+                {"lesson_5", outsideFile, true}, {"lesson_6", link, false}};
+    for (const auto &row : rows)
+        click(row.row);
     const auto pushes = router->pushes();
-    ASSERT_EQ(pushes.size(), 2u);
-    EXPECT_EQ(pushes[0].target, QStringLiteral("/course_video_player"));
-    const auto *player = pushes[0].valueAs<CourseVideoPlayerArgs>();
-    ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->url, video);
-    EXPECT_FALSE(player->qualities.has_value());
-    EXPECT_EQ(pushes[1].target, QStringLiteral("/course_attachment_preview"));
-    const auto *preview = pushes[1].valueAs<CourseAttachmentPreviewArgs>();
-    ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->url, pdf);
-    EXPECT_EQ(preview->title, QStringLiteral("2. Lesson"));
+    ASSERT_EQ(pushes.size(), std::size(rows));
+    for (std::size_t i = 0; i < pushes.size(); ++i) {
+        SCOPED_TRACE(rows[i].row);
+        if (rows[i].video) {
+            EXPECT_EQ(pushes[i].target, QStringLiteral("/course_video_player"));
+            const auto *player = pushes[i].valueAs<CourseVideoPlayerArgs>();
+            ASSERT_NE(player, nullptr);
+            EXPECT_EQ(player->url, rows[i].path);
+            EXPECT_FALSE(player->qualities.has_value());
+        } else {
+            EXPECT_EQ(pushes[i].target, QStringLiteral("/course_attachment_preview"));
+            const auto *preview = pushes[i].valueAs<CourseAttachmentPreviewArgs>();
+            ASSERT_NE(preview, nullptr);
+            EXPECT_EQ(preview->url, rows[i].path);
+        }
+    }
+    EXPECT_EQ(pushes[1].valueAs<CourseAttachmentPreviewArgs>()->title, QStringLiteral("2. Lesson"));
+    EXPECT_EQ(dialog(), nullptr);
 }
 
 // Each gesture opens the delete-lesson dialog and leaves the row in place.

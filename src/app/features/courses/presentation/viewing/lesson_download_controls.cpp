@@ -17,6 +17,18 @@ namespace {
 // Fixed English in both languages.
 const QString kLessonAlreadyDownloaded = QStringLiteral("Already downloaded");
 
+// Why a download ended, in the interface's language.
+QString downloadFailureText(const AppLocalizations &texts, LessonDownloadOutcome outcome)
+{
+    switch (outcome) {
+    case LessonDownloadOutcome::notEnoughSpace: return texts.commonNotEnoughSpaceToDownload();
+    case LessonDownloadOutcome::timedOut: return texts.commonDownloadTimedOut();
+    case LessonDownloadOutcome::connectionLost: return texts.commonDownloadConnectionLost();
+    case LessonDownloadOutcome::refused: return texts.commonDownloadRefused();
+    default: return kLessonDownloadFailed;
+    }
+}
+
 } // namespace
 
 LessonDownloadControls::LessonDownloadControls(state::Container &container, QString courseSlug, QWidget *screen)
@@ -24,10 +36,27 @@ LessonDownloadControls::LessonDownloadControls(state::Container &container, QStr
 {
     if (screen != nullptr)
         screen->installEventFilter(this);
+    m_courseWatch = m_container.listen(
+        courseDetailsNotifierProvider(m_courseSlug).select([](const CourseDetailsState &state) {
+            return state.course.hasValue() && state.course.value() != nullptr;
+        }),
+        [this](const bool *, const bool &loaded) {
+            m_courseLoaded = loaded;
+            enableButtons();
+        },
+        true);
+}
+
+void LessonDownloadControls::enableButtons()
+{
+    std::erase_if(m_buttons, [](const auto &made) { return made.first.isNull(); });
+    for (const auto &[button, hasFile] : m_buttons)
+        button->setEnabled(hasFile && m_courseLoaded);
 }
 
 LessonDownloadControls::~LessonDownloadControls()
 {
+    m_courseWatch.reset();
     delete m_banner;
 }
 
@@ -58,8 +87,10 @@ LessonDownloadButton *LessonDownloadControls::buildDownloadButton(const CourseLe
     };
     auto *button = new LessonDownloadButton(m_container, lectureId, onClicked, parent);
     button->setObjectName(QStringLiteral("download_%1").arg(lectureId));
-    // Without a file there is nothing to download: shown as unavailable.
-    button->setEnabled(url && !url->isEmpty());
+    // Without a file there is nothing to download, and without the course's
+    // details nothing to list it under: shown as unavailable.
+    m_buttons.emplace_back(button, url && !url->isEmpty());
+    button->setEnabled(m_buttons.back().second && m_courseLoaded);
     return button;
 }
 
@@ -128,10 +159,13 @@ QCoro::Task<> LessonDownloadControls::run(QPointer<LessonDownloadControls> self,
         SnackBars::showErrorSnackBar(
             self->m_screen, AppLocalizations::of(self->m_screen->locale()).courseViewingScreenDownloadFailedMessage());
         break;
-    case LessonDownloadOutcome::notEnoughSpace: {
+    case LessonDownloadOutcome::notEnoughSpace:
+    case LessonDownloadOutcome::timedOut:
+    case LessonDownloadOutcome::connectionLost:
+    case LessonDownloadOutcome::refused: {
         self->hideDownloadBanner();
         const QLocale locale = self->m_screen ? self->m_screen->locale() : QLocale();
-        SnackBars::showErrorSnackBar(self->m_screen, AppLocalizations::of(locale).commonNotEnoughSpaceToDownload());
+        SnackBars::showErrorSnackBar(self->m_screen, downloadFailureText(AppLocalizations::of(locale), outcome));
         break;
     }
     }

@@ -2,6 +2,8 @@
 
 #include <deque>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <QCoroTask>
 #include <QObject>
@@ -9,6 +11,7 @@
 #include <QString>
 
 #include "features/courses/presentation/viewing/lesson_downloader.h"
+#include "state/state.h"
 
 namespace state {
 class Container;
@@ -19,7 +22,9 @@ class LessonDownloadButton;
 class QWidget;
 
 // The download controls of the course viewer's lecture rows, one helper per
-// screen (a child of it). Each row asks for its button; a click downloads the
+// screen (a child of it). Each row asks for its button, which is disabled
+// while the course's details (whose name and cover the downloads list
+// keeps) are not loaded, and for good without a file; a click downloads the
 // lecture's file ("original_url" of a video, "attachment_url" of an
 // attachment) through the run-wide LessonDownloader, shows a banner at the
 // top of the window while it runs and a snack bar when it ends. The download
@@ -33,7 +38,7 @@ public:
     ~LessonDownloadControls() override;
 
     // The button of a video or attachment lecture (nullptr for any other
-    // kind). Without the URL its type needs, a click does nothing.
+    // kind). Without the URL its type needs it stays disabled.
     LessonDownloadButton *buildDownloadButton(const CourseLecture &lecture, const QString &sectionTitle,
                                               const QString &numberedTitle, QWidget *parent = nullptr);
 
@@ -58,10 +63,15 @@ private:
                              LessonDownloadRequest request);
     void showNextBanner();
     void placeBanner();
+    void enableButtons();
 
     state::Container &m_container;
     QString m_courseSlug;
     QPointer<QWidget> m_screen;
     QPointer<DownloadBanner> m_banner;
     std::deque<std::pair<QString, qint64>> m_waiting;
+    // The buttons made, with whether their lecture has a file.
+    std::vector<std::pair<QPointer<LessonDownloadButton>, bool>> m_buttons;
+    bool m_courseLoaded = false;
+    state::Subscription m_courseWatch;
 };

@@ -28,8 +28,7 @@ QCoro::Task<LessonDownloadOutcome> LessonDownloader::download(LessonDownloadRequ
     if (onStarted)
         onStarted();
 
-    bool failed = false;
-    bool noSpace = false;
+    std::optional<LessonDownloadOutcome> failure;
     try {
         std::shared_ptr<DownloadService> service = ref.read(downloadServiceProvider);
         DownloadService::ProgressCallback onProgress = [ref, lectureId](double share) {
@@ -56,17 +55,24 @@ QCoro::Task<LessonDownloadOutcome> LessonDownloader::download(LessonDownloadRequ
         co_await std::move(listing);
     } catch (const NotEnoughSpaceError &) {
         Logger::e(QStringLiteral("Download of lecture %1 failed: not enough space").arg(lectureId));
-        noSpace = true;
+        failure = LessonDownloadOutcome::notEnoughSpace;
+    } catch (const DownloadTimedOutError &) {
+        Logger::e(QStringLiteral("Download of lecture %1 failed: timed out").arg(lectureId));
+        failure = LessonDownloadOutcome::timedOut;
+    } catch (const DownloadConnectionError &error) {
+        Logger::e(QStringLiteral("Download of lecture %1 failed: %2").arg(lectureId).arg(QString::fromUtf8(error.what())));
+        failure = LessonDownloadOutcome::connectionLost;
+    } catch (const DownloadRefusedError &error) {
+        Logger::e(QStringLiteral("Download of lecture %1 failed: %2").arg(lectureId).arg(QString::fromUtf8(error.what())));
+        failure = LessonDownloadOutcome::refused;
     } catch (...) {
         Logger::e(QStringLiteral("Download of lecture %1 failed: %2")
                       .arg(lectureId)
                       .arg(errorMessage(std::current_exception())));
-        failed = true;
+        failure = LessonDownloadOutcome::failed;
     }
     if (!ref.mounted())
         co_return LessonDownloadOutcome::failed;
     ref.notifier(downloadProgressNotifierProvider).removeProgress(lectureId);
-    if (noSpace)
-        co_return LessonDownloadOutcome::notEnoughSpace;
-    co_return failed ? LessonDownloadOutcome::failed : LessonDownloadOutcome::downloaded;
+    co_return failure.value_or(LessonDownloadOutcome::downloaded);
 }

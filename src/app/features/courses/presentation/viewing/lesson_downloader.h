@@ -26,8 +26,11 @@ enum class LessonDownloadOutcome {
     alreadyDownloaded,  // listed already: nothing started
     alreadyRunning,     // its download is running: nothing started
     downloaded,
-    failed,
+    failed,          // for a reason none below names
     notEnoughSpace,  // failed: the disk cannot take the file
+    timedOut,        // failed: the transfer fell behind its pace
+    connectionLost,  // failed: the connection failed or dropped
+    refused,         // failed: the server answered with an error
 };
 
 // Runs lesson downloads for the whole run, not for a screen: a download

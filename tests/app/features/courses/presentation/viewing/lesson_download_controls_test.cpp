@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "core/routes/snack_bar_host.h"
+#include "core/services/download_service.h"
 #include "core/services/free_space.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/snack_bar_content.h"
@@ -175,17 +176,75 @@ TEST(LessonDownloadControlsTest, ADownloadIsListedWithTheRowsTitlesAndClearsItsP
     EXPECT_EQ(h.fileRequests("/files/7.mp4"), 1u);
 }
 
-TEST(LessonDownloadControlsTest, ADroppedBodyListsNothing)
+// Why a download ended, in the interface's language; nothing is listed.
+TEST(LessonDownloadControlsTest, AnEndedDownloadSaysWhyInTheInterfacesLanguage)
+{
+    struct Row {
+        const char *name;
+        Reply reply;
+        bool stallsPastItsPace;
+        QString (AppLocalizations::*text)() const;
+        const char *english;
+    };
+    Reply refused = Reply::message("gone", 404);
+    const Row rows[] = {
+        {"dropped", Reply::dropped(), false, &AppLocalizations::commonDownloadConnectionLost,
+         "The download stopped: the connection dropped"},
+        {"refused", refused, false, &AppLocalizations::commonDownloadRefused,
+         "The download stopped: the server refused the file"},
+        {"timed out", Reply::stalled("late bytes"), true, &AppLocalizations::commonDownloadTimedOut,
+         "The download stopped: it timed out"},
+    };
+    for (const Row &row : rows) {
+        for (const char *language : {"en", "ar"}) {
+            SCOPED_TRACE(std::string(row.name) + " " + language);
+            ControlsHarness h;
+            h.screen->setLocale(QLocale(QString::fromUtf8(language)));
+            h.t.server.reply("GET", "/files/7.mp4", row.reply);
+            LessonDownloadButton *button = h.button(*h.lecture(7));
+            h.click(button);
+            if (row.stallsPastItsPace) {
+                ASSERT_TRUE(waitUntil([&] { return h.t.server.stalledCount() == 1; }));
+                h.clock->advance(DownloadService::deadlineGrace + std::chrono::seconds(1));
+            }
+            const QString expected = (AppLocalizations::of(QString::fromUtf8(language)).*row.text)();
+            ASSERT_TRUE(waitUntil([&] { return h.snackBar() == expected; })) << h.snackBar().toStdString();
+            if (std::string(language) == "en")
+                EXPECT_EQ(expected, QString::fromUtf8(row.english));
+            else
+                EXPECT_NE(expected, QString::fromUtf8(row.english));
+            EXPECT_TRUE(h.t.list().isEmpty());
+            EXPECT_TRUE(h.progress().isEmpty());
+            EXPECT_EQ(button->shows(), Shows::notListed);
+            EXPECT_EQ(h.controls->shownBanner(), nullptr);
+            h.t.server.releaseStalled();
+        }
+    }
+}
+
+// Until the course's details are in there is nothing to list a download
+// under: the button shows as unavailable, then takes clicks.
+TEST(LessonDownloadControlsTest, TheButtonIsDisabledUntilTheCoursesDetailsAreIn)
 {
     ControlsHarness h;
-    h.t.server.reply("GET", "/files/7.mp4", Reply::dropped());
-    LessonDownloadButton *button = h.button(*h.lecture(7));
+    h.t.server.reply("GET", "/api/v1/courses/show/algebra",
+                     Reply::stalled(nlohmann::ordered_json{{"data", course_test::courseJson("algebra", "Algebra")}}.dump()));
+    h.t.server.reply("GET", "/files/7.mp4", Reply::text("video bytes"));
+    auto *controls = new LessonDownloadControls(h.t.harness.container, QStringLiteral("algebra"), h.screen);
+    LessonDownloadButton *button = controls->buildDownloadButton(*h.lecture(7), QStringLiteral("Basics"),
+                                                                 QStringLiteral("3. Limits"), h.screen);
+    button->show();
+    EXPECT_FALSE(button->isEnabled());
     h.click(button);
-    ASSERT_TRUE(waitUntil([&] { return h.snackBar() == QStringLiteral("Download failed"); }));
-    EXPECT_TRUE(h.t.list().isEmpty());
     EXPECT_TRUE(h.progress().isEmpty());
-    EXPECT_EQ(button->shows(), Shows::notListed);
-    EXPECT_EQ(h.controls->shownBanner(), nullptr);
+    EXPECT_EQ(h.fileRequests("/files/7.mp4"), 0u);
+
+    ASSERT_TRUE(waitUntil([&] { return h.t.server.stalledCount() == 1; }));
+    h.t.server.releaseStalled();
+    ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }));
+    h.click(button);
+    ASSERT_TRUE(waitUntil([&] { return button->shows() == Shows::listed; }));
+    EXPECT_EQ(h.t.list()[0].courseName, QStringLiteral("Algebra"));
 }
 
 // The disk of the downloads folder has this many bytes free.
