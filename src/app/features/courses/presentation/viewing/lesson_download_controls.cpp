@@ -25,7 +25,7 @@ QString downloadFailureText(const AppLocalizations &texts, LessonDownloadOutcome
     case LessonDownloadOutcome::timedOut: return texts.commonDownloadTimedOut();
     case LessonDownloadOutcome::connectionLost: return texts.commonDownloadConnectionLost();
     case LessonDownloadOutcome::refused: return texts.commonDownloadRefused();
-    default: return kLessonDownloadFailed;
+    default: return texts.courseViewingScreenDownloadFailedMessage();
     }
 }
 
