@@ -52,6 +52,12 @@ CustomVideoControlsOptions withQualities(std::optional<QualityList> qualities, c
 
 class CustomVideoControlsTest : public WidgetsTest {
 protected:
+    // The quality "auto" reads the interface's language, as the app has it.
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        AppLocalizations::load(QStringLiteral("en"));
+    }
+
     // The controls on the first page of a navigator, so that the sheet has
     // somewhere to open.
     void build(CustomVideoControlsOptions options = {}) {
