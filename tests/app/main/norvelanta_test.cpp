@@ -104,6 +104,9 @@ TEST_F(NorvelantaTest, PartFilesOfAnEarlierRunGoAtStart) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("left by a killed run");
+        // Written out first: the buffered bytes would otherwise reach the
+        // disk on close and set the modification time to now.
+        ASSERT_TRUE(file.flush());
         ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     start(downloads);

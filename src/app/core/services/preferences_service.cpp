@@ -44,9 +44,12 @@ bool PreferencesServiceImpl::videoMuted() const {
 
 QCoro::Task<void> PreferencesServiceImpl::setVideoVolume(int level, bool muted) {
     const std::shared_ptr<PreferencesStore> store = m_store;
+    // Both writes are queued before either is awaited, so the file goes from
+    // one whole setting to the next in the order they were made; awaiting in
+    // between let a later setting's level land before an earlier one's mute.
     QCoro::Task<bool> savingLevel = store->setInt(QString::fromLatin1(kVideoVolumeKey), std::clamp(level, 0, 100));
-    const bool levelSaved = co_await std::move(savingLevel);
     QCoro::Task<bool> savingMute = store->setBool(QString::fromLatin1(kVideoMutedKey), muted);
+    const bool levelSaved = co_await std::move(savingLevel);
     const bool muteSaved = co_await std::move(savingMute);
     if (!levelSaved || !muteSaved) throw std::runtime_error("the video volume could not be saved");
 }
