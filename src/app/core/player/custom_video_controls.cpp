@@ -210,9 +210,14 @@ void CustomVideoControls::buildOverlay() {
     column->addStretch(1);
     column->addLayout(bottom);
 
-    // Pointer rests, focus and keys on each control.
+    // Pointer rests, focus and keys on each control. The keyboard reaches
+    // the controls by Tab; a click leaves the focus where it was, so Space
+    // and the other player keys keep their meaning after a click on one.
     for (QWidget *control : m_overlay->findChildren<QWidget *>())
-        if (isOverlayControl(control)) control->installEventFilter(this);
+        if (isOverlayControl(control)) {
+            control->setFocusPolicy(Qt::TabFocus);
+            control->installEventFilter(this);
+        }
     updateTimeWidth(std::chrono::milliseconds(0));
     retranslate();
 }

@@ -392,6 +392,25 @@ TEST_F(CustomVideoControlsTest, FocusOnAControlOfTheHiddenOverlayShowsIt) {
     }
 }
 
+// A click on a control does not take the keyboard focus from the screen,
+// so Space after it still plays or pauses; Tab still reaches the control.
+TEST_F(CustomVideoControlsTest, AClickOnAControlLeavesTheFocusWhereItWas) {
+    build();
+    navigator->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(navigator.get()));
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             controls->fullScreenButton(), controls->playPauseButton(), controls->volumeButton(),
+             controls->seekSlider(), controls->volumeSlider()}) {
+        controls->setFocus();
+        ASSERT_TRUE(controls->hasFocus());
+        controls->reveal();
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(2, control->height() / 2));
+        EXPECT_TRUE(controls->hasFocus()) << control->metaObject()->className();
+        control->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(control->hasFocus()) << control->metaObject()->className();
+    }
+}
+
 TEST_F(CustomVideoControlsTest, ADoubleClickTogglesFullScreenAndNeverSeeksOrToggles) {
     player.setLength(60s);
     player.setPosition(30s);
