@@ -251,6 +251,8 @@ QList<ViewingLessonRow *> CourseViewingScreen::rows() const {
 // 2. it becomes the current source, with its qualities;
 // 3. the chip keeps its label when the new qualities have it, else takes
 //    the first one, or "Auto" (in the interface's language) without any;
+//    a kept label plays under its own address, and a new one names the
+//    address asked for where the map has it;
 // 4. a lecture id makes its row the current one;
 // 5. the cover and spinner show while it is prepared;
 // 6. it opens (at seekTo) through the LessonSourceOpener, a stored file
@@ -261,17 +263,30 @@ QList<ViewingLessonRow *> CourseViewingScreen::rows() const {
 QCoro::Task<void> CourseViewingScreen::playVideo(QString url, std::optional<qint64> lectureId,
                                                  std::optional<QualityList> qualityUrls,
                                                  std::optional<std::chrono::milliseconds> seekTo) {
-    if (m_currentUrl == url && !seekTo) co_return;
-    m_currentUrl = url;
-    m_qualities = std::move(qualityUrls);
-    if (!m_qualities || m_qualities->isEmpty()) {
-        m_quality.reset();
+    std::optional<QString> quality = m_quality;
+    QString source = url;
+    if (!qualityUrls || qualityUrls->isEmpty()) {
+        quality.reset();
     } else {
-        bool known = false;
-        for (const auto &[label, address] : *m_qualities)
-            known = known || label == m_quality;
-        if (!known) m_quality = m_qualities->constFirst().first;
+        // The chip names what plays. A label kept from the last source
+        // plays under its own address (the learner's choice carries over);
+        // a new one is the label of the address asked for, where the map
+        // has it, else the map's first.
+        std::optional<QString> kept;
+        std::optional<QString> asked;
+        for (const auto &[label, address] : *qualityUrls) {
+            if (label == quality && !kept) {
+                kept = label;
+                source = address;
+            }
+            if (address == url && !asked) asked = label;
+        }
+        quality = kept ? kept : asked ? asked : qualityUrls->constFirst().first;
     }
+    if (m_currentUrl == source && !seekTo) co_return;
+    m_currentUrl = source;
+    m_qualities = std::move(qualityUrls);
+    m_quality = std::move(quality);
     if (lectureId) {
         m_currentLecture = lectureId;
         updateCurrentRow();

@@ -442,7 +442,7 @@ TEST_F(CourseViewingScreenTest, EachRowKindDoesWhatItsLectureAllows) {
         {"6. No video", "", ""},
         {"7. No file", "", ""},
         {"8. No link", "", ""},
-        {"1. Limits", "", "https://cdn.example/lectures/11.mp4"},
+        {"1. Limits", "", "https://cdn.example/11-720.mp4"}, // the 720p of the course video carries over
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
@@ -587,6 +587,8 @@ TEST_F(CourseViewingScreenTest, ASwitchKeepsOrResetsTheLabelAndAQualityChangeReo
     settleAll();
     EXPECT_EQ(screen->qualityLabel(), QStringLiteral("720p"));
     EXPECT_EQ(labels(screen->qualities()), (QStringList{"1080p", "720p"}));
+    // The kept label plays under its own address, not the plain one.
+    EXPECT_EQ(lastOpen().source, QStringLiteral("https://cdn.example/15-720.mp4"));
     click(row(QStringLiteral("9. Plain")));
     settleAll();
     EXPECT_EQ(screen->qualityLabel(), QStringLiteral("Auto"));
@@ -594,6 +596,16 @@ TEST_F(CourseViewingScreenTest, ASwitchKeepsOrResetsTheLabelAndAQualityChangeReo
     click(row(QStringLiteral("5. Series")));
     settleAll();
     EXPECT_EQ(screen->qualityLabel(), QStringLiteral("1080p"));
+    EXPECT_EQ(lastOpen().source, QStringLiteral("https://cdn.example/lectures/15.mp4"));
+    // A new label names the address asked for where the map holds it.
+    const QualityList autoLast{{QStringLiteral("720p"), QStringLiteral("https://cdn.example/20-720.mp4")},
+                               {QStringLiteral("auto"), QStringLiteral("https://cdn.example/20.mp4")}};
+    (void)screen->playVideo(QStringLiteral("https://cdn.example/20.mp4"), std::nullopt, autoLast);
+    settleAll();
+    EXPECT_EQ(screen->qualityLabel(), QStringLiteral("auto"));
+    EXPECT_EQ(lastOpen().source, QStringLiteral("https://cdn.example/20.mp4"));
+    click(row(QStringLiteral("5. Series")));
+    settleAll();
     ASSERT_TRUE(screen->ready());
 
     // A change reopens the chosen URL where the video was, for the same
@@ -631,7 +643,7 @@ TEST_F(CourseViewingScreenTest, ASwitchKeepsOrResetsTheLabelAndAQualityChangeReo
     const std::size_t before = player->opens.size();
     click(error->retryButton());
     ASSERT_EQ(player->opens.size(), before + 1);
-    EXPECT_EQ(lastOpen().source, QStringLiteral("https://cdn.example/lectures/11.mp4"));
+    EXPECT_EQ(lastOpen().source, QStringLiteral("https://cdn.example/11-720.mp4"));
     EXPECT_FALSE(error->isVisible());
     EXPECT_TRUE(screen->videoArea()->spinner()->isVisible());
     settleAll();
@@ -918,7 +930,7 @@ TEST_F(CourseViewingScreenTest, SpaceOnAFocusedRowButtonOrCheckBoxPressesItAndOn
 
     // The row opens its lesson, and the video keeps playing meanwhile.
     press(row(QStringLiteral("1. Limits")));
-    EXPECT_EQ(lastOpen().source, QStringLiteral("https://cdn.example/lectures/11.mp4"));
+    EXPECT_EQ(lastOpen().source, QStringLiteral("https://cdn.example/11-720.mp4"));
     ASSERT_TRUE(waitUntil([&] { return screen->ready() && player->playing(); }));
     // The check box ticks.
     press(checkbox(QStringLiteral("3. Notes")));
