@@ -59,7 +59,12 @@ QCoro::Task<> run(QKeychain::Job *job, const char *operation, QString key, std::
                             .arg(QLatin1String(operation), key)
                             .arg(int(job.error()))
                             .arg(job.errorString());
-    if (job.error() == QKeychain::NoBackendAvailable) {
+    // No Secret Service on the bus, or one that cannot keep anything (no
+    // collection to write to, a prompt that cannot show): the keyring is as
+    // good as absent, and the learner is told so. A refusal by the learner
+    // is not that.
+    if (job.error() == QKeychain::NoBackendAvailable || job.error() == QKeychain::OtherError ||
+        job.error() == QKeychain::AccessDenied) {
         Logger::e(why);
         throw SecureStoreUnavailableError(why);
     }

@@ -163,6 +163,19 @@ TEST_F(SilentKeyring, EveryOperationEndsAtTheTimeLimit)
     }
 }
 
+// A keyring that refuses every call at once (no collection to keep the
+// token in, a prompt that cannot show) is as good as none: the learner is
+// told what would help, not "Unknown error".
+TEST_F(SilentKeyring, AKeyringThatRefusesEveryCallCountsAsNoKeyring)
+{
+    KeychainSecureStore store(QStringLiteral("Norvelanta"), clock);
+    service.refusing = true;
+    auto outcome = std::make_shared<Outcome>();
+    (void)record([&] { return store.write(QStringLiteral("session_token"), QStringLiteral("tok-1")); }, outcome);
+    ASSERT_TRUE(waitUntil([&] { return outcome->done; }));
+    EXPECT_TRUE(outcome->unavailable);
+}
+
 // A sign-in whose token no keyring keeps: after the limit the learner reads
 // why and what would help, in the interface's language, on the form as it
 // was; the session the server opened is ended with its token.
