@@ -44,6 +44,7 @@ list(JOIN NORVELANTA_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # What scripts/package-check finds the owners of.
 list(JOIN NORVELANTA_RUNTIME_FILES "\n" norvelanta_runtime_lines)
 file(WRITE ${CMAKE_BINARY_DIR}/package-runtime-files.txt "${norvelanta_runtime_lines}\n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS gnome-keyring)
+# Qt's own texts (the file dialog's) in Arabic, read where installed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring, qt6-translations-l10n")
 
 include(CPack)

@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -112,6 +114,24 @@ void Norvelanta::apply(const QString &languageCode) {
     QLocale::setDefault(locale);
     setLocale(locale);
     setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    applyQtTexts(locale);
+}
+
+void Norvelanta::applyQtTexts(const QLocale &locale) {
+    if (m_qtTexts) {
+        QCoreApplication::removeTranslator(m_qtTexts.get());
+        m_qtTexts.reset();
+    }
+    if (locale.language() == QLocale::English) return;
+    auto texts = std::make_unique<QTranslator>();
+    // Where Qt's translations are not installed its texts stay English.
+    if (!texts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        Logger::e(QStringLiteral("Qt's own texts are not installed for %1").arg(locale.name()));
+        return;
+    }
+    QCoreApplication::installTranslator(texts.get());
+    m_qtTexts = std::move(texts);
 }
 
 void Norvelanta::showFailure(const QString &error) {

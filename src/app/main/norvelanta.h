@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QCoroTask>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 class Navigator;
 class SnackBarHost;
 class QLabel;
+class QTranslator;
 
 // The application's root widget, made once per run and embedded by the host.
 // It owns the run's state container (destroyed with it). start() runs the
@@ -51,6 +53,7 @@ private:
     void run(std::unique_ptr<state::Container> container);
     void showFailure(const QString &error);
     void apply(const QString &languageCode);
+    void applyQtTexts(const QLocale &locale);
     void feedApplicationState(state::Container &container);
 
     bool m_starting = false;
@@ -60,4 +63,6 @@ private:
     Navigator *m_navigator = nullptr;
     SnackBarHost *m_snackBars = nullptr;
     QLabel *m_failure = nullptr;
+    // Qt's own texts (the file dialog's) in the interface's language.
+    std::unique_ptr<QTranslator> m_qtTexts;
 };

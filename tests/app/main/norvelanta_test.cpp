@@ -4,6 +4,7 @@
 
 #include <QFuture>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPromise>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -198,6 +199,10 @@ TEST_F(NorvelantaTest, TheLanguageSetsLocaleAndDirectionAndKeepsThePages) {
     EXPECT_EQ(QWidget().locale().language(), QLocale::Arabic);
     EXPECT_EQ(navigator->pageCount(), 2);
     EXPECT_EQ(navigator->currentPage(), page);
+    // Qt's own texts (the file dialog's) follow where Qt's translations are installed.
+    const QString lookIn = QStringLiteral("Look in:");
+    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ar.qm")))
+        EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
     // The window names the page shown, in the language now shown.
     QCoreApplication::processEvents();
     EXPECT_EQ(root.windowTitle(),
@@ -206,6 +211,7 @@ TEST_F(NorvelantaTest, TheLanguageSetsLocaleAndDirectionAndKeepsThePages) {
     norvelanta::test::runTask(root.container()->notifier(localizationNotifierProvider).toEn());
     QCoreApplication::processEvents();
     EXPECT_EQ(root.windowTitle(), QStringLiteral("About Us – Norvelanta"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
     EXPECT_EQ(root.layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(root.locale().language(), QLocale::English);
     EXPECT_EQ(&AppLocalizations::current(), &AppLocalizations::of(QStringLiteral("en")));

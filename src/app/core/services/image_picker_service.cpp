@@ -1,5 +1,7 @@
 #include "core/services/image_picker_service.h"
 
+#include <QLocale>
+
 #include <coroutine>
 
 #include <QApplication>
@@ -66,6 +68,10 @@ QCoro::Task<std::optional<QString>> ImagePickerService::pickImage(OnPicked onPic
 
     auto *dialog = new QFileDialog(QApplication::activeWindow());
     dialog->setOptions(m_options);
+    // A window of its own: it takes the interface's language and direction
+    // from the default locale, not from the app's root.
+    dialog->setLocale(QLocale());
+    dialog->setLayoutDirection(QLocale().textDirection());
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilters(

@@ -57,6 +57,20 @@ TEST_F(ImagePickerServiceTest, CancellingGivesNoneAndNoCall) {
     EXPECT_TRUE(picked.isEmpty());
 }
 
+// The dialog is a window of its own: it takes the interface's language
+// and its direction from the default locale.
+TEST_F(ImagePickerServiceTest, TheDialogSpeaksTheInterfacesLanguage) {
+    for (const QLocale::Language language : {QLocale::Arabic, QLocale::English}) {
+        QLocale::setDefault(QLocale(language));
+        pick(ImageSource::Gallery);
+        QFileDialog *dialog = service.dialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->locale().language(), language);
+        EXPECT_EQ(dialog->layoutDirection(), language == QLocale::Arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        dialog->reject();
+    }
+}
+
 TEST_F(ImagePickerServiceTest, APickedFileIsPassedOnAndReturned) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("receipt.png"));
