@@ -113,8 +113,10 @@ WriteReviewScreen::WriteReviewScreen(state::Container &container, const QString 
     m_field->setObjectName(QStringLiteral("reviewText"));
     column->addWidget(m_field);
 
-    m_submit = AppFilledButton::withIcon(QString(), AppIcon::asset(QStringLiteral("assets/icons/send_fill.svg"), 18,
-                                                                    AppTheme::colors().white()));
+    AppIcon *sendIcon = AppIcon::asset(QStringLiteral("assets/icons/send_fill.svg"), 18, AppTheme::colors().white());
+    // The arrow points the way the text reads, as the discussions' does.
+    sendIcon->setMirroredInRightToLeft(true);
+    m_submit = AppFilledButton::withIcon(QString(), sendIcon);
     m_submit->setObjectName(QStringLiteral("submitReview"));
     column->addWidget(m_submit);
     column->addStretch(1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/widgets/app_icon.h"
+
 #include <QTest>
 
 #include "core/design_system/app_theme.h"
@@ -156,6 +158,20 @@ TEST_F(WriteReviewScreenTest, TheCourseCardShowsItsRatingAndCountAndFailsAlone) 
     // The rest of the screen still works.
     tapStar(0, true);
     EXPECT_TRUE(screen->submitButton()->isEnabled());
+}
+
+// The send arrow points the way the text reads: mirrored in Arabic.
+TEST_F(WriteReviewScreenTest, TheSendArrowPointsTheWayTheTextReads) {
+    open();
+    auto *arrow = screen->submitButton()->findChild<AppIcon *>();
+    ASSERT_NE(arrow, nullptr);
+    screen->setLayoutDirection(Qt::LeftToRight);
+    const QImage english = arrow->grab().toImage();
+    screen->setLayoutDirection(Qt::RightToLeft);
+    const QImage arabic = arrow->grab().toImage();
+    ASSERT_FALSE(english.isNull());
+    EXPECT_NE(english, english.mirrored(true, false)); // the arrow has a direction
+    EXPECT_EQ(arabic, english.mirrored(true, false));
 }
 
 } // namespace
