@@ -45,8 +45,8 @@ TEXTS = {
     "ar": {"explore": "استكشف", "buy": "اشترِ الآن", "login": "تسجيل الدخول", "continue": "متابعة التعلّم",
            "back": "رجوع", "pay": "المتابعة إلى الدفع"},
 }
-COURSE_TO_BUY = {"en": "Calculus I", "ar": "التفاضل والتكامل ١"}
-COURSE_ENROLLED = {"en": "Data Structures 101", "ar": "هياكل البيانات ١٠١"}
+COURSE_TO_BUY = {"en": "Calculus I", "ar": "التفاضل والتكامل 1"}
+COURSE_ENROLLED = {"en": "Data Structures 101", "ar": "هياكل البيانات 101"}
 LEARNER = ("learner@norvelanta.test", "Learner#2024")
 
 

@@ -57,7 +57,7 @@ const std::vector<Text> &seedReplies() {
     static const std::vector<Text> list = {
         {"It marks where the list starts, so you can walk it.", "يحدد بداية القائمة لتتمكن من المرور عليها."},
         {"Without it the first node is lost.", "بدونه تضيع العقدة الأولى."},
-        {"See the second lecture at minute 14.", "راجع المحاضرة الثانية عند الدقيقة ١٤."},
+        {"See the second lecture at minute 14.", "راجع المحاضرة الثانية عند الدقيقة 14."},
         {"Thanks, that helped.", "شكرًا، هذا ساعدني."},
     };
     return list;
@@ -140,7 +140,7 @@ public:
             return invalid(request, Text{"The content field is required.", "حقل المحتوى مطلوب."});
         if (text.size() > maxContentLength)
             return invalid(request, Text{"The content may not be longer than 2000 characters.",
-                                         "يجب ألا يزيد المحتوى عن ٢٠٠٠ حرف."});
+                                         "يجب ألا يزيد المحتوى عن 2000 حرف."});
         std::lock_guard lock(m_boards.mutex);
         Board &board = boardOf(slug);
         Post added;
