@@ -1,6 +1,7 @@
 #include "features/courses/presentation/my_courses/my_courses_list_view.h"
 
 #include <QPointer>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "core/api/pagination/widgets/paginated_list_widget.h"
@@ -37,11 +38,22 @@ QCoro::Task<> MyCoursesListView::openViewer(QString slug)
     const QPointer<MyCoursesListView> self(this);
     state::Container *container = &m_container;
     const std::shared_ptr<AppRouter> router = container->read(appRouterProvider);
+    m_viewing = true;
     QCoro::Task<std::any> viewing = router->push(QStringLiteral("/course_viewing"), slug);
     (void)co_await std::move(viewing);
     // Gone with the session (signed out meanwhile): nothing to show.
     if (self.isNull())
         co_return;
+    m_viewing = false;
     QCoro::Task<> reloading = container->notifier(myCoursesNotifierProvider).refresh();
     co_await std::move(reloading);
+}
+
+void MyCoursesListView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window brought back changes nothing; nor does a list still loading.
+    if (event->spontaneous() || m_viewing || !m_container.read(myCoursesNotifierProvider).data.hasValue())
+        return;
+    (void)m_container.notifier(myCoursesNotifierProvider).refresh();
 }

@@ -151,6 +151,21 @@ TEST_F(MyCoursesScreenTest, ComingBackFromTheViewerShowsTheCurrentProgressAndF5R
     EXPECT_EQ(server.requestCount(), before + 2);
 }
 
+// Shown again (its tab chosen after an enrolment elsewhere), the list starts
+// over from its first page as the server has it now.
+TEST_F(MyCoursesScreenTest, ShownAgainTheListReloadsItsFirstPage) {
+    auto screen = open(json::array({mine("calc", 45)}), 1);
+    screen->hide();
+    server.reply("GET", kMyCoursesPath,
+                 Reply::json(course_test::pageJson(json::array({mine("python", 0), mine("calc", 45)})).dump()));
+    const std::size_t before = server.requestCount();
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return cards(*screen).size() == 2; }));
+    EXPECT_NE(card(*screen, QStringLiteral("python")), nullptr);
+    EXPECT_EQ(server.requestCount(), before + 1);
+    EXPECT_EQ(server.requests().back().queryValue("page"), "1");
+}
+
 TEST_F(MyCoursesScreenTest, AnEmptyFirstPageShowsTheEmptyView) {
     auto screen = open(json::array(), 0);
     ASSERT_EQ(list(*screen)->body(), PaginatedListWidgetBase::Body::empty);
