@@ -435,6 +435,10 @@ void Navigator::markBackControl(QAbstractButton *button) {
     button->setProperty("norvelantaBackControl", true);
 }
 
+void Navigator::markPoppedOnBack(QWidget *page) {
+    page->setProperty("norvelantaPoppedOnBack", true);
+}
+
 bool Navigator::goBack() {
     if (m_stack.empty() || m_stack.back().widget.isNull()) return false;
     QWidget *top = m_stack.back().widget;
@@ -447,6 +451,10 @@ bool Navigator::goBack() {
         if (!button->property("norvelantaBackControl").toBool() || !button->isVisibleTo(top) || !button->isEnabled())
             continue;
         button->click();
+        return true;
+    }
+    if (top->property("norvelantaPoppedOnBack").toBool() && canPop()) {
+        pop();
         return true;
     }
     return false;

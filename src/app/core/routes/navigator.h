@@ -96,11 +96,15 @@ public:
     // The back rule of the keyboard and the mouse (Esc when no focused widget
     // took it, Alt+Left and the back key as the window's shortcuts, the
     // mouse's back button): a dismissible overlay on top closes; a page
-    // presses its back control, the one its app bar shows. False when there
-    // is nothing to go back with (a hidden arrow is no back control).
+    // presses its back control, the one its app bar shows; a page marked to
+    // pop on back without one (it has no app bar) pops when it can. False
+    // when there is nothing to go back with (a hidden arrow is no back
+    // control).
     bool goBack();
     // Marks `button` as its page's back control for goBack.
     static void markBackControl(QAbstractButton *button);
+    // Marks `page`, which shows no back control, as popped by goBack.
+    static void markPoppedOnBack(QWidget *page);
     static bool isBackKey(const QKeyEvent *event);
 
     KeyboardFocus *keyboardFocus() const { return m_keyboardFocus; }

@@ -1,5 +1,7 @@
 #include "features/auth/presentation/create_account_screen.h"
 
+#include "core/routes/navigator.h"
+
 #include <algorithm>
 
 #include <QHBoxLayout>
@@ -41,6 +43,9 @@ QLabel *styledLabel(const TextStyle &style, QWidget *parent) {
 
 CreateAccountScreen::CreateAccountScreen(state::Container &container, QWidget *parent)
     : ScreenFrame(parent), m_container(container), m_country(egypt()) {
+    // No app bar, yet the way back to sign-in is the usual one: Esc,
+    // Alt+Left, the mouse's back button.
+    Navigator::markPoppedOnBack(this);
     const AppLocalizations &texts = AppLocalizations::current();
     const AppColor &colors = AppTheme::colors();
 

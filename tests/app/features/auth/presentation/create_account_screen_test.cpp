@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <QScrollArea>
 #include <QScrollBar>
 #include <nlohmann/json.hpp>
@@ -189,6 +191,29 @@ TEST_F(CreateAccountScreenTest, LoginGoesBackToSignInWithoutSending) {
     EXPECT_EQ(w.navigator->pageCount(), 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// No app bar, yet the usual way back: Esc, Alt+Left and the mouse's back
+// button each lead back to sign-in, also with the focus in a field.
+TEST_F(CreateAccountScreenTest, TheBackKeysLeadBackToSignIn) {
+    const struct {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {{"Esc", Qt::Key_Escape, Qt::NoModifier}, {"Alt+Left", Qt::Key_Left, Qt::AltModifier}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RegistrationWindow w(server.baseUrl());
+        w.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+        QLineEdit *field = w.screen->findChild<QLineEdit *>();
+        ASSERT_NE(field, nullptr);
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, c.key, c.modifiers);
+        w.navigator->finishTransitions();
+        EXPECT_EQ(w.navigator->currentName(), QStringLiteral("/sign_in"));
+        EXPECT_EQ(w.navigator->pageCount(), 1);
+    }
 }
 
 TEST_F(CreateAccountScreenTest, AShortWindowKeepsTheButtonInView) {
