@@ -425,9 +425,9 @@ TEST_F(DownloadsScreensTest, AClickOpensTheLessonsScreenAndAGoneFileLeavesTheLis
 
 // Each gesture opens the delete-lesson dialog and leaves the row in place.
 TEST_F(DownloadsScreensTest, GesturesOpenTheDialogAndNeverRemoveTheRow) {
-    enum class Gesture { LongPress, RightClick, MenuKey, SwipeLtr, SwipeRtl };
-    for (Gesture gesture : {Gesture::LongPress, Gesture::RightClick, Gesture::MenuKey, Gesture::SwipeLtr,
-                            Gesture::SwipeRtl}) {
+    enum class Gesture { LongPress, RightClick, MenuKey, MenuKeyPress, ShiftF10, DeleteKey, SwipeLtr, SwipeRtl };
+    for (Gesture gesture : {Gesture::LongPress, Gesture::RightClick, Gesture::MenuKey, Gesture::MenuKeyPress,
+                            Gesture::ShiftF10, Gesture::DeleteKey, Gesture::SwipeLtr, Gesture::SwipeRtl}) {
         SCOPED_TRACE(int(gesture));
         direction = gesture == Gesture::SwipeRtl ? Qt::RightToLeft : Qt::LeftToRight;
         prepare();
@@ -459,6 +459,16 @@ TEST_F(DownloadsScreensTest, GesturesOpenTheDialogAndNeverRemoveTheRow) {
             QApplication::sendEvent(row, &event);
             break;
         }
+        // The keys themselves on the focused row.
+        case Gesture::MenuKeyPress:
+            QTest::keyClick(row, Qt::Key_Menu);
+            break;
+        case Gesture::ShiftF10:
+            QTest::keyClick(row, Qt::Key_F10, Qt::ShiftModifier);
+            break;
+        case Gesture::DeleteKey:
+            QTest::keyClick(row, Qt::Key_Delete);
+            break;
         case Gesture::SwipeLtr:
         case Gesture::SwipeRtl: {
             // From the end edge towards the start.

@@ -92,6 +92,17 @@ void DownloadPressArea::keyPressEvent(QKeyEvent *event) {
         onClick();
         return;
     }
+    // The keyboard's long press: the context-menu key, Shift+F10, and
+    // Delete, which is what the press offers.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) ||
+         (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier)) &&
+        onLongPress) {
+        event->accept();
+        reset();
+        onLongPress();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

@@ -13,7 +13,7 @@ class Container;
 
 // A clickable area of the downloads screens with the desktop forms of a
 // long press: the left button held about 500 ms without moving, a right
-// click or the context-menu key. With a swipe it also follows a horizontal
+// click, or on the focused area the context-menu key, Shift+F10 or Delete. With a swipe it also follows a horizontal
 // drag from the end edge towards the start (mirrored right to left); a drag
 // past the threshold reports onSwipe, and the area always springs back.
 // Children take no mouse input of their own, so every press lands here.
