@@ -6,6 +6,7 @@
 
 #include "core/api/pagination/widgets/paginated_list_widget.h"
 #include "core/design_system/app_theme.h"
+#include "core/routes/keyboard_focus.h"
 #include "core/routes/navigator.h"
 #include "core/routes/overlay_page.h"
 #include "core/widgets/app_buttons.h"
@@ -255,6 +256,25 @@ TEST_F(SearchScreenTest, TheDraftChangesOnlyTheSheet)
     EXPECT_EQ(filter(), CourseFilterState{});
     QCoreApplication::processEvents();
     EXPECT_EQ(courseQueries().size(), 1u);
+}
+
+// A chip chosen with the keyboard keeps the focus and its mark, though the
+// list is made again, so the learner goes on from it to the subcategories.
+TEST_F(SearchScreenTest, AChipChosenByTheKeyboardKeepsTheFocus)
+{
+    SearchScreen *screen = open();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    FilterBottomSheet *sheet = openSheet(screen);
+    ASSERT_NE(sheet, nullptr);
+    FilterChip *chip = sheet->categoryChips()->chips().at(0);
+    const qint64 id = chip->id();
+    chip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chip, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return selectedChip(sheet->categoryChips()) == id; }));
+    FilterChip *chosen = sheet->categoryChips()->chips().at(0);
+    EXPECT_TRUE(chosen->hasFocus());
+    EXPECT_EQ(navigator->keyboardFocus()->markedWidget(), chosen);
 }
 
 // Reopened after a dismissal, the sheet shows the filter in force, not the

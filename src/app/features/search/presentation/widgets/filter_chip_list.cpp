@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
+#include "core/routes/keyboard_focus.h"
+#include "core/routes/navigator.h"
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/spinners.h"
@@ -87,6 +89,16 @@ FilterChipList::FilterChipList(std::function<void(qint64)> onSelected, QWidget *
 
 void FilterChipList::setChoices(const Items &items, std::optional<qint64> selected, bool loading)
 {
+    // The chip with the focus is made again: the new one takes it over, with
+    // the keyboard's mark where the old one had it.
+    std::optional<qint64> focusedId;
+    bool marked = false;
+    for (FilterChip *chip : std::as_const(m_chips))
+        if (chip->hasFocus()) {
+            focusedId = chip->id();
+            const Navigator *navigator = Navigator::of(this);
+            marked = navigator && navigator->keyboardFocus() && navigator->keyboardFocus()->markedWidget() == chip;
+        }
     qDeleteAll(m_chips);
     m_chips.clear();
     m_spinnerBox->setVisible(loading);
@@ -102,6 +114,7 @@ void FilterChipList::setChoices(const Items &items, std::optional<qint64> select
             });
             chip->show();
             m_chips.append(chip);
+            if (focusedId == id) chip->setFocus(marked ? Qt::TabFocusReason : Qt::OtherFocusReason);
         }
     }
     arrange(width(), true);
