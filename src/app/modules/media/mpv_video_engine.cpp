@@ -7,6 +7,7 @@
 #include <mpv/client.h>
 
 #include "core/utils/logger.h"
+#include "modules/media/hardware_decoding.h"
 #include "modules/media/ui_relay.h"
 #include "modules/media/video_frames.h"
 
@@ -95,9 +96,9 @@ MpvVideoEngine::MpvVideoEngine(const VideoEngineSettings &settings, VideoEngineE
         {"keep-open", "yes"},
         {"pause", "yes"},
         {"vo", toSurface ? "libmpv" : "null"},
-        // Decoded by the machine's hardware where it can, copied back for
-        // the software renderer; libmpv falls back to software by itself.
-        {"hwdec", "auto-copy"},
+        // Decoded by the machine's hardware where it has some, copied back
+        // for the software renderer; libmpv falls back to software by itself.
+        {"hwdec", hardwareDecodingOption()},
         {"gpu-hwdec-interop", "no"},
         {"ao", m_settings.audio ? nullptr : "null"},
     };
