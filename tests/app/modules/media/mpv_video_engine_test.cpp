@@ -73,7 +73,9 @@ TEST(MpvVideoEngineTest, LeavesNoThreadOnceItHasGone) {
 
 // Closing the window ends the process even while the player waits for a
 // stream that has stopped sending: winding libmpv down keeps nothing
-// waiting. Once before the answer's first byte, once in its body.
+// waiting. Once before the answer's first byte, once in its body (reads
+// libmpv cancels as it winds down), and once in a read it cannot cancel,
+// which its winding down waits for without end.
 TEST(MpvVideoEngineTest, TheProcessEndsAfterTheWindowClosesWhileAReadIsStalled) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -88,14 +90,18 @@ TEST(MpvVideoEngineTest, TheProcessEndsAfterTheWindowClosesWhileAReadIsStalled) 
     body.pieceInterval = std::chrono::hours(1);
     server.reply("GET", "/body.mp4", body);
 
-    for (const char *path : {"/before.mp4", "/body.mp4"}) {
+    for (const char *path : {"/before.mp4", "/body.mp4", "stall://lesson.mp4"}) {
         SCOPED_TRACE(path);
+        const bool served = path[0] == '/';
         server.clearRequests();
         QProcess helper;
-        helper.start(QStringLiteral(STALLED_EXIT_HELPER), {QString::fromStdString(server.url(path))});
+        helper.start(QStringLiteral(STALLED_EXIT_HELPER),
+                     {served ? QString::fromStdString(server.url(path)) : QString::fromLatin1(path)});
         ASSERT_TRUE(helper.waitForStarted());
         ASSERT_TRUE(helper.waitForReadyRead(30000)) << helper.readAllStandardError().toStdString();
-        ASSERT_TRUE(server.waitForRequests(1, kEngineBound)) << helper.readAllStandardError().toStdString();
+        if (served) {
+            ASSERT_TRUE(server.waitForRequests(1, kEngineBound)) << helper.readAllStandardError().toStdString();
+        }
         if (std::string(path) == "/before.mp4") {
             ASSERT_TRUE(waitUntil([&] { return server.stalledCount() == 1; }, kEngineBound));
         }
