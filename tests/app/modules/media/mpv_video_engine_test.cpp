@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <QDir>
 #include <QProcess>
@@ -70,6 +75,33 @@ TEST(MpvVideoEngineTest, LeavesNoThreadOnceItHasGone) {
     EXPECT_TRUE(waitUntil([&] { return threadsOfThisProcess() <= before; }, kEngineBound))
         << threadsOfThisProcess() << " threads, " << before << " before";
 }
+
+#ifdef __GLIBC__
+void keep(void *pointer) {
+    asm volatile("" : : "r"(pointer) : "memory");
+}
+
+// Once a player is made, a block as large as a frame is its own mapping,
+// given back to the system when freed, even after a larger block has come
+// and gone (which raises glibc's own threshold past frames and leaves them
+// resident in the arenas once the player goes).
+TEST(MpvVideoEngineTest, FramesizedBlocksAreGivenBackWhenFreed) {
+    void *larger = std::malloc(8 << 20);
+    keep(larger);
+    std::free(larger);
+    NoEngineEvents events;
+    VideoEngineSettings settings;
+    settings.audio = false;
+    MpvVideoEngine engine(settings, events);
+    const std::size_t before = mallinfo2().hblkhd;
+    void *frame = std::malloc(2 << 20);
+    keep(frame);
+    const std::size_t held = mallinfo2().hblkhd;
+    std::free(frame);
+    EXPECT_GE(held - before, std::size_t(2 << 20));
+    EXPECT_EQ(mallinfo2().hblkhd, before);
+}
+#endif
 
 // Closing the window ends the process even while the player waits for a
 // stream that has stopped sending: winding libmpv down keeps nothing
