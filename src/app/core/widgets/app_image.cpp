@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QUrl>
 
 #include "core/widgets/app_icon.h"
@@ -67,12 +68,44 @@ QRect AppImage::shownRect() const {
     return QRect(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
 }
 
+void AppImage::setCornerRadius(qreal radius) {
+    if (radius == m_cornerRadius) return;
+    m_cornerRadius = radius;
+    m_scaled.clear();
+    update();
+}
+
+QImage AppImage::smoothCopy(QSize pixels, qreal ratio) const {
+    if (m_cornerRadius <= 0) {
+        QImage smooth = m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        smooth.setDevicePixelRatio(ratio);
+        return smooth;
+    }
+    QImage rounded(pixels, QImage::Format_ARGB32_Premultiplied);
+    rounded.fill(Qt::transparent);
+    rounded.setDevicePixelRatio(ratio);
+    const QRect target = shownRect();
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath corners;
+    corners.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    painter.setClipPath(corners);
+    const QSize shownPixels = (QSizeF(target.size()) * ratio).toSize();
+    QImage smooth = m_image.scaled(shownPixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    smooth.setDevicePixelRatio(ratio);
+    painter.drawImage(target.topLeft(), smooth);
+    return rounded;
+}
+
 void AppImage::paintEvent(QPaintEvent *) {
     if (m_image.isNull()) return;
-    // Contain or cover, centred; cover is clipped to the widget.
-    const QRect target = shownRect();
+    // Contain or cover, centred; cover is clipped to the widget. Rounded, the
+    // kept copies are of the whole widget.
+    const bool rounded = m_cornerRadius > 0;
+    const QRect target = rounded ? rect() : shownRect();
     const QSize scaled = target.size();
-    if (scaled.isEmpty()) return;
+    if (scaled.isEmpty() || shownRect().isEmpty()) return;
     QPainter painter(this);
     painter.setClipRect(rect());
     // Kept at the screen's own pixels.
@@ -93,8 +126,6 @@ void AppImage::paintEvent(QPaintEvent *) {
     // Two or three sizes: a carousel's middle page and its neighbours.
     constexpr std::size_t kKeptSizes = 3;
     if (m_scaled.size() >= kKeptSizes) m_scaled.erase(m_scaled.begin());
-    QImage smooth = m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    smooth.setDevicePixelRatio(ratio);
-    m_scaled.push_back(Scaled{pixels, std::move(smooth)});
+    m_scaled.push_back(Scaled{pixels, smoothCopy(pixels, ratio)});
     painter.drawImage(target.topLeft(), m_scaled.back().image);
 }

@@ -46,6 +46,12 @@ public:
     void setMoving(bool moving);
     bool moving() const { return m_moving; }
 
+    // Rounds the corners of what it shows (the widget's own rect, clipped):
+    // baked into the kept copies, so a size that changes every frame costs
+    // no mask or clip path.
+    void setCornerRadius(qreal radius);
+    qreal cornerRadius() const { return m_cornerRadius; }
+
 signals:
     void imageChanged();
 
@@ -63,6 +69,11 @@ private:
         QSize size;
         QImage image;
     };
+    // A copy of the picture as drawn at `pixels`: scaled smooth, and with
+    // rounded corners the widget's whole rect, clipped.
+    QImage smoothCopy(QSize pixels, qreal ratio) const;
+
     std::vector<Scaled> m_scaled;
     bool m_moving = false;
+    qreal m_cornerRadius = 0;
 };

@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kCarouselFrame{16};
+// Thirty frames a second: each frame draws the whole row again, and the
+// home idles with the row turning a quarter of the time.
+constexpr std::chrono::milliseconds kCarouselFrame{33};
 // How long a released drag takes to settle on its page.
 constexpr std::chrono::milliseconds kCarouselSettle{300};
 // The share of a page a drag must cover to turn it.
@@ -164,7 +166,15 @@ void BannerCarousel::animateToPage(int page, std::chrono::milliseconds duration)
         return;
     }
     setPagesMoving(true);
-    m_frames = m_clock->start(kCarouselFrame, true, [this] { step(); });
+    nextFrame();
+}
+
+void BannerCarousel::nextFrame()
+{
+    // The last frame lands on the end of the turn.
+    const qint64 left = m_animationLength.count() - m_animationStart.msecsTo(m_clock->now());
+    const auto wait = std::chrono::milliseconds(std::clamp<qint64>(left, 1, kCarouselFrame.count()));
+    m_frames = m_clock->start(wait, false, [this] { step(); });
 }
 
 void BannerCarousel::step()
@@ -175,7 +185,9 @@ void BannerCarousel::step()
     if (t >= 1) {
         setPosition(m_to);
         stopAnimation();
+        return;
     }
+    nextFrame();
 }
 
 void BannerCarousel::stopAnimation()

@@ -72,6 +72,7 @@ private:
     void startAutoPlay();
     void tick();
     void step();
+    void nextFrame();
     void stopAnimation();
     void setPagesMoving(bool moving);
     void setPosition(qreal position);

@@ -42,6 +42,8 @@ public:
     ~MpvVideoEngine() override;
 
     bool isValid() const override { return m_handle != nullptr && !m_shutDown; }
+    // libmpv's own handle, for tests that give it a stream of their own.
+    mpv_handle *handle() const { return m_handle; }
 
     // Opens `playable` paused at `start` (the beginning without one), at
     // rate 1.0. Completes with true once the file is loaded, false when it

@@ -82,4 +82,31 @@ TEST_F(WidgetsTest, NetworkImagesComeOnceThroughTheCacheWithoutAToken) {
     EXPECT_FALSE(ImageCache::fetchable(QUrl("file:///etc/passwd")));
 }
 
+// Rounded corners are in the drawn picture, at rest and while the size moves
+// every frame (a turning carousel), with no mask on the widget.
+TEST_F(WidgetsTest, RoundedCornersAreDrawnInThePictureAtEverySize) {
+    norvelanta::fixture::Server server;
+    server.reply("GET", "/a.png", pngReply());
+    ImageCache cache;
+    AppImage image(QString::fromStdString(server.url("/a.png")), AppImageType::network,
+                   Qt::KeepAspectRatioByExpanding, std::nullopt, std::nullopt, &cache);
+    QSignalSpy spy(&image, &AppImage::imageChanged);
+    ASSERT_TRUE(spy.wait(30000));
+    image.setCornerRadius(12);
+    for (const auto &[size, moving] : {std::pair{QSize(200, 100), false}, std::pair{QSize(180, 90), true},
+                                      std::pair{QSize(200, 100), true}}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2%3").arg(size.width()).arg(size.height())
+                         .arg(moving ? " moving" : "").toStdString());
+        image.setMoving(moving);
+        image.resize(size);
+        const QImage drawn = image.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(drawn.size(), size);
+        EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(drawn.pixel(size.width() - 1, size.height() - 1)), 0);
+        EXPECT_EQ(drawn.pixel(size.width() / 2, size.height() / 2), qRgb(255, 0, 0));
+        EXPECT_EQ(drawn.pixel(size.width() / 2, 0), qRgb(255, 0, 0));
+        EXPECT_TRUE(image.mask().isEmpty());
+    }
+}
+
 } // namespace

@@ -144,6 +144,28 @@ TEST_F(BannerCarouselTest, DrawsOnlyWhileItTurnsAndItsPicturesFastMeanwhile)
     EXPECT_EQ(counter.paints, 0);
 }
 
+// Each frame of a turn draws the whole row again: a turn of 800 ms moves in
+// frames of a thirtieth of a second, however finely time passes.
+TEST_F(BannerCarouselTest, ATurnMovesInThirtyFramesASecond)
+{
+    std::unique_ptr<BannerCarousel> three(carousel(3));
+    three->show();
+    clock->advance(3000ms);
+    ASSERT_TRUE(three->animating());
+    int frames = 0;
+    qreal last = three->position();
+    for (int ms = 0; ms < 900; ++ms) {
+        clock->advance(1ms);
+        if (three->position() != last)
+            ++frames;
+        last = three->position();
+    }
+    EXPECT_FALSE(three->animating());
+    EXPECT_NEAR(three->position(), 1.0, kPositionTolerance);
+    EXPECT_GE(frames, 20);
+    EXPECT_LE(frames, 800 / 33 + 1);
+}
+
 TEST_F(BannerCarouselTest, OneBannerStaysAndNoneIsAnEmptyBand)
 {
     std::unique_ptr<BannerCarousel> one(carousel(1));

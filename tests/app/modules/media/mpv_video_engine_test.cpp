@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <QDir>
 #include <QProcess>
@@ -71,9 +76,38 @@ TEST(MpvVideoEngineTest, LeavesNoThreadOnceItHasGone) {
         << threadsOfThisProcess() << " threads, " << before << " before";
 }
 
+#ifdef __GLIBC__
+void keep(void *pointer) {
+    asm volatile("" : : "r"(pointer) : "memory");
+}
+
+// Once a player is made, a block as large as a frame is its own mapping,
+// given back to the system when freed, even after a larger block has come
+// and gone (which raises glibc's own threshold past frames and leaves them
+// resident in the arenas once the player goes).
+TEST(MpvVideoEngineTest, FramesizedBlocksAreGivenBackWhenFreed) {
+    void *larger = std::malloc(8 << 20);
+    keep(larger);
+    std::free(larger);
+    NoEngineEvents events;
+    VideoEngineSettings settings;
+    settings.audio = false;
+    MpvVideoEngine engine(settings, events);
+    const std::size_t before = mallinfo2().hblkhd;
+    void *frame = std::malloc(2 << 20);
+    keep(frame);
+    const std::size_t held = mallinfo2().hblkhd;
+    std::free(frame);
+    EXPECT_GE(held - before, std::size_t(2 << 20));
+    EXPECT_EQ(mallinfo2().hblkhd, before);
+}
+#endif
+
 // Closing the window ends the process even while the player waits for a
 // stream that has stopped sending: winding libmpv down keeps nothing
-// waiting. Once before the answer's first byte, once in its body.
+// waiting. Once before the answer's first byte, once in its body (reads
+// libmpv cancels as it winds down), and once in a read it cannot cancel,
+// which its winding down waits for without end.
 TEST(MpvVideoEngineTest, TheProcessEndsAfterTheWindowClosesWhileAReadIsStalled) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -88,14 +122,18 @@ TEST(MpvVideoEngineTest, TheProcessEndsAfterTheWindowClosesWhileAReadIsStalled) 
     body.pieceInterval = std::chrono::hours(1);
     server.reply("GET", "/body.mp4", body);
 
-    for (const char *path : {"/before.mp4", "/body.mp4"}) {
+    for (const char *path : {"/before.mp4", "/body.mp4", "stall://lesson.mp4"}) {
         SCOPED_TRACE(path);
+        const bool served = path[0] == '/';
         server.clearRequests();
         QProcess helper;
-        helper.start(QStringLiteral(STALLED_EXIT_HELPER), {QString::fromStdString(server.url(path))});
+        helper.start(QStringLiteral(STALLED_EXIT_HELPER),
+                     {served ? QString::fromStdString(server.url(path)) : QString::fromLatin1(path)});
         ASSERT_TRUE(helper.waitForStarted());
         ASSERT_TRUE(helper.waitForReadyRead(30000)) << helper.readAllStandardError().toStdString();
-        ASSERT_TRUE(server.waitForRequests(1, kEngineBound)) << helper.readAllStandardError().toStdString();
+        if (served) {
+            ASSERT_TRUE(server.waitForRequests(1, kEngineBound)) << helper.readAllStandardError().toStdString();
+        }
         if (std::string(path) == "/before.mp4") {
             ASSERT_TRUE(waitUntil([&] { return server.stalledCount() == 1; }, kEngineBound));
         }

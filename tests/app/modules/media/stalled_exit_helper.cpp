@@ -1,8 +1,12 @@
 // Plays its first argument in a window, with libmpv as the app has it, and
 // closes the window when a line comes on its input; then returns from main
-// at once, as the host does.
+// at once, as the host does. A "stall://" address is a stream whose first
+// read never returns and that libmpv cannot cancel, as a read stuck in the
+// system.
 
+#include <chrono>
 #include <clocale>
+#include <thread>
 #include <cstdio>
 
 #include <unistd.h>
@@ -11,6 +15,8 @@
 #include <QSocketNotifier>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <mpv/stream_cb.h>
 
 #include "modules/media/mpv_video_engine.h"
 #include "modules/media/mpv_video_view.h"
@@ -28,6 +34,23 @@ public:
     void rateChanged(double) override {}
 };
 
+int64_t neverRead(void *, char *, uint64_t) {
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+void closeStream(void *) {}
+
+// No cancel_fn: libmpv has no way to end the read.
+int openStalled(void *, char *, mpv_stream_cb_info *info) {
+    info->cookie = nullptr;
+    info->read_fn = &neverRead;
+    info->seek_fn = nullptr;
+    info->size_fn = nullptr;
+    info->close_fn = &closeStream;
+    info->cancel_fn = nullptr;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -41,6 +64,7 @@ int main(int argc, char **argv) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     auto *engine = new MpvVideoEngine(settings, events);
     engine->setParent(window);
+    if (engine->handle() != nullptr) mpv_stream_cb_add_ro(engine->handle(), "stall", nullptr, &openStalled);
     auto *layout = new QVBoxLayout(window);
     layout->addWidget(new MpvVideoView(engine, {}, window));
     window->resize(320, 180);

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "core/api/widgets/app_error_widget.h"
+#include "core/widgets/app_image.h"
 #include "core/widgets/banner_carousel.h"
 #include "features/home/presentation/widgets/home_banner_sections.h"
 #include "features/home/presentation/widgets/home_section_view.h"
@@ -56,6 +57,13 @@ TEST_F(HomeBannerSectionsTest, ATapOpensTheBannersLinkAndAFailureIsOnlyLogged)
     ASSERT_NE(carousel, nullptr);
     ASSERT_EQ(carousel->pages().size(), 3);
     EXPECT_EQ(carousel->height(), 250);
+    // Rounded by their pictures, not by a mask made again each frame of a turn.
+    for (QWidget *page : carousel->pages()) {
+        auto *picture = page->findChild<AppImage *>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GT(picture->cornerRadius(), 0);
+        EXPECT_TRUE(picture->mask().isEmpty());
+    }
 
     UrlRecorder urls;
     LogCapture log;

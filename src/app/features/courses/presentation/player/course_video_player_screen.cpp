@@ -18,6 +18,7 @@
 #include "core/player/video_error_view.h"
 #include "core/player/video_player.h"
 #include "core/player/video_surface.h"
+#include "core/player/cover_pause.h"
 #include "core/player/window_full_screen.h"
 #include "core/routes/app_router.h"
 #include "core/routes/navigator.h"
@@ -74,6 +75,10 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
     options.modules = container.read(appModulesProvider);
     m_player = std::make_unique<VideoPlayer>(options);
     m_windowFullScreen = new WindowFullScreen(this);
+    m_coverPause = new CoverPause(
+        this, [this]() -> PlaybackControl * { return m_player.get(); }, [this](bool covered) {
+        if (covered) setFullScreen(false);
+    });
     // Left by other means (the window manager): the switch follows.
     connect(m_windowFullScreen, &WindowFullScreen::changed, this, [this](bool on) { setFullScreen(on); });
     connect(m_player.get(), &VideoPlayer::videoSizeChanged, this, [this] { updateRatio(); });
@@ -140,6 +145,8 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
 }
 
 CourseVideoPlayerScreen::~CourseVideoPlayerScreen() {
+    // A hide while the screen goes reaches no half-gone player.
+    delete m_coverPause;
     // Nothing the player reports while it closes reaches this half-gone
     // screen; the surface frees its renderer then.
     m_player->disconnect(this);
@@ -162,10 +169,7 @@ QCoro::Task<void> CourseVideoPlayerScreen::initController(QString source,
     }
     setReady(true);
     // Opened under another page: it plays once it shows.
-    if (m_covered)
-        m_resumeWhenShown = true;
-    else
-        m_player->play();
+    m_coverPause->play();
 }
 
 void CourseVideoPlayerScreen::showFailure(LessonSourceOutcome outcome, const QString &source) {
@@ -276,25 +280,3 @@ bool CourseVideoPlayerScreen::playerKey(int key) {
     return m_controls && m_controls->handleKey(key);
 }
 
-void CourseVideoPlayerScreen::hideEvent(QHideEvent *event) {
-    ScreenFrame::hideEvent(event);
-    // The navigator hides a covered page; a minimised window is not covered.
-    if (!event->spontaneous()) setCovered(true);
-}
-
-void CourseVideoPlayerScreen::showEvent(QShowEvent *event) {
-    ScreenFrame::showEvent(event);
-    if (!event->spontaneous()) setCovered(false);
-}
-
-void CourseVideoPlayerScreen::setCovered(bool covered) {
-    if (covered == m_covered) return;
-    m_covered = covered;
-    if (covered) {
-        m_resumeWhenShown = m_player->playing();
-        if (m_resumeWhenShown) m_player->pause();
-        setFullScreen(false);
-    } else if (std::exchange(m_resumeWhenShown, false)) {
-        m_player->play();
-    }
-}

@@ -27,6 +27,7 @@ class QAbstractButton;
 class VideoErrorView;
 class VideoPlayer;
 class VideoSurface;
+class CoverPause;
 class WindowFullScreen;
 
 // One video on a black page of its own: the overlay controls over it, the
@@ -88,8 +89,6 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void setReady(bool ready);
@@ -101,7 +100,6 @@ private:
     void placeBackButton();
     bool playerKey(int key);
     void setFullScreen(bool fullScreen);
-    void setCovered(bool covered);
 
     state::Container &m_container;
     QString m_url;
@@ -113,9 +111,7 @@ private:
     LessonSourceOpener m_opener;
 
     WindowFullScreen *m_windowFullScreen = nullptr;
-    bool m_covered = false;
-    // Playing when a page covered it.
-    bool m_resumeWhenShown = false;
+    CoverPause *m_coverPause = nullptr;
     std::unique_ptr<VideoPlayer> m_player;
     VideoSurface *m_surface = nullptr;
     QWidget *m_videoLayer = nullptr;

@@ -22,6 +22,7 @@
 #include "core/extensions/screen_ref_extension.h"
 #include "core/player/player_keys.h"
 #include "core/player/settings_chip.h"
+#include "core/player/cover_pause.h"
 #include "core/player/window_full_screen.h"
 #include "core/routes/app_router.h"
 #include "core/utils/snack_bars.h"
@@ -101,6 +102,11 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
     setObjectName(QStringLiteral("courseViewingScreen"));
     m_player = container.read(viewingPlayerFactoryProvider)();
     m_windowFullScreen = new WindowFullScreen(this);
+    m_coverPause = new CoverPause(
+        this, [this]() -> PlaybackControl * { return m_player.get(); }, [this](bool covered) {
+        m_container.notifier(videoWatchTimeTrackerProvider(m_slug)).setOnScreen(!covered);
+        if (covered) setFullScreen(false);
+    });
     // Left by other means (the window manager): the layout follows.
     connect(m_windowFullScreen, &WindowFullScreen::changed, this, [this](bool on) { setFullScreen(on); });
     m_downloads = new LessonDownloadControls(container, m_slug, this);
@@ -228,6 +234,8 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
 }
 
 CourseViewingScreen::~CourseViewingScreen() {
+    // A hide while the screen goes reaches no half-gone player.
+    delete m_coverPause;
     // The tracker lets the player go (and reports) before the player goes.
     m_tracker.reset();
     m_details.reset();
@@ -310,10 +318,7 @@ QCoro::Task<void> CourseViewingScreen::openCurrent(std::optional<std::chrono::mi
     }
     setReady(true);
     // Opened under another page: it plays once it shows.
-    if (m_covered)
-        m_resumeWhenShown = true;
-    else
-        m_player->play();
+    m_coverPause->play();
     m_container.notifier(videoWatchTimeTrackerProvider(m_slug)).attach(m_player.get());
 }
 
@@ -420,30 +425,6 @@ void CourseViewingScreen::setFullScreen(bool fullScreen) {
     m_page->setVisible(!fullScreen);
     m_info->setVisible(!fullScreen);
     updateLayout();
-}
-
-void CourseViewingScreen::hideEvent(QHideEvent *event) {
-    ScreenFrame::hideEvent(event);
-    // The navigator hides a covered page; a minimised window is not covered.
-    if (!event->spontaneous()) setCovered(true);
-}
-
-void CourseViewingScreen::showEvent(QShowEvent *event) {
-    ScreenFrame::showEvent(event);
-    if (!event->spontaneous()) setCovered(false);
-}
-
-void CourseViewingScreen::setCovered(bool covered) {
-    if (covered == m_covered) return;
-    m_covered = covered;
-    m_container.notifier(videoWatchTimeTrackerProvider(m_slug)).setOnScreen(!covered);
-    if (covered) {
-        m_resumeWhenShown = m_player->playing();
-        if (m_resumeWhenShown) m_player->pause();
-        setFullScreen(false);
-    } else if (std::exchange(m_resumeWhenShown, false)) {
-        m_player->play();
-    }
 }
 
 bool CourseViewingScreen::playerKey(int key) {

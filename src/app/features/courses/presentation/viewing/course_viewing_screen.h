@@ -33,6 +33,7 @@ class QScrollArea;
 class ViewingLessonRow;
 class ViewingPlayer;
 class ViewingVideoArea;
+class CoverPause;
 class WindowFullScreen;
 
 // Where an enrolled learner studies a course: the video playing inline
@@ -111,8 +112,6 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void apply(const CourseDetailsState &details);
@@ -126,7 +125,6 @@ private:
     void updateSpinner();
     void updateCurrentRow();
     void setFullScreen(bool fullScreen);
-    void setCovered(bool covered);
     void updateLayout();
     bool playerKey(int key);
     void retranslate();
@@ -155,9 +153,7 @@ private:
     bool m_ready = false;
     bool m_fullScreen = false;
     WindowFullScreen *m_windowFullScreen = nullptr;
-    bool m_covered = false;
-    // Playing when a page covered it.
-    bool m_resumeWhenShown = false;
+    CoverPause *m_coverPause = nullptr;
     bool m_courseLoading = true;
     std::optional<LessonSourceOutcome> m_failure;
     // Only the latest source request counts.

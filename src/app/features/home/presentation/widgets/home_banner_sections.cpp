@@ -49,20 +49,14 @@ HomeBannerItem::HomeBannerItem(state::Container &container, std::shared_ptr<cons
                                   std::nullopt, this);
     m_picture->setObjectName(QStringLiteral("homeBannerItemPicture"));
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // In the picture itself, not a mask: the carousel changes its size every
+    // frame of a turn.
+    if (m_rounded)
+        m_picture->setCornerRadius(kBannerCorner);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_picture);
     HoverHighlight::attach(this, {.radius = m_rounded ? qreal(kBannerCorner) : 0});
-}
-
-void HomeBannerItem::resizeEvent(QResizeEvent *event)
-{
-    QAbstractButton::resizeEvent(event);
-    if (!m_rounded || width() <= 0 || height() <= 0)
-        return;
-    QPainterPath corners;
-    corners.addRoundedRect(QRectF(rect()), kBannerCorner, kBannerCorner);
-    m_picture->setMask(QRegion(corners.toFillPolygon().toPolygon()));
 }
 
 HomeMultiBannerSection::HomeMultiBannerSection(state::Container &container, HomeLayout layout, QWidget *parent)

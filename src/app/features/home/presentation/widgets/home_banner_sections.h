@@ -23,7 +23,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {}
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     std::shared_ptr<const Banner> m_banner;

@@ -283,33 +283,40 @@ TEST_F(CourseVideoPlayerScreenTest, ThePlayersKeysDriveTheVideoAndEscLeavesFullS
 }
 
 TEST_F(CourseVideoPlayerScreenTest, TheBackButtonStandsAtTheStartOfTheReadingDirection) {
-    // Another size than a widget's default, so that a width taken before
-    // the layout ran shows.
-    navigator.resize(900, 560);
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
-        // As the app sets it: before the screen is made, which then starts
-        // in it (no change of direction comes to place the button again).
-        QApplication::setLayoutDirection(direction);
-        navigator.setLayoutDirection(direction);
-        CourseVideoPlayerScreen *screen = push(QStringLiteral("http://127.0.0.1:9/none.mp4"));
-        ASSERT_NE(screen, nullptr);
-        // Where the first frame draws it: no turn of the event loop yet.
-        const QRect back(screen->backButton()->mapTo(screen, QPoint(0, 0)), screen->backButton()->size());
-        EXPECT_EQ(back.top(), 16);
-        if (direction == Qt::RightToLeft) {
-            EXPECT_EQ(screen->width() - 1 - back.right(), 16);
-        } else {
-            EXPECT_EQ(back.left(), 16);
+        // The window already shown, or given its size while hidden and shown
+        // only after the page came (as at start): either way the page's own
+        // layout gives the body its width after the page's first resize.
+        for (const bool shownAfter : {false, true}) {
+            SCOPED_TRACE(std::string(direction == Qt::RightToLeft ? "right to left" : "left to right") +
+                         (shownAfter ? ", window shown after" : ", window shown"));
+            // As the app sets it: before the screen is made, which then starts
+            // in it (no change of direction comes to place the button again).
+            QApplication::setLayoutDirection(direction);
+            navigator.setLayoutDirection(direction);
+            // Another size than a widget's default, so that a width taken
+            // before the layout ran shows.
+            if (shownAfter) navigator.hide();
+            navigator.resize(shownAfter ? 1000 : 900, 560);
+            CourseVideoPlayerScreen *screen = push(QStringLiteral("http://127.0.0.1:9/none.mp4"));
+            ASSERT_NE(screen, nullptr);
+            if (shownAfter) navigator.show();
+            // Where the first frame draws it: no turn of the event loop yet.
+            const QRect back(screen->backButton()->mapTo(screen, QPoint(0, 0)), screen->backButton()->size());
+            EXPECT_EQ(back.top(), 16);
+            if (direction == Qt::RightToLeft) {
+                EXPECT_EQ(screen->width() - 1 - back.right(), 16);
+            } else {
+                EXPECT_EQ(back.left(), 16);
+            }
+            // Also after the window changes its size.
+            navigator.resize(800, 500);
+            QCoreApplication::processEvents();
+            const QRect moved(screen->backButton()->mapTo(screen, QPoint(0, 0)), screen->backButton()->size());
+            EXPECT_EQ(direction == Qt::RightToLeft ? screen->width() - 1 - moved.right() : moved.left(), 16);
+            QTest::mouseClick(screen->backButton(), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return navigator.currentName() == QStringLiteral("/main"); }, kBound));
         }
-        // Also after the window changes its size.
-        navigator.resize(800, 500);
-        QCoreApplication::processEvents();
-        const QRect moved(screen->backButton()->mapTo(screen, QPoint(0, 0)), screen->backButton()->size());
-        EXPECT_EQ(direction == Qt::RightToLeft ? screen->width() - 1 - moved.right() : moved.left(), 16);
-        navigator.resize(640, 480);
-        QTest::mouseClick(screen->backButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return navigator.currentName() == QStringLiteral("/main"); }, kBound));
     }
     navigator.setLayoutDirection(Qt::LeftToRight);
     QApplication::setLayoutDirection(Qt::LeftToRight);
