@@ -86,6 +86,7 @@ public:
     QString commonAuto() const;
     QString commonDismiss() const;
     QString commonDownloadConnectionLost() const;
+    QString commonDownloadLibraryMissing() const;
     QString commonDownloadRefused() const;
     QString commonDownloadTimedOut() const;
     QString commonDownloadedLabel() const;
@@ -327,6 +328,7 @@ public:
     QString universitiesScreenCardExploreCoursesButtonLabel() const;
     QString videoPlayerScreenCannotPlayMessage() const;
     QString videoPlayerScreenDeleteDownloadButtonLabel() const;
+    QString videoPlayerScreenLibraryMissingMessage() const;
     QString videoPlayerScreenMuteButtonLabel() const;
     QString videoPlayerScreenSettingsTitle() const;
     QString videoPlayerScreenSpeedNormal() const;

@@ -189,6 +189,10 @@ QString AppLocalizations::commonDownloadConnectionLost() const {
     return text("commonDownloadConnectionLost", QStringLiteral(u"The download stopped: the connection dropped"));
 }
 
+QString AppLocalizations::commonDownloadLibraryMissing() const {
+    return text("commonDownloadLibraryMissing", QStringLiteral(u"The download stopped: a system library it needs is missing. Reinstall the app and try again."));
+}
+
 QString AppLocalizations::commonDownloadRefused() const {
     return text("commonDownloadRefused", QStringLiteral(u"The download stopped: the server refused the file"));
 }
@@ -1151,6 +1155,10 @@ QString AppLocalizations::videoPlayerScreenCannotPlayMessage() const {
 
 QString AppLocalizations::videoPlayerScreenDeleteDownloadButtonLabel() const {
     return text("videoPlayerScreenDeleteDownloadButtonLabel", QStringLiteral(u"Delete download"));
+}
+
+QString AppLocalizations::videoPlayerScreenLibraryMissingMessage() const {
+    return text("videoPlayerScreenLibraryMissingMessage", QStringLiteral(u"Downloaded lessons cannot play: a system library they need is missing. Reinstall the app and try again."));
 }
 
 QString AppLocalizations::videoPlayerScreenMuteButtonLabel() const {
