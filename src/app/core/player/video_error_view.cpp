@@ -86,7 +86,7 @@ void VideoErrorView::retranslate() {
         m_message->setText(texts.videoPlayerScreenUnreadableDownloadMessage());
         break;
     case LessonSourceOutcome::libraryMissing:
-        m_message->setText(texts.videoPlayerScreenLibraryMissingMessage());
+        m_message->setText(texts.commonDownloadedLessonsLibraryMissing());
         break;
     default:
         m_message->setText(texts.videoPlayerScreenCannotPlayMessage());

@@ -90,6 +90,7 @@ public:
     QString commonDownloadRefused() const;
     QString commonDownloadTimedOut() const;
     QString commonDownloadedLabel() const;
+    QString commonDownloadedLessonsLibraryMissing() const;
     QString commonDownloading(const QString &title) const;
     QString commonFree() const;
     QString commonNoOfCourses(qint64 count) const;
@@ -328,7 +329,6 @@ public:
     QString universitiesScreenCardExploreCoursesButtonLabel() const;
     QString videoPlayerScreenCannotPlayMessage() const;
     QString videoPlayerScreenDeleteDownloadButtonLabel() const;
-    QString videoPlayerScreenLibraryMissingMessage() const;
     QString videoPlayerScreenMuteButtonLabel() const;
     QString videoPlayerScreenSettingsTitle() const;
     QString videoPlayerScreenSpeedNormal() const;

@@ -205,6 +205,10 @@ QString AppLocalizations::commonDownloadedLabel() const {
     return text("commonDownloadedLabel", QStringLiteral(u"Downloaded"));
 }
 
+QString AppLocalizations::commonDownloadedLessonsLibraryMissing() const {
+    return text("commonDownloadedLessonsLibraryMissing", QStringLiteral(u"Downloaded lessons cannot be opened: a system library they need is missing. Reinstall the app and try again."));
+}
+
 QString AppLocalizations::commonDownloading(const QString &title) const {
     return message("commonDownloading", QString(QStringLiteral(u"Downloading ") + intl::argText(title)), {title});
 }
@@ -1155,10 +1159,6 @@ QString AppLocalizations::videoPlayerScreenCannotPlayMessage() const {
 
 QString AppLocalizations::videoPlayerScreenDeleteDownloadButtonLabel() const {
     return text("videoPlayerScreenDeleteDownloadButtonLabel", QStringLiteral(u"Delete download"));
-}
-
-QString AppLocalizations::videoPlayerScreenLibraryMissingMessage() const {
-    return text("videoPlayerScreenLibraryMissingMessage", QStringLiteral(u"Downloaded lessons cannot play: a system library they need is missing. Reinstall the app and try again."));
 }
 
 QString AppLocalizations::videoPlayerScreenMuteButtonLabel() const {

@@ -57,8 +57,8 @@ TEST(VideoErrorViewTest, AMissingSystemLibraryIsToldInTheInterfacesLanguageWithR
     view.showFailure(LessonSourceOutcome::libraryMissing, [&] { ++retries; }, [&] { deleted = true; });
     view.resize(640, 360);
     view.show();
-    EXPECT_EQ(view.message()->text(), QStringLiteral("Downloaded lessons cannot play: a system library they need is "
-                                                     "missing. Reinstall the app and try again."));
+    EXPECT_EQ(view.message()->text(), QStringLiteral("Downloaded lessons cannot be opened: a system library they need "
+                                                     "is missing. Reinstall the app and try again."));
     EXPECT_TRUE(view.message()->isVisible());
     EXPECT_FALSE(view.moduleMissingView()->isVisible());
     EXPECT_FALSE(view.deleteButton()->isVisible());
@@ -68,9 +68,9 @@ TEST(VideoErrorViewTest, AMissingSystemLibraryIsToldInTheInterfacesLanguageWithR
     EXPECT_FALSE(deleted);
 
     view.setLocale(QLocale(QLocale::Arabic));
-    EXPECT_EQ(view.message()->text(), QStringLiteral(u"لا يمكن تشغيل الدروس المحمّلة: مكتبة نظام تحتاجها غير موجودة. "
+    EXPECT_EQ(view.message()->text(), QStringLiteral(u"لا يمكن فتح الدروس المحمّلة: مكتبة نظام تحتاجها غير موجودة. "
                                                      u"أعد تثبيت التطبيق ثم حاول مرة أخرى."));
-    EXPECT_EQ(view.message()->text(), AppLocalizations::of(QStringLiteral("ar")).videoPlayerScreenLibraryMissingMessage());
+    EXPECT_EQ(view.message()->text(), AppLocalizations::of(QStringLiteral("ar")).commonDownloadedLessonsLibraryMissing());
 }
 
 } // namespace
