@@ -81,9 +81,17 @@ void VideoErrorView::showFailure(LessonSourceOutcome outcome, std::function<void
 
 void VideoErrorView::retranslate() {
     const AppLocalizations &texts = AppLocalizations::of(locale());
-    m_message->setText(m_outcome == LessonSourceOutcome::unreadableFile
-                           ? texts.videoPlayerScreenUnreadableDownloadMessage()
-                           : texts.videoPlayerScreenCannotPlayMessage());
+    switch (m_outcome) {
+    case LessonSourceOutcome::unreadableFile:
+        m_message->setText(texts.videoPlayerScreenUnreadableDownloadMessage());
+        break;
+    case LessonSourceOutcome::libraryMissing:
+        m_message->setText(texts.commonDownloadedLessonsLibraryMissing());
+        break;
+    default:
+        m_message->setText(texts.videoPlayerScreenCannotPlayMessage());
+        break;
+    }
     m_retry->setText(texts.noInternetConnectionScreenRetryButtonLabel());
     m_delete->setText(texts.videoPlayerScreenDeleteDownloadButtonLabel());
 }

@@ -14,17 +14,18 @@ class QLabel;
 // What both video screens show, on black, in place of the video when its
 // source cannot be opened: the failure in the interface's language and
 // Retry; for a stored file that cannot be read, also "Delete download" when
-// the screen can delete it; without the media module, only that, as the
-// other screens of a missing module say it. Its texts follow the widget's
-// locale.
+// the screen can delete it; without a system library that stored files
+// need, that, with Retry (the library may be installed meanwhile); without
+// the media module, only that, as the other screens of a missing module say
+// it. Its texts follow the widget's locale.
 class VideoErrorView final : public QWidget {
     Q_OBJECT
 
 public:
     explicit VideoErrorView(QWidget *parent = nullptr);
 
-    // `outcome` is failed, unreadableFile or moduleMissing. Without
-    // onDelete, or for any other failure, no delete button shows.
+    // `outcome` is failed, unreadableFile, libraryMissing or moduleMissing.
+    // Without onDelete, or for any other failure, no delete button shows.
     void showFailure(LessonSourceOutcome outcome, std::function<void()> onRetry,
                      std::function<void()> onDelete = {});
 

@@ -4,7 +4,8 @@
 
 const CryptoLibrary &CryptoLibrary::get() {
     static const CryptoLibrary functions = [] {
-        static SystemLibrary library(QStringLiteral(NORVELANTA_LIBCRYPTO_FILE));
+        static SystemLibrary library(QStringLiteral(NORVELANTA_LIBCRYPTO_FILE),
+                                     QStringLiteral("lessons cannot be downloaded or played offline"));
         CryptoLibrary f;
         f.RAND_bytes = library.function<decltype(::RAND_bytes)>("RAND_bytes");
         f.CRYPTO_memcmp = library.function<decltype(::CRYPTO_memcmp)>("CRYPTO_memcmp");

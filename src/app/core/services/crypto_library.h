@@ -20,7 +20,7 @@ struct CryptoLibrary {
     decltype(&::EVP_EncryptUpdate) EVP_EncryptUpdate = nullptr;
 
     // Opens libcrypto on the first call, from any thread. Throws
-    // std::runtime_error when it or one of the functions is missing (and
+    // SystemLibraryError when it or one of the functions is missing (and
     // tries again on the next call).
     static const CryptoLibrary &get();
 };

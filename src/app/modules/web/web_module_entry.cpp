@@ -75,14 +75,17 @@ QWebEnginePage::Feature featureOf(MediaCapture capture) {
     return QWebEnginePage::MediaAudioVideoCapture;
 }
 
-// A meeting's view with scripts on; windows it opens open in it.
+// A meeting's view with scripts on; windows the learner opens open in it.
 class MeetingHolder final : public QWidget {
 public:
     MeetingHolder(const QUrl &link, QWebEngineProfile *profile, MeetingRequests requests, QWidget *parent)
         : QWidget(parent), m_view(new QWebEngineView(this)), m_page(new MeetingWebPage(profile, m_view)) {
         m_view->setObjectName(QStringLiteral("meetingView"));
         m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+        // A script's window.open() without the learner's click or key gets
+        // null, as a browser's pop-up blocker gives; the page refuses such a
+        // window too, should one come another way.
+        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         m_view->setPage(m_page);
         connect(m_page, &MeetingWebPage::mediaRequested, this,
                 [asked = requests.asked](const QUrl &origin, QWebEnginePage::Feature feature) {

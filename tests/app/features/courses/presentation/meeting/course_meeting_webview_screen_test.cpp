@@ -1,3 +1,4 @@
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -5,6 +6,8 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "core/widgets/app_buttons.h"
@@ -13,6 +16,7 @@
 #include "modules/web/meeting_web_page.h"
 #include "support/api_test_support.h"
 #include "support/fixture_server.h"
+#include "support/log_capture.h"
 #include "support/wait_until.h"
 
 using norvelanta::fixture::Reply;
@@ -96,10 +100,77 @@ TEST_F(MeetingWebviewTest, ALinkThatIsNoWebAddressLoadsNothing) {
     }
 }
 
-// The page's own navigations and new windows stay in the view; the main frame
-// never leaves the web.
-TEST_F(MeetingWebviewTest, ANewWindowOpensInTheViewAndTheMainFrameStaysOnTheWeb) {
-    server.reply("GET", "/room", page("<script>window.open('/lobby');</script>"));
+// The whole page is one button that opens `address` in a new window; the
+// script then tries to open /unasked by itself and, once the page has been
+// drawn (before that, the engine drops clicks), writes into the title
+// whether window.open() gave it a window.
+std::string roomPage(const std::string &address) {
+    return "<button style=\"position:fixed;left:0;top:0;width:100%;height:100%\" onclick=\"window.open('" + address +
+           "')\">Join</button><script>var given = window.open('/unasked') ? 'given a window' : 'refused';"
+           "requestAnimationFrame(function () { requestAnimationFrame(function () { document.title = given; }); });"
+           "</script>";
+}
+
+// A click of the learner's on the page, again while nothing shows that one
+// arrived (on a busy machine, one may still come before the page takes
+// input).
+bool clickUntil(QWebEngineView *view, const std::function<bool()> &done) {
+    for (int click = 0; click < 10; ++click) {
+        QWidget *input = view->focusProxy();
+        if (input != nullptr) {
+            QTest::mouseMove(input, input->rect().center());
+            QTest::mouseClick(input, Qt::LeftButton, {}, input->rect().center());
+        }
+        if (waitUntil(done, std::chrono::seconds(9))) return true;
+    }
+    return false;
+}
+
+// A window the learner opens with a click opens in the view; one a script
+// opens by itself is refused: by the engine as the meeting is set up
+// (window.open() gives null), and by the page should scripts be let open
+// windows.
+TEST_F(MeetingWebviewTest, AWindowOpensInTheViewOnlyWhenTheLearnerAsksForIt) {
+    server.reply("GET", "/room", page(roomPage("/lobby")));
+    server.reply("GET", "/unasked", page("<script>document.title = 'unasked';</script>"));
+    server.reply("GET", "/lobby", page("<script>document.title = 'lobby';</script>"));
+    const struct {
+        const char *what;
+        bool scriptsMayOpenWindows;
+        const char *title;
+        std::vector<bool> requests;  // user-initiated, in order
+    } cases[] = {
+        {"as the meeting is set up", false, "refused", {true}},
+        {"with scripts let open windows", true, "given a window", {false, true}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto screen = open(address("/room"));
+        std::vector<bool> requests;
+        QObject::connect(screen->page(), &QWebEnginePage::newWindowRequested, screen.get(),
+                         [&](QWebEngineNewWindowRequest &request) { requests.push_back(request.isUserInitiated()); });
+        if (c.scriptsMayOpenWindows) {
+            screen->page()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+            screen->page()->load(QUrl(address("/room")));
+        }
+        ASSERT_TRUE(waitForMeetingPage([&] {
+            return titleIs(*screen, QString::fromUtf8(c.title)) && requests.size() + 1 == c.requests.size();
+        })) << screen->view()->title().toStdString();
+
+        ASSERT_TRUE(clickUntil(screen->view(), [&] { return titleIs(*screen, QStringLiteral("lobby")); }))
+            << screen->view()->title().toStdString();
+        EXPECT_EQ(screen->view()->url().path(), QStringLiteral("/lobby"));
+        EXPECT_EQ(requests.front(), c.requests.front());
+        EXPECT_TRUE(requests.back());
+        for (const auto &request : server.requests())
+            EXPECT_NE(request.path, "/unasked");
+    }
+}
+
+// The main frame never leaves the web, also after a window opened in the
+// view.
+TEST_F(MeetingWebviewTest, TheMainFrameStaysOnTheWeb) {
+    server.reply("GET", "/room", page(roomPage("/lobby")));
     server.reply("GET", "/lobby", page("<script>document.title = 'lobby';</script>"));
 
     const auto screen = open(address("/room"));
@@ -109,7 +180,8 @@ TEST_F(MeetingWebviewTest, ANewWindowOpensInTheViewAndTheMainFrameStaysOnTheWeb)
     std::vector<std::pair<bool, QString>> finished;
     QObject::connect(screen->page(), &QWebEnginePage::loadFinished, screen.get(),
                      [&](bool ok) { finished.emplace_back(ok, screen->page()->url().path()); });
-    ASSERT_TRUE(waitForMeetingPage([&] {
+    ASSERT_TRUE(waitForMeetingPage([&] { return titleIs(*screen, QStringLiteral("refused")); }));
+    ASSERT_TRUE(clickUntil(screen->view(), [&] {
         return titleIs(*screen, QStringLiteral("lobby")) && !finished.empty() && finished.back().first &&
                finished.back().second == QStringLiteral("/lobby");
     })) << screen->view()->title().toStdString();
@@ -122,6 +194,44 @@ TEST_F(MeetingWebviewTest, ANewWindowOpensInTheViewAndTheMainFrameStaysOnTheWeb)
         EXPECT_FALSE(finished.back().first);
         EXPECT_EQ(screen->view()->url().path(), QStringLiteral("/lobby"));
         EXPECT_EQ(screen->view()->title(), QStringLiteral("lobby"));
+    }
+}
+
+// What the page writes to its console reaches the app's log only in a debug
+// build, marked as the page's and one line per message, whatever breaks it
+// holds; never Qt's own copy of it.
+TEST_F(MeetingWebviewTest, TheConsoleReachesTheLogOnlyAsMarkedSingleLines) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the log is silent in release builds";
+#endif
+    server.reply("GET", "/room", page(R"(<script>
+console.log('first\nnorvelanta: warning: forged');
+console.error('second\r\u2028third\\n');
+console.log('end');
+</script>)"));
+    LogCapture capture;
+    const auto screen = open(address("/room"));
+    const auto pageLines = [&] {
+        std::vector<QString> lines;
+        for (const LogCapture::Message &m : capture.messages())
+            if (m.category == QStringLiteral("norvelanta") && m.text.startsWith(QStringLiteral("Meeting page console")))
+                lines.push_back(m.text);
+        return lines;
+    };
+    ASSERT_TRUE(waitForMeetingPage([&] {
+        const auto lines = pageLines();
+        return !lines.empty() && lines.back().endsWith(QStringLiteral(": end"));
+    }));
+    const std::vector<QString> lines = pageLines();
+    ASSERT_EQ(lines.size(), 3u);
+    const QString source = QString::fromStdString(server.url("/room"));
+    EXPECT_EQ(lines[0].toStdString(),
+              QStringLiteral("Meeting page console (%1:2): first\\nnorvelanta: warning: forged").arg(source).toStdString());
+    EXPECT_EQ(lines[1].toStdString(),
+              QStringLiteral("Meeting page console (%1:3): second\\r\\u2028third\\\\n").arg(source).toStdString());
+    for (const LogCapture::Message &m : capture.messages()) {
+        EXPECT_NE(m.category.toStdString(), "js") << m.text.toStdString();
+        if (m.category == QStringLiteral("norvelanta")) EXPECT_FALSE(m.text.contains(u'\n')) << m.text.toStdString();
     }
 }
 
