@@ -11,7 +11,9 @@
 // announced once, on the next turn of the event loop, never inside the
 // engine's callback. Main frames go only to http and https; sub-frames (a
 // card issuer's check) are left to their own schemes. A window the gateway
-// opens (a script's or a link's to a new tab) opens in this page.
+// opens (a script's or a link's to a new tab) opens in this page. What the
+// gateway writes to its console is dropped: it may hold what the learner
+// typed, and the payment is off the record.
 class PaymentWebPage final : public QWebEnginePage {
     Q_OBJECT
 
@@ -30,6 +32,7 @@ signals:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
 
 private:
     bool m_ownLoadPending = false;

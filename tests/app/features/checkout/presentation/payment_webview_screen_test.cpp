@@ -19,6 +19,7 @@
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 #include "support/fixture_server.h"
+#include "support/log_capture.h"
 #include "support/navigation_test_support.h"
 #include "support/wait_until.h"
 
@@ -229,6 +230,25 @@ TEST_F(PaymentWebviewScreenTest, AWindowTheGatewayOpensLoadsInTheSameView)
     EXPECT_EQ(screen->findChildren<QWebEngineView *>().size(), 1);
     EXPECT_FALSE(closed());
     EXPECT_TRUE(outcomes.empty());
+}
+
+// What the gateway writes to its console reaches no log: neither Qt's own
+// copy of it nor the app's.
+TEST_F(PaymentWebviewScreenTest, TheGatewaysConsoleReachesNoLog)
+{
+    LogCapture capture;
+    PaymentWebviewScreen *screen = open(url("/start"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(loaded(screen));
+
+    screen->page()->runJavaScript(
+        QStringLiteral("console.error('card 4111 1111 1111 1111'); console.log('cvc 123'); document.title = 'logged'"));
+    ASSERT_TRUE(waitUntil([&] { return screen->page()->title() == QStringLiteral("logged"); }));
+    QCoreApplication::processEvents();
+    for (const LogCapture::Message &m : capture.messages()) {
+        EXPECT_FALSE(m.text.contains(QStringLiteral("4111"))) << m.category.toStdString() << ": " << m.text.toStdString();
+        EXPECT_FALSE(m.text.contains(QStringLiteral("cvc"))) << m.category.toStdString() << ": " << m.text.toStdString();
+    }
 }
 
 TEST_F(PaymentWebviewScreenTest, AnAddressThatIsNoWebPageShowsTheErrorView)
