@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include "generated/l10n/app_localizations.h"
+
 namespace {
 
 // Resumes once the dialog finishes or is destroyed (its window went), so
@@ -74,8 +76,9 @@ QCoro::Task<std::optional<QString>> ImagePickerService::pickImage(OnPicked onPic
     dialog->setLayoutDirection(QLocale().textDirection());
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilters(
-        {QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.heic)"), QStringLiteral("All files (*)")});
+    const AppLocalizations &texts = AppLocalizations::current();
+    dialog->setNameFilters({texts.commonImageFilesFilter() + QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.heic)"),
+                            texts.commonAllFilesFilter() + QStringLiteral(" (*)")});
     dialog->setWindowModality(Qt::WindowModal);
     m_dialog = dialog;
     dialog->open();

@@ -83,6 +83,7 @@ public:
     QString checkoutScreenProceedToPaymentButtonLabel() const;
     QString checkoutScreenTaxLabel() const;
     QString checkoutScreenTotalAmountLabel() const;
+    QString commonAllFilesFilter() const;
     QString commonAuto() const;
     QString commonDismiss() const;
     QString commonDownloadConnectionLost() const;
@@ -93,6 +94,7 @@ public:
     QString commonDownloadedLessonsLibraryMissing() const;
     QString commonDownloading(const QString &title) const;
     QString commonFree() const;
+    QString commonImageFilesFilter() const;
     QString commonNoOfCourses(qint64 count) const;
     QString commonNoOfLessons(qint64 count) const;
     QString commonNotEnoughSpaceToDownload() const;

@@ -177,6 +177,10 @@ QString AppLocalizations::checkoutScreenTotalAmountLabel() const {
     return text("checkoutScreenTotalAmountLabel", QStringLiteral(u"Total Amount"));
 }
 
+QString AppLocalizations::commonAllFilesFilter() const {
+    return text("commonAllFilesFilter", QStringLiteral(u"All files"));
+}
+
 QString AppLocalizations::commonAuto() const {
     return text("commonAuto", QStringLiteral(u"Auto"));
 }
@@ -215,6 +219,10 @@ QString AppLocalizations::commonDownloading(const QString &title) const {
 
 QString AppLocalizations::commonFree() const {
     return text("commonFree", QStringLiteral(u"Free"));
+}
+
+QString AppLocalizations::commonImageFilesFilter() const {
+    return text("commonImageFilesFilter", QStringLiteral(u"Images"));
 }
 
 QString AppLocalizations::commonNoOfCourses(qint64 count) const {

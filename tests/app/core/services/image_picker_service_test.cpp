@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "core/services/image_picker_service.h"
+#include "generated/l10n/app_localizations.h"
 #include "support/wait_until.h"
 
 namespace {
@@ -28,7 +29,16 @@ QCoro::Task<> capture(QCoro::Task<std::optional<QString>> task, std::shared_ptr<
     outcome->done = true;
 }
 
-class ImagePickerServiceTest : public ::testing::Test {
+// The dialog names its file kinds from the catalogue, as the app has it
+// loaded before any screen opens.
+class WithTheCatalogue : public ::testing::Test {
+protected:
+    WithTheCatalogue() { AppLocalizations::load(QStringLiteral("en")); }
+};
+using ImagePickerServiceLifetimeTest = WithTheCatalogue;
+using ImagePickerServiceHeldByItsPickTest = WithTheCatalogue;
+
+class ImagePickerServiceTest : public WithTheCatalogue {
 protected:
     // Qt's own dialog, which the test can drive offscreen.
     ImagePickerService service{QFileDialog::DontUseNativeDialog};
@@ -58,15 +68,29 @@ TEST_F(ImagePickerServiceTest, CancellingGivesNoneAndNoCall) {
 }
 
 // The dialog is a window of its own: it takes the interface's language
-// and its direction from the default locale.
+// and its direction from the default locale, and its file kinds are named
+// in that language too.
 TEST_F(ImagePickerServiceTest, TheDialogSpeaksTheInterfacesLanguage) {
-    for (const QLocale::Language language : {QLocale::Arabic, QLocale::English}) {
-        QLocale::setDefault(QLocale(language));
+    struct Row {
+        QLocale::Language language;
+        const char *code;
+        const char *images;
+        const char *all;
+    };
+    for (const Row &row : {Row{QLocale::Arabic, "ar", "الصور (", "كل الملفات (*)"},
+                           Row{QLocale::English, "en", "Images (", "All files (*)"}}) {
+        QLocale::setDefault(QLocale(row.language));
+        AppLocalizations::load(QString::fromLatin1(row.code));
         pick(ImageSource::Gallery);
         QFileDialog *dialog = service.dialog();
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->locale().language(), language);
-        EXPECT_EQ(dialog->layoutDirection(), language == QLocale::Arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        EXPECT_EQ(dialog->locale().language(), row.language);
+        EXPECT_EQ(dialog->layoutDirection(), row.language == QLocale::Arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        const QStringList filters = dialog->nameFilters();
+        ASSERT_EQ(filters.size(), 2);
+        EXPECT_TRUE(filters[0].startsWith(QString::fromUtf8(row.images))) << filters[0].toStdString();
+        EXPECT_TRUE(filters[0].contains(QStringLiteral("*.png")));
+        EXPECT_EQ(filters[1], QString::fromUtf8(row.all));
         dialog->reject();
     }
 }
@@ -92,7 +116,7 @@ TEST_F(ImagePickerServiceTest, APickedFileIsPassedOnAndReturned) {
     EXPECT_EQ(picked, QStringList{path});
 }
 
-TEST(ImagePickerServiceLifetimeTest, AServiceThatGoesEndsItsPickWithNone) {
+TEST_F(ImagePickerServiceLifetimeTest, AServiceThatGoesEndsItsPickWithNone) {
     auto service = std::make_unique<ImagePickerService>(QFileDialog::DontUseNativeDialog);
     auto outcome = std::make_shared<Outcome>();
     bool called = false;
@@ -114,7 +138,7 @@ QCoro::Task<> pickHoldingTheOnlyReference(std::shared_ptr<ImagePickerService> se
     outcome->done = true;
 }
 
-TEST(ImagePickerServiceHeldByItsPickTest, APickByEnterOrByDoubleClickEndsCleanly) {
+TEST_F(ImagePickerServiceHeldByItsPickTest, APickByEnterOrByDoubleClickEndsCleanly) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("receipt.png"));
     QFile file(path);

@@ -32,7 +32,7 @@ std::vector<intl::MessageArg> sampleArgs(int arity) {
 } // namespace
 
 TEST(Catalogues, BothHoldEveryKeyWithItsArguments) {
-    ASSERT_EQ(kExpected.size(), 316u);
+    ASSERT_EQ(kExpected.size(), 318u);
     std::set<std::string> expected;
     for (const auto &e : kExpected) expected.insert(e.key);
     ASSERT_EQ(expected.size(), 314u);
