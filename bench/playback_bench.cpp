@@ -73,6 +73,7 @@
 #include "features/courses/models/course_video_player_args.h"
 #include "features/courses/presentation/player/course_video_player_screen.h"
 #include "generated/l10n/app_localizations.h"
+#include "host/allocator_arenas.h"
 #include "seed/videos.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
@@ -459,6 +460,8 @@ int freshHome(const QStringList &arguments) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // As the host does, before any thread.
+    host::shareAllocatorArenas();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     // As the host does: the video player's numbers.
