@@ -14,7 +14,11 @@
 // cpu ratio: the process's CPU while playing over mpv's own (--vo=gpu, in a
 // window of the same size, the same file from the same loopback server).
 // memory after viewer ratio: resident memory at home once the viewer has
-// gone, over a fresh process's at the same home. idle home cpu: the
+// gone, over a fresh process's at the same home; a second line splits the
+// difference into file pages as read (libraries' code and read-only data,
+// shared and dropped by the kernel when it needs them), file pages written
+// (libraries' relocations) and anonymous memory (heaps, thread arenas), and
+// gives the ratio without the pages read from files. idle home cpu: the
 // process's CPU at home after the viewer, over IDLE_SECONDS (default 20),
 // the banner carousel turning as it does.
 //
@@ -69,6 +73,7 @@
 #include "features/courses/models/course_video_player_args.h"
 #include "features/courses/presentation/player/course_video_player_screen.h"
 #include "generated/l10n/app_localizations.h"
+#include "host/allocator_arenas.h"
 #include "seed/videos.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
@@ -134,12 +139,47 @@ double processCpuOver(int seconds) {
     return 100.0 * (processCpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9);
 }
 
-// Resident memory of this process, in kB.
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
+// Resident memory of this process in kB, by kind, from its smaps.
+struct Resident {
+    long total = 0;
+    // Pages of mapped files as read from them.
+    long fileRead = 0;
+    // Pages of mapped files written to (relocations, data).
+    long fileWritten = 0;
+    // The rest: heaps, arenas, stacks, shared memory.
+    long anonymous = 0;
+
+    long written() const { return fileWritten + anonymous; }
+};
+
+Resident residentNow() {
+    std::ifstream smaps("/proc/self/smaps");
+    Resident resident;
+    bool file = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::istringstream fields(line);
+        std::string first;
+        fields >> first;
+        if (first.empty()) continue;
+        if (first.back() != ':') {
+            // A mapping's first line: range, permissions, offset, device, inode, path.
+            std::string skipped, path;
+            for (int i = 0; i < 4; ++i) fields >> skipped;
+            fields >> path;
+            file = path.rfind('/', 0) == 0 && path.rfind("/memfd:", 0) != 0 && path.rfind("/dev/", 0) != 0;
+            continue;
+        }
+        long kb = 0;
+        fields >> kb;
+        if (first == "Rss:") {
+            resident.total += kb;
+            (file ? resident.fileRead : resident.anonymous) += kb;
+        } else if (file && (first == "Private_Dirty:" || first == "Shared_Dirty:")) {
+            resident.fileRead -= kb;
+            resident.fileWritten += kb;
+        }
+    }
+    return resident;
 }
 
 // User and system time of another process, from /proc.
@@ -228,7 +268,7 @@ struct Playback {
     double uiP99Ms = 0;
     double latenessRatio = 0;
     double appCpu = 0;
-    long residentAfterKb = 0;
+    Resident residentAfter;
     double idleHomeCpu = 0;
 };
 
@@ -293,7 +333,7 @@ Playback playInApp(const QString &baseUrl, const QString &video, QSize size, con
     if (!runUntil([&] { return app.navigator->findChild<CourseVideoPlayerScreen *>() == nullptr; }, 20000))
         throw std::runtime_error("the viewer did not go");
     runFor(kSettleMs);
-    result.residentAfterKb = residentKb();
+    result.residentAfter = residentNow();
     result.idleHomeCpu = processCpuOver(idleSeconds());
     return result;
 }
@@ -329,14 +369,16 @@ double mpvPlaying(const std::string &url, QSize size, int seconds) {
 }
 
 // A fresh process of this program at the same home: its resident memory.
-long freshResidentKb(const QString &baseUrl, QSize size) {
+Resident freshResident(const QString &baseUrl, QSize size) {
     QProcess fresh;
     fresh.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     fresh.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--fresh-home"), baseUrl, QString::number(size.width()), QString::number(size.height())});
     if (!fresh.waitForFinished(120000) || fresh.exitCode() != 0)
         throw std::runtime_error("the fresh process did not report");
-    return QString::fromUtf8(fresh.readAllStandardOutput()).trimmed().toLong();
+    const QStringList kb = QString::fromUtf8(fresh.readAllStandardOutput()).split(QLatin1Char(' '));
+    if (kb.size() != 4) throw std::runtime_error("the fresh process did not report its memory");
+    return Resident{kb[0].toLong(), kb[1].toLong(), kb[2].toLong(), kb[3].toLong()};
 }
 
 struct Backend {
@@ -374,11 +416,12 @@ void BM_Playback(benchmark::State &state) {
         try {
             Backend &demo = backend();
             const QString baseUrl = QString::fromStdString(demo.server.baseUrl());
-            const long freshKb = freshResidentKb(baseUrl, size);
+            const Resident fresh = freshResident(baseUrl, size);
             const Playback app =
                 playInApp(baseUrl, QString::fromStdString(demo.videoUrl), size, demo.dir.path());
             const double mpv = mpvPlaying(demo.videoUrl, size, playbackSeconds());
-            const double memoryRatio = freshKb > 0 ? double(app.residentAfterKb) / double(freshKb) : 0;
+            const Resident &after = app.residentAfter;
+            const double memoryRatio = fresh.total > 0 ? double(after.total) / double(fresh.total) : 0;
             state.counters["fps_ratio"] = app.fpsRatio;
             state.counters["ui_ms_median"] = app.uiMedianMs;
             state.counters["cpu_ratio"] = app.appCpu / mpv;
@@ -386,6 +429,13 @@ void BM_Playback(benchmark::State &state) {
                         "%.1f, cpu ratio %.1f (mpv gpu), memory after viewer ratio %.1f, idle home cpu %.1f %%\n",
                         size.width(), size.height(), app.fpsRatio, app.uiMedianMs, app.uiP99Ms, app.latenessRatio,
                         app.appCpu / mpv, memoryRatio, app.idleHomeCpu);
+            const auto megabytes = [](long kb) { return double(kb) / 1024.0; };
+            std::printf("memory after viewer %dx%d: %+.1f MB resident over a fresh start: file pages read %+.1f, "
+                        "file pages written %+.1f, anonymous %+.1f; ratio without the pages read %.2f\n",
+                        size.width(), size.height(), megabytes(after.total - fresh.total),
+                        megabytes(after.fileRead - fresh.fileRead), megabytes(after.fileWritten - fresh.fileWritten),
+                        megabytes(after.anonymous - fresh.anonymous),
+                        fresh.written() > 0 ? double(after.written()) / double(fresh.written()) : 0);
             std::fflush(stdout);
         } catch (const std::exception &error) {
             state.SkipWithError(error.what());
@@ -402,13 +452,16 @@ int freshHome(const QStringList &arguments) {
     const QSize size(arguments.value(3).toInt(), arguments.value(4).toInt());
     AppWindow app(arguments.value(2), dir.path(), size);
     runFor(kSettleMs + kTimerIdleMs);
-    std::printf("%ld\n", residentKb());
+    const Resident resident = residentNow();
+    std::printf("%ld %ld %ld %ld\n", resident.total, resident.fileRead, resident.fileWritten, resident.anonymous);
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+    // As the host does, before any thread.
+    host::shareAllocatorArenas();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     // As the host does: the video player's numbers.
