@@ -201,8 +201,9 @@ TEST_F(NorvelantaTest, TheLanguageSetsLocaleAndDirectionAndKeepsThePages) {
     EXPECT_EQ(navigator->currentPage(), page);
     // Qt's own texts (the file dialog's) follow where Qt's translations are installed.
     const QString lookIn = QStringLiteral("Look in:");
-    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ar.qm")))
+    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ar.qm"))) {
         EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
+    }
     // The window names the page shown, in the language now shown.
     QCoreApplication::processEvents();
     EXPECT_EQ(root.windowTitle(),
