@@ -281,7 +281,9 @@ TEST_F(ProfileScreenTest, AFadeAtTheFoldShowsWhileMoreOfThePageLiesBelow) {
         EXPECT_EQ(fade()->geometry().left(), view.left());
         EXPECT_EQ(fade()->width(), view.width());
         // It fades: clear at its top, the page's colour at its foot.
-        const QImage drawn = fade()->grab().toImage();
+        QImage drawn(fade()->size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        fade()->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
         EXPECT_LT(qAlpha(drawn.pixel(drawn.width() / 2, 0)), 40);
         EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 2, drawn.height() - 1)).rgb(),
                   scroll->palette().color(QPalette::Window).rgb());

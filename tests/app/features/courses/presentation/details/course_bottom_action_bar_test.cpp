@@ -246,8 +246,9 @@ TEST_F(CourseBottomActionBarTest, ThroughSignInTheStepIsChosenOnTheCourseAsTheLe
         const auto opened = std::count(pushed.begin() + qsizetype(checkouts), pushed.end(), QStringLiteral("/checkout"));
         EXPECT_EQ(opened, c.checkout ? 1 : 0);
         EXPECT_EQ(orders, c.order ? 1 : 0);
-        if (c.order)
+        if (c.order) {
             EXPECT_TRUE(waitUntil([&] { return requestsTo("/api/v1/payment/checkout") == 1; }));
+        }
         EXPECT_EQ(requestsTo("/api/v1/payment/checkout"), c.order ? 1u : 0u);
         EXPECT_EQ(taken, 1);
         if (c.checkout) {
