@@ -231,7 +231,9 @@ console.log('end');
               QStringLiteral("Meeting page console (%1:3): second\\r\\u2028third\\\\n").arg(source).toStdString());
     for (const LogCapture::Message &m : capture.messages()) {
         EXPECT_NE(m.category.toStdString(), "js") << m.text.toStdString();
-        if (m.category == QStringLiteral("norvelanta")) EXPECT_FALSE(m.text.contains(u'\n')) << m.text.toStdString();
+        if (m.category == QStringLiteral("norvelanta")) {
+            EXPECT_FALSE(m.text.contains(u'\n')) << m.text.toStdString();
+        }
     }
 }
 
