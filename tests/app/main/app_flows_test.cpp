@@ -267,14 +267,16 @@ TEST_F(AppFlowsTest, RegisteringFromBuyNowEndsAtThatCoursesCheckout) {
         const char *language;
         Qt::LayoutDirection direction;
         // The course's name is the server's, in the app's language setting.
-        QString email, app, checkout, explore;
+        QString email, app, checkout, explore, signIn;
     };
     const Case cases[] = {
         {"en", Qt::LeftToRight, QStringLiteral("buyer.en@norvelanta.test"), QStringLiteral("Norvelanta"),
-         QStringLiteral("Checkout – Norvelanta"), QStringLiteral("Explore – Norvelanta")},
+         QStringLiteral("Checkout – Norvelanta"), QStringLiteral("Explore – Norvelanta"),
+         QStringLiteral("Login – Norvelanta")},
         {"ar", Qt::RightToLeft, QStringLiteral("buyer.ar@norvelanta.test"), QStringLiteral("نورفيلانتا"),
          QStringLiteral("إتمام الشراء – نورفيلانتا"),
-         AppLocalizations::of(QStringLiteral("ar")).mainScreenBottomNavBarExploreLabel() + QStringLiteral(" – نورفيلانتا")},
+         AppLocalizations::of(QStringLiteral("ar")).mainScreenBottomNavBarExploreLabel() + QStringLiteral(" – نورفيلانتا"),
+         QStringLiteral("تسجيل الدخول – نورفيلانتا")},
     };
     const QString password = QStringLiteral("Buyer#2024x");
     for (const Case &c : cases) {
@@ -301,6 +303,7 @@ TEST_F(AppFlowsTest, RegisteringFromBuyNowEndsAtThatCoursesCheckout) {
 
         click(buy);
         ASSERT_TRUE(reach(QStringLiteral("/sign_in")));
+        EXPECT_EQ(window->windowTitle(), c.signIn);
         ASSERT_NO_FATAL_FAILURE(registerAccount(c.email, password));
         ASSERT_NO_FATAL_FAILURE(signIn(c.email, password));
         ASSERT_TRUE(reach(QStringLiteral("/checkout")));

@@ -27,13 +27,10 @@ VideoErrorView::VideoErrorView(QWidget *parent) : QWidget(parent) {
         if (m_onRetry) m_onRetry();
     });
     m_retry->setObjectName(QStringLiteral("videoRetryButton"));
-    m_delete = new AppOutlinedButton(QString(), [this] {
+    m_delete = AppOutlinedButton::besideFilled(QString(), [this] {
         if (m_onDelete) m_onDelete();
     });
     m_delete->setObjectName(QStringLiteral("videoDeleteDownloadButton"));
-    // Beside Retry and as tall as it.
-    m_delete->setPadding(m_retry->padding());
-    m_delete->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_delete->hide();
 
     auto *buttons = new QHBoxLayout;

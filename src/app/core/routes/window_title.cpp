@@ -34,13 +34,17 @@ QString WindowTitle::titleFor(const QString &name) {
 
 void WindowTitle::update() {
     if (m_navigator.isNull() || m_root.isNull()) return;
-    // An overlay leaves the name to the page under it.
+    // An overlay leaves the name to the page under it; so does a page
+    // without a name of its own (a video on a page of its own), which shows
+    // what the page it was opened from offered.
     QWidget *shown = nullptr;
-    for (int i = m_navigator->pageCount() - 1; i >= 0 && shown == nullptr; --i) {
+    QString name;
+    for (int i = m_navigator->pageCount() - 1; i >= 0 && name.isEmpty(); --i) {
         QWidget *page = m_navigator->pageAt(i);
-        if (page != nullptr && qobject_cast<OverlayPage *>(page) == nullptr) shown = page;
+        if (page == nullptr || qobject_cast<OverlayPage *>(page) != nullptr) continue;
+        if (shown == nullptr) shown = page;
+        name = pageName(page);
     }
-    const QString name = pageName(shown);
     follow(shown);
     m_root->window()->setWindowTitle(titleFor(name));
 }

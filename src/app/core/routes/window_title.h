@@ -10,7 +10,8 @@ class QWidget;
 // do: "Checkout – Norvelanta", the app's name alone where the page has no
 // name, both in the interface's language. A page is named by its own window
 // title when it sets one (a course by its name), else by its app bar's title;
-// an overlay keeps the name of the page under it.
+// an overlay, and a page with no name of its own, keep the name of the page
+// under it.
 class WindowTitle final : public QObject {
     Q_OBJECT
 

@@ -159,6 +159,20 @@ AppOutlinedButton::AppOutlinedButton(const QString &text, std::function<void()> 
     setIcon(icon);
 }
 
+AppOutlinedButton *AppOutlinedButton::besideFilled(const QString &text, std::function<void()> onPressed,
+                                                   QWidget *parent) {
+    auto *button = new AppOutlinedButton(text, std::move(onPressed), nullptr, parent);
+    const QMargins filled = AppTheme::current().filledButton.padding.value_or(filledDefaultPadding);
+    QMargins padding = button->padding();
+    padding.setTop(filled.top());
+    padding.setBottom(filled.bottom());
+    padding.setLeft(std::max(padding.left(), filled.left()));
+    padding.setRight(std::max(padding.right(), filled.right()));
+    button->setPadding(padding);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return button;
+}
+
 AppTextButton::AppTextButton(const QString &text, std::function<void()> onPressed, std::optional<TextStyle> style,
                              QWidget *parent)
     : AppButtonBase(text, AppTheme::current().textButton, std::move(onPressed), parent) {

@@ -76,6 +76,10 @@ class AppOutlinedButton final : public AppButtonBase {
 public:
     AppOutlinedButton(const QString &text, std::function<void()> onPressed = {}, AppIcon *icon = nullptr,
                       QWidget *parent = nullptr);
+    // One for a row beside a filled button (Delete beside Retry): the
+    // filled button's padding, so the two are one height, and its own width.
+    static AppOutlinedButton *besideFilled(const QString &text, std::function<void()> onPressed = {},
+                                           QWidget *parent = nullptr);
 };
 
 // A bare label, no minimum size, zero padding unless given; disabled: gray650.

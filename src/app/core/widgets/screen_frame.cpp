@@ -10,6 +10,7 @@
 #include "core/routes/navigator.h"
 #include "core/routes/snack_bar_host.h"
 #include "core/widgets/app_app_bar.h"
+#include "core/widgets/fold_fade.h"
 
 ScreenFrame::ScreenFrame(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
     setAutoFillBackground(true);
@@ -42,6 +43,7 @@ void ScreenFrame::setBody(QWidget *body, ScreenMargins margins, Scrolling scroll
         m_scroll->viewport()->setAutoFillBackground(false);
         m_scroll->setWidget(content);
         slot = m_scroll;
+        FoldFade::attach(m_scroll);
         // A snack bar over the body's end: the body's last part scrolls up
         // clear of it, while the body scrolls at all.
         new SnackBarRoom(m_scroll, [this, content, margins](int room) {

@@ -21,7 +21,8 @@ struct ScreenMargins {
 // header fixed under it, the body under those within its margins, and an
 // optional area fixed under the body; header and bottom area stay in view
 // while the body scrolls. A scrolling body scrolls vertically,
-// and only when it is taller than the room; never sideways. A click on the
+// and only when it is taller than the room; never sideways; while more of it
+// lies below the fold, its bottom edge fades out (FoldFade). A click on the
 // frame outside a field takes the keyboard focus away from the field.
 //
 // A screen derives from it, builds its parts and hands each over once it is

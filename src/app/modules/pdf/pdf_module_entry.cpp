@@ -88,7 +88,10 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override {
         const bool control = event->modifiers().testFlag(Qt::ControlModifier);
-        if (event->matches(QKeySequence::ZoomIn) || (control && event->key() == Qt::Key_Equal)) {
+        // Where '+' is Shift+'=' (a US layout) Ctrl+= and Ctrl+Shift+= zoom in
+        // too; QKeySequence::ZoomIn alone wants Ctrl and '+' without Shift.
+        const bool plus = event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal;
+        if (event->matches(QKeySequence::ZoomIn) || (control && plus)) {
             zoomBy(kZoomStep);
         } else if (event->matches(QKeySequence::ZoomOut)) {
             zoomBy(1 / kZoomStep);

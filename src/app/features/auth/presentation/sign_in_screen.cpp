@@ -57,6 +57,8 @@ SignInScreen::SignInScreen(state::Container &container, QWidget *parent) : Scree
     // At the bottom of the stack (after Logout) its arrow leads to Explore
     // as a guest, as a phone's back leaves for the home.
     setAppBar(appBar);
+    // Its bar has no title: the window names the form by its button.
+    setWindowTitle(l10n.signInScreenLoginButtonLabel());
 
     auto *column = new QWidget;
     QVBoxLayout *layout = columnLayout(column);

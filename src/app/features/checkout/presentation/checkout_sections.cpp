@@ -2,10 +2,12 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+#include <QButtonGroup>
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -114,6 +116,8 @@ CheckoutCouponSection::CheckoutCouponSection(std::function<void(const QString &)
     box->setObjectName(QStringLiteral("couponBox"));
     box->setRadius(10);
     box->setMinimumHeight(48);
+    // The field inside has no frame of its own: the box shows its focus.
+    box->setMarksFocusWithin(true);
     auto *stack = new QStackedLayout(box);
     stack->setStackingMode(QStackedLayout::StackAll);
 
@@ -307,6 +311,9 @@ CheckoutPaymentMethodSection::CheckoutPaymentMethodSection(std::function<void(Pa
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
+    // The radios are one group, as Qt has it: one Tab stop (the chosen
+    // one), the arrow keys move to the other and choose it, Space chooses.
+    m_group = new QButtonGroup(this);
     const auto tile = [&](PaymentOptionMethod method, QRadioButton *&radio, QLabel *&label, const char *name) {
         auto *box = new BorderedBox(this);
         box->setObjectName(QString::fromLatin1(name));
@@ -316,10 +323,14 @@ CheckoutPaymentMethodSection::CheckoutPaymentMethodSection(std::function<void(Pa
         layout->setContentsMargins(10, 12, 10, 12);
         layout->setSpacing(6);
         radio = new QRadioButton(box);
-        // It only shows the choice; the tile takes the taps.
+        radio->setObjectName(QString::fromLatin1(name) + QStringLiteral("Radio"));
+        // The tile takes the taps; the keyboard's focus is the radio's.
         radio->setAttribute(Qt::WA_TransparentForMouseEvents);
-        radio->setFocusPolicy(Qt::NoFocus);
-        radio->setAutoExclusive(false);
+        box->setFocusPolicy(Qt::ClickFocus);
+        box->setFocusProxy(radio);
+        m_group->addButton(radio);
+        radio->installEventFilter(this);
+        connect(radio, &QRadioButton::clicked, this, [onChoose, method] { onChoose(method); });
         layout->addWidget(radio);
         label = appText(AppTextStyle::workSans14pxMedium(), box);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -333,8 +344,15 @@ CheckoutPaymentMethodSection::CheckoutPaymentMethodSection(std::function<void(Pa
 
 void CheckoutPaymentMethodSection::showChoice(std::optional<PaymentOptionMethod> chosen)
 {
+    // An exclusive group keeps one radio on; with no choice both are off.
+    m_group->setExclusive(false);
     m_manualRadio->setChecked(chosen == PaymentOptionMethod::manual);
     m_onlineRadio->setChecked(chosen == PaymentOptionMethod::online);
+    m_group->setExclusive(true);
+    // Tab stops once in the group: on the chosen radio, else the first.
+    const bool manualStop = chosen != PaymentOptionMethod::online;
+    m_manualRadio->setFocusPolicy(manualStop ? Qt::StrongFocus : Qt::ClickFocus);
+    m_onlineRadio->setFocusPolicy(manualStop ? Qt::ClickFocus : Qt::StrongFocus);
     const AppColor &colours = AppTheme::colors();
     m_manual->setBorder(chosen == PaymentOptionMethod::manual ? colours.primary() : colours.gray400(), 1);
     m_online->setBorder(chosen == PaymentOptionMethod::online ? colours.primary() : colours.gray400(), 1);
@@ -343,6 +361,30 @@ void CheckoutPaymentMethodSection::showChoice(std::optional<PaymentOptionMethod>
 BorderedBox *CheckoutPaymentMethodSection::tile(PaymentOptionMethod method) const
 {
     return method == PaymentOptionMethod::manual ? m_manual : m_online;
+}
+
+bool CheckoutPaymentMethodSection::eventFilter(QObject *watched, QEvent *event)
+{
+    // Qt moves along a row with Left and Right only; Up and Down go to the
+    // way before and after in reading order too, and choose it.
+    auto *radio = qobject_cast<QRadioButton *>(watched);
+    if (radio == nullptr || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() != Qt::Key_Up && key->key() != Qt::Key_Down) || key->modifiers() != Qt::NoModifier)
+        return QWidget::eventFilter(watched, event);
+    const QList<QAbstractButton *> buttons = m_group->buttons();
+    const qsizetype at = buttons.indexOf(radio) + (key->key() == Qt::Key_Down ? 1 : -1);
+    if (at >= 0 && at < buttons.size() && buttons.at(at)->isVisible()) {
+        buttons.at(at)->setFocus(key->key() == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        buttons.at(at)->click();
+    }
+    return true;
+}
+
+QRadioButton *CheckoutPaymentMethodSection::radio(PaymentOptionMethod method) const
+{
+    return method == PaymentOptionMethod::manual ? m_manualRadio : m_onlineRadio;
 }
 
 bool CheckoutPaymentMethodSection::shownChosen(PaymentOptionMethod method) const

@@ -18,6 +18,7 @@ class AppFilledButton;
 class AppLocalizations;
 class BorderedBox;
 class PriceFormatter;
+class QButtonGroup;
 class QGraphicsOpacityEffect;
 class QLabel;
 class QLineEdit;
@@ -115,7 +116,8 @@ private:
     QLabel *m_total;
 };
 
-// The two ways to pay, side by side; a tap on a tile chooses it.
+// The two ways to pay, side by side; a tap on a tile chooses it. From the
+// keyboard the two are one radio group.
 class CheckoutPaymentMethodSection final : public QWidget {
     Q_OBJECT
 
@@ -127,11 +129,16 @@ public:
     void retranslate(const AppLocalizations &texts);
 
     BorderedBox *tile(PaymentOptionMethod method) const;
+    QRadioButton *radio(PaymentOptionMethod method) const;
     bool shownChosen(PaymentOptionMethod method) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     BorderedBox *m_manual;
     BorderedBox *m_online;
+    QButtonGroup *m_group;
     QRadioButton *m_manualRadio;
     QRadioButton *m_onlineRadio;
     QLabel *m_manualLabel;

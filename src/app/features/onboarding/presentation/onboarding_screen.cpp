@@ -84,6 +84,11 @@ OnboardingScreen::OnboardingScreen(state::Container &container, QWidget *parent)
     layout->addWidget(m_indicator, 0, Qt::AlignHCenter);
     connect(m_pages, &OnboardingPageView::offsetChanged, m_indicator, &PageIndicator::setOffset);
     connect(m_indicator, &PageIndicator::dotTapped, m_pages, &OnboardingPageView::animateToPage);
+    // The window is named by the page shown.
+    connect(m_pages, &OnboardingPageView::currentPageChanged, this, [this](int index) {
+        if (index >= 0 && index < m_items.size()) setWindowTitle(m_items.at(index).title);
+    });
+    setWindowTitle(m_items.constFirst().title);
 
     m_next = new AppFilledButton(
         QString(), [this] { nextPage(); }, this);

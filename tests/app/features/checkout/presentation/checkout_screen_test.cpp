@@ -13,6 +13,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QRadioButton>
 #include <QTest>
 
 #include "checkout_window_test_support.h"
@@ -29,7 +31,9 @@
 #include "features/checkout/presentation/payment_webview_notifier.h"
 #include "features/checkout/presentation/widgets/bordered_box.h"
 #include "core/widgets/side_by_side_columns.h"
+#include "core/design_system/app_theme.h"
 #include "support/course_test_support.h"
+#include "support/focus_walk.h"
 #include "support/text_recorder.h"
 #include "support/run_task.h"
 #include "support/wait_until.h"
@@ -307,6 +311,84 @@ TEST_F(CheckoutScreenTest, TheColumnsFollowTheWindowAndTheTilesShowWhole)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
+    }
+}
+
+// From the keyboard alone: once the quote is in, the focus is on the page
+// and the first Tab goes to its first control in reading order; the coupon
+// field shows that it has the focus; the two ways to pay are one radio
+// group, one Tab stop whose arrow keys move to the other and choose it.
+TEST_F(CheckoutScreenTest, FromTheKeyboardTheFocusStartsOnThePageAndTheWaysToPayAreOneRadioGroup)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    CheckoutScreen *screen = openCheckout();
+    ASSERT_NE(screen, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), screen) << (QApplication::focusWidget()
+        ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+
+    const QList<QWidget *> walk = norvelanta::test::tabWalk(true);
+    ASSERT_FALSE(walk.isEmpty());
+    EXPECT_EQ(walk.first(), norvelanta::test::fromTopStart(walk, screen).first());
+    QRadioButton *manual = screen->paymentMethodSection()->radio(PaymentOptionMethod::manual);
+    QRadioButton *online = screen->paymentMethodSection()->radio(PaymentOptionMethod::online);
+    EXPECT_TRUE(walk.contains(manual));
+    EXPECT_FALSE(walk.contains(online)) << "one Tab stop for the group";
+    EXPECT_TRUE(walk.contains(screen->couponSection()->field()));
+    EXPECT_TRUE(walk.contains(screen->proceedButton()));
+
+    // The coupon field's box shows the focus while the field has it.
+    auto *couponBox = screen->couponSection()->findChild<BorderedBox *>(QStringLiteral("couponBox"));
+    ASSERT_NE(couponBox, nullptr);
+    const auto edge = [&] {
+        const QImage drawn = couponBox->grab().toImage();
+        return QColor(drawn.pixel(0, drawn.height() / 2));
+    };
+    screen->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(couponBox->marksFocus());
+    const QColor resting = edge();
+    for (int i = 0; i < walk.size() && QApplication::focusWidget() != screen->couponSection()->field(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), screen->couponSection()->field());
+    EXPECT_TRUE(couponBox->marksFocus());
+    EXPECT_NE(edge(), resting);
+    EXPECT_EQ(edge().rgb(), AppTheme::colors().primary().rgb());
+
+    // The radio group, in either direction of the page: the arrows move the
+    // focus to the other way to pay and choose it; Space chooses.
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "rtl" : "ltr");
+        screen->setLayoutDirection(direction);
+        QCoreApplication::processEvents();
+        manual->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(manual, Qt::Key_Space);
+        EXPECT_TRUE(screen->paymentMethodSection()->shownChosen(PaymentOptionMethod::manual));
+        QTest::keyClick(manual, Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), online);
+        EXPECT_TRUE(screen->paymentMethodSection()->shownChosen(PaymentOptionMethod::online));
+        EXPECT_FALSE(screen->paymentMethodSection()->shownChosen(PaymentOptionMethod::manual));
+        QTest::keyClick(online, Qt::Key_Up);
+        EXPECT_EQ(QApplication::focusWidget(), manual);
+        EXPECT_TRUE(screen->paymentMethodSection()->shownChosen(PaymentOptionMethod::manual));
+        // Towards the other tile, on whichever side it stands.
+        const Qt::Key towardsOnline = online->mapToGlobal(QPoint()).x() > manual->mapToGlobal(QPoint()).x()
+                                          ? Qt::Key_Right
+                                          : Qt::Key_Left;
+        QTest::keyClick(manual, towardsOnline);
+        EXPECT_EQ(QApplication::focusWidget(), online);
+        EXPECT_TRUE(screen->paymentMethodSection()->shownChosen(PaymentOptionMethod::online));
+        // Chosen by the keyboard, the checkout goes on with it.
+        QTest::mouseClick(screen->proceedButton(), Qt::LeftButton);
+        navigator->finishTransitions();
+        EXPECT_NE(navigator->currentPage()->findChild<PaymentMethodsBottomSheet *>(), nullptr);
+        navigator->pop();
+        navigator->finishTransitions();
+        // Tab stops once in the group, on the chosen way.
+        screen->setFocus(Qt::OtherFocusReason);
+        const QList<QWidget *> again = norvelanta::test::tabWalk(true);
+        EXPECT_TRUE(again.contains(online));
+        EXPECT_FALSE(again.contains(manual));
     }
 }
 

@@ -7,7 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/routes/window_title.h"
 #include "core/services/preferences_service.h"
+#include "generated/l10n/app_localizations.h"
 #include "core/widgets/app_buttons.h"
 #include "features/onboarding/presentation/onboarding_page_view.h"
 #include "features/onboarding/presentation/onboarding_screen.h"
@@ -69,6 +71,26 @@ TEST_F(OnboardingScreenTest, NextMovesOnePageAndLeavesFromTheLast) {
     EXPECT_FALSE(seen());
     QTest::mouseClick(screen->nextButton(), Qt::LeftButton);
     leftOnboarding();
+}
+
+// The window names the page shown, in the interface's language.
+TEST_F(OnboardingScreenTest, TheWindowsTitleNamesThePageShown) {
+    for (const char *code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        navigator.reset();
+        container.reset();
+        AppLocalizations::load(QString::fromLatin1(code));
+        const AppLocalizations &texts = AppLocalizations::of(QString::fromLatin1(code));
+        open();
+        new WindowTitle(navigator.get(), navigator.get());
+        const QString app = QStringLiteral(" \u2013 ") + texts.splashScreenAppNameLabel();
+        EXPECT_EQ(navigator->window()->windowTitle(), texts.onBoardingScreenFirstViewLabel() + app);
+        QTest::mouseClick(screen->nextButton(), Qt::LeftButton);
+        EXPECT_EQ(navigator->window()->windowTitle(), texts.onBoardingScreenSecondViewLabel() + app);
+        screen->pageView()->jumpToPage(2);
+        EXPECT_EQ(navigator->window()->windowTitle(), texts.onBoardingScreenThirdViewLabel() + app);
+    }
+    AppLocalizations::load(QStringLiteral("en"));
 }
 
 TEST_F(OnboardingScreenTest, SkipLeavesFromEveryPage) {

@@ -1,3 +1,5 @@
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/routes/keyboard_focus.h"
@@ -237,6 +239,60 @@ TEST_F(ProfileScreenTest, TabReachesEveryRowInReadingOrderAndEnterOrSpaceOpensIt
             navigator->pop();
             settle();
         }
+    }
+    AppLocalizations::load(QStringLiteral("en"));
+}
+
+// In a window too short for the whole menu (Arabic at 1280 by 720 puts
+// Logout and Contact Us below the fold) the page's foot fades while more of
+// it lies below, and the fade goes once the end is in view.
+TEST_F(ProfileScreenTest, AFadeAtTheFoldShowsWhileMoreOfThePageLiesBelow) {
+    server.reply("GET", kSiteSettings, fixture::Reply::json(siteSettingsBody()));
+    for (const auto &[code, direction] : {std::pair{"en", Qt::LeftToRight}, std::pair{"ar", Qt::RightToLeft}}) {
+        SCOPED_TRACE(code);
+        navigator.reset();
+        window.reset();
+        AppLocalizations::load(QString::fromLatin1(code));
+        open();
+        window->setLayoutDirection(direction);
+        ASSERT_TRUE(waitUntil([&] { return screen->contactRow() != nullptr; }));
+        QScrollArea *scroll = screen->scrollArea();
+        ASSERT_NE(scroll, nullptr);
+        const auto fade = [&] { return scroll->findChild<QWidget *>(QStringLiteral("foldFade")); };
+
+        // Tall enough for all of it: no fade.
+        window->resize(1280, 2000);
+        navigator->resize(window->size());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+        ASSERT_NE(fade(), nullptr);
+        EXPECT_FALSE(fade()->isVisible());
+
+        // Short: the last rows are below the fold, the fade over the view's
+        // foot, clear of the scroll bar.
+        window->resize(1280, 420);
+        navigator->resize(window->size());
+        QCoreApplication::processEvents();
+        ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+        const QRect view = scroll->viewport()->geometry();
+        ASSERT_GT(screen->contactRow()->mapTo(scroll->viewport(), QPoint(0, 0)).y(), view.height());
+        EXPECT_TRUE(fade()->isVisible());
+        EXPECT_EQ(fade()->geometry().bottom(), view.bottom());
+        EXPECT_EQ(fade()->geometry().left(), view.left());
+        EXPECT_EQ(fade()->width(), view.width());
+        // It fades: clear at its top, the page's colour at its foot.
+        QImage drawn(fade()->size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        fade()->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        EXPECT_LT(qAlpha(drawn.pixel(drawn.width() / 2, 0)), 40);
+        EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 2, drawn.height() - 1)).rgb(),
+                  scroll->palette().color(QPalette::Window).rgb());
+
+        // Scrolled to the end: gone; back up a little: there again.
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        EXPECT_FALSE(fade()->isVisible());
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() - 10);
+        EXPECT_TRUE(fade()->isVisible());
     }
     AppLocalizations::load(QStringLiteral("en"));
 }

@@ -209,6 +209,34 @@ TEST_F(SearchScreenTest, TypingSendsOneRequestWithTheWholeText)
     EXPECT_EQ(courseQueries().size(), 2u);
 }
 
+// In Arabic the empty search field has its caret at the right, where the
+// text will start; in English at the left. The window takes the language's
+// direction after the screen is built, as the root does on a change.
+TEST_F(SearchScreenTest, TheEmptyFieldsCaretStandsAtTheStartOfTheReadingDirection)
+{
+    for (const auto &[code, direction] : {std::pair{"ar", Qt::RightToLeft}, std::pair{"en", Qt::LeftToRight}}) {
+        SCOPED_TRACE(code);
+        AppLocalizations::load(QString::fromLatin1(code));
+        delete navigator;
+        flushDeletes();
+        window.setLayoutDirection(Qt::LeftToRight);
+        SearchScreen *screen = open();
+        window.setLayoutDirection(direction);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QLineEdit *field = screen->searchBar()->field();
+        ASSERT_TRUE(field->text().isEmpty());
+        field->setFocus(Qt::TabFocusReason);
+        (void)field->grab();
+        const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        if (direction == Qt::RightToLeft)
+            EXPECT_GT(caret.center().x(), field->width() * 3 / 4) << caret.x() << " of " << field->width();
+        else
+            EXPECT_LT(caret.center().x(), field->width() / 4) << caret.x() << " of " << field->width();
+    }
+    AppLocalizations::load(QStringLiteral("en"));
+}
+
 TEST_F(SearchScreenTest, AnEmptyPageShowsTheEmptySearchViewAndAFailureItsRetry)
 {
     server.replyQueue("GET", kSearchCourses,

@@ -1,5 +1,6 @@
 #include "features/checkout/presentation/widgets/bordered_box.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,6 +38,20 @@ void BorderedBox::setOnTap(std::function<void()> onTap)
         HoverHighlight::attach(this, {.radius = m_radius});
 }
 
+void BorderedBox::setMarksFocusWithin(bool marks)
+{
+    disconnect(m_focusWatch);
+    if (marks)
+        m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { update(); });
+    update();
+}
+
+bool BorderedBox::marksFocus() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return bool(m_focusWatch) && focus != nullptr && isAncestorOf(focus);
+}
+
 void BorderedBox::tap() const
 {
     if (m_onTap)
@@ -47,9 +62,11 @@ void BorderedBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_border, m_width));
+    const bool focused = marksFocus();
+    const qreal width = focused ? 2 : m_width;
+    painter.setPen(QPen(focused ? AppTheme::colors().primary() : m_border, width));
     painter.setBrush(m_fill.isValid() ? QBrush(m_fill) : QBrush(Qt::NoBrush));
-    const qreal inset = m_width / 2;
+    const qreal inset = width / 2;
     painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_radius, m_radius);
 }
 

@@ -17,6 +17,11 @@ public:
     void setFill(const QColor &colour);
     void setRadius(qreal radius);
     void setOnTap(std::function<void()> onTap);
+    // For a box round a field of its own: while the focus is inside it, the
+    // outline is the brand colour and 2 wide, as a form field's is.
+    void setMarksFocusWithin(bool marks);
+    // Whether it shows that mark now.
+    bool marksFocus() const;
 
     QColor borderColour() const { return m_border; }
     qreal borderWidth() const { return m_width; }
@@ -34,4 +39,5 @@ private:
     qreal m_width = 1;
     qreal m_radius = 8;
     std::function<void()> m_onTap;
+    QMetaObject::Connection m_focusWatch;
 };

@@ -206,6 +206,7 @@ QCoro::Task<> CourseBottomActionBar::actAfterSignIn()
     else if (step == CourseActionBarVariant::buyCourse && course != nullptr)
         (void)m_container.read(appRouterProvider)->push(QStringLiteral("/checkout"), *course);
     // Owned or under review: the bar now offers that, and nothing is ordered.
+    emit stepTakenAfterSignIn();
 }
 
 void CourseBottomActionBar::submitEnrolment()

@@ -41,6 +41,11 @@ public:
     // Nothing while no course is shown.
     std::optional<CourseActionBarVariant> variant() const;
 
+signals:
+    // After a sign-in asked for by the bar: the course is loaded again and
+    // the step it offers now has been taken (or there was none to take).
+    void stepTakenAfterSignIn();
+
 protected:
     void changeEvent(QEvent *event) override;
 

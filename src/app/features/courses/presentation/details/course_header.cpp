@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "core/api/widgets/async_state_widget.h"
@@ -52,6 +53,13 @@ TranslatedLabel *headerTranslated(TranslatedLabel::Text text, const char *name)
     return label;
 }
 
+QCoro::Task<> favouriteAfterSignIn(CourseDetailsNotifier &details, QPointer<QObject> guardContext)
+{
+    co_await details.makeFavoriteAfterSignIn();
+    if (auto *header = qobject_cast<CourseHeader *>(guardContext.data()))
+        emit header->favouriteSettledAfterSignIn();
+}
+
 } // namespace
 
 CourseFavoriteButton::CourseFavoriteButton(state::Container &container, const QString &slug,
@@ -62,12 +70,12 @@ CourseFavoriteButton::CourseFavoriteButton(state::Container &container, const QS
     setObjectName(QStringLiteral("courseFavoriteButton"));
     m_heart = new FavoriteButtonComponent(course && course->isFavorite, [guardContext, &container, slug] {
         const bool signedIn = container.read(sessionNotifierProvider).authData.has_value();
-        (void)AuthGuard::guard(guardContext, container, [&container, slug, signedIn] {
+        (void)AuthGuard::guard(guardContext, container, [&container, slug, signedIn, guardContext] {
             CourseDetailsNotifier &details = container.notifier(courseDetailsNotifierProvider(slug));
             if (signedIn)
                 (void)details.toggleFavorite();
             else
-                (void)details.makeFavoriteAfterSignIn();
+                (void)favouriteAfterSignIn(details, QPointer<QObject>(guardContext));
         });
     });
     auto *layout = new QHBoxLayout(this);

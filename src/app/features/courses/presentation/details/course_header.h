@@ -47,6 +47,11 @@ public:
     void setValue(const CourseDetailsState::CourseValue &course);
     CourseView *courseView() const { return m_view; }
 
+signals:
+    // A heart tapped while signed out, once the sign-in and what followed
+    // it (the reload, and the mark where it was needed) are over.
+    void favouriteSettledAfterSignIn();
+
 private:
     QWidget *build(const std::shared_ptr<const Course> &course);
 

@@ -141,6 +141,10 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
         sessionNotifierProvider.select(signedInEmail),
         [this](const QString *, const QString &email) { m_watermark->setText(email); }, true);
 
+    // A stored lesson is named by its title; a web address leaves the
+    // name to the page it was opened from (the course).
+    if (const std::optional<ListedDownload> listed = listedDownloadAt(m_container, m_url))
+        setWindowTitle(listed->title);
     (void)initController(m_url);
 }
 

@@ -357,6 +357,10 @@ QString CourseViewingScreen::qualityLabel() const {
 }
 
 void CourseViewingScreen::apply(const CourseDetailsState &details) {
+    if (const std::shared_ptr<const Course> *course = details.course.valueOrNull(); course && *course) {
+        m_courseName = (*course)->name;
+        updateWindowTitle();
+    }
     m_course->setValue(details.course);
     m_lessons->setValue(details.sections);
     updateLayout();
@@ -409,6 +413,12 @@ void CourseViewingScreen::updateSpinner() {
     // While a source is prepared; before any source, while the course loads.
     // A source that failed shows its failure instead.
     m_videoArea->setSpinning(!m_ready && !m_failure && (m_currentUrl.has_value() || m_courseLoading));
+}
+
+// The lesson playing names the window, else the course; before the course
+// is loaded the app bar's title does.
+void CourseViewingScreen::updateWindowTitle() {
+    setWindowTitle(!m_lessonTitle.isEmpty() ? m_lessonTitle : m_courseName);
 }
 
 void CourseViewingScreen::updateCurrentRow() {
@@ -571,7 +581,11 @@ QWidget *CourseViewingScreen::buildLessonItem(const CourseSection &section,
                                               buildDownloadButton(section, *lecture, title));
     std::function<void()> play;
     if (hasText(lecture->videoUrl))
-        play = [this, lecture] { (void)playVideo(*lecture->videoUrl, lecture->id, qualitiesAsText(lecture->qualities)); };
+        play = [this, lecture] {
+            m_lessonTitle = lecture->title;
+            updateWindowTitle();
+            (void)playVideo(*lecture->videoUrl, lecture->id, qualitiesAsText(lecture->qualities));
+        };
     auto *row = new ViewingLessonRow(card, std::move(play), lecture->id);
     row->setObjectName(QStringLiteral("lessonRow"));
     m_rows << row;

@@ -124,6 +124,7 @@ private:
     void setReady(bool ready);
     void updateSpinner();
     void updateCurrentRow();
+    void updateWindowTitle();
     void setFullScreen(bool fullScreen);
     void updateLayout();
     bool playerKey(int key);
@@ -147,6 +148,9 @@ private:
 
     std::optional<QString> m_currentUrl;
     std::optional<qint64> m_currentLecture;
+    // The lesson playing, which names the window; empty: the course's video.
+    QString m_lessonTitle;
+    QString m_courseName;
     std::optional<QualityList> m_qualities;
     // Absent: the automatic one.
     std::optional<QString> m_quality;

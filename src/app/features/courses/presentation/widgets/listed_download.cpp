@@ -14,7 +14,7 @@ std::optional<ListedDownload> listedDownloadAt(state::Container &container, cons
     for (const DownloadedCourse &course : container.read(downloadsNotifierProvider))
         for (const DownloadedLesson &lesson : course.lessons)
             if (!lesson.localPath.isEmpty() && QDir::cleanPath(lesson.localPath) == wanted)
-                return ListedDownload{course.courseSlug, lesson.lectureId};
+                return ListedDownload{course.courseSlug, lesson.lectureId, lesson.title};
     return std::nullopt;
 }
 

@@ -13,6 +13,7 @@ class Container;
 struct ListedDownload {
     QString courseSlug;
     qint64 lectureId = 0;
+    QString title;
 
     bool operator==(const ListedDownload &) const = default;
 };

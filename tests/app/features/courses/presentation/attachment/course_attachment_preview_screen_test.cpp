@@ -203,6 +203,31 @@ TEST_F(AttachmentPreviewTest, TheDocumentPagesAndZoomsFromTheKeyboardAndTheWheel
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->maximum(), fitted);
 
+    // Where '+' is Shift+'=' (a US layout) the same key with or without
+    // Shift zooms in, as '+' does where it needs no Shift.
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } zoomIns[] = {
+        {"Ctrl+Shift+plus", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier},
+        {"Ctrl+equal", Qt::Key_Equal, Qt::ControlModifier},
+        {"Ctrl+Shift+equal", Qt::Key_Equal, Qt::ControlModifier | Qt::ShiftModifier},
+        {"Ctrl+keypad plus", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier},
+    };
+    for (const auto &zoomIn : zoomIns) {
+        SCOPED_TRACE(zoomIn.name);
+        key(Qt::Key_0, Qt::ControlModifier);
+        ASSERT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        key(zoomIn.key, zoomIn.modifiers);
+        EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::Custom);
+        EXPECT_NEAR(view->zoomFactor(), larger, 1e-6);
+    }
+    key(Qt::Key_0, Qt::ControlModifier);
+    // Shift with '=' alone types, it does not zoom.
+    key(Qt::Key_Equal, Qt::ShiftModifier);
+    EXPECT_EQ(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+
     // Ctrl+wheel zooms, by notches; the wheel alone scrolls.
     const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
         const QPointF at = view->viewport()->rect().center();

@@ -14,6 +14,7 @@
 #include "core/widgets/snack_bar_content.h"
 #include "features/courses/presentation/details/course_bottom_action_bar.h"
 #include "features/courses/presentation/details/course_details_app_bar.h"
+#include "features/checkout/presentation/free_payment_notifier.h"
 #include "features/courses/presentation/details/course_details_screen.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/clock.h"
@@ -228,17 +229,28 @@ TEST_F(CourseBottomActionBarTest, ThroughSignInTheStepIsChosenOnTheCourseAsTheLe
         const Variant signedOut = c.free ? Variant::enrollNow : Variant::buyCourse;
         ASSERT_TRUE(shows(screen, signedOut));
         signInWhenAsked();
+        // An order shows as the enrolment loading, at once; its request
+        // reaches the server later.
+        int orders = 0;
+        const state::Subscription ordering = h.container.listen(
+            freePaymentNotifierProvider, [&](const auto *, const auto &value) { orders += value.isLoading() ? 1 : 0; });
+        int taken = 0;
+        QObject::connect(screen->actionBar(), &CourseBottomActionBar::stepTakenAfterSignIn, screen,
+                         [&taken] { ++taken; });
         QTest::mouseClick(part(screen, c.free ? "enrollNow" : "buyNow"), Qt::LeftButton);
         ASSERT_TRUE(shows(screen, c.offers));
-        ASSERT_TRUE(waitUntil([&] {
-            return (!c.checkout || router().trail().back() == QStringLiteral("push /checkout")) &&
-                   (!c.order || requestsTo("/api/v1/payment/checkout") == 1);
-        }));
-        QTest::qWait(50);
+        // The step is taken once the course is in again: what it led to
+        // is all there is.
+        ASSERT_TRUE(waitUntil([&] { return taken > 0; }));
         const std::vector<QString> pushed = router().targets(RecordingRouter::Call::Push);
         const auto opened = std::count(pushed.begin() + qsizetype(checkouts), pushed.end(), QStringLiteral("/checkout"));
         EXPECT_EQ(opened, c.checkout ? 1 : 0);
+        EXPECT_EQ(orders, c.order ? 1 : 0);
+        if (c.order) {
+            EXPECT_TRUE(waitUntil([&] { return requestsTo("/api/v1/payment/checkout") == 1; }));
+        }
         EXPECT_EQ(requestsTo("/api/v1/payment/checkout"), c.order ? 1u : 0u);
+        EXPECT_EQ(taken, 1);
         if (c.checkout) {
             const auto pushes = router().pushes();
             const auto *course = pushes.back().valueAs<std::shared_ptr<const Course>>();

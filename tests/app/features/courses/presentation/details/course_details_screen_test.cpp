@@ -365,22 +365,24 @@ TEST_F(CourseDetailsScreenTest, TheHeartThroughSignInOnlyEverAddsTheCourseAsTheL
         ASSERT_TRUE(loaded(screen));
         ASSERT_FALSE(heart(screen)->isFavorite());
         signInWhenAsked();
+        int settled = 0;
+        QObject::connect(screen->header(), &CourseHeader::favouriteSettledAfterSignIn, screen,
+                         [&settled] { ++settled; });
 
         QTest::mouseClick(heart(screen), Qt::LeftButton);
         const std::string toggle = "/api/v1/favorites/toggle";
-        ASSERT_TRUE(waitUntil([&] {
-            const std::size_t reloads = requestsTo("/api/v1/courses/show/" + slug);
-            return reloads >= 2 && (alreadyTheirs || requestsTo(toggle) == 1);
-        }));
+        // Settled: the reload is in and a toggle, if one was sent, answered.
+        ASSERT_TRUE(waitUntil([&] { return settled > 0; }));
+        EXPECT_GE(requestsTo("/api/v1/courses/show/" + slug), 2u);
+        EXPECT_EQ(requestsTo(toggle), alreadyTheirs ? 0u : 1u);
         // The sections and reviews follow the new account too.
         EXPECT_TRUE(waitUntil([&] {
             return requestsTo("/api/v1/courses/sections/" + slug) == 2 &&
                    requestsTo("/api/v1/courses/reviews/" + slug) == 2;
         }));
         ASSERT_TRUE(waitUntil([&] { return heart(screen) != nullptr && heart(screen)->isFavorite(); }));
-        QTest::qWait(50);
         EXPECT_EQ(requestsTo(toggle), alreadyTheirs ? 0u : 1u);
-        EXPECT_TRUE(heart(screen)->isFavorite());
+        EXPECT_EQ(settled, 1);
         router().whilePushed.clear();
     }
 }

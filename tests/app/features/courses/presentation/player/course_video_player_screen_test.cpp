@@ -207,6 +207,8 @@ TEST_F(CourseVideoPlayerScreenTest, AListedLessonThatCannotBeReadIsDeletedThroug
 
     CourseVideoPlayerScreen *screen = push(foreign);
     ASSERT_NE(screen, nullptr);
+    // A listed lesson names the window by its title.
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("41. Lesson"));
     ASSERT_TRUE(waitUntil([&] { return !screen->opening(); }, kBound));
     ASSERT_EQ(screen->failure(), LessonSourceOutcome::unreadableFile);
     ASSERT_TRUE(screen->errorView()->deleteButton()->isVisible());

@@ -259,6 +259,13 @@ TEST_F(CourseViewingScreenTest, TheLoadedCourseStartsItsVideoWithItsQualitiesUnd
     EXPECT_EQ(screen->courseView()->findChild<QLabel *>(QStringLiteral("courseName"))->text(), QStringLiteral("Calculus"));
     EXPECT_EQ(screen->courseView()->findChild<QLabel *>(QStringLiteral("courseInstructor"))->text(),
               QStringLiteral("Created by Mona"));
+
+    // The window is named by the course while its own video plays, by the
+    // lesson once one plays.
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("Calculus"));
+    click(row(QStringLiteral("1. Limits")));
+    ASSERT_TRUE(waitUntil([&] { return screen->ready() && screen->currentLecture() == 11; }));
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("Limits"));
 }
 
 TEST_F(CourseViewingScreenTest, ACourseArrivingLaterStartsItsVideoOnceWithoutQualities) {
