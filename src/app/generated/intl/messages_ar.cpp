@@ -123,6 +123,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"a11yAddToWishlistLabel", MessageLookup::fixed(QStringLiteral(u"أضف إلى المفضلة"))},
         {"a11yBackButtonLabel", MessageLookup::fixed(QStringLiteral(u"رجوع"))},
         {"a11yHidePasswordLabel", MessageLookup::fixed(QStringLiteral(u"إخفاء كلمة المرور"))},
+        {"a11yRatingLabel", MessageLookup::fixed(QStringLiteral(u"التقييم"))},
         {"a11yRatingValue", MessageLookup::function(m0, 1)},
         {"a11yRemoveFromWishlistLabel", MessageLookup::fixed(QStringLiteral(u"أزل من المفضلة"))},
         {"a11yScrollLeftLabel", MessageLookup::fixed(QStringLiteral(u"مرّر لليسار"))},

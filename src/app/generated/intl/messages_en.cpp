@@ -123,6 +123,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"a11yAddToWishlistLabel", MessageLookup::fixed(QStringLiteral(u"Add to wishlist"))},
         {"a11yBackButtonLabel", MessageLookup::fixed(QStringLiteral(u"Back"))},
         {"a11yHidePasswordLabel", MessageLookup::fixed(QStringLiteral(u"Hide password"))},
+        {"a11yRatingLabel", MessageLookup::fixed(QStringLiteral(u"Rating"))},
         {"a11yRatingValue", MessageLookup::function(m0, 1)},
         {"a11yRemoveFromWishlistLabel", MessageLookup::fixed(QStringLiteral(u"Remove from wishlist"))},
         {"a11yScrollLeftLabel", MessageLookup::fixed(QStringLiteral(u"Scroll left"))},

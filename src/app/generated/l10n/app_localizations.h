@@ -44,6 +44,7 @@ public:
     QString a11yAddToWishlistLabel() const;
     QString a11yBackButtonLabel() const;
     QString a11yHidePasswordLabel() const;
+    QString a11yRatingLabel() const;
     QString a11yRatingValue(const QString &rating) const;
     QString a11yRemoveFromWishlistLabel() const;
     QString a11yScrollLeftLabel() const;

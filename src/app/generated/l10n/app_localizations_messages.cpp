@@ -21,6 +21,10 @@ QString AppLocalizations::a11yHidePasswordLabel() const {
     return text("a11yHidePasswordLabel", QStringLiteral(u"Hide password"));
 }
 
+QString AppLocalizations::a11yRatingLabel() const {
+    return text("a11yRatingLabel", QStringLiteral(u"Rating"));
+}
+
 QString AppLocalizations::a11yRatingValue(const QString &rating) const {
     return message("a11yRatingValue", QString(intl::argText(rating) + QStringLiteral(u" out of 5")), {rating});
 }
