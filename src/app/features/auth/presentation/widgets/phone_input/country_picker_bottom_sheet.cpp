@@ -20,6 +20,7 @@
 #include <QVariantAnimation>
 
 #include "core/design_system/app_fonts.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_line_edit.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input_localizations.h"
 
@@ -261,7 +262,8 @@ void CountryPickerBottomSheet::changeEvent(QEvent *event) {
 void CountryPickerBottomSheet::retranslate() {
     const PhoneInputTexts texts = PhoneInputTexts::of(this);
     m_title->setText(texts.selectCountry);
-    m_searchField->setPlaceholderText(texts.searchCountryOrCode);
+    Accessibility::setHint(m_searchField, texts.searchCountryOrCode);
+    m_list->setAccessibleName(texts.selectCountry);
     m_emptyLabel->setText(texts.noCountriesFound);
 }
 
