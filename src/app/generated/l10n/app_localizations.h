@@ -276,6 +276,7 @@ public:
     QString onBoardingScreenSkipButtonLabel() const;
     QString onBoardingScreenThirdViewLabel() const;
     QString otpVerificationScreenAppBarLabel() const;
+    QString otpVerificationScreenInstructionLabel() const;
     QString otpVerificationScreenResendCodeLabel() const;
     QString otpVerificationScreenResendIn(const QString &time) const;
     QString otpVerificationScreenVerifyButtonLabel() const;

@@ -949,6 +949,10 @@ QString AppLocalizations::otpVerificationScreenAppBarLabel() const {
     return text("otpVerificationScreenAppBarLabel", QStringLiteral(u"OTP Verification"));
 }
 
+QString AppLocalizations::otpVerificationScreenInstructionLabel() const {
+    return text("otpVerificationScreenInstructionLabel", QStringLiteral(u"Enter the verification code we sent you"));
+}
+
 QString AppLocalizations::otpVerificationScreenResendCodeLabel() const {
     return text("otpVerificationScreenResendCodeLabel", QStringLiteral(u"Resend code?"));
 }
