@@ -102,8 +102,10 @@ const AppLocalizations &textsFor(const QWidget *widget) {
 
 // The clear button QLineEdit adds to a field that asks for one.
 bool isFieldClearButton(const QAbstractButton *button) {
+    const auto *field = qobject_cast<const QLineEdit *>(button->parent());
+    if (field == nullptr || !field->isClearButtonEnabled() || !button->inherits("QLineEditIconButton")) return false;
     const auto *tool = qobject_cast<const QToolButton *>(button);
-    return tool != nullptr && tool->defaultAction() != nullptr &&
+    return tool->defaultAction() == nullptr ||
            tool->defaultAction()->objectName() == QLatin1String("_q_qlineeditclearaction");
 }
 

@@ -577,11 +577,13 @@ TEST_F(CustomVideoControlsTest, UpDownAndMChangeTheVolumeWhichIsKeptForTheNextRu
         EXPECT_EQ(controls->volumeSlider()->value(), step.slider);
         EXPECT_EQ(controls->volumeButton()->icon()->path(), step.icon);
     }
-    EXPECT_EQ(controls->volumeButton()->accessibleName(), QStringLiteral("Unmute"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(controls->volumeButton())->text(QAccessible::Name),
+              QStringLiteral("Unmute"));
     // The button and the slider: the slider's level also ends the mute.
     QTest::mouseClick(controls->volumeButton(), Qt::LeftButton);
     EXPECT_FALSE(player.muted);
-    EXPECT_EQ(controls->volumeButton()->accessibleName(), QStringLiteral("Mute"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(controls->volumeButton())->text(QAccessible::Name),
+              QStringLiteral("Mute"));
     QSlider *volume = controls->volumeSlider();
     QTest::mouseClick(volume->window()->windowHandle(), Qt::LeftButton, {},
                       volume->mapTo(volume->window(), QPoint(2, volume->height() / 2)));

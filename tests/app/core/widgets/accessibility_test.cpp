@@ -217,9 +217,7 @@ TEST_F(AccessibilityTest, ControlsAreNamedByTheTextsTheyShowOrStandBeside) {
     EXPECT_EQ(spokenNameOf(field), "Search country or code");
     QToolButton *clear = nullptr;
     for (QToolButton *button : field->findChildren<QToolButton *>())
-        if (button->defaultAction() != nullptr &&
-            button->defaultAction()->objectName() == QLatin1String("_q_qlineeditclearaction"))
-            clear = button;
+        if (button->inherits("QLineEditIconButton")) clear = button;
     ASSERT_NE(clear, nullptr);
     EXPECT_EQ(spokenNameOf(clear), "Clear");
     page.setLocale(QLocale(QStringLiteral("ar")));
