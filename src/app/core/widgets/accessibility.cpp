@@ -203,6 +203,11 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
+        // A screen's pane and its scrolling body take the focus only from a
+        // click (to leave a field, or so that the keys scroll it); Tab never
+        // stops on them, so to assistive technology they hold controls and
+        // are none.
+        if (role() == QAccessible::Pane) state.focusable = false;
         if (!readsAsOne(widget())) return state;
         if (const QVariant checked = widget()->property(kCheckedProperty); checked.isValid()) {
             state.checkable = true;

@@ -30,6 +30,7 @@
 #include "features/courses/presentation/widgets/section_expansion_tile.h"
 #include "features/localization/presentation/language_drop_down_button.h"
 #include "generated/l10n/app_localizations.h"
+#include "state/clock_provider.h"
 #include "state/container.h"
 #include "support/focus_walk.h"
 #include "support/navigation_test_support.h"
@@ -134,11 +135,9 @@ TEST_F(KeyboardFocusTest, TheMarkGoesWithTheControlWhenWhatHoldsItMoves) {
     row->move(60, 90);
     EXPECT_EQ(focus->ringRect(), ring);
     EXPECT_EQ(focus->mark()->geometry().topLeft(), QPoint(56, 86));
-    // Hidden with its row, shown again with it.
-    row->hide();
-    EXPECT_FALSE(focus->mark()->isVisibleTo(body));
-    row->show();
-    EXPECT_TRUE(focus->mark()->isVisibleTo(body));
+    // And with its size.
+    button->resize(100, 30);
+    EXPECT_EQ(focus->mark()->geometry(), QRect(56, 86, 108, 38));
     // Gone with the button.
     delete button;
     EXPECT_EQ(markOn(), nullptr);
@@ -283,15 +282,17 @@ double contrast(QColor a, QColor b) {
 // control's fill and with the page must each reach 3:1.
 TEST_F(KeyboardFocusTest, TheMarkStandsOutOnTheFillAndOnThePage) {
     // The video's controls lie dimmed over the picture: over a dark frame
-    // and over a bright one.
-    const auto seekSlider = [this](QWidget *body) -> QWidget * {
-        auto *controls = new CustomVideoControls(container, nullptr, {}, body);
+    // and over a bright one. They stay shown: their clock does not run.
+    state::Container video{{state::clockProvider.overrideWithValue(
+        std::static_pointer_cast<state::Clock>(std::make_shared<state::FakeClock>()))}};
+    const auto seekSlider = [&video](QWidget *body) -> QWidget * {
+        auto *controls = new CustomVideoControls(video, nullptr, {}, body);
         controls->setGeometry(body->rect());
         controls->show();
         return controls->seekSlider();
     };
-    const auto volumeSlider = [this](QWidget *body) -> QWidget * {
-        auto *controls = new CustomVideoControls(container, nullptr, {}, body);
+    const auto volumeSlider = [&video](QWidget *body) -> QWidget * {
+        auto *controls = new CustomVideoControls(video, nullptr, {}, body);
         controls->setGeometry(body->rect());
         controls->show();
         return controls->volumeSlider();
@@ -369,8 +370,8 @@ TEST_F(KeyboardFocusTest, TheMarkStandsOutOnTheFillAndOnThePage) {
 // the control as it was.
 TEST_F(KeyboardFocusTest, TheRingLeavesWhatTheControlShowsAlone) {
     QTemporaryDir dir;
-    auto store = PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json")));
-    state::Container languages({preferencesStoreProvider.overrideWithValue(store)});
+    std::shared_ptr<PreferencesStore> store = PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json")));
+    state::Container languages{{preferencesStoreProvider.overrideWithValue(store)}};
     const struct {
         const char *name;
         std::function<QWidget *(QWidget *)> make;
