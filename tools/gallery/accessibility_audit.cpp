@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include "core/widgets/accessibility.h"
+
 namespace gallery {
 
 namespace {
@@ -100,6 +102,8 @@ AccessibilityAudit auditAccessibility(QWidget *window) {
     // What the tree does not reach, a screen reader cannot find.
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (walk.reached.contains(widget) || widget->isWindow() || !widget->isVisibleTo(window)) continue;
+        // Read with the control it lies in (a tile's indicator).
+        if (Accessibility::insideOneControl(widget)) continue;
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
         if (!takesFocusOrClicks(widget, iface)) continue;
         walk.check(iface, widget);

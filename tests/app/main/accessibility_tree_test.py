@@ -28,6 +28,11 @@ import time
 try:
     import pyatspi
 except ImportError:  # the dependency is in scripts/deps.txt
+    # Debian's package is for Debian's interpreter, which another one first
+    # on the path (a virtual environment) may hide.
+    SYSTEM_PYTHON = "/usr/bin/python3"
+    if os.path.realpath(sys.executable) != os.path.realpath(SYSTEM_PYTHON) and os.access(SYSTEM_PYTHON, os.X_OK):
+        os.execv(SYSTEM_PYTHON, [SYSTEM_PYTHON] + sys.argv)
     print("pyatspi is missing (python3-pyatspi)", file=sys.stderr)
     sys.exit(77)
 
@@ -130,7 +135,12 @@ def press(acc):
     action = acc.queryAction()
     for i in range(action.nActions):
         if action.getName(i).lower() in ("press", "toggle", "click"):
-            action.doAction(i)
+            try:
+                action.doAction(i)
+            except Exception:
+                # A press that replaces its page can take the object with it
+                # before the reply; what the press does is waited for next.
+                pass
             return
     raise AssertionError("%s has no press action" % acc.name)
 
@@ -152,6 +162,20 @@ def button(app, name_part):
 
 def named(app, name):
     return find(app, lambda a: (a.name or "").strip() == name and actionable(a))
+
+
+def sign_in_fields(app):
+    """The e-mail and the password field, in that order, once both show."""
+    fields = [a for a in walk(app) if a.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT,
+                                                      pyatspi.ROLE_PASSWORD_TEXT)
+              and a.getState().contains(pyatspi.STATE_EDITABLE)]
+    password = next((a for a in fields if a.getRole() == pyatspi.ROLE_PASSWORD_TEXT), None)
+    if password is None and len(fields) == 2:
+        password = fields[1]
+    others = [a for a in fields if a is not password]
+    if password is None or not others:
+        return None
+    return others[0], password
 
 
 def set_text(acc, text):
@@ -217,9 +241,7 @@ def run_language(build, language):
 
         press(buy)
         login = wait_for("the sign-in", lambda: button(app, texts["login"]))
-        entries = [a for a in walk(app) if a.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT)]
-        email = next(a for a in entries if a.getRole() == pyatspi.ROLE_ENTRY)
-        password = next(a for a in entries if a.getRole() == pyatspi.ROLE_PASSWORD_TEXT)
+        email, password = wait_for("the sign-in's fields", lambda: sign_in_fields(app))
         set_text(email, LEARNER[0])
         set_text(password, LEARNER[1])
         press(login)

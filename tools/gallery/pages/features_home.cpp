@@ -31,11 +31,13 @@ public:
     QCoro::Task<QList<std::shared_ptr<const Banner>>> getBanners(qint64) override
     {
         QList<std::shared_ptr<const Banner>> banners;
-        for (int i = 0; i < 3; ++i)
-            banners.append(banner());
+        const char *const names[][2] = {{"Summer offer", "عرض الصيف"}, {"New courses", "دورات جديدة"},
+                                        {"Study with friends", "ادرس مع أصدقائك"}};
+        for (const auto &name : names)
+            banners.append(banner(say(name[0], name[1])));
         co_return banners;
     }
-    QCoro::Task<std::shared_ptr<const Banner>> getSingleBanner(qint64) override { co_return banner(); }
+    QCoro::Task<std::shared_ptr<const Banner>> getSingleBanner(qint64) override { co_return banner(say("This week", "هذا الأسبوع")); }
     QCoro::Task<QList<std::shared_ptr<const Category>>> getCategories(qint64) override
     {
         QList<std::shared_ptr<const Category>> list;
@@ -79,9 +81,10 @@ public:
 
 private:
     QString say(const char *en, const char *ar) const { return QString::fromUtf8(m_arabic ? ar : en); }
-    static std::shared_ptr<const Banner> banner()
+    static std::shared_ptr<const Banner> banner(const QString &name)
     {
-        return Banner::fromJson({{"image", gallery::sampleImageUrl("banner.png").toStdString()}});
+        return Banner::fromJson(
+            {{"name", name.toStdString()}, {"image", gallery::sampleImageUrl("banner.png").toStdString()}});
     }
 
     bool m_arabic;

@@ -81,8 +81,9 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    // Inside the control's edge, where no parent clips it; its corners
-    // follow the app's rounded controls (a round icon button gets a circle).
+    // Inside the rect it is given (the keyboard's mark sets it just outside
+    // the control); its corners follow the app's rounded controls (a round
+    // icon button gets a circle).
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);

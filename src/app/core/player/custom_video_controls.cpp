@@ -22,6 +22,7 @@
 #include "core/player/settings_chip.h"
 #include "core/player/settings_sheet.h"
 #include "core/routes/navigator.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_text.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/clock_provider.h"
@@ -121,9 +122,19 @@ void CustomVideoControls::buildOverlay() {
     m_chip->setSpeed(m_speed);
     connect(m_chip, &QAbstractButton::clicked, this, [this] { (void)openSettings(); });
 
-    m_rewind = new OverlayIconButton(QStringLiteral("assets/icons/replay_10.svg"), 40, colors.white(), m_overlay);
-    m_playPause = new OverlayIconButton(QStringLiteral("assets/icons/play.svg"), 40, colors.white(), m_overlay);
-    m_forward = new OverlayIconButton(QStringLiteral("assets/icons/forward_10.svg"), 40, colors.white(), m_overlay);
+    m_rewind = new OverlayIconButton(
+        QStringLiteral("assets/icons/replay_10.svg"), 40, colors.white(),
+        [](const AppLocalizations &texts) { return texts.a11yRewindLabel(); }, m_overlay);
+    m_playPause = new OverlayIconButton(
+        QStringLiteral("assets/icons/play.svg"), 40, colors.white(),
+        [this](const AppLocalizations &texts) {
+            return m_player && m_player->playing() ? texts.a11yPauseLabel() : texts.a11yPlayLabel();
+        },
+        m_overlay);
+    m_playPause->setObjectName(QStringLiteral("playPauseButton"));
+    m_forward = new OverlayIconButton(
+        QStringLiteral("assets/icons/forward_10.svg"), 40, colors.white(),
+        [](const AppLocalizations &texts) { return texts.a11yForwardLabel(); }, m_overlay);
     connect(m_rewind, &QAbstractButton::clicked, this, [this] { seekRelative(-kJump); });
     connect(m_playPause, &QAbstractButton::clicked, this, &CustomVideoControls::togglePlayPause);
     connect(m_forward, &QAbstractButton::clicked, this, [this] { seekRelative(kJump); });
@@ -131,6 +142,9 @@ void CustomVideoControls::buildOverlay() {
     m_positionLabel = timeLabel(m_overlay);
     m_lengthLabel = timeLabel(m_overlay);
     m_slider = new SeekBar(Qt::Horizontal, m_overlay);
+    m_slider->setObjectName(QStringLiteral("seekBar"));
+    // Read as the position of the time labels beside it, not a number.
+    Accessibility::setValueText(m_slider, QString());
     auto *style = new SeekBarStyle;
     style->setParent(m_slider);
     m_slider->setStyle(style);
@@ -146,12 +160,22 @@ void CustomVideoControls::buildOverlay() {
         startHideTimer();
     });
     connect(m_slider, &QAbstractSlider::sliderReleased, this, [this] { m_barTarget = -1; });
-    m_fullScreenButton = new OverlayIconButton(m_fullScreen ? QStringLiteral("assets/icons/full_screen_exit.svg")
-                                                            : QStringLiteral("assets/icons/zoom_rounded.svg"),
-                                               24, colors.white(), m_overlay);
+    m_fullScreenButton = new OverlayIconButton(
+        m_fullScreen ? QStringLiteral("assets/icons/full_screen_exit.svg") : QStringLiteral("assets/icons/zoom_rounded.svg"),
+        24, colors.white(),
+        [this](const AppLocalizations &texts) {
+            return m_fullScreen ? texts.a11yExitFullScreenLabel() : texts.a11yFullScreenLabel();
+        },
+        m_overlay);
+    m_fullScreenButton->setObjectName(QStringLiteral("fullScreenButton"));
     connect(m_fullScreenButton, &QAbstractButton::clicked, this, &CustomVideoControls::toggleFullscreen);
 
-    m_volumeButton = new OverlayIconButton(QStringLiteral("assets/icons/volume_up.svg"), 24, colors.white(), m_overlay);
+    m_volumeButton = new OverlayIconButton(
+        QStringLiteral("assets/icons/volume_up.svg"), 24, colors.white(),
+        [this](const AppLocalizations &texts) {
+            return m_volume.muted ? texts.videoPlayerScreenUnmuteButtonLabel() : texts.videoPlayerScreenMuteButtonLabel();
+        },
+        m_overlay);
     m_volumeButton->setObjectName(QStringLiteral("volumeButton"));
     connect(m_volumeButton, &QAbstractButton::clicked, this, [this] {
         m_container.notifier(playerVolumeProvider).toggleMute();
@@ -246,6 +270,13 @@ void CustomVideoControls::videoChanged() {
     }
     m_playPause->setIconPath(playing ? QStringLiteral("assets/icons/pause.svg")
                                      : QStringLiteral("assets/icons/play.svg"));
+    m_playPause->refreshToolTip();
+    retranslateTimes();
+}
+
+void CustomVideoControls::retranslateTimes() {
+    Accessibility::setValueText(m_slider, AppLocalizations::of(locale()).a11ySeekSliderValue(
+                                              m_positionLabel->text(), m_lengthLabel->text()));
 }
 
 void CustomVideoControls::updateTimeWidth(milliseconds length) {
@@ -282,9 +313,10 @@ void CustomVideoControls::applyVolume(const PlayerVolume &volume) {
 
 void CustomVideoControls::retranslate() {
     const AppLocalizations &texts = AppLocalizations::of(locale());
-    m_volumeButton->setAccessibleName(m_volume.muted ? texts.videoPlayerScreenUnmuteButtonLabel()
-                                                     : texts.videoPlayerScreenMuteButtonLabel());
+    m_volumeButton->refreshToolTip();
     m_volumeSlider->setAccessibleName(texts.videoPlayerScreenVolumeSliderLabel());
+    m_slider->setAccessibleName(texts.a11ySeekSliderLabel());
+    retranslateTimes();
 }
 
 void CustomVideoControls::changeEvent(QEvent *event) {
@@ -427,6 +459,7 @@ void CustomVideoControls::setFullScreen(bool fullScreen) {
     m_fullScreen = fullScreen;
     m_fullScreenButton->setIconPath(m_fullScreen ? QStringLiteral("assets/icons/full_screen_exit.svg")
                                                  : QStringLiteral("assets/icons/zoom_rounded.svg"));
+    m_fullScreenButton->refreshToolTip();
 }
 
 void CustomVideoControls::toggleFullscreen() {

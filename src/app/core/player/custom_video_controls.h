@@ -130,6 +130,9 @@ private:
     void updateTimeWidth(std::chrono::milliseconds length);
     void showHoverTime(int x);
     void retranslate();
+    // The seek bar's value as assistive technology reads it: the position
+    // of the time labels beside it.
+    void retranslateTimes();
 
     state::Container &m_container;
     std::shared_ptr<state::Clock> m_clock;

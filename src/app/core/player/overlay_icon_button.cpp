@@ -4,8 +4,10 @@
 
 #include "core/widgets/app_icon.h"
 
-OverlayIconButton::OverlayIconButton(const QString &iconPath, qreal size, const QColor &color, QWidget *parent)
+OverlayIconButton::OverlayIconButton(const QString &iconPath, qreal size, const QColor &color,
+                                     Accessibility::Text toolTip, QWidget *parent)
     : QAbstractButton(parent), m_size(size) {
+    Accessibility::setToolTip(this, std::move(toolTip));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_icon = AppIcon::asset(iconPath, size, color, std::nullopt, std::nullopt, this);

@@ -9,6 +9,7 @@
 #include "core/player/overlay_icon_button.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
+#include "generated/l10n/app_localizations.h"
 #include "core/widgets/mirrored_margins.h"
 
 namespace {
@@ -60,7 +61,9 @@ SheetTitle::SheetTitle(const QString &title, std::function<void()> onBack, std::
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(8);
     if (onBack) {
-        m_back = new OverlayIconButton(QStringLiteral("assets/icons/back_outline.svg"), 24, colors.white(), this);
+        m_back = new OverlayIconButton(
+            QStringLiteral("assets/icons/back_outline.svg"), 24, colors.white(),
+            [](const AppLocalizations &texts) { return texts.a11yBackButtonLabel(); }, this);
         m_back->setMirroredInRightToLeft(true);
         m_back->setObjectName(QStringLiteral("sheetBack"));
         connect(m_back, &QAbstractButton::clicked, this, std::move(onBack));
@@ -70,7 +73,9 @@ SheetTitle::SheetTitle(const QString &title, std::function<void()> onBack, std::
     }
     m_title = sheetLabel(title, AppTextStyle::workSans16pxSemibold(), colors.white(), this);
     row->addWidget(m_title, 1);
-    m_close = new OverlayIconButton(QStringLiteral("assets/icons/close.svg"), 24, colors.white(), this);
+    m_close = new OverlayIconButton(
+        QStringLiteral("assets/icons/close.svg"), 24, colors.white(),
+        [](const AppLocalizations &texts) { return texts.a11yCloseLabel(); }, this);
     m_close->setObjectName(QStringLiteral("sheetClose"));
     connect(m_close, &QAbstractButton::clicked, this, std::move(onClose));
     row->addWidget(m_close);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -15,7 +18,50 @@
 
 namespace {
 const QString starAsset = QStringLiteral("assets/icons/star_filled.svg");
+
+const AppLocalizations &textsFor(const QWidget *widget) {
+    try {
+        return AppLocalizations::of(widget->locale());
+    } catch (const LocalizationsNotLoadedError &) {
+        return AppLocalizations::of(QStringLiteral("en"));
+    }
 }
+
+// An editable bar reads as a slider over the stars.
+class RatingAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit RatingAccessible(AppRatingBar *bar) : QAccessibleWidget(bar, QAccessible::Slider) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return textsFor(widget()).a11yRatingLabel();
+        if (t == QAccessible::Value || (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()))
+            return bar()->ratingText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return bar()->rating(); }
+    void setCurrentValue(const QVariant &value) override { bar()->rate(value.toDouble()); }
+    QVariant maximumValue() const override { return bar()->itemCount(); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    AppRatingBar *bar() const { return static_cast<AppRatingBar *>(widget()); }
+};
+
+QAccessibleInterface *ratingInterface(const QString &, QObject *object) {
+    auto *bar = qobject_cast<AppRatingBar *>(object);
+    if (bar == nullptr || bar->readOnly()) return nullptr;
+    return new RatingAccessible(bar);
+}
+
+} // namespace
 
 AppRatingBar::AppRatingBar(double initialRating, bool readOnly, qreal itemSize,
                            std::function<void(double)> onRatingUpdate, QMargins itemPadding, double minRating,
@@ -26,13 +72,53 @@ AppRatingBar::AppRatingBar(double initialRating, bool readOnly, qreal itemSize,
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedSize(sizeHint());
-    if (!m_readOnly) setCursor(Qt::PointingHandCursor);
-    Accessibility::setRole(this, m_readOnly ? QAccessible::StaticText : QAccessible::Slider);
+    if (m_readOnly) {
+        Accessibility::setRole(this, QAccessible::StaticText);
+    } else {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        // Asked before the app's and the widgets' own readers.
+        QAccessible::removeFactory(ratingInterface);
+        QAccessible::installFactory(ratingInterface);
+    }
     nameRating();
 }
 
+QString AppRatingBar::ratingText() const {
+    return textsFor(this).a11yRatingValue(QString::number(m_rating, 'g', 3));
+}
+
 void AppRatingBar::nameRating() {
-    setAccessibleName(AppLocalizations::of(locale()).a11yRatingValue(QString::number(m_rating, 'g', 3)));
+    if (m_readOnly) {
+        setAccessibleName(ratingText());
+        return;
+    }
+    if (!QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent event(this, m_rating);
+    QAccessible::updateAccessibility(&event);
+}
+
+void AppRatingBar::rate(double rating) {
+    const double value = std::clamp(rating, std::min(m_minRating, double(m_itemCount)), double(m_itemCount));
+    if (value != m_rating) {
+        m_rating = value;
+        nameRating();
+        update();
+    }
+    if (m_onRatingUpdate) m_onRatingUpdate(m_rating);
+}
+
+void AppRatingBar::keyPressEvent(QKeyEvent *event) {
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    int step = 0;
+    if (event->key() == Qt::Key_Right) step = rightToLeft ? -1 : 1;
+    if (event->key() == Qt::Key_Left) step = rightToLeft ? 1 : -1;
+    if (m_readOnly || step == 0 || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Whole stars: from 3.5 a step up gives 4, a step down 3.
+    rate(step > 0 ? std::floor(m_rating) + 1 : std::ceil(m_rating) - 1);
 }
 
 QSize AppRatingBar::sizeHint() const {

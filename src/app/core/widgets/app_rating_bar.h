@@ -11,6 +11,11 @@
 // report the new rating (never below minRating) on release; read-only ones
 // ignore the pointer. Stars fill from the leading edge, so from the right in
 // right-to-left layouts.
+//
+// An editable bar is one Tab stop: Right gives a star more, Left one less
+// (swapped in right-to-left layouts), each reported at once. It reads as a
+// slider named "Rating" whose value reads "4 out of 5"; a read-only one
+// reads as its text, "4.5 out of 5".
 class AppRatingBar final : public QWidget {
     Q_OBJECT
 
@@ -33,16 +38,22 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // Sets the rating as the user does (clamped as a press is) and reports it.
+    void rate(double rating);
+    // "4 out of 5", in the widget's language.
+    QString ratingText() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QImage star(const QColor &color) const;
-    // "4.5 out of 5", in the widget's language.
+    // Names the bar in the widget's language and tells assistive technology.
     void nameRating();
     void follow(const QPointF &point);
 

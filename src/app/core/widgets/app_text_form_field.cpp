@@ -172,6 +172,10 @@ void AppTextFormField::setHintText(const QString &hint) {
     m_box->update();
 }
 
+void AppTextFormField::setCaption(const QString &caption) {
+    editor()->setAccessibleName(caption);
+}
+
 void AppTextFormField::setText(const QString &text) {
     if (text == this->text()) return;
     // onChanged reports the user's edits; textChanged reports every change.

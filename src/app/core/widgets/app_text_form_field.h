@@ -60,6 +60,9 @@ public:
     // The hint shown while the field is empty, as after a language change.
     void setHintText(const QString &hint);
     QString hintText() const { return m_options.hintText; }
+    // Names the field after the caption its screen shows above it (a field
+    // without a label of its own), as after a language change.
+    void setCaption(const QString &caption);
 
     bool obscureText() const;
     void setObscureText(bool obscure);

@@ -10,6 +10,7 @@
 #include <QVariantAnimation>
 
 #include "core/design_system/app_theme.h"
+#include "core/widgets/accessibility.h"
 
 namespace {
 constexpr int cellSize = 40;
@@ -37,6 +38,8 @@ void orDefault(QColor &color, const QColor &fallback) {
 
 PinFormField::PinFormField(Options options, QWidget *parent)
     : QWidget(parent), m_options(std::move(options)), m_fade(new QVariantAnimation(this)) {
+    // A field to assistive technology; its screen names it.
+    Accessibility::setRole(this, QAccessible::EditableText);
     const AppColor &c = AppTheme::colors();
     m_options.length = qMax(1, m_options.length);
     orDefault(m_options.activeColor, c.primary());

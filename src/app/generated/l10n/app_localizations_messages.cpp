@@ -17,16 +17,68 @@ QString AppLocalizations::a11yBackButtonLabel() const {
     return text("a11yBackButtonLabel", QStringLiteral(u"Back"));
 }
 
+QString AppLocalizations::a11yBannerLabel() const {
+    return text("a11yBannerLabel", QStringLiteral(u"Banner"));
+}
+
+QString AppLocalizations::a11yClearLabel() const {
+    return text("a11yClearLabel", QStringLiteral(u"Clear"));
+}
+
+QString AppLocalizations::a11yCloseLabel() const {
+    return text("a11yCloseLabel", QStringLiteral(u"Close"));
+}
+
+QString AppLocalizations::a11yCopyLabel() const {
+    return text("a11yCopyLabel", QStringLiteral(u"Copy"));
+}
+
+QString AppLocalizations::a11yExitFullScreenLabel() const {
+    return text("a11yExitFullScreenLabel", QStringLiteral(u"Exit full screen"));
+}
+
+QString AppLocalizations::a11yForwardLabel() const {
+    return text("a11yForwardLabel", QStringLiteral(u"Forward 10 seconds"));
+}
+
+QString AppLocalizations::a11yFullScreenLabel() const {
+    return text("a11yFullScreenLabel", QStringLiteral(u"Full screen"));
+}
+
 QString AppLocalizations::a11yHidePasswordLabel() const {
     return text("a11yHidePasswordLabel", QStringLiteral(u"Hide password"));
+}
+
+QString AppLocalizations::a11yLessonCompletedCheckbox(const QString &title) const {
+    return message("a11yLessonCompletedCheckbox", QString(intl::argText(title) + QStringLiteral(u": completed")), {title});
+}
+
+QString AppLocalizations::a11yPauseLabel() const {
+    return text("a11yPauseLabel", QStringLiteral(u"Pause"));
+}
+
+QString AppLocalizations::a11yPlayLabel() const {
+    return text("a11yPlayLabel", QStringLiteral(u"Play"));
+}
+
+QString AppLocalizations::a11yRatingLabel() const {
+    return text("a11yRatingLabel", QStringLiteral(u"Rating"));
 }
 
 QString AppLocalizations::a11yRatingValue(const QString &rating) const {
     return message("a11yRatingValue", QString(intl::argText(rating) + QStringLiteral(u" out of 5")), {rating});
 }
 
+QString AppLocalizations::a11yRemoveCouponLabel() const {
+    return text("a11yRemoveCouponLabel", QStringLiteral(u"Remove coupon"));
+}
+
 QString AppLocalizations::a11yRemoveFromWishlistLabel() const {
     return text("a11yRemoveFromWishlistLabel", QStringLiteral(u"Remove from wishlist"));
+}
+
+QString AppLocalizations::a11yRewindLabel() const {
+    return text("a11yRewindLabel", QStringLiteral(u"Back 10 seconds"));
 }
 
 QString AppLocalizations::a11yScrollLeftLabel() const {
@@ -37,12 +89,24 @@ QString AppLocalizations::a11yScrollRightLabel() const {
     return text("a11yScrollRightLabel", QStringLiteral(u"Scroll right"));
 }
 
+QString AppLocalizations::a11ySeekSliderLabel() const {
+    return text("a11ySeekSliderLabel", QStringLiteral(u"Playback position"));
+}
+
+QString AppLocalizations::a11ySeekSliderValue(const QString &position, const QString &length) const {
+    return message("a11ySeekSliderValue", QString(intl::argText(position) + QStringLiteral(u" of ") + intl::argText(length)), {position, length});
+}
+
 QString AppLocalizations::a11yShareButtonLabel() const {
     return text("a11yShareButtonLabel", QStringLiteral(u"Share"));
 }
 
 QString AppLocalizations::a11yShowPasswordLabel() const {
     return text("a11yShowPasswordLabel", QStringLiteral(u"Show password"));
+}
+
+QString AppLocalizations::a11yVideoPlayerLabel() const {
+    return text("a11yVideoPlayerLabel", QStringLiteral(u"Video player"));
 }
 
 QString AppLocalizations::appUpdateScreenInstructionLabel() const {
@@ -895,6 +959,10 @@ QString AppLocalizations::onBoardingScreenThirdViewLabel() const {
 
 QString AppLocalizations::otpVerificationScreenAppBarLabel() const {
     return text("otpVerificationScreenAppBarLabel", QStringLiteral(u"OTP Verification"));
+}
+
+QString AppLocalizations::otpVerificationScreenInstructionLabel() const {
+    return text("otpVerificationScreenInstructionLabel", QStringLiteral(u"Enter the verification code we sent you"));
 }
 
 QString AppLocalizations::otpVerificationScreenResendCodeLabel() const {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <tuple>
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
@@ -197,6 +199,49 @@ TEST_F(CustomVideoControlsTest, TheBarShowsTheTimesAndSeeksWhereItIsPressed) {
     // Without a length the bar still has a range.
     player.setLength(0ms);
     EXPECT_EQ(slider->maximum(), 1);
+}
+
+// Assistive technology reads each control by what a press does now, in the
+// controls' language, and the bar's value as the times beside it; moving
+// the bar's value seeks as its keys do.
+TEST_F(CustomVideoControlsTest, TheControlsAreReadByWhatTheyDoInTheirLanguage) {
+    AppLocalizations::load(QStringLiteral("ar"));
+    build();
+    const auto name = [](QWidget *widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    auto *volume = controls->findChild<OverlayIconButton *>(QStringLiteral("volumeButton"));
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(name(controls->rewindButton()), "Back 10 seconds");
+    EXPECT_EQ(name(controls->forwardButton()), "Forward 10 seconds");
+    EXPECT_EQ(name(controls->playPauseButton()), "Play");
+    EXPECT_EQ(controls->playPauseButton()->toolTip(), "Play");
+    EXPECT_EQ(name(controls->fullScreenButton()), "Full screen");
+    EXPECT_EQ(name(volume), "Mute");
+    player.setPlaying(true);
+    EXPECT_EQ(name(controls->playPauseButton()), "Pause");
+    QTest::mouseClick(controls->fullScreenButton(), Qt::LeftButton);
+    EXPECT_EQ(name(controls->fullScreenButton()), "Exit full screen");
+
+    player.setLength(1h + 2min + 3s);
+    player.setPosition(4min + 5s);
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(controls->seekSlider());
+    EXPECT_EQ(bar->role(), QAccessible::Slider);
+    EXPECT_EQ(bar->text(QAccessible::Name), "Playback position");
+    EXPECT_EQ(bar->text(QAccessible::Value), "04:05 of 1:02:03");
+    ASSERT_NE(bar->valueInterface(), nullptr);
+    player.seeks.clear();
+    bar->valueInterface()->setCurrentValue(int(milliseconds(30min).count()));
+    ASSERT_EQ(player.seeks.size(), 1u);
+    EXPECT_EQ(player.seeks.front(), 30min);
+
+    const AppLocalizations &arabic = AppLocalizations::of(QStringLiteral("ar"));
+    controls->setLocale(QLocale(QStringLiteral("ar")));
+    EXPECT_EQ(name(controls->playPauseButton()), arabic.a11yPauseLabel());
+    EXPECT_EQ(name(controls->fullScreenButton()), arabic.a11yExitFullScreenLabel());
+    EXPECT_EQ(name(controls->forwardButton()), arabic.a11yForwardLabel());
+    EXPECT_EQ(bar->text(QAccessible::Name), arabic.a11ySeekSliderLabel());
+    EXPECT_EQ(bar->text(QAccessible::Value), arabic.a11ySeekSliderValue("04:05", "1:02:03"));
 }
 
 TEST_F(CustomVideoControlsTest, HidesThreeSecondsAfterStartWhilePlayingAndFades) {
@@ -532,11 +577,13 @@ TEST_F(CustomVideoControlsTest, UpDownAndMChangeTheVolumeWhichIsKeptForTheNextRu
         EXPECT_EQ(controls->volumeSlider()->value(), step.slider);
         EXPECT_EQ(controls->volumeButton()->icon()->path(), step.icon);
     }
-    EXPECT_EQ(controls->volumeButton()->accessibleName(), QStringLiteral("Unmute"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(controls->volumeButton())->text(QAccessible::Name),
+              QStringLiteral("Unmute"));
     // The button and the slider: the slider's level also ends the mute.
     QTest::mouseClick(controls->volumeButton(), Qt::LeftButton);
     EXPECT_FALSE(player.muted);
-    EXPECT_EQ(controls->volumeButton()->accessibleName(), QStringLiteral("Mute"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(controls->volumeButton())->text(QAccessible::Name),
+              QStringLiteral("Mute"));
     QSlider *volume = controls->volumeSlider();
     QTest::mouseClick(volume->window()->windowHandle(), Qt::LeftButton, {},
                       volume->mapTo(volume->window(), QPoint(2, volume->height() / 2)));

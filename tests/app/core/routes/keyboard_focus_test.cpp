@@ -13,17 +13,24 @@
 #include <QPainterPath>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/player/custom_video_controls.h"
+#include "core/providers/storage_providers.h"
 #include "core/routes/keyboard_focus.h"
 #include "core/routes/navigator.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/screen_frame.h"
+#include "features/courses/presentation/widgets/section_expansion_tile.h"
+#include "features/localization/presentation/language_drop_down_button.h"
 #include "generated/l10n/app_localizations.h"
+#include "state/clock_provider.h"
 #include "state/container.h"
 #include "support/focus_walk.h"
 #include "support/navigation_test_support.h"
@@ -91,9 +98,11 @@ TEST_F(KeyboardFocusTest, TheMarkFollowsTheKeyboardNotTheMouse) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), screen->first);
     ASSERT_EQ(markOn(), screen->first);
-    QWidget *mark = navigator.findChild<KeyboardFocus *>()->mark();
+    KeyboardFocus *focus = navigator.findChild<KeyboardFocus *>();
+    QWidget *mark = focus->mark();
     EXPECT_TRUE(mark->isVisible());
-    EXPECT_EQ(mark->geometry(), screen->first->rect());
+    // Round the button, just outside its edge.
+    EXPECT_EQ(focus->ringRect(), screen->first->rect().adjusted(-4, -4, 4, 4));
     EXPECT_TRUE(mark->testAttribute(Qt::WA_TransparentForMouseEvents));
 
     QTest::keyClick(screen->first, Qt::Key_Tab);
@@ -106,6 +115,33 @@ TEST_F(KeyboardFocusTest, TheMarkFollowsTheKeyboardNotTheMouse) {
     QTest::keyClick(screen->first, Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), screen->field);
     EXPECT_EQ(markOn(), nullptr);
+}
+
+// A button as big as the row that holds it: the ring lives in the nearest
+// ancestor with room and goes with the button when the row moves.
+TEST_F(KeyboardFocusTest, TheMarkGoesWithTheControlWhenWhatHoldsItMoves) {
+    QWidget *body = form()->body();
+    auto *row = new QWidget(body);
+    row->setGeometry(40, 120, 160, 48);
+    auto *button = new QPushButton(QStringLiteral("row"), row);
+    button->setGeometry(row->rect());
+    row->show();
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(markOn(), button);
+    KeyboardFocus *focus = navigator.findChild<KeyboardFocus *>();
+    EXPECT_EQ(focus->mark()->parentWidget(), body);
+    const QRect ring = button->rect().adjusted(-4, -4, 4, 4);
+    EXPECT_EQ(focus->ringRect(), ring);
+    row->move(60, 90);
+    EXPECT_EQ(focus->ringRect(), ring);
+    EXPECT_EQ(focus->mark()->geometry().topLeft(), QPoint(56, 86));
+    // And with its size.
+    button->resize(100, 30);
+    EXPECT_EQ(focus->mark()->geometry(), QRect(56, 86, 108, 38));
+    // Gone with the button.
+    delete button;
+    EXPECT_EQ(markOn(), nullptr);
+    EXPECT_EQ(focus->mark(), nullptr);
 }
 
 TEST_F(KeyboardFocusTest, EnterAndSpacePressTheFocusedButton) {
@@ -245,16 +281,43 @@ double contrast(QColor a, QColor b) {
 // unfocused: among the pixels it changed, the best contrast with the
 // control's fill and with the page must each reach 3:1.
 TEST_F(KeyboardFocusTest, TheMarkStandsOutOnTheFillAndOnThePage) {
+    // The video's controls lie dimmed over the picture: over a dark frame
+    // and over a bright one. They stay shown: their clock does not run.
+    state::Container video{{state::clockProvider.overrideWithValue(
+        std::static_pointer_cast<state::Clock>(std::make_shared<state::FakeClock>()))}};
+    const auto seekSlider = [&video](QWidget *body) -> QWidget * {
+        auto *controls = new CustomVideoControls(video, nullptr, {}, body);
+        controls->setGeometry(body->rect());
+        controls->show();
+        return controls->seekSlider();
+    };
+    const auto volumeSlider = [&video](QWidget *body) -> QWidget * {
+        auto *controls = new CustomVideoControls(video, nullptr, {}, body);
+        controls->setGeometry(body->rect());
+        controls->show();
+        return controls->volumeSlider();
+    };
+    const auto filled = [](QWidget *body) -> QWidget * {
+        return new AppFilledButton(QStringLiteral("Next"), [] {}, body);
+    };
+    const auto swatch = [](QColor fill) {
+        return [fill](QWidget *body) -> QWidget * { return new Swatch(fill, body); };
+    };
     const struct {
         const char *name;
         QColor page;
-        QColor fill; // invalid: the app's filled button
+        std::function<QWidget *(QWidget *)> make;
+        bool placed; // false: laid out by what made it
     } cases[] = {
-        {"filled primary button", Qt::white, QColor()},
-        {"outlined button", Qt::white, Qt::white},
-        {"banner", AppTheme::primary(), AppTheme::primary().lighter(130)},
-        {"card", QColor(0xF5, 0xF5, 0xF5), Qt::white},
-        {"video controls", Qt::black, QColor(0x1E, 0x1E, 0x1E)},
+        {"filled primary button", Qt::white, filled, true},
+        {"outlined button", Qt::white, swatch(Qt::white), true},
+        {"banner", AppTheme::primary(), swatch(AppTheme::primary().lighter(130)), true},
+        {"card", QColor(0xF5, 0xF5, 0xF5), swatch(Qt::white), true},
+        {"video controls", Qt::black, swatch(QColor(0x1E, 0x1E, 0x1E)), true},
+        {"seek bar over a dark frame", Qt::black, seekSlider, false},
+        {"seek bar over a bright frame", Qt::white, seekSlider, false},
+        {"volume over a dark frame", Qt::black, volumeSlider, false},
+        {"volume over a mid-grey frame", QColor(0x80, 0x80, 0x80), volumeSlider, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,15 +328,15 @@ TEST_F(KeyboardFocusTest, TheMarkStandsOutOnTheFillAndOnThePage) {
         palette.setColor(QPalette::Window, c.page);
         body->setPalette(palette);
         body->setAutoFillBackground(true);
-        QAbstractButton *control = nullptr;
-        if (c.fill.isValid())
-            control = new Swatch(c.fill, body);
-        else
-            control = new AppFilledButton(QStringLiteral("Next"), [] {}, body);
-        control->setGeometry(40, 120, 160, 48);
-        control->show();
+        QWidget *control = c.make(body);
+        if (c.placed) {
+            control->setGeometry(40, 120, 160, 48);
+            control->show();
+        }
+        QApplication::processEvents();
         control->setFocus(Qt::OtherFocusReason);
-        const QRect around = control->geometry().adjusted(-8, -8, 8, 8);
+        const QRect around =
+            QRect(control->mapTo(body, QPoint(0, 0)), control->size()).adjusted(-8, -8, 8, 8);
         const QImage before = body->grab(around).toImage();
         const QColor fill = before.pixelColor(around.width() / 2, 8 + 6);
         const QColor page = before.pixelColor(2, 2);
@@ -293,9 +356,78 @@ TEST_F(KeyboardFocusTest, TheMarkStandsOutOnTheFillAndOnThePage) {
                 bestOnPage = qMax(bestOnPage, contrast(now, page));
             }
         // A ring round the whole edge, not a dot.
-        EXPECT_GT(changed, 2 * (160 + 48));
+        EXPECT_GT(changed, 2 * (control->width() + control->height()));
         EXPECT_GE(bestOnFill, 3.0);
         EXPECT_GE(bestOnPage, 3.0);
+        navigator.pop();
+        navigator.finishTransitions();
+        flushDeletes();
+    }
+}
+
+// Controls whose text starts at their edge (a lesson section's title row,
+// the language picker): the ring goes round them and leaves every pixel of
+// the control as it was.
+TEST_F(KeyboardFocusTest, TheRingLeavesWhatTheControlShowsAlone) {
+    QTemporaryDir dir;
+    std::shared_ptr<PreferencesStore> store = PreferencesStore::open(dir.filePath(QStringLiteral("preferences.json")));
+    state::Container languages{{preferencesStoreProvider.overrideWithValue(store)}};
+    const struct {
+        const char *name;
+        std::function<QWidget *(QWidget *)> make;
+    } cases[] = {
+        {"section header",
+         [](QWidget *body) -> QWidget * {
+             auto *tile = new SectionExpansionTile(QStringLiteral("Week 1: limits"), QList<QWidget *>{}, false, body);
+             tile->setGeometry(40, 120, 240, tile->sizeHint().height());
+             return tile->findChild<QWidget *>(QStringLiteral("sectionHeader"));
+         }},
+        {"language picker",
+         [&languages](QWidget *body) -> QWidget * {
+             auto *picker = new LanguageDropDownButton(languages, [] {}, body);
+             picker->setGeometry(QRect(QPoint(40, 120), picker->sizeHint()));
+             return picker;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)navigator.push(QStringLiteral("/next"));
+        navigator.finishTransitions();
+        QWidget *body = form()->body();
+        QWidget *control = c.make(body);
+        for (QWidget *w = control; w != body; w = w->parentWidget())
+            w->show();
+        QApplication::processEvents();
+        ASSERT_NE(control->focusPolicy() & Qt::TabFocus, 0);
+        control->setFocus(Qt::OtherFocusReason);
+        const QRect place(control->mapTo(body, QPoint(0, 0)), control->size());
+        const QRect around = place.adjusted(-8, -8, 8, 8);
+        const QImage before = body->grab(around).toImage();
+        form()->field->setFocus();
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(markOn(), control);
+        const QImage after = body->grab(around).toImage();
+        // The ring's rounded corners cut across the control's own corners
+        // (which the app's controls round off): everything else inside it
+        // stays as it was.
+        const QRect inside = place.translated(-around.topLeft());
+        const auto inCorner = [&inside](int x, int y) {
+            const int corner = 6;
+            const bool atSide = x < inside.left() + corner || x > inside.right() - corner;
+            const bool atEnd = y < inside.top() + corner || y > inside.bottom() - corner;
+            return atSide && atEnd;
+        };
+        int inChanged = 0, outChanged = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) {
+                if (after.pixelColor(x, y) == before.pixelColor(x, y)) continue;
+                if (!inside.contains(x, y))
+                    ++outChanged;
+                else if (!inCorner(x, y))
+                    ++inChanged;
+            }
+        EXPECT_EQ(inChanged, 0);
+        EXPECT_GT(outChanged, 2 * (control->width() + control->height()));
         navigator.pop();
         navigator.finishTransitions();
         flushDeletes();

@@ -10,14 +10,22 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QKeyEvent>
+#include <QAction>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/api/pagination/widgets/lazy_item_view.h"
 #include "core/components/favorite_button_component.h"
 #include "core/widgets/accessibility.h"
+#include "core/widgets/app_checkbox_button.h"
 #include "core/widgets/app_rating_bar.h"
+#include "core/widgets/elided_text.h"
 #include "core/widgets/snack_bar_content.h"
 #include "core/widgets/strip_arrow_button.h"
 #include "core/widgets/tap_area.h"
@@ -115,6 +123,122 @@ TEST_F(AccessibilityTest, IconButtonsAreNamedByTheirTooltipInTheirLanguage) {
     EXPECT_EQ(spokenNameOf(heart), AppLocalizations::of(QStringLiteral("ar")).a11yRemoveFromWishlistLabel());
     // The end of an Arabic row lies to the left.
     EXPECT_EQ(spokenNameOf(arrow), AppLocalizations::of(QStringLiteral("ar")).a11yScrollLeftLabel());
+}
+
+// A list is named by the screen it shows (the pane's first line), read when
+// asked, so it follows the title's language; a name of its own wins.
+TEST_F(AccessibilityTest, AListIsNamedByItsScreenUnlessNamedItself) {
+    QWidget screen;
+    Accessibility::setRole(&screen, QAccessible::Pane);
+    auto *column = new QVBoxLayout(&screen);
+    auto *title = new QLabel(QStringLiteral("Colleges"));
+    column->addWidget(title);
+    auto *body = new QWidget;
+    column->addWidget(body);
+    auto *list = new LazyItemView(body);
+    screen.resize(300, 400);
+    screen.show();
+    EXPECT_EQ(spokenRoleOf(list), QAccessible::List);
+    EXPECT_EQ(spokenNameOf(list), "Colleges");
+    title->setText(QStringLiteral("الكليات"));
+    EXPECT_EQ(spokenNameOf(list), "الكليات");
+    list->setAccessibleName(QStringLiteral("Top courses"));
+    EXPECT_EQ(spokenNameOf(list), "Top courses");
+}
+
+// A tile that is a radio button with its indicator inside: one radio button
+// named by its text, checked with the indicator, pressed by its action, the
+// indicator not read apart.
+TEST_F(AccessibilityTest, ATileWithItsIndicatorIsReadAsOneRadioButton) {
+    QWidget page;
+    auto *tile = new QWidget(&page);
+    auto *row = new QHBoxLayout(tile);
+    auto *indicator = new QRadioButton(tile);
+    indicator->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(indicator);
+    auto *label = new QLabel(QStringLiteral("Online payment"), tile);
+    row->addWidget(label);
+    int presses = 0;
+    Accessibility::readAsOneControl(tile, QAccessible::RadioButton, [&presses, indicator] {
+        ++presses;
+        indicator->setChecked(true);
+    });
+    page.show();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(tile);
+    EXPECT_EQ(iface->role(), QAccessible::RadioButton);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Online payment");
+    EXPECT_EQ(iface->childCount(), 0);
+    EXPECT_TRUE(Accessibility::insideOneControl(indicator));
+    EXPECT_FALSE(Accessibility::insideOneControl(tile));
+    EXPECT_TRUE(iface->state().checkable);
+    EXPECT_FALSE(iface->state().checked);
+    ASSERT_NE(iface->actionInterface(), nullptr);
+    ASSERT_TRUE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(iface->state().checked);
+    // A tile that draws its choice without a button says so itself.
+    Accessibility::setChecked(tile, false);
+    EXPECT_FALSE(iface->state().checked);
+}
+
+// Controls named by the texts beside or inside them: a check box by the
+// label whose buddy it is, a button by an elided title it shows, a field by
+// its hint, the clear button Qt adds to a field by what it does.
+TEST_F(AccessibilityTest, ControlsAreNamedByTheTextsTheyShowOrStandBeside) {
+    AppLocalizations::load(QStringLiteral("ar"));
+    QWidget page;
+    page.setLocale(QLocale(QStringLiteral("en")));
+    auto *column = new QVBoxLayout(&page);
+    auto *box = new AppCheckboxButton(false, {}, &page);
+    auto *text = new QLabel(QStringLiteral("Login with external platform"), &page);
+    text->setBuddy(box);
+    column->addWidget(box);
+    column->addWidget(text);
+    auto *card = new TapArea([] {}, &page);
+    auto *cardColumn = new QVBoxLayout(card);
+    auto *title = new ElidedText(AppTextStyle::workSans14pxBold(), 2, card);
+    title->setText(QStringLiteral("Data Structures"));
+    cardColumn->addWidget(title);
+    cardColumn->addWidget(new QLabel(QStringLiteral("3 lessons"), card));
+    column->addWidget(card);
+    auto *field = new QLineEdit(&page);
+    field->setClearButtonEnabled(true);
+    field->setText(QStringLiteral("Egy"));
+    Accessibility::setHint(field, QStringLiteral("Search country or code"));
+    column->addWidget(field);
+    page.show();
+
+    EXPECT_EQ(spokenNameOf(box), "Login with external platform");
+    text->setText(QStringLiteral("الدخول بمنصة خارجية"));
+    EXPECT_EQ(spokenNameOf(box), "الدخول بمنصة خارجية");
+    EXPECT_EQ(spokenNameOf(card), "Data Structures, 3 lessons");
+    EXPECT_EQ(field->placeholderText(), "Search country or code");
+    EXPECT_EQ(spokenNameOf(field), "Search country or code");
+    QToolButton *clear = nullptr;
+    for (QToolButton *button : field->findChildren<QToolButton *>())
+        if (button->inherits("QLineEditIconButton")) clear = button;
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(spokenNameOf(clear), "Clear");
+    page.setLocale(QLocale(QStringLiteral("ar")));
+    EXPECT_EQ(spokenNameOf(clear), AppLocalizations::of(QStringLiteral("ar")).a11yClearLabel());
+}
+
+// A name from the catalogue follows the widget's language.
+TEST_F(AccessibilityTest, ANameFromTheCatalogueFollowsTheLanguage) {
+    AppLocalizations::load(QStringLiteral("ar"));
+    QWidget page;
+    page.setLocale(QLocale(QStringLiteral("en")));
+    auto *box = new AppCheckboxButton(false, {}, &page);
+    Accessibility::setName(box, [](const AppLocalizations &texts) {
+        return texts.a11yLessonCompletedCheckbox(QStringLiteral("1. Arrays"));
+    });
+    page.show();
+    EXPECT_EQ(spokenNameOf(box), "1. Arrays: completed");
+    EXPECT_EQ(spokenRoleOf(box), QAccessible::CheckBox);
+    page.setLocale(QLocale(QStringLiteral("ar")));
+    EXPECT_EQ(spokenNameOf(box),
+              AppLocalizations::of(QStringLiteral("ar")).a11yLessonCompletedCheckbox(QStringLiteral("1. Arrays")));
 }
 
 TEST_F(AccessibilityTest, TheRatingIsReadAsANumberOutOfFive) {

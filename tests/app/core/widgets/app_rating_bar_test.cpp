@@ -3,12 +3,15 @@
 #include <optional>
 #include <vector>
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QImage>
 #include <QTest>
 
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_rating_bar.h"
+#include "generated/l10n/app_localizations.h"
 
 namespace {
 
@@ -98,6 +101,66 @@ TEST_F(AppRatingBarTest, PaintsRatedStarsFromTheRightInArabic) {
         EXPECT_NE(at(90), rated);     // the last star
         EXPECT_NE(at(90).alpha(), 0); // drawn, in the unrated colour
     }
+}
+
+// The keyboard and assistive technology rate as the pointer does.
+TEST_F(AppRatingBarTest, AnEditableBarIsOneSliderThatTheArrowsMove) {
+    AppLocalizations::load(QStringLiteral("en"));
+    std::vector<double> reported;
+    AppRatingBar bar(0, false, 20, [&](double r) { reported.push_back(r); });
+    bar.setLocale(QLocale(QStringLiteral("en")));
+    EXPECT_TRUE(bar.focusPolicy() & Qt::TabFocus);
+    const struct {
+        Qt::LayoutDirection direction;
+        Qt::Key key;
+        double rating;
+    } presses[] = {
+        {Qt::LeftToRight, Qt::Key_Right, 1}, // from none: the first star
+        {Qt::LeftToRight, Qt::Key_Right, 2}, {Qt::LeftToRight, Qt::Key_Left, 1},
+        {Qt::LeftToRight, Qt::Key_Left, 1},  // never below one star
+        {Qt::RightToLeft, Qt::Key_Left, 2},  {Qt::RightToLeft, Qt::Key_Left, 3},
+        {Qt::RightToLeft, Qt::Key_Right, 2}, {Qt::LeftToRight, Qt::Key_Right, 3},
+        {Qt::LeftToRight, Qt::Key_Right, 4}, {Qt::LeftToRight, Qt::Key_Right, 5},
+        {Qt::LeftToRight, Qt::Key_Right, 5}, // nor above five
+    };
+    std::vector<double> expected;
+    for (const auto &press : presses) {
+        bar.setLayoutDirection(press.direction);
+        QTest::keyClick(&bar, press.key);
+        EXPECT_DOUBLE_EQ(bar.rating(), press.rating);
+        expected.push_back(press.rating);
+    }
+    EXPECT_EQ(reported, expected);
+
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::Slider);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Rating"));
+    EXPECT_EQ(read->text(QAccessible::Value), QStringLiteral("5 out of 5"));
+    QAccessibleValueInterface *value = read->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), 5);
+    EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), 5);
+    value->setCurrentValue(4);
+    EXPECT_DOUBLE_EQ(bar.rating(), 4);
+    EXPECT_EQ(reported.back(), 4);
+    EXPECT_EQ(read->text(QAccessible::Value), QStringLiteral("4 out of 5"));
+
+    AppLocalizations::load(QStringLiteral("ar"));
+    bar.setLocale(QLocale(QStringLiteral("ar")));
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("التقييم"));
+    EXPECT_EQ(read->text(QAccessible::Value), QStringLiteral("4 من 5"));
+    AppLocalizations::load(QStringLiteral("en"));
+
+    // A shown rating is read as its text and takes neither focus nor keys.
+    AppRatingBar shown(4.5, true, 14);
+    shown.setLocale(QLocale(QStringLiteral("en")));
+    QAccessibleInterface *text = QAccessible::queryAccessibleInterface(&shown);
+    EXPECT_EQ(text->role(), QAccessible::StaticText);
+    EXPECT_EQ(text->text(QAccessible::Name), QStringLiteral("4.5 out of 5"));
+    EXPECT_EQ(shown.focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(&shown, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(shown.rating(), 4.5);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -186,6 +187,30 @@ TEST_F(ScreenFrameTest, AClickOutsideAFieldTakesTheFocusAway) {
         field->setFocus();
         QTest::mouseClick(field, Qt::LeftButton);
         EXPECT_TRUE(field->hasFocus());
+    }
+}
+
+// The frame and its scrolling body take a click's focus, never Tab's:
+// assistive technology reads them as panes named by their first line, not
+// as controls to go to.
+TEST_F(ScreenFrameTest, TheFrameAndItsScrollingBodyAreNamedPanesNotFocusStops) {
+    ScreenFrame frame;
+    frame.setAppBar(new AppAppBar(container, new QLabel("Checkout"), true));
+    auto *body = new QWidget;
+    ScreenFrame::columnLayout(body)->addWidget(new QLabel("Order summary", body));
+    frame.setBody(body, {}, ScreenFrame::Scrolling::Vertical);
+    frame.resize(320, 480);
+    frame.show();
+    auto *scroll = frame.findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    for (const auto &[widget, name] : {std::pair<QWidget *, QString>{&frame, QStringLiteral("Checkout")},
+                                       std::pair<QWidget *, QString>{scroll, QStringLiteral("Order summary")}}) {
+        SCOPED_TRACE(name.toStdString());
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->role(), QAccessible::Pane);
+        EXPECT_EQ(read->text(QAccessible::Name), name);
+        EXPECT_FALSE(read->state().focusable);
     }
 }
 

@@ -122,6 +122,7 @@ void DeleteAccountScreen::retranslate() {
     m_loseCourses->setText(texts.deleteAccountScreenLoseCoursesLabel());
     m_finalWarning->setText(texts.deleteAccountScreenFinalWarningLabel());
     m_passwordCaption->setText(texts.deleteAccountScreenPasswordTextFieldLabel());
+    m_password->setCaption(m_passwordCaption->text());
     m_delete->setText(texts.deleteAccountScreenDeleteButtonLabel());
     m_delete->updateGeometry();
 }

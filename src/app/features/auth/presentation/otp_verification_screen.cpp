@@ -90,6 +90,7 @@ void OtpVerificationScreen::changeEvent(QEvent *event) {
 void OtpVerificationScreen::retranslate() {
     const AppLocalizations &texts = AppLocalizations::of(locale());
     m_title->setText(texts.otpVerificationScreenAppBarLabel());
+    m_pin->setAccessibleName(texts.otpVerificationScreenInstructionLabel());
     m_verify->setText(texts.otpVerificationScreenVerifyButtonLabel());
     m_verify->updateGeometry();
 }

@@ -118,6 +118,8 @@ SignInScreen::SignInScreen(state::Container &container, QWidget *parent) : Scree
     externalRow->addWidget(m_externalBox);
     m_externalLabel = styledLabel(AppTextStyle::workSans14pxRegular(), colors.gray800(), column);
     m_externalLabel->setText(l10n.signInScreenExternalPlatformCheckbox());
+    // The text beside the box names it.
+    m_externalLabel->setBuddy(m_externalBox);
     m_externalLabel->setCursor(Qt::PointingHandCursor);
     m_externalLabel->installEventFilter(this);
     externalRow->addWidget(m_externalLabel, 1);

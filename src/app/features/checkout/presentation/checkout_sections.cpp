@@ -21,6 +21,7 @@
 #include "core/widgets/app_text.h"
 #include "core/widgets/dashed_divider.h"
 #include "core/widgets/elided_text.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_line_edit.h"
 #include "core/widgets/mirrored_margins.h"
 #include "features/checkout/presentation/widgets/bordered_box.h"
@@ -144,6 +145,7 @@ CheckoutCouponSection::CheckoutCouponSection(std::function<void(const QString &)
     applied->addWidget(m_code, 1);
     auto *remove = new QToolButton(m_applied);
     remove->setObjectName(QStringLiteral("removeCoupon"));
+    Accessibility::setToolTip(remove, [](const AppLocalizations &texts) { return texts.a11yRemoveCouponLabel(); });
     remove->setAutoRaise(true);
     remove->setCursor(Qt::PointingHandCursor);
     remove->setFixedSize(40, 40);
@@ -254,7 +256,7 @@ void CheckoutCouponSection::retranslate(const AppLocalizations &texts)
 {
     m_texts = &texts;
     m_heading->setText(texts.checkoutScreenHaveACouponCodeLabel());
-    m_field->setPlaceholderText(texts.checkoutScreenCouponTextFieldHint());
+    Accessibility::setHint(m_field, texts.checkoutScreenCouponTextFieldHint());
     m_apply->setText(texts.checkoutScreenApplyCouponButtonLabel());
     m_apply->updateGeometry();
     refreshLines();
@@ -336,6 +338,8 @@ CheckoutPaymentMethodSection::CheckoutPaymentMethodSection(std::function<void(Pa
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(label, 1);
         row->addWidget(box, 1);
+        // One radio button named by its method; the indicator is its look.
+        Accessibility::readAsOneControl(box, QAccessible::RadioButton, [box] { box->tap(); });
         return box;
     };
     m_manual = tile(PaymentOptionMethod::manual, m_manualRadio, m_manualLabel, "manualTransfer");

@@ -31,6 +31,7 @@
 #include "features/checkout/presentation/widgets/bordered_box.h"
 #include "features/checkout/presentation/widgets/course_summary_box.h"
 #include "features/global_config/presentation/providers/global_config_notifier.h"
+#include "core/widgets/accessibility.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
@@ -112,12 +113,14 @@ ManualPaymentOptionItem::ManualPaymentOptionItem(const PaymentTransactionDetail 
     QLabel *value = appText(AppTextStyle::workSans16pxSemibold(), box);
     value->setObjectName(QStringLiteral("value"));
     value->setText(m_value);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Selectable (and so a focus stop) only where there is text to copy.
+    if (!m_value.trimmed().isEmpty()) value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(value);
     row->addLayout(column, 1);
 
     auto *copy = new QToolButton(box);
     copy->setObjectName(QStringLiteral("copy"));
+    Accessibility::setToolTip(copy, [](const AppLocalizations &texts) { return texts.a11yCopyLabel(); });
     copy->setAutoRaise(true);
     copy->setCursor(Qt::PointingHandCursor);
     copy->setFixedSize(40, 40);

@@ -13,6 +13,7 @@
 #include "core/extensions/screen_ref_extension.h"
 #include "core/routes/navigator.h"
 #include "core/utils/form_validator.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_image.h"
@@ -144,6 +145,10 @@ QWidget *PaymentMethodsBottomSheet::buildList(const PaymentMethodsResponse &answ
         row->addWidget(tile.check);
         const qint64 id = method.paymentMethodId;
         tile.box->setOnTap([this, id] { choose(id); });
+        // One radio button named by its method, checked while its tick shows.
+        BorderedBox *box = tile.box;
+        Accessibility::readAsOneControl(box, QAccessible::RadioButton, [box] { box->tap(); });
+        Accessibility::setChecked(box, false);
         rows->addWidget(tile.box);
         m_tiles.append(tile);
     }
@@ -208,6 +213,7 @@ void PaymentMethodsBottomSheet::refreshChoice()
             tile.box->setBorder(chosen ? colours.primary() : colours.gray400(), chosen ? 2 : 1);
         if (tile.check)
             tile.check->setVisible(chosen);
+        Accessibility::setChecked(tile.box, chosen);
     }
     const bool wallet = m_chosen && m_chosen->paymentMethodId == kWalletMethodId;
     if (m_numberLabel)

@@ -13,6 +13,7 @@
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
+#include "core/widgets/accessibility.h"
 #include "generated/l10n/app_localizations.h"
 
 namespace {
@@ -113,6 +114,7 @@ QWidget *PaymentUnderReviewScreen::buildFawryCard(const Fawry &fawry)
     codeRow->addWidget(new ReferenceBox(fawry.fawryCode), 1);
     auto *copy = new QToolButton(card);
     copy->setObjectName(QStringLiteral("copyCode"));
+    Accessibility::setToolTip(copy, [](const AppLocalizations &texts) { return texts.a11yCopyLabel(); });
     copy->setAutoRaise(true);
     copy->setCursor(Qt::PointingHandCursor);
     copy->setFixedSize(40, 40);

@@ -4,12 +4,15 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_image.h"
 #include "features/global_config/presentation/widgets/overlay_text.h"
 #include "generated/l10n/app_localizations.h"
 
 MaintenanceModeScreen::MaintenanceModeScreen(QWidget *parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    // A screen of its own, named by its title.
+    Accessibility::setRole(this, QAccessible::Pane);
     const AppLocalizations &l10n = AppLocalizations::current();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);

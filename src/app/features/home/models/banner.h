@@ -12,6 +12,7 @@
 struct Banner {
     QString image;  // address of the picture
     std::optional<QString> url;  // opened on a tap
+    std::optional<QString> name;  // what it shows, read to assistive technology
 
     // Throws JsonReadError without a text "image", or when "name",
     // "description", "course_slug" or "url" is there and not a text.

@@ -114,14 +114,7 @@ void LanguageDropDownButton::paintEvent(QPaintEvent *) {
     // A painter takes leading as left: the widget's direction decides.
     painter.drawText(label, QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter),
                      QFontMetrics(style.font()).elidedText(currentText(), Qt::ElideRight, label.width()));
-    // Only focus the keyboard brought here shows.
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        QColor ring = AppTheme::primary();
-        ring.setAlpha(90);
-        painter.setPen(QPen(ring, 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
-    }
+    // The keyboard's focus shows as the navigator's mark round the button.
 }
 
 void LanguageDropDownButton::resizeEvent(QResizeEvent *event) {

@@ -46,6 +46,8 @@ QWidget *AboutUsScreen::buildText(const GlobalConfigResponse &config) {
     QVBoxLayout *column = columnLayout(content);
     auto *text = new HtmlView(m_images.get(), config.data.aboutUs, content);
     text->setObjectName(QStringLiteral("aboutText"));
+    // A Tab stop for reading and copying, named by the screen's title.
+    text->setAccessibleName(m_title->text());
     column->addWidget(text);
     column->addStretch(1);
     frame->setBody(content, {.top = 16});
@@ -60,6 +62,8 @@ HtmlView *AboutUsScreen::htmlView() const {
 
 void AboutUsScreen::changeEvent(QEvent *event) {
     ScreenFrame::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange)
+    if (event->type() == QEvent::LocaleChange) {
         m_title->setText(AppLocalizations::of(locale()).profileScreenSectionAboutUsLabel());
+        if (HtmlView *text = htmlView()) text->setAccessibleName(m_title->text());
+    }
 }

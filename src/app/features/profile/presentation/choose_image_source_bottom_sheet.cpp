@@ -41,9 +41,7 @@ QCoro::Task<void> runPick(std::shared_ptr<ImagePickerService> picker, ImageSourc
 } // namespace
 
 ProfileImageSourceItem::ProfileImageSourceItem(const QString &iconPath, std::function<void()> onTap, QWidget *parent)
-    : QWidget(parent), m_onTap(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    : TapArea(std::move(onTap), parent) {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(24, 18, 24, 18);
     row->setSpacing(25);
@@ -68,10 +66,6 @@ QString ProfileImageSourceItem::title() const {
     return m_title->text();
 }
 
-void ProfileImageSourceItem::tap() const {
-    if (m_onTap) m_onTap();
-}
-
 void ProfileImageSourceItem::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -80,19 +74,6 @@ void ProfileImageSourceItem::paintEvent(QPaintEvent *) {
     painter.setPen(QPen(border, 0.5));
     painter.setBrush(palette().color(QPalette::Base));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-}
-
-void ProfileImageSourceItem::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tap();
-    QWidget::mouseReleaseEvent(event);
-}
-
-void ProfileImageSourceItem::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        tap();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 ChooseImageSourceBottomSheet::ChooseImageSourceBottomSheet(state::Container &container, OnImageSelected onImageSelected,

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "core/services/image_picker_service.h"
+#include "core/widgets/tap_area.h"
 
 namespace state {
 class Container;
@@ -14,8 +15,8 @@ class Container;
 class QLabel;
 
 // One source row of the photo sheet: an icon beside a title over a
-// description; the whole box is tappable.
-class ProfileImageSourceItem final : public QWidget {
+// description; the whole box is one button, named by its texts.
+class ProfileImageSourceItem final : public TapArea {
     Q_OBJECT
 
 public:
@@ -24,15 +25,12 @@ public:
     void setTexts(const QString &title, const QString &description);
     QString title() const;
     // What a tap does, for tests.
-    void tap() const;
+    void tap() { click(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    std::function<void()> m_onTap;
     QLabel *m_title;
     QLabel *m_description;
 };

@@ -225,6 +225,9 @@ void ManageProfileScreen::retranslate() {
     m_nameCaption->setText(texts.manageProfileScreenFullNameTextFieldLabel());
     m_emailCaption->setText(texts.manageProfileScreenEmailTextFieldLabel());
     m_phoneCaption->setText(texts.manageProfileScreenPhoneNumberTextFieldLabel());
+    m_nameField->setCaption(m_nameCaption->text());
+    m_emailField->setCaption(m_emailCaption->text());
+    m_phoneField->setCaption(m_phoneCaption->text());
     m_save->setText(texts.manageProfileScreenSaveChangesButtonLabel());
     m_save->updateGeometry();
 }

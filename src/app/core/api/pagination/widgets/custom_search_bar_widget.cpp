@@ -7,6 +7,7 @@
 
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_line_edit.h"
 
 CustomSearchBarWidget::CustomSearchBarWidget(QWidget *leading, std::function<void(const QString &)> onChanged,
@@ -18,7 +19,7 @@ CustomSearchBarWidget::CustomSearchBarWidget(QWidget *leading, std::function<voi
     layout->setSpacing(8);
     if (leading) layout->addWidget(leading, 0, Qt::AlignVCenter);
     m_field->setFrame(false);
-    m_field->setPlaceholderText(hintText);
+    setHintText(hintText);
     m_field->setFont(AppTextStyle::workSans16pxRegular().font());
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     layout->addWidget(m_field, 1);
@@ -27,6 +28,10 @@ CustomSearchBarWidget::CustomSearchBarWidget(QWidget *leading, std::function<voi
     if (onChanged)
         connect(m_field, &QLineEdit::textEdited, this, [onChanged](const QString &text) { onChanged(text); });
     setFocusProxy(m_field);
+}
+
+void CustomSearchBarWidget::setHintText(const QString &hintText) {
+    Accessibility::setHint(m_field, hintText);
 }
 
 void CustomSearchBarWidget::paintEvent(QPaintEvent *) {

@@ -20,6 +20,8 @@ public:
                           const QString &hintText, QWidget *parent = nullptr);
 
     QLineEdit *controller() const { return m_field; }
+    // Shown while the field is empty; names the field too.
+    void setHintText(const QString &hintText);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

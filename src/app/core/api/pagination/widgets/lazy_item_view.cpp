@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/routes/snack_bar_host.h"
+#include "core/widgets/accessibility.h"
 
 namespace {
 // What an unmeasured row counts as before any row has been measured.
@@ -30,6 +31,9 @@ int GridDelegate::cellWidthFor(qreal width) const {
 }
 
 LazyItemView::LazyItemView(QWidget *parent) : QAbstractScrollArea(parent), m_heights(defaultRowHeight) {
+    // A Tab stop whose keys scroll it: a list, named by the screen it shows
+    // unless its owner names it.
+    Accessibility::setRole(this, QAccessible::List);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

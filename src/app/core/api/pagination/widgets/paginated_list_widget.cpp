@@ -1,5 +1,6 @@
 #include "core/api/pagination/widgets/paginated_list_widget.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include "core/api/widgets/loading_widget.h"
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_icon.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/clock_provider.h"
@@ -30,6 +32,7 @@ PaginatedListWidgetBase::PaginatedListWidgetBase(state::Container &container, Se
     m_searchBar->setFixedHeight(56);
     m_clear = new QToolButton;
     m_clear->setObjectName(QStringLiteral("clearSearchButton"));
+    Accessibility::setToolTip(m_clear, [](const AppLocalizations &texts) { return texts.a11yClearLabel(); });
     m_clear->setAutoRaise(true);
     m_clear->setCursor(Qt::PointingHandCursor);
     m_clear->setIcon(QIcon(assetResourcePath(QStringLiteral("assets/icons/close.svg"))));
@@ -240,6 +243,12 @@ void PaginatedListWidgetBase::fillCheck() {
 void PaginatedListWidgetBase::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     scheduleFillCheck();
+}
+
+void PaginatedListWidgetBase::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange)
+        m_searchField->setHintText(AppLocalizations::of(locale()).commonSearchHintText());
 }
 
 void PaginatedListWidgetBase::resizeEvent(QResizeEvent *event) {

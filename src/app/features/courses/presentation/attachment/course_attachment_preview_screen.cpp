@@ -14,6 +14,7 @@
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
 #include "core/utils/logger.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_text.h"
@@ -86,6 +87,9 @@ CourseAttachmentPreviewScreen::CourseAttachmentPreviewScreen(state::Container &c
         return;
     }
     m_preview = pdf->createPreview(nullptr);
+    // The pages are a document named by the attachment's title.
+    Accessibility::setRole(m_preview->widget(), QAccessible::Document);
+    m_preview->widget()->setAccessibleName(title);
     m_stack->addWidget(m_preview->widget());
     load(container, url);
 }

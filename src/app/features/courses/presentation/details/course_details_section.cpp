@@ -56,6 +56,8 @@ QWidget *CourseDetailsSection::build(const std::shared_ptr<const Course> &course
     column->addWidget(about);
     auto *html = new HtmlView(cache, course->whatLearn, box);
     html->setObjectName(QStringLiteral("whatLearn"));
+    // A Tab stop for reading and copying, named by its heading.
+    about->setBuddy(html);
     column->addWidget(html);
 
     auto *mentor = new TranslatedLabel(AppTextStyle::workSans16pxSemibold(), [](const AppLocalizations &texts) {

@@ -28,6 +28,7 @@
 #include "core/widgets/floating_watermark.h"
 #include "core/widgets/spinners.h"
 #include "features/auth/presentation/session_notifier.h"
+#include "core/widgets/accessibility.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
@@ -70,6 +71,8 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
              },
              [this] { return !m_player->moduleError().isEmpty(); }) {
     setObjectName(QStringLiteral("courseVideoPlayerScreen"));
+    // A black page without a title line.
+    Accessibility::setName(this, [](const AppLocalizations &texts) { return texts.a11yVideoPlayerLabel(); });
     VideoPlayerOptions options;
     options.downloadsFolder = container.read(downloadsFolderProvider);
     options.modules = container.read(appModulesProvider);
@@ -114,6 +117,7 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
 
     auto *back = new QToolButton(body);
     back->setObjectName(QStringLiteral("videoBackButton"));
+    Accessibility::setToolTip(back, [](const AppLocalizations &texts) { return texts.a11yBackButtonLabel(); });
     back->setFixedSize(kBackSize, kBackSize);
     back->setCursor(Qt::PointingHandCursor);
     back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px;"

@@ -1,6 +1,7 @@
 #include "features/courses/presentation/quiz/quiz_option_button.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -18,7 +19,7 @@ QuizOptionButton::QuizOptionButton(const QString &text, QWidget *parent)
     : QAbstractButton(parent), m_mark(new QWidget), m_label(appText(AppTextStyle::workSans14pxRegular(), nullptr))
 {
     setCheckable(true);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -36,6 +37,75 @@ QuizOptionButton::QuizOptionButton(const QString &text, QWidget *parent)
     row->setSpacing(10);
     row->addWidget(m_mark, 0, Qt::AlignTop);
     row->addWidget(m_label, 1);
+    connect(this, &QAbstractButton::toggled, this, [this] { placeTabStop(); });
+    placeTabStop();
+}
+
+QList<QuizOptionButton *> QuizOptionButton::group() const
+{
+    if (parentWidget() == nullptr)
+        return {const_cast<QuizOptionButton *>(this)};
+    return parentWidget()->findChildren<QuizOptionButton *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void QuizOptionButton::placeTabStop() const
+{
+    const QList<QuizOptionButton *> options = group();
+    QuizOptionButton *stop = options.first();
+    for (QuizOptionButton *option : options)
+        if (option->isChecked()) {
+            stop = option;
+            break;
+        }
+    for (QuizOptionButton *option : options)
+        option->setFocusPolicy(option == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void QuizOptionButton::nextCheckState()
+{
+    if (!isChecked())
+        setChecked(true);
+}
+
+void QuizOptionButton::keyPressEvent(QKeyEvent *event)
+{
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    case Qt::Key_Left:
+        step = rightToLeft ? 1 : -1;
+        break;
+    case Qt::Key_Right:
+        step = rightToLeft ? -1 : 1;
+        break;
+    default:
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    const QList<QuizOptionButton *> options = group();
+    const qsizetype count = options.size();
+    const qsizetype at = options.indexOf(this);
+    QuizOptionButton *next = nullptr;
+    for (qsizetype i = 1; i < count && next == nullptr; ++i) {
+        QuizOptionButton *candidate = options.at(((at + step * i) % count + count) % count);
+        if (candidate->isEnabled() && candidate->isVisibleTo(parentWidget()))
+            next = candidate;
+    }
+    if (next == nullptr)
+        return;
+    // The keyboard moved it: the focus mark goes with it.
+    next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    next->click();
 }
 
 QString QuizOptionButton::optionText() const

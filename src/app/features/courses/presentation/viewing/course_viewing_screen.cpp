@@ -49,6 +49,7 @@
 #include "features/courses/presentation/viewing/viewing_lesson_row.h"
 #include "features/courses/presentation/viewing/viewing_player.h"
 #include "features/courses/presentation/viewing/viewing_video_area.h"
+#include "core/widgets/accessibility.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
@@ -577,7 +578,7 @@ QWidget *CourseViewingScreen::buildLessons(const QList<std::shared_ptr<const Cou
 QWidget *CourseViewingScreen::buildLessonItem(const CourseSection &section,
                                               const std::shared_ptr<const CourseLecture> &lecture,
                                               const QString &title) {
-    QWidget *card = viewing_items::lessonCard(*lecture, title, buildCheckbox(*lecture),
+    QWidget *card = viewing_items::lessonCard(*lecture, title, buildCheckbox(*lecture, title),
                                               buildDownloadButton(section, *lecture, title));
     std::function<void()> play;
     if (hasText(lecture->videoUrl))
@@ -603,7 +604,7 @@ QWidget *CourseViewingScreen::buildQuizItem(const LectureAssignment &assignment)
 QWidget *CourseViewingScreen::buildAttachmentItem(const CourseSection &section,
                                                   const std::shared_ptr<const CourseLecture> &lecture,
                                                   const QString &title) {
-    QWidget *card = viewing_items::attachmentCard(title, buildCheckbox(*lecture),
+    QWidget *card = viewing_items::attachmentCard(title, buildCheckbox(*lecture, title),
                                                   buildDownloadButton(section, *lecture, title));
     const std::optional<QString> url = lecture->attachmentUrl;
     std::function<void()> open;
@@ -632,12 +633,15 @@ QWidget *CourseViewingScreen::buildMeetingItem(const CourseLecture &lecture, con
     return row;
 }
 
-AppCheckboxButton *CourseViewingScreen::buildCheckbox(const CourseLecture &lecture) {
+AppCheckboxButton *CourseViewingScreen::buildCheckbox(const CourseLecture &lecture, const QString &title) {
     const qint64 id = lecture.id;
     auto *checkbox = new AppCheckboxButton(lecture.isCompleted, [this, id](bool) {
         (void)m_container.notifier(courseDetailsNotifierProvider(m_slug)).toggleLectureCompletion(id);
     });
     checkbox->setObjectName(QStringLiteral("completionCheckbox"));
+    Accessibility::setName(checkbox, [title](const AppLocalizations &texts) {
+        return texts.a11yLessonCompletedCheckbox(title);
+    });
     return checkbox;
 }
 

@@ -139,7 +139,7 @@ private:
     QWidget *buildAttachmentItem(const CourseSection &section, const std::shared_ptr<const CourseLecture> &lecture,
                                  const QString &title);
     QWidget *buildMeetingItem(const CourseLecture &lecture, const QString &title);
-    AppCheckboxButton *buildCheckbox(const CourseLecture &lecture);
+    AppCheckboxButton *buildCheckbox(const CourseLecture &lecture, const QString &title);
     QWidget *buildDownloadButton(const CourseSection &section, const CourseLecture &lecture, const QString &title);
     void openQuiz(const LectureAssignment &assignment);
 

@@ -5,11 +5,13 @@
 
 #include "core/services/url_launcher_service.h"
 #include "core/utils/logger.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_image.h"
 #include "core/widgets/banner_carousel.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/hover_highlight.h"
 #include "features/home/presentation/home_section_notifiers.h"
+#include "generated/l10n/app_localizations.h"
 #include "features/home/presentation/widgets/home_loading_widgets.h"
 #include "state/clock_provider.h"
 
@@ -41,6 +43,11 @@ HomeBannerItem::HomeBannerItem(state::Container &container, std::shared_ptr<cons
     setObjectName(QStringLiteral("homeBannerItem"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // The picture's text cannot be read: the banner's name says it.
+    const QString name = m_banner->name.value_or(QString()).simplified();
+    Accessibility::setName(this, [name](const AppLocalizations &texts) {
+        return name.isEmpty() ? texts.a11yBannerLabel() : name;
+    });
     connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();

@@ -25,15 +25,25 @@ void dpaIgnoreMouse(QObject *object) {
 } // namespace
 
 DownloadPressArea::DownloadPressArea(state::Container &container, QWidget *parent)
-    : QWidget(parent), m_container(container) {
+    : QAbstractButton(parent), m_container(container) {
+    // A plain widget's layout and colours, not a push button's.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    // The mouse and the keys are handled below; this is the press of
+    // assistive technology and of click().
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        const std::function<void()> run = onClick;
+        if (run) run();
+    });
 }
 
 DownloadPressArea::~DownloadPressArea() = default;
 
 void DownloadPressArea::childEvent(QChildEvent *event) {
-    QWidget::childEvent(event);
+    QAbstractButton::childEvent(event);
     if (event->added()) dpaIgnoreMouse(event->child());
 }
 
@@ -103,6 +113,7 @@ void DownloadPressArea::keyPressEvent(QKeyEvent *event) {
         onLongPress();
         return;
     }
+    // Not a push button's keys: the arrows move nothing here.
     QWidget::keyPressEvent(event);
 }
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
+#include <QAbstractButton>
 #include <QPointF>
-#include <QWidget>
 
 #include "state/clock.h"
 
@@ -17,7 +17,9 @@ class Container;
 // drag from the end edge towards the start (mirrored right to left); a drag
 // past the threshold reports onSwipe, and the area always springs back.
 // Children take no mouse input of their own, so every press lands here.
-class DownloadPressArea : public QWidget {
+// A button to assistive technology, named by the texts it shows; its press
+// action (and click()) runs onClick.
+class DownloadPressArea : public QAbstractButton {
     Q_OBJECT
 
 public:
@@ -41,6 +43,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void childEvent(QChildEvent *event) override;
+    // Its children draw it.
+    void paintEvent(QPaintEvent *) override {}
     // The offset changed: move the content.
     virtual void swipeMoved() {}
 

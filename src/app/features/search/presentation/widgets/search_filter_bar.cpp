@@ -9,6 +9,7 @@
 #include "core/api/pagination/widgets/custom_search_bar_widget.h"
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_icon.h"
+#include "core/widgets/accessibility.h"
 #include "generated/l10n/app_localizations.h"
 
 namespace {
@@ -56,6 +57,7 @@ SearchFilterBar::SearchFilterBar(std::shared_ptr<state::Clock> clock, std::funct
     m_field->setObjectName(QStringLiteral("searchField"));
 
     m_filter->setObjectName(QStringLiteral("filterButton"));
+    Accessibility::setToolTip(m_filter, [](const AppLocalizations &texts) { return texts.filterBottomSheetTitle(); });
     m_filter->setAutoRaise(true);
     m_filter->setCursor(Qt::PointingHandCursor);
     m_filter->setFixedSize(kSfbButtonSize, kSfbButtonSize);
@@ -94,7 +96,8 @@ void SearchFilterBar::placeMark()
 
 void SearchFilterBar::retranslate()
 {
-    m_field->setPlaceholderText(AppLocalizations::of(locale()).searchScreenSearchInputfieldHintText());
+    const AppLocalizations &texts = AppLocalizations::of(locale());
+    Accessibility::setHint(m_field, texts.searchScreenSearchInputfieldHintText());
 }
 
 void SearchFilterBar::changeEvent(QEvent *event)

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <chrono>
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -20,6 +22,7 @@
 #include "support/api_test_support.h"
 #include "support/course_test_support.h"
 #include "support/fixture_server.h"
+#include "support/focus_walk.h"
 #include "support/text_recorder.h"
 #include "support/wait_until.h"
 
@@ -246,6 +249,80 @@ TEST_F(QuizSubmissionTest, OptionsReadAsGivenAndWrapInsideTheirCard) {
     EXPECT_EQ(screen->answers().answerFor(11), QStringLiteral("option_2"));
     EXPECT_TRUE(wrapped->isChecked());
     EXPECT_FALSE(rd->isChecked());
+}
+
+// Each question's options read and move as one group of radio buttons.
+TEST_F(QuizSubmissionTest, EachQuestionsOptionsAreOneRadioGroup) {
+    auto screen = open();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    const QList<QuizOptionButton *> all = radios(*screen);
+    // Read as radio buttons, named by their text, inside a group named by
+    // the question.
+    for (QuizOptionButton *option : all) {
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(option);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->role(), QAccessible::RadioButton);
+        EXPECT_EQ(read->text(QAccessible::Name), option->optionText());
+        EXPECT_TRUE(read->state().checkable);
+        QAccessibleInterface *group = read->parent();
+        while (group != nullptr && group->role() != QAccessible::Grouping)
+            group = group->parent();
+        ASSERT_NE(group, nullptr);
+        const qint64 id = option->property("questionId").toLongLong();
+        const QString question = id == 11 ? QStringLiteral("1- One") : id == 12 ? QStringLiteral("2- Two")
+                                                                                : QStringLiteral("3- Three");
+        EXPECT_EQ(group->text(QAccessible::Name), question);
+    }
+
+    // One Tab stop per question: its first option while none is chosen.
+    const auto stopsMet = [&] {
+        screen->submitButton()->setFocus(Qt::TabFocusReason);
+        QList<QuizOptionButton *> met;
+        for (QWidget *w : norvelanta::test::tabWalk(true))
+            if (auto *option = qobject_cast<QuizOptionButton *>(w)) met.append(option);
+        return met;
+    };
+    const QList<QuizOptionButton *> firsts{radio(*screen, 11, QStringLiteral("option_1")),
+                                           radio(*screen, 12, QStringLiteral("option_1")),
+                                           radio(*screen, 13, QStringLiteral("option_1"))};
+    EXPECT_EQ(stopsMet(), firsts);
+
+    // The arrows move within the question and choose, round at the ends;
+    // Left and Right follow the reading direction.
+    const struct {
+        Qt::LayoutDirection direction;
+        Qt::Key key;
+        const char *from;
+        const char *to;
+    } moves[] = {
+        {Qt::LeftToRight, Qt::Key_Down, "option_1", "option_2"},
+        {Qt::LeftToRight, Qt::Key_Right, "option_2", "option_3"},
+        {Qt::LeftToRight, Qt::Key_Down, "option_3", "option_1"},
+        {Qt::LeftToRight, Qt::Key_Up, "option_1", "option_3"},
+        {Qt::LeftToRight, Qt::Key_Left, "option_3", "option_2"},
+        {Qt::RightToLeft, Qt::Key_Left, "option_2", "option_3"},
+        {Qt::RightToLeft, Qt::Key_Right, "option_3", "option_2"},
+    };
+    for (const auto &move : moves) {
+        SCOPED_TRACE(std::string(move.from) + " to " + move.to);
+        screen->setLayoutDirection(move.direction);
+        QuizOptionButton *from = radio(*screen, 13, QString::fromLatin1(move.from));
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(from, move.key);
+        QuizOptionButton *to = radio(*screen, 13, QString::fromLatin1(move.to));
+        EXPECT_EQ(QApplication::focusWidget(), to);
+        EXPECT_TRUE(to->isChecked());
+        EXPECT_EQ(screen->answers().answerFor(13), QString::fromLatin1(move.to));
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(to)->state().checked);
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(from)->state().checked);
+    }
+    // The other questions are left alone.
+    EXPECT_EQ(screen->answers().answerFor(11), std::nullopt);
+    screen->setLayoutDirection(Qt::LeftToRight);
+
+    // The chosen option is its question's stop.
+    EXPECT_EQ(stopsMet(), (QList<QuizOptionButton *>{firsts[0], firsts[1], radio(*screen, 13, QStringLiteral("option_2"))}));
 }
 
 TEST_F(QuizSubmissionTest, ResizingTheWindowKeepsTheListsPlace) {

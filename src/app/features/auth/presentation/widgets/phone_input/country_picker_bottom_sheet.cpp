@@ -16,12 +16,15 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include "core/design_system/app_fonts.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_line_edit.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input_localizations.h"
+#include "generated/l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
 
@@ -173,6 +176,11 @@ CountryPickerBottomSheet::CountryPickerBottomSheet(Country selectedCountry, QLis
     m_searchField->setObjectName(u"countrySearchField"_s);
     m_searchField->setClearButtonEnabled(true);
     m_searchField->addAction(QIcon(u":/assets/icons/search.svg"_s), QLineEdit::LeadingPosition);
+    // The leading icon is a button of the field's (its newest): named by what
+    // the field does, as assistive technology reads every button.
+    if (const QList<QToolButton *> icons = m_searchField->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+        !icons.isEmpty())
+        Accessibility::setName(icons.last(), [](const AppLocalizations &texts) { return texts.commonSearchHintText(); });
     m_searchField->setMinimumHeight(48);
     m_searchField->setStyleSheet(
         u"QLineEdit#countrySearchField { border: 1px solid %1; border-radius: 10px; padding: 0 8px;"
@@ -261,7 +269,8 @@ void CountryPickerBottomSheet::changeEvent(QEvent *event) {
 void CountryPickerBottomSheet::retranslate() {
     const PhoneInputTexts texts = PhoneInputTexts::of(this);
     m_title->setText(texts.selectCountry);
-    m_searchField->setPlaceholderText(texts.searchCountryOrCode);
+    Accessibility::setHint(m_searchField, texts.searchCountryOrCode);
+    m_list->setAccessibleName(texts.selectCountry);
     m_emptyLabel->setText(texts.noCountriesFound);
 }
 

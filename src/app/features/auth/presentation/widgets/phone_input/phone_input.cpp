@@ -16,6 +16,7 @@
 #include "core/design_system/app_fonts.h"
 #include "core/design_system/app_theme.h"
 #include "core/routes/navigator.h"
+#include "core/widgets/accessibility.h"
 #include "features/auth/presentation/widgets/phone_input/country_picker_bottom_sheet.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input_localizations.h"
 
@@ -210,7 +211,7 @@ bool PhoneInput::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void PhoneInput::retranslate() { m_number->setPlaceholderText(PhoneInputTexts::of(this).phoneNumberHint); }
+void PhoneInput::retranslate() { Accessibility::setHint(m_number, PhoneInputTexts::of(this).phoneNumberHint); }
 
 void PhoneInput::followLanguage() {
     // The box is left to right; the number reads in the surrounding language.
