@@ -8,8 +8,16 @@
 #include <system_error>
 #include <vector>
 
-#include <spawn.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "seed/catalogue.h"
 #include "support/fixture_server.h"
@@ -56,20 +64,79 @@ bool endsWith(const std::string &text, const std::string &end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Runs ffmpeg with `arguments` (no shell), waiting for it.
+// Where `program` is on PATH, found before the fork: the child of a process
+// with threads may only make async-signal-safe calls.
+std::string onPath(const std::string &program) {
+    const char *path = std::getenv("PATH");
+    std::string_view rest = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string folder(rest.substr(0, colon));
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+// Runs ffmpeg with `arguments` (no shell), waiting for it. The child dies
+// with this process, even by SIGKILL, and a SIGINT or SIGTERM that comes
+// meanwhile ends it and is left pending for the caller's own wait: an
+// ffmpeg left running would write on into the names the next start uses.
 bool runFfmpeg(const std::vector<std::string> &arguments, std::string &error) {
+    const std::string program = onPath("ffmpeg");
+    if (program.empty()) {
+        error = "ffmpeg could not be started (is it installed?)";
+        return false;
+    }
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>("ffmpeg"));
     for (const std::string &argument : arguments)
         argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0) {
-        error = "ffmpeg could not be started (is it installed?)";
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        error = "ffmpeg could not be started: " + std::string(std::strerror(errno));
         return false;
     }
+    if (pid == 0) {
+        // The server blocks SIGINT and SIGTERM in every thread to wait for
+        // them; ffmpeg must not inherit that.
+        sigset_t none;
+        sigemptyset(&none);
+        pthread_sigmask(SIG_SETMASK, &none, nullptr);
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+        execve(program.c_str(), argv.data(), environ);
+        _exit(127);
+    }
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigset_t blocked;
+    pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+    const bool waitsForStops = sigismember(&blocked, SIGINT) == 1 && sigismember(&blocked, SIGTERM) == 1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    for (;;) {
+        const pid_t ended = waitpid(pid, &status, waitsForStops ? WNOHANG : 0);
+        if (ended == pid) break;
+        if (ended < 0 && errno != EINTR) {
+            error = "ffmpeg could not be waited for";
+            return false;
+        }
+        if (!waitsForStops) continue;
+        const timespec tick{0, 50'000'000};
+        if (const int stop = sigtimedwait(&stops, nullptr, &tick); stop > 0) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            pthread_kill(pthread_self(), stop);
+            error = "stopped while ffmpeg made the videos";
+            return false;
+        }
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error = "ffmpeg could not make the videos";
         return false;
     }

@@ -5,10 +5,18 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <fstream>
+
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/types.h>
 
 #include "demo_backend.h"
 #include "demo_sign_in.h"
@@ -231,6 +239,114 @@ TEST_F(DemoVideosTest, AnswersRangesAndRefusesAStartPastTheEnd) {
         EXPECT_EQ(answer.header("Content-Range"), c.contentRange);
         EXPECT_EQ(answer.header("Content-Length"), QByteArray::number(c.body.size()));
         EXPECT_TRUE(answer.body == c.body) << answer.body.size() << " bytes";
+    }
+}
+
+// The state letter of a process ("R", "S", "T" stopped, "Z" ended), empty
+// once it is gone; and the ffmpeg that `parent` started, 0 while none runs.
+std::string processState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return {};
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? std::string() : line.substr(close + 2, 1);
+}
+
+pid_t ffmpegOf(pid_t parent) {
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number) continue;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const std::size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 >= line.size()) continue;
+        const std::string name = line.substr(open + 1, close - open - 1);
+        const pid_t ppid = std::atoi(line.c_str() + close + 4);
+        if (ppid == parent && name == "ffmpeg") return pid;
+    }
+    return 0;
+}
+
+template <class Done> bool waitUntil(Done done, int limitMs) {
+    QDeadlineTimer deadline(limitMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// The backend stopped while its ffmpeg makes the videos at the first start:
+// killed, or asked to stop, it takes its ffmpeg along (an ffmpeg left writing
+// would write on into the files the next start makes); its ffmpeg ended
+// from outside, the backend goes on without videos. No case leaves a file
+// under a name that the next start takes as made, and that start makes them.
+TEST(DemoVideosMaking, AStopHalfwayLeavesNoFfmpegRunningAndNoHalfVideo) {
+    const struct {
+        const char *name;
+        int signal;
+        bool toFfmpeg;
+    } cases[] = {
+        {"the backend killed", SIGKILL, false},
+        {"the backend asked to stop", SIGTERM, false},
+        {"its ffmpeg ended", SIGTERM, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir cache;
+        ASSERT_TRUE(cache.isValid());
+        const std::filesystem::path folder = std::filesystem::path(cache.path().toStdString()) / "norvelanta-demo" / "videos";
+        QProcess backend;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+        backend.setProcessEnvironment(environment);
+        backend.start(QStringLiteral(DEMO_BACKEND_BINARY), {QStringLiteral("--port"), QStringLiteral("0")});
+        ASSERT_TRUE(backend.waitForStarted(30000));
+        const pid_t backendPid = static_cast<pid_t>(backend.processId());
+        pid_t ffmpeg = 0;
+        ASSERT_TRUE(waitUntil([&] { return (ffmpeg = ffmpegOf(backendPid)) != 0; }, 60000));
+        if (c.toFfmpeg) {
+            ASSERT_EQ(kill(ffmpeg, c.signal), 0);
+            QByteArray said;
+            while (!said.contains("listening on") && backend.waitForReadyRead(60000))
+                said += backend.readAllStandardOutput();
+            EXPECT_TRUE(said.contains("listening on")) << said.toStdString();
+            EXPECT_TRUE(backend.readAllStandardError().contains("no videos"));
+            backend.terminate();
+            EXPECT_TRUE(backend.waitForFinished(30000));
+        } else {
+            // Held where it is, whatever the machine's load: halfway.
+            ASSERT_EQ(kill(ffmpeg, SIGSTOP), 0);
+            ASSERT_EQ(kill(backendPid, c.signal), 0);
+            EXPECT_TRUE(backend.waitForFinished(30000));
+        }
+        // A stopped ffmpeg goes only by SIGKILL, and goes at once.
+        const bool ended = waitUntil(
+            [&] {
+                const std::string state = processState(ffmpeg);
+                return state.empty() || state == "Z";
+            },
+            10000);
+        EXPECT_TRUE(ended) << "ffmpeg still " << processState(ffmpeg);
+        if (!ended) kill(ffmpeg, SIGKILL);
+        if (backend.state() != QProcess::NotRunning) {
+            backend.kill();
+            backend.waitForFinished(30000);
+        }
+        for (const char *file : norvelanta::demo::DemoVideos::files)
+            EXPECT_FALSE(std::filesystem::exists(folder / file)) << file;
+        EXPECT_FALSE(std::filesystem::exists(folder / "videos.txt"));
+
+        std::string error;
+        ASSERT_TRUE(norvelanta::demo::prepareDemoVideos(folder, error, norvelanta::demo::DemoVideoSizes::Small)) << error;
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+        QFile made(QString::fromStdString((folder / "1080p.mp4").string()));
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+        EXPECT_EQ(made.read(8).mid(4, 4), "ftyp");
     }
 }
 
