@@ -134,6 +134,8 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"a11yClearLabel", MessageLookup::fixed(QStringLiteral(u"مسح"))},
         {"a11yCloseLabel", MessageLookup::fixed(QStringLiteral(u"إغلاق"))},
         {"a11yCopyLabel", MessageLookup::fixed(QStringLiteral(u"نسخ"))},
+        {"a11yDownloadLessonLabel", MessageLookup::fixed(QStringLiteral(u"تنزيل الدرس"))},
+        {"a11yDownloadingLessonLabel", MessageLookup::fixed(QStringLiteral(u"جاري تنزيل الدرس"))},
         {"a11yExitFullScreenLabel", MessageLookup::fixed(QStringLiteral(u"الخروج من ملء الشاشة"))},
         {"a11yForwardLabel", MessageLookup::fixed(QStringLiteral(u"تقديم 10 ثوانٍ"))},
         {"a11yFullScreenLabel", MessageLookup::fixed(QStringLiteral(u"ملء الشاشة"))},

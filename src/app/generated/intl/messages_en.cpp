@@ -134,6 +134,8 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"a11yClearLabel", MessageLookup::fixed(QStringLiteral(u"Clear"))},
         {"a11yCloseLabel", MessageLookup::fixed(QStringLiteral(u"Close"))},
         {"a11yCopyLabel", MessageLookup::fixed(QStringLiteral(u"Copy"))},
+        {"a11yDownloadLessonLabel", MessageLookup::fixed(QStringLiteral(u"Download lesson"))},
+        {"a11yDownloadingLessonLabel", MessageLookup::fixed(QStringLiteral(u"Downloading lesson"))},
         {"a11yExitFullScreenLabel", MessageLookup::fixed(QStringLiteral(u"Exit full screen"))},
         {"a11yForwardLabel", MessageLookup::fixed(QStringLiteral(u"Forward 10 seconds"))},
         {"a11yFullScreenLabel", MessageLookup::fixed(QStringLiteral(u"Full screen"))},

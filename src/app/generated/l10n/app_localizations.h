@@ -47,6 +47,8 @@ public:
     QString a11yClearLabel() const;
     QString a11yCloseLabel() const;
     QString a11yCopyLabel() const;
+    QString a11yDownloadLessonLabel() const;
+    QString a11yDownloadingLessonLabel() const;
     QString a11yExitFullScreenLabel() const;
     QString a11yForwardLabel() const;
     QString a11yFullScreenLabel() const;

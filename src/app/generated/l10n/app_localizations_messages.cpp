@@ -33,6 +33,14 @@ QString AppLocalizations::a11yCopyLabel() const {
     return text("a11yCopyLabel", QStringLiteral(u"Copy"));
 }
 
+QString AppLocalizations::a11yDownloadLessonLabel() const {
+    return text("a11yDownloadLessonLabel", QStringLiteral(u"Download lesson"));
+}
+
+QString AppLocalizations::a11yDownloadingLessonLabel() const {
+    return text("a11yDownloadingLessonLabel", QStringLiteral(u"Downloading lesson"));
+}
+
 QString AppLocalizations::a11yExitFullScreenLabel() const {
     return text("a11yExitFullScreenLabel", QStringLiteral(u"Exit full screen"));
 }

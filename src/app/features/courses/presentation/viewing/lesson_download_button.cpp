@@ -9,10 +9,12 @@
 #include <QStackedLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/spinners.h"
 #include "features/profile/presentation/download_progress_notifier.h"
 #include "features/profile/presentation/downloads_notifier.h"
+#include "generated/l10n/app_localizations.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ LessonDownloadButton::LessonDownloadButton(state::Container &container, qint64 l
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    Accessibility::setRole(this, QAccessible::Button);
     const AppColor &colors = AppTheme::colors();
 
     m_stack = new QStackedLayout(this);
@@ -76,6 +79,7 @@ LessonDownloadButton::LessonDownloadButton(state::Container &container, qint64 l
 
 void LessonDownloadButton::apply()
 {
+    const std::optional<Shows> before = m_named ? std::optional<Shows>(m_shows) : std::nullopt;
     if (m_progress) {
         m_shows = *m_progress > 0 ? Shows::progress : Shows::spinning;
         m_ring->setValue(*m_progress);
@@ -83,6 +87,24 @@ void LessonDownloadButton::apply()
         m_shows = m_listed ? Shows::listed : Shows::notListed;
     }
     m_stack->setCurrentIndex(static_cast<int>(m_shows));
+    // Read by what it shows; named again only when that changes, not on
+    // each step of the ring.
+    const auto downloading = [](Shows shows) { return shows == Shows::progress || shows == Shows::spinning; };
+    if (before && (*before == m_shows || (downloading(*before) && downloading(m_shows))))
+        return;
+    m_named = true;
+    Accessibility::setName(this, [shows = m_shows](const AppLocalizations &texts) {
+        switch (shows) {
+        case Shows::listed:
+            return texts.commonDownloadedLabel();
+        case Shows::notListed:
+            return texts.a11yDownloadLessonLabel();
+        case Shows::progress:
+        case Shows::spinning:
+            break;
+        }
+        return texts.a11yDownloadingLessonLabel();
+    });
 }
 
 void LessonDownloadButton::mousePressEvent(QMouseEvent *event)

@@ -18,7 +18,8 @@ class LessonProgressRing;
 // and while it downloads an 18 x 18 ring in the primary colour, filled to
 // the share received or spinning while that is 0. Every state takes a click.
 // Disabled (a lecture without a file) its icon is in the theme's disabled
-// colour and it takes neither clicks nor focus.
+// colour and it takes neither clicks nor focus. Assistive technology reads
+// it as a button named by what it shows.
 class LessonDownloadButton final : public QWidget {
     Q_OBJECT
 
@@ -48,6 +49,7 @@ private:
     bool m_listed = false;
     std::optional<double> m_progress;
     Shows m_shows = Shows::notListed;
+    bool m_named = false;
     QStackedLayout *m_stack;
     AppIcon *m_check;
     AppIcon *m_download;

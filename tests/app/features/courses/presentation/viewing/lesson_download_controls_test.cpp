@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
@@ -29,6 +30,12 @@ using norvelanta::test::waitUntil;
 using Shows = LessonDownloadButton::Shows;
 
 namespace {
+
+// What a screen reader reads of the button.
+QString spoken(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
 
 const QString kCourse = QStringLiteral("calc");
 
@@ -116,12 +123,16 @@ TEST(LessonDownloadControlsTest, TheButtonFollowsTheListAndItsOwnProgress)
     LessonDownloadButton *button = h.button(*lecture);
     DownloadProgressNotifier &progress = h.t.harness.container.notifier(downloadProgressNotifierProvider);
     EXPECT_EQ(button->shows(), Shows::notListed);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->role(), QAccessible::Button);
+    EXPECT_EQ(spoken(button), QStringLiteral("Download lesson"));
 
     progress.updateProgress(7, 0);
     EXPECT_EQ(button->shows(), Shows::spinning);
+    EXPECT_EQ(spoken(button), QStringLiteral("Downloading lesson"));
     progress.updateProgress(7, 0.4);
     EXPECT_EQ(button->shows(), Shows::progress);
     EXPECT_DOUBLE_EQ(*button->progress(), 0.4);
+    EXPECT_EQ(spoken(button), QStringLiteral("Downloading lesson"));
     // Another lecture's progress is not this one's.
     progress.updateProgress(8, 0);
     EXPECT_EQ(button->shows(), Shows::progress);
@@ -133,6 +144,10 @@ TEST(LessonDownloadControlsTest, TheButtonFollowsTheListAndItsOwnProgress)
     progress.removeProgress(7);
     // Listed in another course counts too.
     EXPECT_EQ(button->shows(), Shows::listed);
+    EXPECT_EQ(spoken(button), QStringLiteral("Downloaded"));
+    // In the interface's language, also after it changes.
+    button->setLocale(QLocale(QLocale::Arabic));
+    EXPECT_EQ(spoken(button), QStringLiteral("تم التنزيل"));
 }
 
 TEST(LessonDownloadControlsTest, ADownloadIsListedWithTheRowsTitlesAndClearsItsProgress)
