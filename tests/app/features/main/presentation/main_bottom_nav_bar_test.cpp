@@ -34,11 +34,19 @@ protected:
         return qAbs(a.red() - b.red()) <= 24 && qAbs(a.green() - b.green()) <= 24 && qAbs(a.blue() - b.blue()) <= 24;
     }
 
-    // The ring's top edge, in the middle of the tab.
-    static bool ringPainted(MainNavTab *tab) {
-        const QImage image = tab->grab().toImage();
-        const QColor top(image.pixel(image.width() / 2, 1));
-        return top != QColor(Qt::white) && top.alpha() != 0;
+    // Whether a ring stands round `tab`: the ring is drawn just outside the
+    // tab's edge, so some pixel of the window just above or below the middle
+    // half of the tab (clear of its neighbours' rings) differs from `clean`,
+    // a grab of the window while no ring was shown.
+    static bool ringPainted(QWidget *window, MainNavTab *tab, const QImage &clean) {
+        QCoreApplication::processEvents();
+        const QImage now = window->grab().toImage();
+        const QRect edge(tab->mapTo(window, QPoint(0, 0)), tab->size());
+        for (int x = edge.left() + edge.width() / 4; x <= edge.right() - edge.width() / 4; ++x)
+            for (const int y : {edge.top() - 4, edge.top() - 3, edge.top() - 2, edge.top() - 1, edge.bottom() + 1,
+                                edge.bottom() + 2, edge.bottom() + 3, edge.bottom() + 4})
+                if (now.rect().contains(x, y) && now.pixel(x, y) != clean.pixel(x, y)) return true;
+        return false;
     }
 };
 
@@ -85,22 +93,24 @@ TEST_F(MainBottomNavBarTest, OnlyFocusTheKeyboardMovedShowsARing) {
     navigator.show();
     navigator.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator));
+    QCoreApplication::processEvents();
+    const QImage clean = navigator.grab().toImage();
     bar->tab(0)->setFocus(Qt::ActiveWindowFocusReason);
     ASSERT_TRUE(bar->tab(0)->hasFocus());
     EXPECT_FALSE(ringOn(bar->tab(0)));
-    EXPECT_FALSE(ringPainted(bar->tab(0)));
+    EXPECT_FALSE(ringPainted(&navigator, bar->tab(0), clean));
 
     QTest::keyClick(bar->tab(0), Qt::Key_Tab);
     ASSERT_TRUE(bar->tab(1)->hasFocus());
     EXPECT_TRUE(ringOn(bar->tab(1)));
-    EXPECT_TRUE(ringPainted(bar->tab(1)));
-    EXPECT_FALSE(ringPainted(bar->tab(0)));
+    EXPECT_TRUE(ringPainted(&navigator, bar->tab(1), clean));
+    EXPECT_FALSE(ringPainted(&navigator, bar->tab(0), clean));
 
     // A click elsewhere takes the focus, and the ring with it.
     QTest::mouseClick(field, Qt::LeftButton);
     ASSERT_TRUE(field->hasFocus());
     EXPECT_FALSE(ringOn(bar->tab(1)));
-    EXPECT_FALSE(ringPainted(bar->tab(1)));
+    EXPECT_FALSE(ringPainted(&navigator, bar->tab(1), clean));
 
     // Focus put there by the program, not by a key, shows none either.
     bar->tab(2)->setFocus(Qt::OtherFocusReason);
