@@ -41,10 +41,30 @@ void FoldFade::follow() {
     raise();
 }
 
+namespace {
+
+// The colour the page shows behind the view: that of the nearest widget
+// round it that paints a solid background of its own. The scroll area and
+// its viewport paint none (the theme makes them transparent, and a style
+// sheet's transparent background reads as opaque black in the palette).
+QColor pageColour(const QWidget *from) {
+    for (const QWidget *widget = from; widget != nullptr; widget = widget->parentWidget()) {
+        const bool paints = widget->autoFillBackground() || widget->isWindow() ||
+                            widget->testAttribute(Qt::WA_StyledBackground);
+        const QBrush brush = widget->palette().brush(widget->backgroundRole());
+        if (paints && brush.style() == Qt::SolidPattern && brush.color().alpha() == 255 &&
+            qobject_cast<const QAbstractScrollArea *>(widget) == nullptr)
+            return brush.color();
+    }
+    return QColor(Qt::white);
+}
+
+} // namespace
+
 void FoldFade::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     // The page's own background, from clear to solid at the edge.
-    QColor solid = m_area != nullptr ? m_area->palette().color(QPalette::Window) : palette().color(QPalette::Window);
+    QColor solid = pageColour(m_area != nullptr ? m_area->parentWidget() : parentWidget());
     QColor clear = solid;
     clear.setAlpha(0);
     QLinearGradient gradient(0, 0, 0, height());

@@ -2,6 +2,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "core/design_system/app_theme.h"
 #include "core/routes/keyboard_focus.h"
 #include "core/services/url_launcher_service.h"
 #include "core/widgets/app_buttons.h"
@@ -247,6 +248,8 @@ TEST_F(ProfileScreenTest, TabReachesEveryRowInReadingOrderAndEnterOrSpaceOpensIt
 // Logout and Contact Us below the fold) the page's foot fades while more of
 // it lies below, and the fade goes once the end is in view.
 TEST_F(ProfileScreenTest, AFadeAtTheFoldShowsWhileMoreOfThePageLiesBelow) {
+    // The app's theme, whose style sheet makes scroll areas transparent.
+    AppTheme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
     server.reply("GET", kSiteSettings, fixture::Reply::json(siteSettingsBody()));
     for (const auto &[code, direction] : {std::pair{"en", Qt::LeftToRight}, std::pair{"ar", Qt::RightToLeft}}) {
         SCOPED_TRACE(code);
@@ -285,8 +288,7 @@ TEST_F(ProfileScreenTest, AFadeAtTheFoldShowsWhileMoreOfThePageLiesBelow) {
         drawn.fill(Qt::transparent);
         fade()->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
         EXPECT_LT(qAlpha(drawn.pixel(drawn.width() / 2, 0)), 40);
-        EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 2, drawn.height() - 1)).rgb(),
-                  scroll->palette().color(QPalette::Window).rgb());
+        EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 2, drawn.height() - 1)).rgb(), AppTheme::colors().white().rgb());
 
         // Scrolled to the end: gone; back up a little: there again.
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
