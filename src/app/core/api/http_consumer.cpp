@@ -121,6 +121,7 @@ QHttpMultiPart *buildMultipart(const MultipartForm &form, const RequestOptions &
 struct HttpConsumer::ReplyWatch {
     std::optional<HttpErrorKind> stopped;  // a time-out or the body limit
     bool certificateRejected = false;
+    std::shared_ptr<ReplyBody> body;
     std::unique_ptr<ReplyDeadline> connect;
     std::unique_ptr<ReplyDeadline> receive;
     std::unique_ptr<ReplyDeadline> whole;
@@ -158,7 +159,7 @@ struct HttpConsumer::ReplyWatch {
             }
         };
         // First, so that an answer over the limit stops before it counts as progress.
-        limitReplyBody(reply, settings.maxBodyBytes, [stop] { stop(HttpErrorKind::TooLarge); });
+        watch->body = ReplyBody::collect(reply, settings.maxBodyBytes, [stop] { stop(HttpErrorKind::TooLarge); });
         QObject::connect(reply, &QNetworkReply::requestSent, reply, progress);
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, progress);
         QObject::connect(reply, &QNetworkReply::readyRead, reply, progress);
@@ -299,7 +300,7 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
 
     options.inFlight.reset();
     const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    QByteArray answer = reply->readAll();
+    QByteArray answer = watch->body->take();
     const bool replyFailed = reply->error() != QNetworkReply::NoError;
     json data;
     if (answer.size() < kWorkerBodyBytes) {

@@ -102,7 +102,8 @@ QCoro::Task<void> RemoteConfigClient::fetch() {
     QNetworkReply *reply = network_->post(request, QByteArray::fromStdString(body.dump()));
     const QPointer<QNetworkReply> guard(reply);
     auto tooLarge = std::make_shared<bool>(false);
-    limitReplyBody(reply, fetchSettings_.maxAnswerBytes, [tooLarge] { *tooLarge = true; });
+    const std::shared_ptr<ReplyBody> answerBody =
+        ReplyBody::collect(reply, fetchSettings_.maxAnswerBytes, [tooLarge] { *tooLarge = true; });
     auto timedOut = std::make_shared<bool>(false);
     ReplyDeadline deadline(reply, clock_, [timedOut] { *timedOut = true; });
     deadline.set(fetchSettings_.fetchTimeout);
@@ -130,7 +131,7 @@ QCoro::Task<void> RemoteConfigClient::fetch() {
     }
     if (status != 200) throw RemoteConfigError("the fetch was answered with HTTP " + std::to_string(status));
 
-    const RemoteConfigAnswer answer = RemoteConfigAnswer::read(reply->readAll());
+    const RemoteConfigAnswer answer = RemoteConfigAnswer::read(answerBody->take());
     if (answer.state != RemoteConfigAnswer::State::NoChange) {
         next.values = answer.entries;  // none for an empty or absent template
         next.etag = QString::fromUtf8(reply->rawHeader("ETag"));

@@ -45,18 +45,18 @@ void ImageCache::fetch(const QUrl &url, QObject *context, std::function<void(con
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
-    limitReplyBody(reply, m_settings.maxImageBytes, [] {
+    auto body = ReplyBody::collect(reply, m_settings.maxImageBytes, [] {
         Logger::e(QStringLiteral("An image larger than the limit was not loaded"));
     });
     auto deadline = std::make_shared<ReplyDeadline>(reply, m_clock, [] {
         Logger::e(QStringLiteral("An image took longer than the limit and was not loaded"));
     });
     deadline->set(m_settings.timeout);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, deadline] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, deadline, body] {
         reply->deleteLater();
         QByteArray bytes;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) bytes = reply->readAll();
+        if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) bytes = body->take();
         if (!bytes.isEmpty()) {
             const int costKb = static_cast<int>(qMax<qint64>(1, bytes.size() / 1024));
             m_cache.insert(url, new QByteArray(bytes), costKb);

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include "support/api_test_support.h"
 #include "support/hostile_json.h"
 #include "support/log_capture.h"
+#include "support/pool_hold.h"
 #include "support/qt_fixture.h"
 #include "support/run_task.h"
 #include "support/wait_until.h"
@@ -240,33 +242,7 @@ TEST_F(HttpConsumerTest, BodiesDecodeByContentType)
     EXPECT_TRUE(get(QStringLiteral("/api/v1/empty")).data.is_null());
 }
 
-// Holds every thread of the shared pool until released, so that nothing
-// given to a worker runs meanwhile.
-class PoolHold {
-public:
-    PoolHold()
-    {
-        QThreadPool *pool = QThreadPool::globalInstance();
-        m_threads = pool->maxThreadCount();
-        for (int i = 0; i < m_threads; ++i)
-            pool->start([this] {
-                m_started.release();
-                m_gate.acquire();
-            });
-        m_started.acquire(m_threads);
-    }
-    ~PoolHold() { release(); }
-    void release()
-    {
-        m_gate.release(m_threads);
-        m_threads = 0;
-    }
-
-private:
-    int m_threads = 0;
-    QSemaphore m_started;
-    QSemaphore m_gate;
-};
+using norvelanta::test::PoolHold;
 
 // A large body is read on a worker: with the pool held, the UI thread turns
 // on after the reply ended and the answer waits for the pool; a small one
@@ -307,6 +283,35 @@ TEST_F(HttpConsumerTest, ALargeBodyIsReadOnAWorker)
     }
 }
 
+
+// A long answer is taken as it arrives, piece by piece, so that nothing of
+// it is left in the reply to be copied out whole at its end (for tens of
+// megabytes that copy held the window); every piece arrives once and in
+// order, whether its length was announced or not.
+TEST_F(HttpConsumerTest, ALongAnswerIsTakenAsItArrivesAndWhole)
+{
+    std::string text;
+    for (int i = 0; text.size() < 3 * 1024 * 1024; ++i)
+        text += std::to_string(i) + ',';
+    const json body{{"data", text}};
+    for (const bool chunked : {false, true}) {
+        SCOPED_TRACE(chunked ? "chunked" : "announced");
+        Reply reply = Reply::json(body.dump());
+        reply.chunked = chunked;
+        reply.pieceBytes = 7919;  // pieces that never line up with Qt's buffers
+        server.reply("GET", "/api/v1/long", reply);
+        auto client = std::make_unique<QNetworkAccessManager>();
+        qint64 leftInTheReply = -1;
+        QObject::connect(client.get(), &QNetworkAccessManager::finished,
+                         [&leftInTheReply](QNetworkReply *finished) { leftInTheReply = finished->bytesAvailable(); });
+        auto consumer = std::make_shared<HttpConsumer>(std::move(client), std::vector<std::shared_ptr<Interceptor>>{},
+                                                       QString::fromStdString(server.baseUrl()),
+                                                       api_test::Harness::patient());
+        const HttpResponse response = runTask(consumer->get(QStringLiteral("/api/v1/long")), 60s);
+        EXPECT_EQ(leftInTheReply, 0);
+        EXPECT_TRUE(response.data == body);
+    }
+}
 TEST_F(HttpConsumerTest, ConsoleLinesNameMethodStatusAndPathOnly)
 {
     server.reply("GET", "/api/v1/ok", Reply::json(R"({"secret":"body-text"})"));

@@ -3,13 +3,18 @@
 #include <functional>
 #include <string>
 
+#include <QCoreApplication>
+
 #include "core/api/error_handler.h"
 #include "features/courses/data/courses_api.h"
 #include "features/courses/data/courses_repository.h"
 #include "support/api_test_support.h"
 #include "support/course_test_support.h"
+#include "support/canned_consumer.h"
 #include "support/fixture_server.h"
+#include "support/pool_hold.h"
 #include "support/run_task.h"
+#include "support/wait_until.h"
 
 using course_test::json;
 using norvelanta::fixture::Reply;
@@ -198,6 +203,34 @@ TEST_F(CoursesApiTest, ADotSlugIsRefusedBeforeAnythingIsSent)
         }
     }
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// A course of 100,000 lessons takes the readers a good part of a second:
+// its tree is read on a worker, so with the pool held the answer is in but
+// the tree waits.
+TEST(CoursesApiSections, TheTreeIsReadOnAWorker)
+{
+    json lectures = json::array();
+    for (int id = 0; id < 2000; ++id)
+        lectures.push_back(course_test::lectureJson(id, "Lesson " + std::to_string(id)));
+    auto consumer = std::make_shared<norvelanta::test::CannedConsumer>(
+        json{{"data", json::array({course_test::sectionJson(1, "All", std::move(lectures))})}});
+    CoursesAPIImpl api(consumer);
+
+    std::optional<QList<std::shared_ptr<const CourseSection>>> read;
+    auto ask = [](CoursesAPIImpl &from, std::optional<QList<std::shared_ptr<const CourseSection>>> &into)
+        -> QCoro::Task<> { into = co_await from.getCourseSections(GetCourseSectionsParams{QStringLiteral("c"), 1, 0}); };
+    norvelanta::test::PoolHold hold;
+    (void)ask(api, read);
+    EXPECT_EQ(consumer->answered(), 1);
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(read.has_value());
+    hold.release();
+    ASSERT_TRUE(norvelanta::test::waitUntil([&] { return read.has_value(); }));
+    ASSERT_EQ(read->size(), 1);
+    EXPECT_EQ(read->front()->lectures.size(), 2000);
+    EXPECT_EQ(read->front()->lectures.back()->title, QStringLiteral("Lesson 1999"));
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSemaphore>
+#include <QThreadPool>
+
+namespace norvelanta::test {
+
+// Holds every thread of the shared pool until released, so that nothing
+// given to a worker runs meanwhile: what must wait for a worker can be told
+// from what is done on the spot.
+class PoolHold {
+public:
+    PoolHold()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        m_threads = pool->maxThreadCount();
+        for (int i = 0; i < m_threads; ++i)
+            pool->start([this] {
+                m_started.release();
+                m_gate.acquire();
+            });
+        m_started.acquire(m_threads);
+    }
+    ~PoolHold() { release(); }
+    PoolHold(const PoolHold &) = delete;
+    PoolHold &operator=(const PoolHold &) = delete;
+
+    void release()
+    {
+        m_gate.release(m_threads);
+        m_threads = 0;
+    }
+
+private:
+    int m_threads = 0;
+    QSemaphore m_started;
+    QSemaphore m_gate;
+};
+
+} // namespace norvelanta::test
