@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMetaEnum>
+#include <QPointer>
+#include <QThread>
 
 #include "host/allocator_arenas.h"
 
@@ -21,23 +23,33 @@ public:
     }
 
     bool notify(QObject *receiver, QEvent *event) override {
-        if (m_slowMs <= 0 || m_depth > 0) return QApplication::notify(receiver, event);
+        // The UI thread's events only: the others do not hold the window.
+        if (m_slowMs <= 0 || m_depth > 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
         ++m_depth;
+        // Only what costs nothing before the event: the receiver may be
+        // gone after it.
+        const char *type = QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type());
+        const char *className = receiver->metaObject()->className();
+        const QPointer<QObject> guard(receiver);
         QElapsedTimer timer;
         timer.start();
-        const QByteArray what = describe(receiver, event);
         const bool result = QApplication::notify(receiver, event);
         --m_depth;
-        if (timer.elapsed() >= m_slowMs)
-            std::fprintf(stderr, "slow event: %lld ms, %s\n", static_cast<long long>(timer.elapsed()), what.constData());
+        if (timer.elapsed() >= m_slowMs) {
+            const QByteArray chain = guard ? describe(guard) : QByteArray(className) + " (gone)";
+            std::fprintf(stderr, "slow event: %lld ms, %s < %s\n", static_cast<long long>(timer.elapsed()),
+                         type ? type : "?", chain.constData());
+        }
         return result;
     }
 
 private:
-    static QByteArray describe(QObject *receiver, QEvent *event) {
-        QByteArray text = QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type());
-        for (QObject *o = receiver; o != nullptr; o = o->parent()) {
-            text += QByteArray(" < ") + o->metaObject()->className();
+    static QByteArray describe(const QObject *receiver) {
+        QByteArray text;
+        for (const QObject *o = receiver; o != nullptr; o = o->parent()) {
+            if (!text.isEmpty()) text += " < ";
+            text += o->metaObject()->className();
             if (!o->objectName().isEmpty()) text += "#" + o->objectName().toUtf8();
         }
         return text;

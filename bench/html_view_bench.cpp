@@ -131,7 +131,7 @@ void BM_AboutPageFullScreenPath(benchmark::State &state) {
     QTemporaryDir dir;
     double openStall = 0, scrollStall = 0, settled = 0, added = 0;
     for (auto _ : state) {
-        const double before = bench::residentBytes();
+        const double before = bench::baselineResidentBytes();
         state::Container container{{
             baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
             preferencesStoreProvider.overrideWithValue(std::shared_ptr<PreferencesStore>(

@@ -83,7 +83,7 @@ void BM_OpenHundredThousandLessons(benchmark::State &state) {
     double added = 0, seconds = 0, readSeconds = 0;
     int built = 0;
     for (auto _ : state) {
-        const double before = residentBytes();
+        const double before = bench::baselineResidentBytes();
         QElapsedTimer timer;
         timer.start();
         const json decoded = json::parse(body);
@@ -154,7 +154,7 @@ void BM_DetailsPageFullScreenPath(benchmark::State &state) {
 
     double openStall = 0, scrollStall = 0, idleStall = 0, listAfter = 0, listAfterEnd = 0, added = 0;
     for (auto _ : state) {
-        const double before = residentBytes();
+        const double before = bench::baselineResidentBytes();
         state::Container container{{
             baseUrlProvider.overrideWithValue(QString::fromStdString(server.baseUrl())),
             preferencesStoreProvider.overrideWithValue(std::shared_ptr<PreferencesStore>(

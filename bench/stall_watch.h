@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <fstream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -58,6 +62,16 @@ inline double residentBytes() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * 4096.0;
+}
+
+// The resident set to measure from: what the bench's own making of its
+// answers freed is handed back first, so that it is not counted as the
+// screen's (nor its later return to the system as the screen's saving).
+inline double baselineResidentBytes() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    return residentBytes();
 }
 
 } // namespace bench

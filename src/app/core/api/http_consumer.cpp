@@ -22,8 +22,8 @@
 
 namespace {
 
-// Bodies from this size on are read on a worker: a document of tens of
-// megabytes takes the reader a good part of a second.
+// Bodies from this size on are joined and read on a worker: a document of
+// tens of megabytes takes the reader a good part of a second.
 constexpr qsizetype kWorkerBodyBytes = 256 * 1024;
 
 using json = nlohmann::ordered_json;
@@ -300,14 +300,18 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
 
     options.inFlight.reset();
     const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    QByteArray answer = watch->body->take();
+    QList<QByteArray> pieces = watch->body->takePieces();
+    qsizetype answerBytes = 0;
+    for (const QByteArray &piece : pieces)
+        answerBytes += piece.size();
     const bool replyFailed = reply->error() != QNetworkReply::NoError;
     json data;
-    if (answer.size() < kWorkerBodyBytes) {
-        data = decodeResponseBody(contentType, answer);
+    if (answerBytes < kWorkerBodyBytes) {
+        data = decodeResponseBody(contentType, ReplyBody::joined(std::move(pieces)));
     } else {
-        QCoro::Task<json> decoding =
-            onWorker([contentType, answer = std::move(answer)] { return decodeResponseBody(contentType, answer); });
+        QCoro::Task<json> decoding = onWorker([contentType, pieces = std::move(pieces)]() mutable {
+            return decodeResponseBody(contentType, ReplyBody::joined(std::move(pieces)));
+        });
         data = co_await std::move(decoding);
     }
     HttpResponse response{status.toInt(), std::move(data), options};

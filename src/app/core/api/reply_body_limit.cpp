@@ -20,8 +20,6 @@ std::shared_ptr<ReplyBody> ReplyBody::collect(QNetworkReply *reply, qint64 maxBy
             return;
         if (announced.toLongLong() > held->m_maxBytes)
             held->stop();
-        else
-            held->m_bytes.reserve(announced.toLongLong());
     });
     // On every readyRead, not on Qt's progress signal: that one comes at
     // most every 100 ms, and a fast answer was read whole before it did.
@@ -36,23 +34,26 @@ void ReplyBody::read()
 {
     if (m_stopped || !m_reply)
         return;
-    const qint64 available = m_reply->bytesAvailable();
-    if (available <= 0)
-        return;
-    if (m_bytes.size() + available > m_maxBytes) {
-        stop();
-        return;
+    for (qint64 available = m_reply->bytesAvailable(); available > 0; available = m_reply->bytesAvailable()) {
+        if (m_size + available > m_maxBytes) {
+            stop();
+            return;
+        }
+        // Asked for all it holds, a reply that holds one block hands that
+        // block over as it is.
+        QByteArray piece = m_reply->read(available);
+        if (piece.isEmpty())
+            return;
+        m_size += piece.size();
+        m_pieces.append(std::move(piece));
     }
-    const qsizetype at = m_bytes.size();
-    m_bytes.resize(at + available);
-    const qint64 got = m_reply->read(m_bytes.data() + at, available);
-    m_bytes.resize(at + qMax<qint64>(0, got));
 }
 
 void ReplyBody::stop()
 {
     m_stopped = true;
-    m_bytes = QByteArray();
+    m_pieces.clear();
+    m_size = 0;
     // The report may finish the reply itself (by aborting it) and whatever
     // that sets off may free it: it is looked at again only through a guard.
     const QPointer<QNetworkReply> guard(m_reply);
@@ -62,8 +63,23 @@ void ReplyBody::stop()
         guard->abort();
 }
 
-QByteArray ReplyBody::take()
+QList<QByteArray> ReplyBody::takePieces()
 {
     read();
-    return std::exchange(m_bytes, QByteArray());
+    m_size = 0;
+    return std::exchange(m_pieces, {});
+}
+
+QByteArray ReplyBody::joined(QList<QByteArray> pieces)
+{
+    if (pieces.size() == 1)
+        return std::move(pieces.front());
+    qsizetype size = 0;
+    for (const QByteArray &piece : pieces)
+        size += piece.size();
+    QByteArray whole;
+    whole.reserve(size);
+    for (const QByteArray &piece : pieces)
+        whole.append(piece);
+    return whole;
 }

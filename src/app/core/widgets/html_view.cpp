@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include "core/design_system/app_theme.h"
+#include "core/utils/release_freed_memory.h"
 #include "core/widgets/image_cache.h"
 
 namespace {
@@ -180,6 +181,8 @@ void HtmlView::showData() {
         promise->start();
         auto document = std::make_unique<std::unique_ptr<QTextDocument>>(parse(displayable(data), font, option));
         (*document)->moveToThread(nullptr);
+        // The parser's own copies and trees of the text are gone by now.
+        releaseFreedMemory();
         promise->addResult(Parsed(std::move(document)));
         promise->finish();
     });

@@ -3,7 +3,7 @@
 #include "core/api/end_points.h"
 #include "core/models/json_read.h"
 #include "core/providers/api_providers.h"
-#include "core/utils/on_worker.h"
+#include "core/api/read_on_worker.h"
 
 namespace {
 
@@ -76,9 +76,9 @@ CoursesAPIImpl::getCourseSections(GetCourseSectionsParams params)
     const QString path = EndPoints::courseSections(params.slug);
     const QueryParameters query = params.toQuery();
     HttpResponse response = co_await consumer->get(path, query);
-    // A course of 100,000 lessons takes the readers a good part of a second.
+    // A course may hold 100,000 lessons.
     QCoro::Task<QList<std::shared_ptr<const CourseSection>>> reading =
-        onWorker([data = std::move(response.data)] {
+        readOnWorker(std::move(response.data), [](const nlohmann::ordered_json &data) {
             return jsonread::list(jsonread::required(jsonread::object(data, "answer"), "data"), "data",
                                   CourseSection::fromJson);
         });
