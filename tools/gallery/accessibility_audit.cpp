@@ -45,6 +45,26 @@ QString describe(const QWidget *widget, const QWidget *window) {
     return path.join(u'>');
 }
 
+// A control that is read as pressed must be pressable by assistive
+// technology too, not only by a click or a key.
+bool pressedButOffersNoAction(QAccessibleInterface *iface, QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+        break;
+    default:
+        return false;
+    }
+    QAccessibleActionInterface *actions = iface->actionInterface();
+    if (actions == nullptr) return true;
+    const QStringList names = actions->actionNames();
+    return !names.contains(QAccessibleActionInterface::pressAction()) &&
+           !names.contains(QAccessibleActionInterface::toggleAction());
+}
+
 struct Walk {
     QWidget *window;
     AccessibilityAudit audit;
@@ -59,6 +79,11 @@ struct Walk {
         if (!name.isEmpty()) ++audit.withName;
         if (!hasRole || name.isEmpty())
             audit.faults << QStringLiteral("%1: role %2, name \"%3\"")
+                                .arg(describe(widget, window))
+                                .arg(int(role), 0, 16)
+                                .arg(name);
+        else if (pressedButOffersNoAction(iface, role))
+            audit.faults << QStringLiteral("%1: role %2, \"%3\", cannot be pressed by assistive technology")
                                 .arg(describe(widget, window))
                                 .arg(int(role), 0, 16)
                                 .arg(name);

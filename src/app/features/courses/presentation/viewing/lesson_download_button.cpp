@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStackedLayout>
 
@@ -35,13 +33,10 @@ QWidget *centredInBox(QWidget *child, QWidget *parent)
 
 LessonDownloadButton::LessonDownloadButton(state::Container &container, qint64 lectureId,
                                            std::function<void()> onClicked, QWidget *parent)
-    : QWidget(parent), m_lectureId(lectureId), m_onClicked(std::move(onClicked))
+    : TapArea(std::move(onClicked), parent), m_lectureId(lectureId)
 {
     setObjectName(QStringLiteral("lesson_download_button"));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    Accessibility::setRole(this, QAccessible::Button);
     const AppColor &colors = AppTheme::colors();
 
     m_stack = new QStackedLayout(this);
@@ -107,32 +102,9 @@ void LessonDownloadButton::apply()
     });
 }
 
-void LessonDownloadButton::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void LessonDownloadButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    // Taken here, so the row under the button does not also react.
-    event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClicked)
-        m_onClicked();
-}
-
-void LessonDownloadButton::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        m_onClicked) {
-        m_onClicked();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void LessonDownloadButton::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
+    TapArea::changeEvent(event);
     if (event->type() != QEvent::EnabledChange)
         return;
     const AppColor &colors = AppTheme::colors();

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "core/widgets/tap_area.h"
+
 #include "state/state.h"
 
 class AppIcon;
@@ -19,8 +21,8 @@ class LessonProgressRing;
 // the share received or spinning while that is 0. Every state takes a click.
 // Disabled (a lecture without a file) its icon is in the theme's disabled
 // colour and it takes neither clicks nor focus. Assistive technology reads
-// it as a button named by what it shows.
-class LessonDownloadButton final : public QWidget {
+// it as a button named by what it shows, and presses it as one.
+class LessonDownloadButton final : public TapArea {
     Q_OBJECT
 
 public:
@@ -36,16 +38,12 @@ public:
     QSize sizeHint() const override { return QSize(32, 32); }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void apply();
 
     qint64 m_lectureId;
-    std::function<void()> m_onClicked;
     bool m_listed = false;
     std::optional<double> m_progress;
     Shows m_shows = Shows::notListed;

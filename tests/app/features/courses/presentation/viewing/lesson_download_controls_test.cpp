@@ -240,7 +240,7 @@ TEST(LessonDownloadControlsTest, AnEndedDownloadSaysWhyInTheInterfacesLanguage)
 }
 
 // Until the course's details are in there is nothing to list a download
-// under: the button shows as unavailable, then takes clicks.
+// under: the button shows as unavailable, then takes clicks and presses.
 TEST(LessonDownloadControlsTest, TheButtonIsDisabledUntilTheCoursesDetailsAreIn)
 {
     ControlsHarness h;
@@ -259,7 +259,11 @@ TEST(LessonDownloadControlsTest, TheButtonIsDisabledUntilTheCoursesDetailsAreIn)
     ASSERT_TRUE(waitUntil([&] { return h.t.server.stalledCount() == 1; }));
     h.t.server.releaseStalled();
     ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }));
-    h.click(button);
+    // Pressed as assistive technology presses it.
+    QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(button)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(waitUntil([&] { return button->shows() == Shows::listed; }));
     EXPECT_EQ(h.t.list()[0].courseName, QStringLiteral("Algebra"));
 }
