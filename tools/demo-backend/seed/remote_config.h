@@ -16,8 +16,11 @@ struct RemoteConfigOptions {
     bool forceUpdate = false;
 };
 
-// The entries: "base_url" (the server's own address) and "app_update".
-nlohmann::ordered_json remoteConfigEntries(const fixture::Server &server, const RemoteConfigOptions &options);
+// The entries: "base_url" and "app_update". The base URL is the address the
+// fetch was sent to when that is a loopback one (so that the app keeps
+// talking through a proxy put in front of the backend), else the server's
+// own address.
+nlohmann::ordered_json remoteConfigEntries(const std::string &baseUrl, const RemoteConfigOptions &options);
 
 // POST /v1/projects/<any>/namespaces/firebase:fetch?key=<any non-empty>:
 // the entries with an ETag of their content, 304 when If-None-Match holds
