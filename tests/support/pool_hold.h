@@ -1,7 +1,12 @@
 #pragma once
 
+#include <functional>
+
+#include <QCoreApplication>
 #include <QSemaphore>
 #include <QThreadPool>
+
+#include "support/wait_until.h"
 
 namespace norvelanta::test {
 
@@ -36,5 +41,20 @@ private:
     QSemaphore m_started;
     QSemaphore m_gate;
 };
+
+// Whether what `start` sets off waits for a worker: with the pool held it
+// is not `done` after some turns of the event loop, and it is once the pool
+// runs again.
+inline bool waitsForAWorker(const std::function<void()> &start, const std::function<bool()> &done)
+{
+    PoolHold hold;
+    start();
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    if (done())
+        return false;
+    hold.release();
+    return waitUntil(done);
+}
 
 } // namespace norvelanta::test

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include <QCoreApplication>
 
 #include "core/api/error_handler.h"
 #include "features/courses/data/courses_api.h"
@@ -14,7 +13,6 @@
 #include "support/fixture_server.h"
 #include "support/pool_hold.h"
 #include "support/run_task.h"
-#include "support/wait_until.h"
 
 using course_test::json;
 using norvelanta::fixture::Reply;
@@ -220,14 +218,9 @@ TEST(CoursesApiSections, TheTreeIsReadOnAWorker)
     std::optional<QList<std::shared_ptr<const CourseSection>>> read;
     auto ask = [](CoursesAPIImpl &from, std::optional<QList<std::shared_ptr<const CourseSection>>> &into)
         -> QCoro::Task<> { into = co_await from.getCourseSections(GetCourseSectionsParams{QStringLiteral("c"), 1, 0}); };
-    norvelanta::test::PoolHold hold;
-    (void)ask(api, read);
+    EXPECT_TRUE(norvelanta::test::waitsForAWorker([&] { (void)ask(api, read); }, [&] { return read.has_value(); }));
     EXPECT_EQ(consumer->answered(), 1);
-    for (int turn = 0; turn < 10; ++turn)
-        QCoreApplication::processEvents();
-    EXPECT_FALSE(read.has_value());
-    hold.release();
-    ASSERT_TRUE(norvelanta::test::waitUntil([&] { return read.has_value(); }));
+    ASSERT_TRUE(read.has_value());
     ASSERT_EQ(read->size(), 1);
     EXPECT_EQ(read->front()->lectures.size(), 2000);
     EXPECT_EQ(read->front()->lectures.back()->title, QStringLiteral("Lesson 1999"));

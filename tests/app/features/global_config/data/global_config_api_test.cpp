@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include "features/global_config/data/global_config_api.h"
 #include "seed/site_settings.h"
 #include "support/canned_consumer.h"
 #include "support/pool_hold.h"
-#include "support/wait_until.h"
 
 using json = nlohmann::ordered_json;
 
@@ -24,14 +21,9 @@ TEST(GlobalConfigApi, TheRecordIsReadOnAWorker) {
     auto ask = [](GlobalConfigAPIImpl &from, std::optional<GlobalConfigResponse> &into) -> QCoro::Task<> {
         into = co_await from.getSystemGlobalConfig();
     };
-    norvelanta::test::PoolHold hold;
-    (void)ask(api, read);
+    EXPECT_TRUE(norvelanta::test::waitsForAWorker([&] { (void)ask(api, read); }, [&] { return read.has_value(); }));
     EXPECT_EQ(consumer->answered(), 1);
-    for (int turn = 0; turn < 10; ++turn)
-        QCoreApplication::processEvents();
-    EXPECT_FALSE(read.has_value());
-    hold.release();
-    ASSERT_TRUE(norvelanta::test::waitUntil([&] { return read.has_value(); }));
+    ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->data.aboutUs.size(), 100000);
 }
 
