@@ -3,10 +3,10 @@
 // page's lesson list, until its first rows are on screen. The goal is under
 // a second and under 200 MB added.
 //
-// The full screen path: the details page in a window, against a loopback
-// server whose sections answer holds 100,000 lessons and one title of
-// 10,000,000 characters (31.6 MB), from the push until the list's rows are
-// on screen, then while the list is scrolled down and while the page sits
+// The full screen path: the details page, and the course viewer of a
+// learner enrolled in the course, in a window, against a loopback server
+// whose sections answer holds 100,000 lessons and one title of 10,000,000
+// characters (31.6 MB), from the push until the list's rows are on screen, then while the list is scrolled down and while the page sits
 // still for three seconds. "longest_stall_ms" is the longest time the event
 // loop did not turn (goal: under 100 ms), "list_after_answer_ms" the time
 // from the answer's request reaching the server to the rows (the transfer
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include "features/courses/models/course_section.h"
 #include "features/courses/presentation/details/course_details_screen.h"
 #include "features/courses/presentation/details/course_lessons_section.h"
+#include "features/courses/presentation/viewing/course_viewing_screen.h"
 #include "features/courses/presentation/widgets/lazy_rows.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/state.h"
@@ -119,7 +121,16 @@ void BM_OpenHundredThousandLessons(benchmark::State &state) {
 }
 BENCHMARK(BM_OpenHundredThousandLessons)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_DetailsPageFullScreenPath(benchmark::State &state) {
+// The screen the bench opens, how it tells its first rows are on, and the
+// scroll bar of its list.
+struct LessonsScreen {
+    bool enrolled = false;
+    std::function<QWidget *(state::Container &, const QString &, QWidget *)> open;
+    std::function<bool(QWidget *)> rowsShown;
+    std::function<QScrollBar *(QWidget *)> scrollBar;
+};
+
+void lessonsFullScreenPath(benchmark::State &state, const LessonsScreen &page) {
     using norvelanta::fixture::Reply;
     AppLocalizations::load(QStringLiteral("en"));
     norvelanta::fixture::Server server;
@@ -134,7 +145,7 @@ void BM_DetailsPageFullScreenPath(benchmark::State &state) {
                    {"is_free", false}, {"price", 300}, {"instead_of_price", 400}, {"rating", 4.5},
                    {"is_favorite", false}, {"duration", "6h"}, {"lectures_count", 100000}, {"reviews_count", 0},
                    {"category", nullptr}, {"sub_category", nullptr}, {"universities", json::array()},
-                   {"is_enrolled", false}, {"video_cover", nullptr}, {"enrolled_status", nullptr},
+                   {"is_enrolled", page.enrolled}, {"video_cover", nullptr}, {"enrolled_status", nullptr},
                    {"payment_status", nullptr}, {"qualities", nullptr}, {"progress", 0}};
     server.reply("GET", "/api/v1/courses/show/" + slug, Reply::json(json{{"data", course}}.dump()));
     // As long as the answer limit leaves room for, at most 10,000,000.
@@ -170,10 +181,9 @@ void BM_DetailsPageFullScreenPath(benchmark::State &state) {
         QElapsedTimer sinceRequest;
         QElapsedTimer sinceAnswerEnd;
         *sent = 0;
-        auto *screen = new CourseDetailsScreen(container, QString::fromStdString(slug), &window);
+        QWidget *screen = page.open(container, QString::fromStdString(slug), &window);
         screen->resize(window.size());
         screen->show();
-        LazyRows *rows = nullptr;
         const bool shown = runUntil(
             [&] {
                 if (!sinceRequest.isValid())
@@ -181,11 +191,10 @@ void BM_DetailsPageFullScreenPath(benchmark::State &state) {
                         if (request.path == "/api/v1/courses/sections/" + slug) sinceRequest.start();
                 if (!sinceAnswerEnd.isValid() && *sent >= sections.size()) sinceAnswerEnd.start();
                 if (auto *error = screen->findChild<AppErrorWidget *>(); error && error->isVisible()) return true;
-                rows = screen->lessonsSection()->findChild<LazyRows *>();
-                return rows && rows->builtCount() > 0;
+                return page.rowsShown(screen);
             },
             300000);
-        if (!shown || !rows || rows->builtCount() == 0) {
+        if (!shown || !page.rowsShown(screen)) {
             state.SkipWithError(shown ? "the page showed an error" : "the lesson list did not show");
             break;
         }
@@ -196,7 +205,7 @@ void BM_DetailsPageFullScreenPath(benchmark::State &state) {
 
         // Down the list a screen at a time, one step a turn.
         watch.restart();
-        QScrollBar *bar = screen->scrollArea()->verticalScrollBar();
+        QScrollBar *bar = page.scrollBar(screen);
         for (int step = 0; step < 200 && bar->value() < bar->maximum(); ++step) {
             bar->setValue(bar->value() + bar->pageStep());
             runFor(10);
@@ -223,6 +232,31 @@ void BM_DetailsPageFullScreenPath(benchmark::State &state) {
     state.counters["MB_added"] = added / (1024.0 * 1024.0);
     state.counters["answer_MB"] = sections.size() / (1024.0 * 1024.0);
 }
+void BM_DetailsPageFullScreenPath(benchmark::State &state) {
+    lessonsFullScreenPath(
+        state, {false,
+                [](state::Container &container, const QString &slug, QWidget *parent) -> QWidget * {
+                    return new CourseDetailsScreen(container, slug, parent);
+                },
+                [](QWidget *screen) {
+                    const auto *rows = static_cast<CourseDetailsScreen *>(screen)->lessonsSection()->findChild<LazyRows *>();
+                    return rows && rows->builtCount() > 0;
+                },
+                [](QWidget *screen) { return static_cast<CourseDetailsScreen *>(screen)->scrollArea()->verticalScrollBar(); }});
+}
 BENCHMARK(BM_DetailsPageFullScreenPath)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same course in the course viewer of a learner enrolled in it, the
+// video and the lessons side by side.
+void BM_ViewerFullScreenPath(benchmark::State &state) {
+    lessonsFullScreenPath(
+        state, {true,
+                [](state::Container &container, const QString &slug, QWidget *parent) -> QWidget * {
+                    return new CourseViewingScreen(container, slug, parent);
+                },
+                [](QWidget *screen) { return !static_cast<CourseViewingScreen *>(screen)->rows().isEmpty(); },
+                [](QWidget *screen) { return static_cast<CourseViewingScreen *>(screen)->page()->verticalScrollBar(); }});
+}
+BENCHMARK(BM_ViewerFullScreenPath)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -135,9 +135,8 @@ bool takesTab(const QWidget *widget) {
 
 // Qt cannot draw a graphics effect inside another one's pixmap (it warns
 // "A paint device can only be painted by one painter at a time" and drops
-// the drawing): while a page fades, the effects within it (card shadows,
-// cross-fades) rest, and come back when the fade is over. One that comes
-// while the fade runs rests on its own (Navigator::restUnderFade).
+// the drawing): while a page fades, the effects within it (cross-fades)
+// rest, and come back when the fade is over.
 void rest(QGraphicsEffect *effect) {
     effect->setEnabled(false);
     effect->setProperty(kRestingProperty, true);
@@ -521,13 +520,3 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event) {
     }
 }
 
-void Navigator::restUnderFade(QWidget *widget) {
-    QGraphicsEffect *effect = widget->graphicsEffect();
-    if (effect == nullptr || !effect->isEnabled()) return;
-    for (const QWidget *w = widget->parentWidget(); w != nullptr; w = w->parentWidget()) {
-        if (qobject_cast<const Navigator *>(w->parentWidget()) == nullptr) continue;
-        // `w` is a page: fading when it has an effect.
-        if (w->graphicsEffect() != nullptr) rest(effect);
-        return;
-    }
-}

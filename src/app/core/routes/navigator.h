@@ -109,12 +109,6 @@ public:
 
     KeyboardFocus *keyboardFocus() const { return m_keyboardFocus; }
 
-    // For a widget with a graphics effect that shows while its page fades:
-    // Qt cannot draw an effect within the fade's own, so it rests until the
-    // fade is over. Effects already there when a fade starts rest by
-    // themselves.
-    static void restUnderFade(QWidget *widget);
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

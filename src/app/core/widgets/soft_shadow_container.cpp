@@ -1,12 +1,11 @@
 #include "core/widgets/soft_shadow_container.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
-#include "core/routes/navigator.h"
+#include "core/widgets/shadow_underlay.h"
 
 BoxShadow SoftShadowContainer::defaultShadow() {
     QColor color = AppTheme::colors().effect();
@@ -23,11 +22,7 @@ SoftShadowContainer::SoftShadowContainer(QWidget *child, std::optional<QMargins>
     layout->setContentsMargins(padding.value_or(QMargins()));
     layout->addWidget(child);
 
-    auto *effect = new QGraphicsDropShadowEffect(this);
-    effect->setColor(m_shadow.color);
-    effect->setOffset(m_shadow.offset);
-    effect->setBlurRadius(m_shadow.blurRadius + m_shadow.spreadRadius);
-    setGraphicsEffect(effect);
+    m_underlay = new ShadowUnderlay(this, m_shadow, m_radius);
 }
 
 void SoftShadowContainer::paintEvent(QPaintEvent *) {
@@ -36,11 +31,4 @@ void SoftShadowContainer::paintEvent(QPaintEvent *) {
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     painter.fillPath(box, AppTheme::colors().white());
-}
-
-void SoftShadowContainer::showEvent(QShowEvent *event) {
-    QWidget::showEvent(event);
-    // A card that comes while its page fades in (its data arrived) waits for
-    // the fade's end to cast its shadow.
-    Navigator::restUnderFade(this);
 }

@@ -16,7 +16,10 @@ struct BoxShadow {
     qreal spreadRadius = 0;
 };
 
-// A white box with rounded corners and a soft shadow around its child.
+class ShadowUnderlay;
+
+// A white box with rounded corners and a soft shadow around its child. The
+// shadow lies in the box's parent, behind it (see ShadowUnderlay).
 class SoftShadowContainer : public QWidget {
     Q_OBJECT
 
@@ -32,13 +35,14 @@ public:
     QWidget *child() const { return m_child; }
     const BoxShadow &shadow() const { return m_shadow; }
     qreal borderRadius() const { return m_radius; }
+    ShadowUnderlay *underlay() const { return m_underlay; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *m_child;
     qreal m_radius;
     BoxShadow m_shadow;
+    ShadowUnderlay *m_underlay;
 };

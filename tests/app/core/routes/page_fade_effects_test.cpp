@@ -1,6 +1,6 @@
 // Page fades over pages whose widgets have graphics effects of their own
-// (card shadows, cross-fades): Qt cannot draw one effect inside another, so
-// the fade must not make it try.
+// (cross-fades) and card shadows: Qt cannot draw one effect inside another,
+// so the fade must not make it try, and the shadows show once it is over.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/routes/navigator.h"
+#include "core/widgets/shadow_underlay.h"
 #include "core/widgets/soft_shadow_container.h"
 #include "state/clock_animation_driver.h"
 #include "state/clock_provider.h"
@@ -86,9 +87,12 @@ TEST_F(PageFadeEffectsTest, FadingInAndOutOverShadowsPaintsWithoutAWarningAndThe
     frames(400ms);
     ASSERT_EQ(page->graphicsEffect(), nullptr);
     const QList<QGraphicsEffect *> effects = effectsWithin(page);
-    ASSERT_EQ(effects.size(), 5);
-    for (QGraphicsEffect *effect : effects)
-        EXPECT_TRUE(effect->isEnabled());
+    ASSERT_EQ(effects.size(), 1);  // the cross-fade; shadows are no effects
+    EXPECT_TRUE(effects.front()->isEnabled());
+    const QList<ShadowUnderlay *> shadows = page->findChildren<ShadowUnderlay *>();
+    ASSERT_EQ(shadows.size(), 4);
+    for (const ShadowUnderlay *shadow : shadows)
+        EXPECT_TRUE(shadow->isVisible());
 
     navigator.pop();
     frames(400ms);

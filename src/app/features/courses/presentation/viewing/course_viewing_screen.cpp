@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/utils/shown_text.h"
 #include "core/api/widgets/app_error_widget.h"
 #include "core/design_system/app_theme.h"
 #include "core/extensions/screen_ref_extension.h"
@@ -359,7 +360,7 @@ QString CourseViewingScreen::qualityLabel() const {
 
 void CourseViewingScreen::apply(const CourseDetailsState &details) {
     if (const std::shared_ptr<const Course> *course = details.course.valueOrNull(); course && *course) {
-        m_courseName = (*course)->name;
+        m_courseName = shownText((*course)->name);
         updateWindowTitle();
     }
     m_course->setValue(details.course);
@@ -583,7 +584,7 @@ QWidget *CourseViewingScreen::buildLessonItem(const CourseSection &section,
     std::function<void()> play;
     if (hasText(lecture->videoUrl))
         play = [this, lecture] {
-            m_lessonTitle = lecture->title;
+            m_lessonTitle = shownText(lecture->title);
             updateWindowTitle();
             (void)playVideo(*lecture->videoUrl, lecture->id, qualitiesAsText(lecture->qualities));
         };

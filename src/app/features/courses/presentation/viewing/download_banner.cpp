@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QProgressBar>
@@ -10,6 +9,7 @@
 
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
+#include "core/widgets/shadow_underlay.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/elided_text.h"
 #include "core/widgets/mirrored_margins.h"
@@ -32,11 +32,7 @@ DownloadBanner::DownloadBanner(state::Container &container, const QString &numbe
     // The current language, as everything built outside a screen.
     const AppLocalizations &l10n = AppLocalizations::current();
 
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(6);
-    shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    setGraphicsEffect(shadow);
+    new ShadowUnderlay(this, BoxShadow{QColor(0, 0, 0, 60), QPointF(0, 1), 6, 0}, 0);
 
     auto *row = new QHBoxLayout(this);
     MirroredMargins::apply(row, QMargins(16, 12, 8, 12));

@@ -52,7 +52,8 @@ QWidget *ownArea(QWidget *download) {
 } // namespace
 
 QString numberedTitle(qint64 number, const QString &title) {
-    return QStringLiteral("%1. %2").arg(QString::number(number), title);
+    // Cut here, before the row's label, names and banner take copies of it.
+    return QStringLiteral("%1. %2").arg(QString::number(number), shownText(title));
 }
 
 QList<SectionEntries> lessonEntries(const QList<std::shared_ptr<const CourseSection>> &sections) {

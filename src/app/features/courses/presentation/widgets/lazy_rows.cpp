@@ -162,6 +162,8 @@ void LazyRows::fill()
     // Rows sit at their top in the column plus `offset` in the widget.
     qint64 offset = 0;
     int first = 0, last = -1;
+    int made = 0;
+    bool left = false;
     for (int pass = 0; pass < 4; ++pass) {
         const int anchor = std::clamp(viewTop, 0, std::max(0, shownHeight() - viewHeight));
         offset = anchor - columnAt(anchor, viewHeight);
@@ -173,18 +175,36 @@ void LazyRows::fill()
         }
         first = m_heights.rowAt(wantedTop);
         last = m_heights.rowAt(wantedBottom);
+        const int inViewFirst = m_heights.rowAt(viewTop - offset);
+        const int inViewLast = m_heights.rowAt(qint64(viewTop) + viewHeight - offset);
         bool moved = false;
-        for (int index = first; index <= last; ++index) {
-            QWidget *&row = m_rows[index];
-            if (!row) {
-                row = m_builder ? m_builder(index) : nullptr;
+        // The rows in view first, then the margin's outwards from it.
+        std::vector<int> order;
+        order.reserve(size_t(last - first + 1));
+        for (int index = inViewFirst; index <= inViewLast; ++index)
+            order.push_back(index);
+        for (int step = 1; inViewFirst - step >= first || inViewLast + step <= last; ++step) {
+            if (inViewLast + step <= last) order.push_back(inViewLast + step);
+            if (inViewFirst - step >= first) order.push_back(inViewFirst - step);
+        }
+        for (const int index : order) {
+            auto found = m_rows.find(index);
+            if (found == m_rows.end()) {
+                if (made >= kRowsPerTurn) {
+                    left = true;
+                    continue;
+                }
+                QWidget *row = m_builder ? m_builder(index) : nullptr;
                 if (!row)
                     row = new QWidget;
                 row->setParent(this);
                 row->setProperty(kIndexProperty, index);
                 row->installEventFilter(this);
                 row->show();
+                found = m_rows.emplace(index, row).first;
+                ++made;
             }
+            QWidget *row = found->second;
             if (!m_heights.isMeasured(index)) {
                 row->ensurePolished();
                 const int asked = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
@@ -209,4 +229,7 @@ void LazyRows::fill()
     m_filling = false;
     if (shownHeight() != before)
         updateGeometry();
+    // The rest on the next turns.
+    if (left)
+        scheduleFill();
 }

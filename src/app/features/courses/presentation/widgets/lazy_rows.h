@@ -20,6 +20,10 @@ class QAbstractScrollArea;
 // allowed, across which the view's place maps to its place in the column:
 // the rows in view keep their own heights, and the last row is reached at
 // the widget's end.
+//
+// Rows are made a few a turn, those in view first, then those of the margin
+// around it: a column's first showing (or a jump far down it) never holds
+// the window for the dozens of rows its view and margins take.
 class LazyRows final : public QWidget {
     Q_OBJECT
 
@@ -34,9 +38,12 @@ public:
 
     int count() const { return m_count; }
     int builtCount() const { return static_cast<int>(m_rows.size()); }
+    // Rows made in one turn at most.
+    static constexpr int kRowsPerTurn = 4;
     // The row's widget while it is made, else nullptr.
     QWidget *rowWidget(int index) const;
-    // Makes the rows in view now (else on the next turn after a change).
+    // Makes the next few rows in or near the view now (else on the next turn
+    // after a change), the rest on the turns after.
     void fill();
 
     QSize sizeHint() const override;

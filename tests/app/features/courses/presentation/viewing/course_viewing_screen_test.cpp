@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "app/core/services/downloads_test_support.h"
 #include "app/features/courses/presentation/viewing/fake_viewing_player.h"
 #include "app/features/profile/presentation/downloads_test_support.h"
+#include "core/utils/shown_text.h"
 #include "core/api/widgets/app_error_widget.h"
 #include "core/player/custom_video_controls.h"
 #include "core/player/overlay_icon_button.h"
@@ -266,6 +268,39 @@ TEST_F(CourseViewingScreenTest, TheLoadedCourseStartsItsVideoWithItsQualitiesUnd
     click(row(QStringLiteral("1. Limits")));
     ASSERT_TRUE(waitUntil([&] { return screen->ready() && screen->currentLecture() == 11; }));
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("Limits"));
+}
+
+// A server can send megabytes where a lesson's title belongs: the row, the
+// names it is read by and the window's title take it cut, as every line
+// does (building a row of the whole title held the window a tenth of a
+// second).
+TEST_F(CourseViewingScreenTest, AHugeLessonTitleIsCutWhereverItShows) {
+    const std::string huge(1000000, 'w');
+    serve();
+    server.reply("GET", "/api/v1/courses/sections/" + kSlug,
+                 Reply::json(json{{"data", json::array({course_test::sectionJson(
+                                                1, "Long", json::array({video(11, huge)}))})}}
+                                 .dump()));
+    preload();
+    open();
+    ViewingLessonRow *longRow = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        longRow = screen->rows().isEmpty() ? nullptr : screen->rows().front();
+        return longRow != nullptr;
+    }));
+    const qsizetype cut = kShownTextLimit + 16;
+    EXPECT_LE(longRow->findChild<QLabel *>(QStringLiteral("lectureTitle"))->text().size(), cut);
+    for (QWidget *part : longRow->findChildren<QWidget *>()) {
+        EXPECT_LE(part->accessibleName().size(), cut) << part->metaObject()->className();
+        EXPECT_LE(part->toolTip().size(), cut) << part->metaObject()->className();
+        if (QAccessibleInterface *read = QAccessible::queryAccessibleInterface(part)) {
+            EXPECT_LE(read->text(QAccessible::Name).size(), cut) << part->metaObject()->className();
+        }
+    }
+    click(longRow);
+    ASSERT_TRUE(waitUntil([&] { return screen->currentLecture() == 11; }));
+    EXPECT_LE(screen->windowTitle().size(), cut);
+    EXPECT_TRUE(screen->windowTitle().startsWith(QStringLiteral("www")));
 }
 
 TEST_F(CourseViewingScreenTest, ACourseArrivingLaterStartsItsVideoOnceWithoutQualities) {

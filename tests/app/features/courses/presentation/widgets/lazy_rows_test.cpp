@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include <QLabel>
 #include <QScrollArea>
@@ -168,6 +170,60 @@ TEST(LazyLists, TheLastOfAHundredThousandTallRowsIsReached)
         EXPECT_EQ(before->y() + 170 + 8, last->y());
         flushDeletes();
     }
+}
+
+} // namespace
+
+namespace {
+
+class FixedRow final : public QWidget {
+public:
+    QSize sizeHint() const override { return {10, 60}; }
+};
+
+// A column's first showing makes its rows a few a turn, those in view
+// first, until the margin around the view is full: the dozens of rows it
+// takes never come in one turn.
+TEST(LazyRowsMargin, RowsComeAFewATurnThoseInViewFirst)
+{
+    auto *area = new QScrollArea;
+    std::unique_ptr<QWidget> window(area);
+    area->setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    // Rows near the height an unmeasured row counts as, so that what is in
+    // view is known before they are measured.
+    auto *rows = new LazyRows(1000, [](int) { return new FixedRow; }, 8, 8);
+    column->addWidget(rows);
+    area->setWidget(content);
+    area->resize(400, 600);
+    area->show();
+
+    // One delivery of what was posted at a time: a fill never follows
+    // another in the same one.
+    std::vector<int> built;
+    std::vector<int> madeFirst;  // the rows of the first turn that made any
+    for (int delivery = 0; delivery < 200; ++delivery) {
+        QCoreApplication::sendPostedEvents();
+        if (rows->builtCount() > 0 && built.empty())
+            for (int index = 0; index < 1000; ++index)
+                if (rows->rowWidget(index)) madeFirst.push_back(index);
+        if (rows->builtCount() > 0 && (built.empty() || built.back() != rows->builtCount()))
+            built.push_back(rows->builtCount());
+    }
+    ASSERT_FALSE(built.empty());
+    const int inView = (600 + 8 + 67) / (60 + 8);  // 60 px rows, 8 px apart, in 600 px
+    EXPECT_LE(built.front(), LazyRows::kRowsPerTurn);
+    for (size_t i = 1; i < built.size(); ++i)
+        EXPECT_LE(built[i] - built[i - 1], LazyRows::kRowsPerTurn) << "turn " << i;
+    // Those in view first: at the top, the first rows.
+    std::vector<int> top(LazyRows::kRowsPerTurn);
+    std::iota(top.begin(), top.end(), 0);
+    EXPECT_EQ(madeFirst, top);
+    // The margin, a view's height below (none above the top), is full.
+    EXPECT_GE(built.back(), 2 * inView - 1);
+    EXPECT_GT(built.size(), 1u);
 }
 
 } // namespace
