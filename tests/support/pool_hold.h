@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QSemaphore>
@@ -19,12 +20,14 @@ public:
     {
         QThreadPool *pool = QThreadPool::globalInstance();
         m_threads = pool->maxThreadCount();
+        // The held tasks share the gates: a thread let through may wake
+        // only after the hold is gone.
         for (int i = 0; i < m_threads; ++i)
-            pool->start([this] {
-                m_started.release();
-                m_gate.acquire();
+            pool->start([gates = m_gates] {
+                gates->started.release();
+                gates->gate.acquire();
             });
-        m_started.acquire(m_threads);
+        m_gates->started.acquire(m_threads);
     }
     ~PoolHold() { release(); }
     PoolHold(const PoolHold &) = delete;
@@ -32,14 +35,17 @@ public:
 
     void release()
     {
-        m_gate.release(m_threads);
+        m_gates->gate.release(m_threads);
         m_threads = 0;
     }
 
 private:
+    struct Gates {
+        QSemaphore started;
+        QSemaphore gate;
+    };
     int m_threads = 0;
-    QSemaphore m_started;
-    QSemaphore m_gate;
+    std::shared_ptr<Gates> m_gates = std::make_shared<Gates>();
 };
 
 // Whether what `start` sets off waits for a worker: with the pool held it

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QScreen>
 #include <QTest>
 
 #include "core/api/pagination/widgets/refresh_trigger.h"
@@ -32,6 +34,16 @@ using norvelanta::fixture::Server;
 using norvelanta::test::waitUntil;
 
 namespace {
+
+// The right-most column within `area` drawn darker than the page.
+int rightmostInk(const QImage &shot, const QRect &area)
+{
+    for (int x = area.right(); x >= area.left(); --x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (qGray(shot.pixel(x, y)) < 160)
+                return x;
+    return -1;
+}
 
 constexpr const char *kSections = "/api/v1/home/sections";
 
@@ -182,8 +194,16 @@ TEST_F(HomeScreenTest, TheGreetingNamesTheUserAndItsBellGoesThroughSignIn)
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
         SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
         screen.setLayoutDirection(direction);
+        // As Qt's own Arabic texts set it for the whole application; the
+        // window's own painting, not a render, takes that direction up.
+        QGuiApplication::setLayoutDirection(direction);
         TextRecorder recorder(greeting->size());
         greeting->render(&recorder);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        greeting->repaint();
+        const QImage shot = screen.screen()->grabWindow(screen.winId()).toImage();
+        ASSERT_EQ(shot.size(), screen.size());
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
         const TextRecorder::Run *hi = recorder.find(QStringLiteral("Hi"));
         const TextRecorder::Run *name = recorder.find(QStringLiteral("Ada"));
         ASSERT_NE(hi, nullptr);
@@ -194,6 +214,12 @@ TEST_F(HomeScreenTest, TheGreetingNamesTheUserAndItsBellGoesThroughSignIn)
         if (direction == Qt::LeftToRight) {
             EXPECT_NEAR(name->left, hi->left + metrics.horizontalAdvance(QStringLiteral("Hi")) + gap, 1.5);
         } else {
+            const QWidget *line = greeting->findChild<QWidget *>(QStringLiteral("greeting"));
+            ASSERT_NE(line, nullptr);
+            EXPECT_NEAR(hi->right, line->mapTo(greeting, QPoint(line->width(), 0)).x(), 1.5)
+                << "the salutation starts at the right";
+            const QRect shown(line->mapTo(&screen, QPoint(0, 0)), line->size());
+            EXPECT_NEAR(rightmostInk(shot, shown), shown.right(), 4.0) << "as the window shows it";
             EXPECT_NEAR(name->right, hi->right - metrics.horizontalAdvance(QStringLiteral("Hi")) - gap, 1.5);
         }
     }

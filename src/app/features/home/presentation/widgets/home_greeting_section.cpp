@@ -48,7 +48,10 @@ protected:
         QPainter painter(this);
         painter.setFont(m_font);
         const QFontMetrics metrics(m_font);
-        const int flags = Qt::TextSingleLine | Qt::AlignVCenter;
+        // Absolute: the painter would otherwise mirror the side once more
+        // where the application reads right to left (Qt's Arabic texts make
+        // it so).
+        const int flags = Qt::TextSingleLine | Qt::AlignVCenter | Qt::AlignAbsolute;
         // The salutation's tab is shown as a word space. It is kept apart
         // from the words: a trailing space does not count in the text's
         // alignment, so it would vanish on the right-to-left side.
