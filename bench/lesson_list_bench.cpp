@@ -6,8 +6,9 @@
 // The full screen path: the details page, and the course viewer of a
 // learner enrolled in the course, in a window, against a loopback server
 // whose sections answer holds 100,000 lessons and one title of 10,000,000
-// characters (31.6 MB), from the push until the list's rows are on screen, then while the list is scrolled down and while the page sits
-// still for three seconds. "longest_stall_ms" is the longest time the event
+// characters (31.6 MB), from the push until the list's rows are on screen,
+// then while the list is scrolled down and while the page sits still for
+// three seconds. "longest_stall_ms" is the longest time the event
 // loop did not turn (goal: under 100 ms), "list_after_answer_ms" the time
 // from the answer's request reaching the server to the rows (the transfer
 // included), "list_after_answer_end_ms" the time from the answer's last byte

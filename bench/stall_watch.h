@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <fstream>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+
+#include "core/utils/release_freed_memory.h"
 
 namespace bench {
 
@@ -68,9 +66,7 @@ inline double residentBytes() {
 // answers freed is handed back first, so that it is not counted as the
 // screen's (nor its later return to the system as the screen's saving).
 inline double baselineResidentBytes() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    releaseFreedMemory();
     return residentBytes();
 }
 

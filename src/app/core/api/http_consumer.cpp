@@ -13,7 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/api/query_encoding.h"
-#include "core/api/reply_body_limit.h"
+#include "core/api/reply_body.h"
 #include "core/api/reply_deadline.h"
 #include "core/api/reply_finished.h"
 #include "core/api/response_body.h"

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
-#include "core/api/reply_body_limit.h"
+#include "core/api/reply_body.h"
 #include "core/api/reply_deadline.h"
 #include "core/api/reply_finished.h"
 #include "core/config/app_config.h"

@@ -5,7 +5,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
-#include "core/api/reply_body_limit.h"
+#include "core/api/reply_body.h"
 #include "core/api/reply_deadline.h"
 #include "core/utils/logger.h"
 #include "state/clock_provider.h"

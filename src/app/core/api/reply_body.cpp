@@ -1,4 +1,4 @@
-#include "core/api/reply_body_limit.h"
+#include "core/api/reply_body.h"
 
 #include <QNetworkReply>
 #include <QPointer>

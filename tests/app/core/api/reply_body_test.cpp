@@ -4,7 +4,7 @@
 
 #include <QNetworkReply>
 
-#include "core/api/reply_body_limit.h"
+#include "core/api/reply_body.h"
 
 namespace {
 
