@@ -610,6 +610,33 @@ TEST_F(CustomVideoControlsTest, UpDownAndMChangeTheVolumeWhichIsKeptForTheNextRu
               AppLocalizations::of(QLocale(QLocale::Arabic)).videoPlayerScreenVolumeSliderLabel());
 }
 
+// The level stops at its ends: however many presses past silence, the
+// next Up gives sound at once, and past full the next Down lowers it.
+TEST_F(CustomVideoControlsTest, TheVolumeStopsAtSilenceAndAtFull) {
+    build();
+    const struct {
+        const char *what;
+        int held;
+        int then;
+        int level;
+        int levelAfter;
+    } ends[] = {
+        {"25 presses of Down, then Up", Qt::Key_Down, Qt::Key_Up, 0, PlayerVolumeNotifier::kStep},
+        {"25 presses of Up, then Down", Qt::Key_Up, Qt::Key_Down, 100, 100 - PlayerVolumeNotifier::kStep},
+    };
+    for (const auto &end : ends) {
+        SCOPED_TRACE(end.what);
+        for (int press = 0; press < 25; ++press)
+            controls->handleKey(end.held);
+        EXPECT_EQ(player.volume, end.level);
+        EXPECT_EQ(controls->volumeSlider()->value(), end.level);
+        controls->handleKey(end.then);
+        EXPECT_EQ(player.volume, end.levelAfter);
+        EXPECT_FALSE(player.muted);
+        EXPECT_EQ(container.read(playerVolumeProvider), (PlayerVolume{end.levelAfter, false}));
+    }
+}
+
 TEST_F(CustomVideoControlsTest, TheFullScreenSwitchReportsEachNewValue) {
     std::vector<bool> reported;
     CustomVideoControlsOptions options;

@@ -206,7 +206,9 @@ TEST_F(VideoSurfaceTest, WhicheverGoesFirstTheRendererIsFreedBeforeIt) {
 // Only the video area is redrawn for a frame, in the window's own raster
 // drawing: no GL surface and no native child window anywhere, the module's
 // view filling the surface, and a new frame drawn only when the video has
-// one (a 2 s clip at 25 frames a second has 50).
+// one (a 2 s clip at 25 frames a second has 50), near its rate over the
+// time it played by its own clock (a busy machine may drop some, never
+// most).
 TEST_F(VideoSurfaceTest, TheWindowStaysRasterAndFramesComeAtTheVideosRate) {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -224,10 +226,14 @@ TEST_F(VideoSurfaceTest, TheWindowStaysRasterAndFramesComeAtTheVideosRate) {
 
     int drawn = 0;
     QObject::connect(surface, &VideoSurface::frameDrawn, surface, [&] { ++drawn; });
+    const std::chrono::milliseconds start = player->position();
     player->play();
     ASSERT_TRUE(waitUntil([&] { return player->completed(); }, kBound));
+    const std::chrono::milliseconds played = player->position() - start;
+    ASSERT_GE(played, 1500ms);
 
-    EXPECT_GT(drawn, 0);
+    EXPECT_GE(double(drawn), 25.0 * double(played.count()) / 1000.0 / 2)
+        << drawn << " frames over " << played.count() << " ms played";
     EXPECT_LE(drawn, 50 + 2);
     ASSERT_NE(window.windowHandle(), nullptr);
     EXPECT_EQ(window.windowHandle()->surfaceType(), QSurface::RasterSurface);

@@ -150,10 +150,10 @@ TEST_F(SnackBarHostTest, AMainButtonInTheBodyIsKeptClearOnlyWhereTheBarWouldCove
     }
 }
 
-// A page that is one long list of 30 rows down to the window's edge: a
-// screen's scrolling body, or the lazy list of the paged lists.
-QWidget *listPage(bool lazy) {
-    constexpr int kRows = 30;
+// A page that is one list of `rowCount` rows of 40 px (30: longer than the
+// window), from the top of the window: a screen's scrolling body, or the
+// lazy list of the paged lists.
+QWidget *listPage(bool lazy, int rowCount = 30) {
     const auto row = [](int i) {
         auto *label = new QLabel(QStringLiteral("row %1").arg(i));
         label->setObjectName(QStringLiteral("row%1").arg(i));
@@ -164,7 +164,7 @@ QWidget *listPage(bool lazy) {
         auto *frame = new ScreenFrame;
         auto *content = new QWidget;
         QVBoxLayout *column = ScreenFrame::columnLayout(content);
-        for (int i = 0; i < kRows; ++i)
+        for (int i = 0; i < rowCount; ++i)
             column->addWidget(row(i));
         frame->setBody(content, {.side = 0, .top = 0, .bottom = 0});
         frame->scrollArea()->setObjectName(QStringLiteral("list"));
@@ -175,7 +175,7 @@ QWidget *listPage(bool lazy) {
     layout->setContentsMargins(0, 0, 0, 0);
     auto *list = new LazyItemView;
     list->setBuilder(row);
-    list->resetItems(kRows);
+    list->resetItems(rowCount);
     list->setObjectName(QStringLiteral("list"));
     layout->addWidget(list);
     return page;
@@ -217,6 +217,40 @@ TEST_F(SnackBarHostTest, AListsEndScrollsClearOfTheBarAndTakesItsClicksTillTheBa
         EXPECT_FALSE(host->isVisible());
         toEnd();
         EXPECT_EQ(area->verticalScrollBar()->maximum(), endWithoutBar);
+        delete navigator;
+        delete host;
+    }
+}
+
+// A list that fits the window gains no scrolling from a bar over its end:
+// it keeps its whole viewport (the bar lies over rows that are all in view
+// anyway), while a longer one scrolls its end clear of the bar.
+TEST_F(SnackBarHostTest, AListThatFitsKeepsItsWholeViewportWhileABarShows) {
+    for (const bool lazy : {false, true}) {
+        SCOPED_TRACE(lazy ? "lazy list" : "screen body");
+        // 600 of the window's 640 px: with the bar's room taken as well it
+        // would have to scroll.
+        open({{"/list", "/list", [lazy](state::Container &, const RouteRequest &) { return listPage(lazy, 15); }}},
+             "/list");
+        auto *area = navigator->currentPage()->findChild<QAbstractScrollArea *>(QStringLiteral("list"));
+        ASSERT_NE(area, nullptr);
+        const auto settle = [&] {
+            if (auto *lazyList = qobject_cast<LazyItemView *>(area)) lazyList->layoutNow();
+            QCoreApplication::processEvents();
+        };
+        settle();
+        ASSERT_EQ(area->verticalScrollBar()->maximum(), 0);
+        const int viewport = area->viewport()->height();
+        ASSERT_GE(viewport, 600);
+
+        SnackBars::showErrorSnackBar(navigator->currentPage(), QStringLiteral("Something went wrong"));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(host->isVisible());
+        // The bar does lie over the list's end.
+        ASSERT_GT(area->viewport()->mapTo(&window, QPoint(0, viewport)).y(), host->geometry().top());
+        settle();
+        EXPECT_EQ(area->viewport()->height(), viewport);
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
         delete navigator;
         delete host;
     }

@@ -497,6 +497,30 @@ TEST(DownloadServiceTest, StalePartFilesGoAndThoseOfRunningDownloadsStay) {
     DownloadService::removeStaleParts(h.downloads + "/missing", started);  // no folder: nothing to do
 }
 
+// The clean-up stays inside the downloads folder: a course folder that is
+// a link to another folder, or a part file that is a link, is not followed,
+// and what lies at the other end stays, however old and however named.
+TEST(DownloadServiceTest, TheCleanUpFollowsNoLinkOutOfTheDownloadsFolder) {
+    OfflineHarness h;
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-60);
+    const QString outside = h.dir.path() + QStringLiteral("/elsewhere");
+    const QStringList theirs = {outside + "/.3_a.0123456789ab.part", outside + "/.4_b.ba9876543210.part"};
+    for (const QString &path : theirs) {
+        downloads_test::writeFile(path, "not ours");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(started.addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QDir().mkpath(h.downloads + "/course-2"));
+    ASSERT_TRUE(QFile::link(outside, h.downloads + "/course-1"));
+    ASSERT_TRUE(QFile::link(theirs[1], h.downloads + "/course-2/.4_b.ba9876543210.part"));
+
+    DownloadService::removeStaleParts(h.downloads, started);
+    for (const QString &path : theirs)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFileInfo(h.downloads + "/course-1").isSymLink());
+}
+
 TEST(DownloadServiceTest, ArgumentsNamingAnythingButOneEntryAreRefusedBeforeAnyIO) {
     OfflineHarness h;
     fixture::Server server;

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <QAccessible>
@@ -21,6 +25,8 @@
 #include <QVBoxLayout>
 
 #include "core/api/pagination/widgets/lazy_item_view.h"
+#include "core/api/widgets/app_error_widget.h"
+#include "core/player/video_error_view.h"
 #include "core/components/favorite_button_component.h"
 #include "core/widgets/accessibility.h"
 #include "core/widgets/app_checkbox_button.h"
@@ -30,6 +36,7 @@
 #include "core/widgets/strip_arrow_button.h"
 #include "core/widgets/tap_area.h"
 #include "generated/l10n/app_localizations.h"
+#include "support/wait_until.h"
 #include "support/widgets_test_support.h"
 
 namespace {
@@ -59,11 +66,18 @@ TEST_F(AccessibilityTest, ARowOfLabelsIsOneButtonNamedByThem) {
     column->addWidget(new QLabel(QStringLiteral("Calculus I")));
     column->addWidget(new QLabel(QStringLiteral("Dr. Mona Adel")));
     column->addWidget(new QLabel(QStringLiteral("EGP 300")));
+    // A badge the card does not show is not read either.
+    auto *badge = new QLabel(QStringLiteral("Best seller"));
+    column->addWidget(badge);
+    badge->hide();
     page.resize(300, 200);
     card->resize(300, 120);
     page.show();
     EXPECT_EQ(spokenRoleOf(card), QAccessible::Button);
     EXPECT_EQ(spokenNameOf(card), "Calculus I, Dr. Mona Adel, EGP 300");
+    badge->show();
+    EXPECT_EQ(spokenNameOf(card), "Calculus I, Dr. Mona Adel, EGP 300, Best seller");
+    badge->hide();
     // The focus comes by Tab only.
     EXPECT_EQ(card->focusPolicy(), Qt::TabFocus);
 
@@ -254,24 +268,72 @@ void recordAlertEvent(QAccessibleEvent *event) {
     alertsSeen.push_back(event->type());
 }
 
-TEST_F(AccessibilityTest, ASnackBarIsAnAlertAnnouncedWhenItShows) {
-    alertsSeen.clear();
-    const bool wasActive = QAccessible::isActive();
-    QAccessible::setActive(true);
-    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordAlertEvent);
-    {
-        SnackBarContent bar(QStringLiteral("Payment failed"), Qt::red, AppTextStyle::workSans14pxRegular());
-        EXPECT_EQ(std::count(alertsSeen.begin(), alertsSeen.end(), QAccessible::Alert), 0);
-        bar.show();
-        // Qt sends events only where the platform has a bridge (not offscreen).
-        if (QAccessible::isActive()) {
-            EXPECT_EQ(std::count(alertsSeen.begin(), alertsSeen.end(), QAccessible::Alert), 1);
+long alertsRecorded() {
+    return long(std::count(alertsSeen.begin(), alertsSeen.end(), QAccessible::Alert));
+}
+
+// The widgets a screen reader must announce when they show: a snack bar,
+// the error view of a list or a page, the video's error view.
+struct AlertKind {
+    const char *name;
+    std::function<QWidget *()> make;
+    QString spoken;
+};
+std::vector<AlertKind> alertKinds() {
+    return {
+        {"snack bar",
+         [] { return new SnackBarContent(QStringLiteral("Payment failed"), Qt::red, AppTextStyle::workSans14pxRegular()); },
+         QStringLiteral("Payment failed")},
+        {"error view", [] { return new AppErrorWidget(std::make_exception_ptr(std::runtime_error("offline"))); }, {}},
+        {"video error view",
+         [] {
+             auto *view = new VideoErrorView;
+             view->showFailure(LessonSourceOutcome::failed, [] {});
+             return view;
+         },
+         {}},
+    };
+}
+
+TEST_F(AccessibilityTest, SnackBarsAndErrorViewsAreAlertsNamedByTheirText) {
+    for (const AlertKind &kind : alertKinds()) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<QWidget> widget(kind.make());
+        widget->show();
+        EXPECT_EQ(spokenRoleOf(widget.get()), QAccessible::AlertMessage);
+        if (!kind.spoken.isEmpty()) {
+            EXPECT_EQ(spokenNameOf(widget.get()), kind.spoken);
+        } else {
+            EXPECT_FALSE(spokenNameOf(widget.get()).trimmed().isEmpty());
         }
-        EXPECT_EQ(spokenRoleOf(&bar), QAccessible::AlertMessage);
-        EXPECT_EQ(spokenNameOf(&bar), "Payment failed");
+    }
+}
+
+// Each is announced as an alert every time it shows. Qt sends accessibility
+// events only through a platform's bridge to a screen reader, which the
+// offscreen platform has not: this runs again on the display with the
+// accessibility bus up (AccessibilityAlertsOverAtSpi), where it must see
+// them.
+TEST_F(AccessibilityTest, SnackBarsAndErrorViewsAreAnnouncedEachTimeTheyShow) {
+    if (qEnvironmentVariableIsSet("NORVELANTA_ACCESSIBILITY_BRIDGE")) {
+        ASSERT_TRUE(norvelanta::test::waitUntil([] { return QAccessible::isActive(); }, std::chrono::seconds(20)))
+            << "the accessibility bridge did not come up";
+    } else if (!QAccessible::isActive()) {
+        GTEST_SKIP() << "no accessibility bridge on this platform";
+    }
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordAlertEvent);
+    for (const AlertKind &kind : alertKinds()) {
+        SCOPED_TRACE(kind.name);
+        alertsSeen.clear();
+        std::unique_ptr<QWidget> widget(kind.make());
+        EXPECT_EQ(alertsRecorded(), 0);
+        widget->show();
+        EXPECT_EQ(alertsRecorded(), 1);
+        widget->hide();
+        widget->show();
+        EXPECT_EQ(alertsRecorded(), 2);
     }
     QAccessible::installUpdateHandler(previous);
-    QAccessible::setActive(wasActive);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #endif
 
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +75,66 @@ TEST(MpvVideoEngineTest, LeavesNoThreadOnceItHasGone) {
     playOnce();
     EXPECT_TRUE(waitUntil([&] { return threadsOfThisProcess() <= before; }, kEngineBound))
         << threadsOfThisProcess() << " threads, " << before << " before";
+}
+
+// How many files libmpv's playlist holds once it has taken every request
+// sent before this one (its core runs requests in the order they came, from
+// whichever client); -1 when it cannot tell.
+std::int64_t playlistCount(mpv_handle *core) {
+    mpv_handle *reader = mpv_create_client(core, "playlist-reader");
+    if (reader == nullptr) return -1;
+    std::int64_t count = -1;
+    constexpr std::uint64_t kReply = 7;
+    if (mpv_get_property_async(reader, kReply, "playlist-count", MPV_FORMAT_INT64) >= 0) {
+        for (;;) {
+            const mpv_event *event = mpv_wait_event(reader, double(kEngineBound.count()));
+            if (event->event_id == MPV_EVENT_NONE || event->event_id == MPV_EVENT_SHUTDOWN) break;
+            if (event->event_id != MPV_EVENT_GET_PROPERTY_REPLY || event->reply_userdata != kReply) continue;
+            const auto *property = static_cast<const mpv_event_property *>(event->data);
+            if (event->error >= 0 && property->format == MPV_FORMAT_INT64)
+                count = *static_cast<const std::int64_t *>(property->data);
+            break;
+        }
+    }
+    mpv_destroy(reader);
+    return count;
+}
+
+// A file opened before any view has the renderer stays with the engine
+// until the renderer is made: handed over earlier, libmpv would find no
+// output for its video and play it as sound alone.
+TEST(MpvVideoEngineTest, AFileOpenedBeforeTheRendererWaitsForIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString video = dir.filePath(QStringLiteral("red.mp4"));
+    ASSERT_TRUE(player_test::makeVideo(video, QStringLiteral("color=c=red:s=160x90:r=25"), 1, false));
+    NoEngineEvents events;
+    VideoEngineSettings settings;
+    settings.audio = false;
+    MpvVideoEngine engine(settings, events);
+    ASSERT_TRUE(engine.isValid());
+    auto opened = trackRequest(engine.open(video, std::nullopt));
+    EXPECT_EQ(playlistCount(engine.handle()), 0);
+    EXPECT_FALSE(opened->done);
+
+    MpvVideoView view(&engine, {});
+    view.resize(160, 90);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(waitUntil([&] { return opened->done; }, kEngineBound));
+    EXPECT_TRUE(opened->value);
+    EXPECT_EQ(playlistCount(engine.handle()), 1);
+    EXPECT_TRUE(waitUntil([&] { return engine.videoSize() == QSize(160, 90); }, kEngineBound))
+        << engine.videoSize().width() << "x" << engine.videoSize().height();
+    QImage picture;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            picture = view.grab().toImage();
+            const QRgb middle = picture.pixel(80, 45);
+            return qRed(middle) > 200 && qGreen(middle) < 60 && qBlue(middle) < 60;
+        },
+        kEngineBound))
+        << QColor(picture.pixel(80, 45)).name().toStdString();
 }
 
 #ifdef __GLIBC__

@@ -84,6 +84,21 @@ protected:
                near(picture.pixel(x, top + band * 3 / 4), Qt::blue);
     }
 
+    // The frames drawn once they stop coming: the count stays the same over
+    // a few quiet spells in a row.
+    std::uint64_t settledRenders() {
+        std::uint64_t last = engine->renderCounts().rendered;
+        for (int quiet = 0, spell = 0; spell < 100; ++spell) {
+            QTest::qWait(100);
+            const std::uint64_t now = engine->renderCounts().rendered;
+            quiet = now == last ? quiet + 1 : 0;
+            last = now;
+            if (quiet == 3) return last;
+        }
+        ADD_FAILURE() << "frames kept coming from a paused player";
+        return last;
+    }
+
     QTemporaryDir dir;
     QString video = dir.filePath(QStringLiteral("colours.mp4"));
     NoEvents events;
@@ -93,15 +108,22 @@ protected:
 };
 
 // Every frame is drawn on the render thread; the view paints what it
-// finished, each new one once.
+// finished, each new one once, at the video's rate over the time the video
+// played by its own clock (a busy machine may drop some, never most).
 TEST_F(MpvVideoViewTest, FramesAreDrawnOffTheUiThreadAndPaintedOnce) {
+    const int drawnBefore = drawn;
+    const std::chrono::milliseconds start = engine->position();
     engine->play();
     ASSERT_TRUE(waitUntil([&] { return engine->completed(); }, kBound));
-    ASSERT_TRUE(waitUntil([&] { return drawn > 0; }, kBound));
+    const std::chrono::milliseconds played = engine->position() - start;
+    // Most of the 2 s clip, whatever the last position reported.
+    ASSERT_GE(played, 1500ms);
+    const double due = 25.0 * double(played.count()) / 1000.0;
 
     const MpvRenderThread::Counts counts = engine->renderCounts();
-    EXPECT_GT(counts.rendered, 0u);
     EXPECT_EQ(counts.renderedOnUiThread, 0u);
+    EXPECT_GE(double(drawn - drawnBefore), due / 2) << drawn - drawnBefore << " frames over " << played.count()
+                                                    << " ms played";
     // A 2 s clip at 25 frames a second: 50, and a few drawn again (the
     // first, a new size).
     EXPECT_LE(counts.rendered, 50u + 4u);
@@ -114,7 +136,9 @@ TEST_F(MpvVideoViewTest, AResizeShowsTheStandingFrameScaledUntilTheNextComes) {
     QImage picture;
     ASSERT_TRUE(waitUntil([&] { return showsTheVideoBetween(0, 180, picture); }, kBound))
         << describe(picture.pixel(160, 45));
-    const std::uint64_t before = engine->renderCounts().rendered;
+    // Paused, the player draws nothing more by itself: any frame after the
+    // resize is the one it asked for.
+    const std::uint64_t before = settledRenders();
 
     view->resize(320, 360);
     EXPECT_TRUE(showsTheVideoBetween(90, 270, picture))

@@ -56,6 +56,58 @@ TEST(VideoFramesTest, TheFrameShownIsNeverDrawnOver) {
     EXPECT_EQ(shown.constBits()[0], 0x25);
 }
 
+// A frame finished and not yet taken is the one the widget paints next:
+// the frame after it is drawn elsewhere, so a frame the widget takes is the
+// whole of one frame, never half of the next.
+TEST(VideoFramesTest, TheFrameWaitingToBeShownIsNeverDrawnOver) {
+    VideoFrames frames;
+    const QSize size(64, 36);
+    auto waiting = frames.beginFrame(size);
+    ASSERT_TRUE(waiting);
+    fill(*waiting, 0x31);
+    frames.finishFrame(waiting->slot);
+
+    // Drawn while the widget has not looked yet, and not finished.
+    auto next = frames.beginFrame(size);
+    ASSERT_TRUE(next);
+    EXPECT_NE(next->pixels, waiting->pixels);
+    fill(*next, 0x32);
+
+    const QImage shown = frames.takeLatest();
+    ASSERT_EQ(shown.size(), size);
+    EXPECT_EQ(shown.constBits()[0], 0x31);
+    EXPECT_EQ(shown.constBits()[shown.sizeInBytes() - 1], 0x31);
+}
+
+// After a new size (the window went full screen), every frame is drawn at
+// it, also into images first made at the old size, rather than drawn small
+// and scaled up.
+TEST(VideoFramesTest, FramesAfterANewSizeAreDrawnAtIt) {
+    VideoFrames frames;
+    const QSize small(64, 36);
+    const QSize large(192, 108);
+    // Enough frames at the old size for every image to have been made.
+    for (unsigned char value = 0x40; value < 0x46; ++value) {
+        auto target = frames.beginFrame(small);
+        ASSERT_TRUE(target);
+        fill(*target, value);
+        frames.finishFrame(target->slot);
+        EXPECT_EQ(frames.takeLatest().size(), small);
+    }
+    for (unsigned char value = 0x50; value < 0x56; ++value) {
+        SCOPED_TRACE(int(value));
+        auto target = frames.beginFrame(large);
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->size, large);
+        EXPECT_GE(target->stride, std::size_t(large.width()) * 4);
+        fill(*target, value);
+        frames.finishFrame(target->slot);
+        const QImage shown = frames.takeLatest();
+        ASSERT_EQ(shown.size(), large);
+        EXPECT_EQ(shown.constBits()[shown.sizeInBytes() - 1], value);
+    }
+}
+
 // A frame too large for the memory there is: no image to draw into, rather
 // than a null one; the next of a sane size is drawn again.
 TEST(VideoFramesTest, NoMemoryForAFrameGivesNoTarget) {

@@ -5,6 +5,7 @@
 // scrolled to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -181,24 +182,39 @@ public:
     QSize sizeHint() const override { return {10, 60}; }
 };
 
-// A column's first showing makes its rows a few a turn, those in view
-// first, until the margin around the view is full: the dozens of rows it
-// takes never come in one turn.
-TEST(LazyRowsMargin, RowsComeAFewATurnThoseInViewFirst)
+// A column in a scroll area of 400 by 600.
+struct MarginColumn {
+    std::unique_ptr<QWidget> window;
+    QScrollArea *area = nullptr;
+    LazyRows *rows = nullptr;
+};
+
+MarginColumn madeMarginColumn(int count, std::function<QWidget *(int)> build)
 {
-    auto *area = new QScrollArea;
-    std::unique_ptr<QWidget> window(area);
-    area->setWidgetResizable(true);
+    MarginColumn made;
+    made.area = new QScrollArea;
+    made.window.reset(made.area);
+    made.area->setWidgetResizable(true);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
+    made.rows = new LazyRows(count, std::move(build), 8, 8);
+    column->addWidget(made.rows);
+    made.area->setWidget(content);
+    made.area->resize(400, 600);
+    made.area->show();
+    return made;
+}
+
+// A column's first showing makes its rows a few a turn, those in view
+// first, until the margin around the view is full: the dozens of rows it
+// takes never come in one turn, nor even a view's worth.
+TEST(LazyRowsMargin, RowsComeAFewATurnThoseInViewFirst)
+{
     // Rows near the height an unmeasured row counts as, so that what is in
     // view is known before they are measured.
-    auto *rows = new LazyRows(1000, [](int) { return new FixedRow; }, 8, 8);
-    column->addWidget(rows);
-    area->setWidget(content);
-    area->resize(400, 600);
-    area->show();
+    MarginColumn column = madeMarginColumn(1000, [](int) { return new FixedRow; });
+    LazyRows *rows = column.rows;
 
     // One delivery of what was posted at a time: a fill never follows
     // another in the same one.
@@ -214,16 +230,50 @@ TEST(LazyRowsMargin, RowsComeAFewATurnThoseInViewFirst)
     }
     ASSERT_FALSE(built.empty());
     const int inView = (600 + 8 + 67) / (60 + 8);  // 60 px rows, 8 px apart, in 600 px
-    EXPECT_LE(built.front(), LazyRows::kRowsPerTurn);
+    EXPECT_LT(built.front(), inView);
     for (size_t i = 1; i < built.size(); ++i)
-        EXPECT_LE(built[i] - built[i - 1], LazyRows::kRowsPerTurn) << "turn " << i;
+        EXPECT_LT(built[i] - built[i - 1], inView) << "turn " << i;
     // Those in view first: at the top, the first rows.
-    std::vector<int> top(LazyRows::kRowsPerTurn);
+    ASSERT_FALSE(madeFirst.empty());
+    std::vector<int> top(madeFirst.size());
     std::iota(top.begin(), top.end(), 0);
     EXPECT_EQ(madeFirst, top);
     // The margin, a view's height below (none above the top), is full.
     EXPECT_GE(built.back(), 2 * inView - 1);
     EXPECT_GT(built.size(), 1u);
+}
+
+// A row of exactly the height an unmeasured row counts as: where a row
+// stands is known before it is made.
+class ExactRow final : public QWidget {
+public:
+    QSize sizeHint() const override { return {10, 64}; }
+};
+
+// A jump far down the column makes the rows now in view first, before the
+// margins around them (those above included).
+TEST(LazyRowsMargin, AfterAJumpDownTheRowsInViewComeFirst)
+{
+    MarginColumn column = madeMarginColumn(1000, [](int) { return new ExactRow; });
+    LazyRows *rows = column.rows;
+    settleLazyList();
+    ASSERT_NE(rows->rowWidget(0), nullptr);
+
+    QScrollBar *bar = column.area->verticalScrollBar();
+    bar->setValue(500 * (64 + 8));
+    // The jump's own turn: what it made, before any later one.
+    QWidget *port = column.area->viewport();
+    std::vector<int> made;
+    for (int index = 0; index < 1000; ++index)
+        if (rows->rowWidget(index)) made.push_back(index);
+    ASSERT_FALSE(made.empty());
+    EXPECT_TRUE(std::find(made.begin(), made.end(), 500) != made.end());
+    for (const int index : made) {
+        QWidget *row = rows->rowWidget(index);
+        const QRect shown(row->mapTo(port, QPoint(0, 0)), row->size());
+        EXPECT_TRUE(shown.intersects(port->rect())) << "row " << index << " at " << shown.y();
+    }
+    flushDeletes();
 }
 
 } // namespace
