@@ -24,11 +24,13 @@ protected:
         changes.clear();
     }
 
+    // The player and the record outlive the window, whose going hides the
+    // screen once more.
+    FakePlayback player;
+    std::vector<bool> changes;
     QWidget window;
     QWidget *screen = nullptr;
     CoverPause *cover = nullptr;
-    FakePlayback player;
-    std::vector<bool> changes;
 };
 
 // Minimising the window hides the screen as the window system does: that

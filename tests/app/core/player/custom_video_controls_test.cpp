@@ -635,6 +635,11 @@ TEST_F(CustomVideoControlsTest, TheVolumeStopsAtSilenceAndAtFull) {
         EXPECT_FALSE(player.muted);
         EXPECT_EQ(container.read(playerVolumeProvider), (PlayerVolume{end.levelAfter, false}));
     }
+    // Kept as it stands, for the next run.
+    EXPECT_TRUE(waitUntil([&] {
+        const PreferencesServiceImpl service{std::shared_ptr<PreferencesStore>(PreferencesStore::open(prefsPath))};
+        return service.videoVolume() == 100 - PlayerVolumeNotifier::kStep && !service.videoMuted();
+    }));
 }
 
 TEST_F(CustomVideoControlsTest, TheFullScreenSwitchReportsEachNewValue) {

@@ -228,15 +228,20 @@ TEST_F(SnackBarHostTest, AListsEndScrollsClearOfTheBarAndTakesItsClicksTillTheBa
 TEST_F(SnackBarHostTest, AListThatFitsKeepsItsWholeViewportWhileABarShows) {
     for (const bool lazy : {false, true}) {
         SCOPED_TRACE(lazy ? "lazy list" : "screen body");
-        // 600 of the window's 640 px: with the bar's room taken as well it
-        // would have to scroll.
-        open({{"/list", "/list", [lazy](state::Container &, const RouteRequest &) { return listPage(lazy, 15); }}},
+        // 600 of the window's 640 px (the lazy list's rows stand 16 px
+        // apart): with the bar's room taken as well it would have to scroll.
+        const int rows = lazy ? 11 : 15;
+        open({{"/list", "/list",
+               [lazy, rows](state::Container &, const RouteRequest &) { return listPage(lazy, rows); }}},
              "/list");
         auto *area = navigator->currentPage()->findChild<QAbstractScrollArea *>(QStringLiteral("list"));
         ASSERT_NE(area, nullptr);
+        // Rows are measured as they come into view: a few layouts over.
         const auto settle = [&] {
-            if (auto *lazyList = qobject_cast<LazyItemView *>(area)) lazyList->layoutNow();
-            QCoreApplication::processEvents();
+            for (int turn = 0; turn < 5; ++turn) {
+                if (auto *lazyList = qobject_cast<LazyItemView *>(area)) lazyList->layoutNow();
+                QCoreApplication::processEvents();
+            }
         };
         settle();
         ASSERT_EQ(area->verticalScrollBar()->maximum(), 0);

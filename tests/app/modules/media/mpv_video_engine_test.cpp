@@ -8,6 +8,8 @@
 #include <malloc.h>
 #endif
 
+#include <mpv/client.h>
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
