@@ -57,7 +57,8 @@ TEST(WindowFullScreenTest, TheWindowGoesBackToItsFormerStateUnlessItWasClosed) {
         case End::windowClosesThenScreenGoes:
             window.close();
             ASSERT_FALSE(window.isVisible());
-            delete screen;
+            // Its screen's part goes first, as the screen starts to go.
+            delete fullScreen;
             break;
         }
         QCoreApplication::processEvents();
