@@ -52,11 +52,8 @@ void expectWholeInk(const TextWidgetCase &row) {
     const int width = row.width > 0 ? row.width : std::max(hint.width(), 40);
     const int height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : hint.height();
     widget->resize(width, std::max(height, 1));
-    const text_ink::InkCut ink = text_ink::inkCutOf(*widget);
     // It painted the words (not some other text) and none of their ink is cut.
-    EXPECT_TRUE(ink.texts.contains(QStringLiteral("التالي"))) << ink.texts.join(u'|').toStdString();
-    EXPECT_GT(ink.ink, 20.0);
-    EXPECT_LT(ink.cutShare(), 0.001) << "cut " << ink.cut << " of " << ink.ink;
+    text_ink::expectInkWhole(*widget, QStringLiteral("التالي"));
 }
 
 TEST_F(ArabicTextTest, EveryTextWidgetPaintsItsArabicWordsWhole) {

@@ -12,6 +12,7 @@
 #include "core/widgets/app_text.h"
 #include "core/widgets/spinners.h"
 #include "core/widgets/text_line.h"
+#include "generated/l10n/app_localizations.h"
 
 namespace {
 constexpr int kChipHeight = 36;
@@ -83,8 +84,7 @@ FilterChipList::FilterChipList(std::function<void(qint64)> onSelected, QWidget *
     spinnerLayout->addWidget(new RingSpinner(22, AppTheme::primary(), 2.5, 1000), 0, Qt::AlignCenter);
     m_spinnerBox->setObjectName(QStringLiteral("chipListSpinner"));
     m_spinnerBox->hide();
-    // Fixed English, whatever the language.
-    m_noOptions->setText(QStringLiteral("No options available"));
+    m_noOptions->setText(AppLocalizations::of(locale()).filterBottomSheetNoOptionsLabel());
     m_noOptions->setObjectName(QStringLiteral("noOptions"));
     m_noOptions->hide();
 }
