@@ -111,6 +111,12 @@ TEST_F(ArabicTextTest, EveryTextWidgetPaintsItsArabicWordsWhole) {
                  AppTextFormFieldOptions{.labelText = belowTheLine, .initialValue = QStringLiteral("x")});
          },
          320},
+        {"field's typed text",
+         [] {
+             return std::make_unique<AppTextFormField>(
+                 AppTextFormFieldOptions{.labelText = QStringLiteral("x"), .initialValue = belowTheLine});
+         },
+         320},
         {"field's hint",
          [] { return std::make_unique<AppTextFormField>(AppTextFormFieldOptions{.hintText = belowTheLine}); }, 320},
         {"code field's error",
