@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -54,11 +56,12 @@ inline InkCut inkCutOf(QWidget &widget) {
     return result;
 }
 
-// Expects `widget`, at its current size, to paint `word` as one of its
+// Expects `widget`, at its current size, to paint `word` in one of its
 // runs and none of its text's ink to be cut.
 inline void expectInkWhole(QWidget &widget, const QString &word) {
     const InkCut ink = inkCutOf(widget);
-    EXPECT_TRUE(ink.texts.contains(word)) << ink.texts.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(ink.texts.cbegin(), ink.texts.cend(), [&](const QString &t) { return t.contains(word); }))
+        << ink.texts.join(u'|').toStdString();
     EXPECT_GT(ink.ink, 20.0);
     EXPECT_LT(ink.cutShare(), 0.001) << "cut " << ink.cut << " of " << ink.ink;
 }

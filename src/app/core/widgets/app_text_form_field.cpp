@@ -354,7 +354,9 @@ void AppTextFormField::paintBox(QWidget *box) {
 
     // The inline label and the hint sit where the first line of text goes.
     const QRect firstLine(editRect.left() + textMargin, editRect.top(), editRect.width() - 2 * textMargin,
-                          m_lineEdit ? editRect.height() : anyTextLine(edit->font()).pixelHeight());
+                          m_lineEdit ? editRect.height()
+                                     : measureTextLine(edit->font(), m_options.labelText + m_options.hintText)
+                                           .pixelHeight());
     // A painter takes leading as left: the field's direction decides.
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeading);
     if (!m_options.labelText.isEmpty() && !floating) {

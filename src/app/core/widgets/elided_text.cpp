@@ -111,14 +111,7 @@ QStringList ElidedText::shownLines() const
 
 int ElidedText::lineHeight() const
 {
-    // Rows that keep one height keep it whatever their words' script.
-    TextLineBox box = measureTextLine(m_font, m_text);
-    if (m_reserveLines) {
-        const TextLineBox any = anyTextLine(m_font);
-        box.ascent = std::max(box.ascent, any.ascent);
-        box.descent = std::max(box.descent, any.descent);
-    }
-    return std::max(QFontMetrics(m_font).lineSpacing(), box.pixelHeight());
+    return std::max(QFontMetrics(m_font).lineSpacing(), measureTextLine(m_font, m_text).pixelHeight());
 }
 
 int ElidedText::heightForWidth(int width) const

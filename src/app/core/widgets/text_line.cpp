@@ -44,16 +44,6 @@ TextLineBox measureTextLine(const QFont &font, const QString &text)
     return box;
 }
 
-TextLineBox anyTextLine(const QFont &font)
-{
-    // Latin capitals and descenders, Arabic letters with their lowest
-    // dots, Eastern Arabic digits.
-    static const QString sample = QStringLiteral("Ágy \u0641\u064A \u0639\u0644\u0649 \u0663");
-    TextLineBox box = measureTextLine(font, sample);
-    box.advance = 0;
-    return box;
-}
-
 void drawTextLine(QPainter &painter, const QRectF &rect, Qt::Alignment alignment, const QString &text)
 {
     if (text.isEmpty())

@@ -25,10 +25,6 @@ struct TextLineBox {
 // The line `text` takes in `font` (its weight and size included).
 TextLineBox measureTextLine(const QFont &font, const QString &text);
 
-// The line any text of the app's two languages takes in `font`: for a box
-// whose words change or are typed (a field, a line filled later).
-TextLineBox anyTextLine(const QFont &font);
-
 // Draws `text` as one line in `rect`: placed across as `alignment` says,
 // its line box centred in `rect` from top to bottom (or at its top with
 // Qt::AlignTop), never clipped to `rect`. The painter's font and direction

@@ -149,9 +149,10 @@ TEST_F(ArabicTextTest, TheLineBoxHoldsEveryFontOfTheText) {
         EXPECT_GT(arabic.descent, 2 * metrics.descent());
         EXPECT_GE(arabic.pixelHeight(), arabic.height());
         EXPECT_LT(arabic.pixelHeight(), arabic.height() + 1);
-        // A box for any text holds the Arabic line too.
-        EXPECT_GE(anyTextLine(font).descent, arabic.descent);
-        EXPECT_GE(anyTextLine(font).ascent, arabic.ascent);
+        // A line of both scripts takes the deeper of the two.
+        const TextLineBox mixed = measureTextLine(font, QStringLiteral("Next ") + belowTheLine);
+        EXPECT_NEAR(mixed.descent, arabic.descent, 0.01);
+        EXPECT_NEAR(mixed.ascent, arabic.ascent, 0.01);
     }
 }
 
