@@ -8,7 +8,9 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
+#include <QTextItem>
 #include <QTransform>
 
 // A paint device that draws nothing and records where each run of text went:
@@ -22,6 +24,13 @@ public:
         qreal left = 0;  // device coordinates
         qreal right = 0;
         qreal baseline = 0;  // device y of the run's baseline
+        // As the painter drew it: its transform, the run's left end on its
+        // baseline before that, its direction, and the device pixels the
+        // clip in force let through.
+        QTransform transform{};
+        QPointF at{};
+        bool rightToLeft = false;
+        QRegion shownArea{};
     };
 
     explicit TextRecorder(QSize size) : m_engine(this), m_size(size) {}
@@ -86,11 +95,35 @@ private:
 
         bool begin(QPaintDevice *) override {
             m_transform = {};
+            m_clipEnabled = false;
+            m_clip.reset();
             return true;
         }
         bool end() override { return true; }
         void updateState(const QPaintEngineState &state) override {
-            if (state.state() & QPaintEngine::DirtyTransform) m_transform = state.transform();
+            const QPaintEngine::DirtyFlags dirty = state.state();
+            if (dirty & QPaintEngine::DirtyTransform) m_transform = state.transform();
+            if (dirty & QPaintEngine::DirtyClipEnabled) m_clipEnabled = state.isClipEnabled();
+            if (dirty & (QPaintEngine::DirtyClipRegion | QPaintEngine::DirtyClipPath)) {
+                // Given in the coordinates of the transform in force then.
+                const QTransform transform = state.transform();
+                const QRegion area = (dirty & QPaintEngine::DirtyClipRegion)
+                                         ? transform.map(state.clipRegion())
+                                         : QRegion(transform.map(state.clipPath()).toFillPolygon().toPolygon());
+                switch (state.clipOperation()) {
+                case Qt::NoClip:
+                    m_clip.reset();
+                    break;
+                case Qt::ReplaceClip:
+                    m_clip = area;
+                    m_clipEnabled = true;
+                    break;
+                case Qt::IntersectClip:
+                    m_clip = m_clip ? m_clip->intersected(area) : area;
+                    m_clipEnabled = true;
+                    break;
+                }
+            }
         }
         void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
         void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
@@ -102,14 +135,20 @@ private:
         void drawTextItem(const QPointF &p, const QTextItem &item) override {
             const QPointF start = m_transform.map(p);
             const QPointF end = m_transform.map(p + QPointF(item.width(), 0));
-            m_owner->m_runs.push_back(
-                {item.text(), item.font(), qMin(start.x(), end.x()), qMax(start.x(), end.x()), start.y()});
+            QRegion shown(QRect(QPoint(0, 0), m_owner->m_size));
+            if (!systemClip().isEmpty()) shown &= systemClip();
+            if (m_clipEnabled && m_clip) shown &= *m_clip;
+            m_owner->m_runs.push_back({item.text(), item.font(), qMin(start.x(), end.x()), qMax(start.x(), end.x()),
+                                       start.y(), m_transform, p,
+                                       bool(item.renderFlags() & QTextItem::RightToLeft), shown});
         }
         Type type() const override { return QPaintEngine::User; }
 
     private:
         TextRecorder *m_owner;
         QTransform m_transform;
+        bool m_clipEnabled = false;
+        std::optional<QRegion> m_clip;
     };
 
     Engine m_engine;

@@ -82,6 +82,12 @@ bool advance(state::FakeClock &clock, ImageCache &images, std::chrono::milliseco
 QImage render(const gallery::Page &page, const QString &code, std::optional<QSize> window,
               const std::function<void(QWidget *)> &inspect = {}) {
     AppLocalizations::load(code);
+    // As the app sets its language: the default locale (which rows built
+    // before they are placed read) and, with Qt's Arabic texts, the
+    // application's direction, which painters start from.
+    const bool arabic = code == QLatin1String("ar");
+    QLocale::setDefault(QLocale(arabic ? QLocale::Arabic : QLocale::English));
+    QGuiApplication::setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     auto clock = std::make_shared<state::FakeClock>();
     const state::ClockAnimationDriver animations(clock);
     state::Container container({state::clockProvider.overrideWithValue(std::shared_ptr<state::Clock>(clock))});
@@ -90,7 +96,7 @@ QImage render(const gallery::Page &page, const QString &code, std::optional<QSiz
     if (!widget) return {};
     widget->setAttribute(Qt::WA_DontShowOnScreen);
     widget->setLayoutDirection(code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-    widget->setLocale(QLocale(code));
+    widget->setLocale(QLocale(arabic ? QLocale::Arabic : QLocale::English));
     // A page's own minimum (a phone's height) is for the narrow picture; in
     // the window only what its layout needs can make it larger.
     if (window) widget->setMinimumSize(0, 0);

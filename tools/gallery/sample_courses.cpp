@@ -67,9 +67,9 @@ public:
         if (params.slug == QLatin1String("missing")) throw notFound();
         const json tree = json::array(
             {course_test::sectionJson(1, say({"Getting started", "البداية"}),
-                                      json::array({course_test::lectureJson(1, say({"Welcome and course plan", "مرحبًا وخطة المقرر"})),
+                                      json::array({course_test::lectureJson(1, say({"Welcome and course plan", "مرحبًا وخطة الدورة"})),
                                                    course_test::lectureJson(2, say({"Arrays and linked lists", "المصفوفات والقوائم المترابطة"})),
-                                                   course_test::lectureJson(3, say({"Course outline (PDF)", "مخطط المقرر (PDF)"}), "attachment")})),
+                                                   course_test::lectureJson(3, say({"Course outline (PDF)", "مخطط الدورة (PDF)"}), "attachment")})),
              course_test::sectionJson(2, say({"Core ideas", "الأفكار الأساسية"}),
                                       json::array({course_test::lectureJson(4, say({"Stacks and queues", "المكدسات والطوابير"})),
                                                    course_test::lectureJson(5, say({"Section quiz", "اختبار القسم"}), "assignment"),

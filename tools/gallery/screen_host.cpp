@@ -1,6 +1,7 @@
 #include "screen_host.h"
 
 #include "gallery.h"
+#include "page_language.h"
 
 #include <QDir>
 #include <QVBoxLayout>
@@ -58,6 +59,8 @@ ScreenHost::ScreenHost(bool signedIn, const std::function<QWidget *(state::Conta
     };
     for (state::Override &o : more)
         overrides.push_back(std::move(o));
+    // After the page's own: the first override of a provider holds.
+    overrides.push_back(pageLanguage(defaultLanguage()));
     m_container = std::make_unique<state::Container>(std::move(overrides));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "signed_in_host.h"
 
 #include "gallery.h"
+#include "page_language.h"
 
 #include <QDir>
 #include <QVBoxLayout>
@@ -41,6 +42,7 @@ SignedInHost::SignedInHost(state::Container &gallery, const QString &code, std::
         imageCacheProvider.overrideWithValue(gallery.read(imageCacheProvider)),
         sessionNotifierProvider.overrideWith(
             [user = sampleUser(code)] { return std::make_unique<FixedSession>(user); }),
+        pageLanguage(code),
     });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

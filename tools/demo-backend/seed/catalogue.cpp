@@ -103,7 +103,7 @@ const std::vector<BannerSeed> &banners() {
         {2, {"Learn from your university's teachers", "تعلّم مع أساتذة جامعتك"}, "https://norvelanta.example/teachers",
          "data-structures-101", "#7C3AED"},
         {3, {"Study offline", "ذاكر دون اتصال"}, nullptr, "calculus-1", "#059669"},
-        {4, {"Free courses every week", "مقررات مجانية كل أسبوع"}, "https://norvelanta.example/free", nullptr, "#D97706"},
+        {4, {"Free courses every week", "دورات مجانية كل أسبوع"}, "https://norvelanta.example/free", nullptr, "#D97706"},
     };
     return list;
 }
@@ -302,7 +302,7 @@ const std::vector<std::optional<Text>> &reviewTexts() {
         Text{"The quizzes helped me check myself after every lecture.", "ساعدتني الاختبارات على مراجعة نفسي بعد كل محاضرة."},
         std::nullopt,
         Text{"A bit fast in the middle, but the notes cover it.", "سريع قليلًا في المنتصف لكن الملخصات تغطي ذلك."},
-        Text{"Exactly what our course at university needed.", "هذا بالضبط ما كان ينقص مقررنا في الجامعة."},
+        Text{"Exactly what our course at university needed.", "هذا بالضبط ما كان ينقص دورتنا في الجامعة."},
         std::nullopt,
         Text{"I watched it offline on the train every day.", "شاهدته دون اتصال في القطار كل يوم."},
         Text{"The live session answered all my questions.", "أجابت الجلسة المباشرة عن كل أسئلتي."},
@@ -596,8 +596,8 @@ Json lectureJson(const Ask &ask, const CourseSeed &c, int n) {
         bool qualities;
         bool quiz;
     };
-    static const Text welcome{"Welcome and course plan", "مرحبًا وخطة المقرر"};
-    static const Text outline{"Course outline (PDF)", "مخطط المقرر (PDF)"};
+    static const Text welcome{"Welcome and course plan", "مرحبًا وخطة الدورة"};
+    static const Text outline{"Course outline (PDF)", "مخطط الدورة (PDF)"};
     static const Text live{"Live review session", "جلسة مراجعة مباشرة"};
     static const Text sectionQuiz{"Section quiz", "اختبار القسم"};
     const Shape shapes[lecturesPerCourse] = {
@@ -711,10 +711,10 @@ struct SectionSeed {
 const std::vector<SectionSeed> &homeSections() {
     static const std::vector<SectionSeed> list = {
         {bannersSection, "banners", {"Offers", "العروض"}},
-        {categoriesSection, "categories", {"Categories", "التصنيفات"}},
-        {DemoCatalogue::popularCoursesSection, "courses_popular", {"Popular courses", "المقررات الأكثر شيوعًا"}},
+        {categoriesSection, "categories", {"Categories", "الفئات"}},
+        {DemoCatalogue::popularCoursesSection, "courses_popular", {"Popular courses", "الدورات الأكثر شيوعًا"}},
         {universitiesSection, "universities", {"Universities", "الجامعات"}},
-        {DemoCatalogue::allCoursesSection, "courses_all", {"All courses", "كل المقررات"}},
+        {DemoCatalogue::allCoursesSection, "courses_all", {"All courses", "كل الدورات"}},
         {singleBannerSection, "single_banner", {"This week", "هذا الأسبوع"}},
         {DemoCatalogue::trendingCoursesSection, "courses_trending", {"Trending now", "الرائج الآن"}},
         {DemoCatalogue::topRatedCoursesSection, "courses_top_rated", {"Top rated", "الأعلى تقييمًا"}},
@@ -945,8 +945,8 @@ std::optional<Json> homeSectionData(const Ask &ask, const Request &request, int 
     }
 }
 
-const Text courseMissing{"Course not found.", "المقرر غير موجود."};
-const Text notEnrolled{"You are not enrolled in this course.", "أنت غير مسجل في هذا المقرر."};
+const Text courseMissing{"Course not found.", "الدورة غير موجودة."};
+const Text notEnrolled{"You are not enrolled in this course.", "أنت غير مسجل في هذه الدورة."};
 
 class CatalogueRoutes {
 public:
@@ -1141,7 +1141,7 @@ std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server
         const auto slug = b.find("slug");
         const CourseSeed *c = slug != b.end() && slug->is_string() ? courseBySlug(slug->get<std::string>()) : nullptr;
         if (!c || ask.learner->enrolments.erase(c->slug) == 0)
-            return message(ask, {"Not enrolled in this course.", "غير مسجل في هذا المقرر."}, 404);
+            return message(ask, {"Not enrolled in this course.", "غير مسجل في هذه الدورة."}, 404);
         std::cout << "demo-backend: account " << ask.accountId << " left " << c->slug << std::endl;
         return message(ask, {"Enrolment ended.", "تم إنهاء التسجيل."}, 200);
     });
@@ -1253,7 +1253,7 @@ std::shared_ptr<CatalogueLedger> registerCatalogueRoutes(fixture::Server &server
         const CourseSeed *c = slug != b.end() && slug->is_string() ? courseBySlug(slug->get<std::string>()) : nullptr;
         if (!c)
             return Reply::json(Json{{"message", {{"course_slug", {say(ask, {"The selected course is invalid.",
-                                                                             "المقرر المحدد غير صالح."})}}}}}
+                                                                             "الدورة المحددة غير صالحة."})}}}}}
                                    .dump(),
                                422);
         auto &favourites = ask.learner->favourites;

@@ -175,11 +175,11 @@ Json referenceJson(int account) {
     return {{"fawryCode", code}, {"expireDate", expiry}};
 }
 
-const Text courseInvalid{"The selected course is invalid.", "المقرر المحدد غير صالح."};
+const Text courseInvalid{"The selected course is invalid.", "الدورة المحددة غير صالحة."};
 const Text slugInvalid{"The selected payment method is invalid.", "طريقة الدفع المحددة غير صالحة."};
 const Text couponInvalid{"The coupon code is invalid or has expired.", "كود الخصم غير صالح أو منتهي الصلاحية."};
 const Text alreadyEnrolled{"You are already enrolled in this course, or its payment is under review.",
-                           "أنت مسجل بالفعل في هذا المقرر، أو أن الدفع قيد المراجعة."};
+                           "أنت مسجل بالفعل في هذه الدورة، أو أن الدفع قيد المراجعة."};
 
 Reply checkout(CatalogueLedger &catalogue, Invoices &invoices, const SignedInAccount &account,
                const Request &request) {
@@ -193,9 +193,9 @@ Reply checkout(CatalogueLedger &catalogue, Invoices &invoices, const SignedInAcc
     const std::string way = field(request, "payment_slug").value_or("");
     if (way == "free_payment") {
         if (*sale->total > 0)
-            return Reply::message(Text{"This course is not free.", "هذا المقرر ليس مجانيًا."}.in(request), 422);
+            return Reply::message(Text{"This course is not free.", "هذه الدورة ليست مجانية."}.in(request), 422);
         catalogue.enrol(account, slug, "confirmed", "paid");
-        return ordered(request, {"You are now enrolled in the course.", "تم تسجيلك في المقرر."}, nullptr);
+        return ordered(request, {"You are now enrolled in the course.", "تم تسجيلك في الدورة."}, nullptr);
     }
     if (way == "manual_transfer") {
         const fixture::Part *receipt = request.part("receipt");

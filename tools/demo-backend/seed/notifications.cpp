@@ -24,20 +24,28 @@ constexpr int perPage = 10;
 struct Kind {
     const char *type; // nullptr: a notification without data
     const char *slug;
-    const char *title;
-    const char *body;
+    Text title;
+    Text body;
 };
 
 constexpr std::array<Kind, 7> kinds = {{
-    {"course", "data-structures-101", "New lecture available",
-     "\"Hash tables\" has been added to Data Structures 101."},
-    {"assignment", nullptr, "Quiz results are out", "Your answers to the section quiz have been marked."},
-    {"payment", nullptr, "Payment confirmed", "Your transfer was received; the course is now in My courses."},
-    {"discussion", nullptr, "New reply to your question", "An instructor answered your question in the discussion."},
-    {nullptr, nullptr, "Welcome to Norvelanta", "Browse the catalogue and save courses to your wishlist."},
-    {"course", nullptr, "Course updated", "The course you are enrolled in has new material."},
+    {"course", "data-structures-101", {"New lecture available", "محاضرة جديدة متاحة"},
+     {"\"Hash tables\" has been added to Data Structures 101.",
+      "أُضيفت محاضرة \"جداول التجزئة\" إلى دورة هياكل البيانات 101."}},
+    {"assignment", nullptr, {"Quiz results are out", "ظهرت نتائج الاختبار"},
+     {"Your answers to the section quiz have been marked.", "صُحّحت إجاباتك في اختبار القسم."}},
+    {"payment", nullptr, {"Payment confirmed", "تم تأكيد الدفع"},
+     {"Your transfer was received; the course is now in My courses.",
+      "وصل تحويلك، والدورة الآن في دوراتي."}},
+    {"discussion", nullptr, {"New reply to your question", "رد جديد على سؤالك"},
+     {"An instructor answered your question in the discussion.", "أجاب أحد المدرّسين عن سؤالك في النقاش."}},
+    {nullptr, nullptr, {"Welcome to Norvelanta", "مرحبًا بك في نورفيلانتا"},
+     {"Browse the catalogue and save courses to your wishlist.", "تصفّح الدورات واحفظ ما يعجبك منها في المفضلة."}},
+    {"course", nullptr, {"Course updated", "تم تحديث الدورة"},
+     {"The course you are enrolled in has new material.", "أُضيف محتوى جديد إلى الدورة المسجل بها."}},
     // A kind this app does not know yet: it still opens the notifications.
-    {"live_session", nullptr, "Live session tomorrow", "Your instructor scheduled a live session."},
+    {"live_session", nullptr, {"Live session tomorrow", "جلسة مباشرة غدًا"},
+     {"Your instructor scheduled a live session.", "حدّد مدرّسك موعد جلسة مباشرة."}},
 }};
 
 // From a minute to two years before now, spread evenly on a log scale, so
@@ -76,7 +84,7 @@ int pageOf(const fixture::Request &request) {
 
 } // namespace
 
-nlohmann::ordered_json notifications() {
+nlohmann::ordered_json notifications(Language language) {
     using nlohmann::ordered_json;
     ordered_json list = ordered_json::array();
     for (int i = 0; i < kNotifTotal; ++i) {
@@ -85,8 +93,8 @@ nlohmann::ordered_json notifications() {
         std::snprintf(id, sizeof id, "6f1c2a90-4b7e-4d21-9a3c-%012d", i + 1);
         ordered_json item = {
             {"id", id},
-            {"title", kind.title},
-            {"body", kind.body},
+            {"title", kind.title.in(language)},
+            {"body", kind.body.in(language)},
             {"is_read", i >= 7},
         };
         if (kind.type) {
@@ -112,7 +120,7 @@ void registerNotificationRoutes(fixture::Server &server) {
             const std::lock_guard lock(reads->mutex);
             allRead = reads->allRead[account->id];
         }
-        nlohmann::ordered_json all = notifications();
+        nlohmann::ordered_json all = notifications(languageOf(request));
         if (allRead)
             for (auto &item : all) item["is_read"] = true;
         const int total = static_cast<int>(all.size());
@@ -141,7 +149,7 @@ void registerNotificationRoutes(fixture::Server &server) {
         {
             const std::lock_guard lock(reads->mutex);
             if (!reads->allRead[account->id])
-                for (const auto &item : notifications())
+                for (const auto &item : notifications(Language::English))
                     if (!item["is_read"].get<bool>()) ++count;
         }
         const nlohmann::ordered_json body = {{"data", {{"count", count}}}};
@@ -154,7 +162,8 @@ void registerNotificationRoutes(fixture::Server &server) {
             const std::lock_guard lock(reads->mutex);
             reads->allRead[account->id] = true;
         }
-        const nlohmann::ordered_json body = {{"message", "All notifications marked as read."}};
+        const nlohmann::ordered_json body = {
+            {"message", Text{"All notifications marked as read.", "تم تعليم كل الإشعارات كمقروءة."}.in(request)}};
         return fixture::Reply::json(body.dump());
     });
 }

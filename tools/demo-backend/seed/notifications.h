@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "language.h"
+
 namespace norvelanta::fixture {
 class Server;
 }
@@ -9,7 +11,7 @@ class Server;
 namespace norvelanta::demo {
 
 // The seeded notifications, newest first.
-nlohmann::ordered_json notifications();
+nlohmann::ordered_json notifications(Language language);
 
 // For a signed-in caller, each account with its own read state:
 //   GET /api/v1/notifications?page=P (ten a page),

@@ -4,6 +4,8 @@
 // with both ways to pay that an order can bring.
 
 #include "features/checkout/presentation/checkout_screen.h"
+#include "features/checkout/presentation/checkout_sections.h"
+#include "core/widgets/app_buttons.h"
 #include "features/checkout/presentation/manual_payment_screen.h"
 #include "features/checkout/presentation/online_payment_notifier.h"
 #include "features/checkout/presentation/payment_methods_bottom_sheet.h"
@@ -19,6 +21,7 @@
 #include "screen_host.h"
 #include "support/course_test_support.h"
 
+#include <QLineEdit>
 #include <QTimer>
 
 namespace {
@@ -54,6 +57,30 @@ const gallery::Registrar checkout{
              {gallery::sampleCourses(code)});
      },
      gallery::Shape::screen, gallery::shortAndWideWindows()}};
+
+// A coupon applied: the discount row with its minus, the coupon shown.
+const gallery::Registrar checkoutWithCoupon{
+    {QStringLiteral("checkout_coupon"), [](state::Container &, const QString &code) {
+         const bool arabic = isArabic(code);
+         auto json = course_test::courseJson("data-structures-101", arabic ? "هياكل البيانات ١٠١" : "Data Structures 101",
+                                             arabic ? "م. منى عادل" : "Eng. Mona Adel");
+         json["cover"] = gallery::sampleImageUrl(QStringLiteral("banner.png")).toStdString();
+         const std::shared_ptr<const Course> course = Course::fromJson(json);
+         return new gallery::ScreenHost(
+             true,
+             [course](state::Container &c) {
+                 auto *screen = new CheckoutScreen(c, course);
+                 screen->choose(PaymentOptionMethod::online);
+                 // Once the first quote is in.
+                 QTimer::singleShot(0, screen, [screen] {
+                     screen->couponSection()->field()->setText(QStringLiteral("SAVE20"));
+                     screen->couponSection()->applyButton()->click();
+                 });
+                 return screen;
+             },
+             {gallery::sampleCourses(code)});
+     },
+     gallery::Shape::screen}};
 
 const gallery::Registrar manualPayment{
     {QStringLiteral("manual_payment"), [](state::Container &, const QString &code) {

@@ -98,7 +98,7 @@ const gallery::Registrar courseDiscussionReplies{
 
 const gallery::Registrar attachmentPreview{
     {QStringLiteral("course_attachment_preview"), [](state::Container &, const QString &code) {
-         const QString title = code == QLatin1String("ar") ? QStringLiteral("3. مخطط المقرر (PDF)")
+         const QString title = code == QLatin1String("ar") ? QStringLiteral("3. مخطط الدورة (PDF)")
                                                            : QStringLiteral("3. Course outline (PDF)");
          return new gallery::ScreenHost(false, [title](state::Container &c) {
              return new CourseAttachmentPreviewScreen(c, gallery::sampleImageUrl(QStringLiteral("lecture_notes.pdf")),

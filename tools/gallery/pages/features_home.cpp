@@ -21,11 +21,11 @@ public:
     {
         co_return QList<HomeLayout>{
             {1, HomeLayoutType::banners, say("Offers", "العروض")},
-            {2, HomeLayoutType::categories, say("Categories", "التصنيفات")},
-            {4, HomeLayoutType::popularCourses, say("Popular courses", "المقررات الأكثر شيوعًا")},
+            {2, HomeLayoutType::categories, say("Categories", "الفئات")},
+            {4, HomeLayoutType::popularCourses, say("Popular courses", "الدورات الأكثر شيوعًا")},
             {3, HomeLayoutType::universities, say("Universities", "الجامعات")},
             {8, HomeLayoutType::singleBanner, say("This week", "هذا الأسبوع")},
-            {5, HomeLayoutType::allCourses, say("All courses", "كل المقررات")},
+            {5, HomeLayoutType::allCourses, say("All courses", "كل الدورات")},
         };
     }
     QCoro::Task<QList<std::shared_ptr<const Banner>>> getBanners(qint64) override

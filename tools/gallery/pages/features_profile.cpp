@@ -68,7 +68,7 @@ AuthData sampleUser(const QString &code, bool external) {
 
 QString sampleAbout(const QString &code) {
     if (code == QLatin1String("ar"))
-        return QStringLiteral("<h3>من نحن</h3><p>تقدم نورفيلانتا المقررات الجامعية لكل طالب، أينما يدرس.</p>"
+        return QStringLiteral("<h3>من نحن</h3><p>تقدم نورفيلانتا الدورات الجامعية لكل طالب، أينما يدرس.</p>"
                               "<h3>ما نقدمه</h3><ul><li>محاضرات <b>قصيرة ومركزة</b></li><li>اختبار بعد كل محاضرة</li>"
                               "<li>تنزيل المحاضرات للمشاهدة دون اتصال</li></ul>"
                               "<p><em>تعلّم بالسرعة التي تناسبك.</em></p>");

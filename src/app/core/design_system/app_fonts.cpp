@@ -50,4 +50,6 @@ QStringList AppFonts::familiesFor(const QString &styleFamily) {
     return {styleFamily, arabicFamily};
 }
 
+QString AppFonts::arabic() { return arabicFamily; }
+
 QString AppFonts::emojiFamily() { return emojiFamilyName; }

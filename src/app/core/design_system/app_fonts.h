@@ -13,6 +13,8 @@ public:
     static bool load();
     // The families to draw a style's family with, the Arabic fallback last.
     static QStringList familiesFor(const QString &styleFamily);
+    // The family the Arabic letters are drawn with.
+    static QString arabic();
     // The colour emoji family the country flags are drawn with.
     static QString emojiFamily();
 };

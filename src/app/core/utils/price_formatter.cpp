@@ -50,7 +50,17 @@ QString PriceFormatter::formatPrice(double price) const
 
 QString PriceFormatter::labelText(double price) const
 {
-    return tabsAsSpaces(formatPrice(price));
+    QString text = tabsAsSpaces(formatPrice(price));
+    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+        text.chop(1);
+    return text;
+}
+
+QString PriceFormatter::subtractedLabelText(double amount) const
+{
+    if (languageCode_ == QStringLiteral("ar"))
+        return labelText(-amount);
+    return QStringLiteral("- ") + labelText(amount);
 }
 
 const state::Provider<PriceFormatter> priceFormatterProvider(

@@ -14,8 +14,12 @@ public:
 
     // NaN gives "NaN" and an infinite price "∞" (signed), without a symbol.
     QString formatPrice(double price) const;
-    // The price as a label shows it: the tab a word space.
+    // The price as a label shows it: the tab a word space, none at the end
+    // (a struck-through former price would strike it too).
     QString labelText(double price) const;
+    // An amount taken off, as a label shows it: in English a minus and a
+    // blank before the price; in Arabic the minus stays with the digits.
+    QString subtractedLabelText(double amount) const;
 
     const QString &languageCode() const { return languageCode_; }
     bool operator==(const PriceFormatter &) const = default;

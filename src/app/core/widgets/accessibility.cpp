@@ -49,7 +49,9 @@ QString contentText(const QWidget *widget) {
         }
         if (!text.trimmed().isEmpty()) parts << text.simplified();
     }
-    return parts.join(QStringLiteral(", "));
+    // Arabic joins with its own comma.
+    const bool arabic = widget->locale().language() == QLocale::Arabic;
+    return parts.join(arabic ? QStringLiteral("\u060C ") : QStringLiteral(", "));
 }
 
 // The text of the label whose buddy `widget` is: the label beside a field,

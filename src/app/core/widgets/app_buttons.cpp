@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include "core/widgets/app_icon.h"
+#include "core/widgets/text_line.h"
 
 namespace {
 constexpr int iconGap = 8;
@@ -64,7 +65,7 @@ QColor AppButtonBase::currentForeground() const {
 
 QSize AppButtonBase::contentSize() const {
     const QFontMetrics metrics(font());
-    QSize size(metrics.horizontalAdvance(text()), metrics.height());
+    QSize size(metrics.horizontalAdvance(text()), measureTextLine(font(), text()).pixelHeight());
     if (m_icon) {
         const QSize icon = m_icon->sizeHint();
         size = QSize(size.width() + iconGap + icon.width(), qMax(size.height(), icon.height()));
@@ -121,7 +122,7 @@ void AppButtonBase::paintEvent(QPaintEvent *) {
     }
     painter.setPen(currentForeground());
     painter.setFont(font());
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text());
+    drawTextLine(painter, textRect, Qt::AlignCenter, text());
 }
 
 AppFilledButton::AppFilledButton(const QString &text, std::function<void()> onPressed, QWidget *parent)

@@ -15,6 +15,7 @@
 
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_line_edit.h"
+#include "core/widgets/text_line.h"
 
 namespace {
 constexpr int contentPadding = 16;
@@ -236,7 +237,11 @@ qreal AppTextFormField::borderWidth() const {
 
 int AppTextFormField::topInset() const {
     if (m_options.labelText.isEmpty()) return 0;
-    return (QFontMetrics(floatingStyle(AppTextStyle::workSans16pxRegular()).font()).height() + 1) / 2;
+    // Half the floating label's line, which sits across the outline.
+    return (measureTextLine(floatingStyle(AppTextStyle::workSans16pxRegular()).font(), m_options.labelText)
+                .pixelHeight() +
+            1) /
+           2;
 }
 
 QRect AppTextFormField::frameRect(const QWidget *box) const {
@@ -272,7 +277,9 @@ void AppTextFormField::refreshDecoration() {
 
 void AppTextFormField::fitTextEditHeight() {
     // Grows with its lines between minLines and maxLines, then scrolls.
-    const int lineHeight = QFontMetrics(m_textEdit->font()).lineSpacing();
+    // The editor's lines are as tall as the fonts of their letters.
+    const int lineHeight = std::max(QFontMetrics(m_textEdit->font()).lineSpacing(),
+                                    measureTextLine(m_textEdit->font(), m_textEdit->toPlainText()).pixelHeight());
     const int minLines = qMax(1, m_options.minLines.value_or(1));
     const int maxLines = qMax(minLines, m_options.maxLines);
     const int lines = qBound(minLines, int(m_textEdit->document()->size().height()), maxLines);
@@ -331,11 +338,12 @@ void AppTextFormField::paintBox(QWidget *box) {
                                       : metrics.elidedText(m_options.labelText, Qt::ElideRight, shown);
         const int start = rtl ? frame.right() - (contentPadding - notchGap) - 2 * notchGap - shown
                               : frame.left() + contentPadding - notchGap;
-        const QRect notch(start, frame.top() - metrics.height() / 2, shown + 2 * notchGap, metrics.height());
+        const int lineHeight = measureTextLine(small.font(), labelText).pixelHeight();
+        const QRect notch(start, frame.top() - lineHeight / 2, shown + 2 * notchGap, lineHeight);
         borderClip -= QRegion(notch);
         painter.setFont(small.font());
         painter.setPen(small.color);
-        painter.drawText(notch.adjusted(notchGap, 0, -notchGap, 0), Qt::AlignVCenter | Qt::AlignHCenter, labelText);
+        drawTextLine(painter, notch.adjusted(notchGap, 0, -notchGap, 0), Qt::AlignCenter, labelText);
     }
     painter.save();
     painter.setClipRegion(borderClip);
@@ -346,21 +354,23 @@ void AppTextFormField::paintBox(QWidget *box) {
 
     // The inline label and the hint sit where the first line of text goes.
     const QRect firstLine(editRect.left() + textMargin, editRect.top(), editRect.width() - 2 * textMargin,
-                          m_lineEdit ? editRect.height() : QFontMetrics(edit->font()).lineSpacing());
+                          m_lineEdit ? editRect.height()
+                                     : measureTextLine(edit->font(), m_options.labelText + m_options.hintText)
+                                           .pixelHeight());
     // A painter takes leading as left: the field's direction decides.
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeading);
     if (!m_options.labelText.isEmpty() && !floating) {
         painter.setFont(labelStyle.font());
         painter.setPen(labelStyle.color);
-        painter.drawText(
-            firstLine, align,
+        drawTextLine(
+            painter, firstLine, align,
             QFontMetrics(labelStyle.font()).elidedText(m_options.labelText, Qt::ElideRight, firstLine.width()));
     } else if (!m_options.hintText.isEmpty() && text().isEmpty()) {
         TextStyle hint = m_options.hintStyle.value_or(AppTextStyle::workSans14pxRegular().withColor(c.gray650()));
         if (!hint.color.isValid()) hint.color = c.gray650();
         painter.setFont(hint.font());
         painter.setPen(hint.color);
-        painter.drawText(firstLine, align,
-                         QFontMetrics(hint.font()).elidedText(m_options.hintText, Qt::ElideRight, firstLine.width()));
+        drawTextLine(painter, firstLine, align,
+                     QFontMetrics(hint.font()).elidedText(m_options.hintText, Qt::ElideRight, firstLine.width()));
     }
 }

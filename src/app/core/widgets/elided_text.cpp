@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QTextLayout>
 
+#include "core/widgets/text_line.h"
+
 ElidedText::ElidedText(const TextStyle &style, int maxLines, QWidget *parent, QColor colour, bool reserveLines)
     : QWidget(parent), m_font(style.font()), m_colour(colour.isValid() ? colour : style.color),
       m_maxLines(std::max(1, maxLines)), m_reserveLines(reserveLines)
@@ -107,9 +109,14 @@ QStringList ElidedText::shownLines() const
     return linesFor(width());
 }
 
+int ElidedText::lineHeight() const
+{
+    return std::max(QFontMetrics(m_font).lineSpacing(), measureTextLine(m_font, m_text).pixelHeight());
+}
+
 int ElidedText::heightForWidth(int width) const
 {
-    const int lineHeight = QFontMetrics(m_font).lineSpacing();
+    const int lineHeight = this->lineHeight();
     const int lines = m_reserveLines ? m_maxLines : std::max<int>(1, int(linesFor(width).size()));
     return lines * lineHeight;
 }
@@ -123,7 +130,7 @@ QSize ElidedText::sizeHint() const
 
 QSize ElidedText::minimumSizeHint() const
 {
-    return {0, QFontMetrics(m_font).lineSpacing() * (m_reserveLines ? m_maxLines : 1)};
+    return {0, lineHeight() * (m_reserveLines ? m_maxLines : 1)};
 }
 
 void ElidedText::paintEvent(QPaintEvent *)
@@ -134,11 +141,10 @@ void ElidedText::paintEvent(QPaintEvent *)
     painter.setLayoutDirection(layoutDirection());
     const Qt::Alignment alignment =
         m_centred ? Qt::AlignCenter : QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter);
-    const int lineHeight = QFontMetrics(m_font).lineSpacing();
+    const int lineHeight = this->lineHeight();
     int y = 0;
     for (const QString &line : shownLines()) {
-        painter.drawText(QRect(0, y, width(), lineHeight), int(alignment) | Qt::TextSingleLine,
-                         line);
+        drawTextLine(painter, QRect(0, y, width(), lineHeight), alignment, line);
         y += lineHeight;
     }
 }

@@ -44,6 +44,8 @@ protected:
 
 private:
     QStringList linesFor(int width, bool *cut = nullptr) const;
+    // One line's height: the room the text's fonts really take.
+    int lineHeight() const;
     void refreshToolTip();
 
     QString m_text;

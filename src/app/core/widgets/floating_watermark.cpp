@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 
 #include "core/design_system/app_theme.h"
+#include "core/widgets/text_line.h"
 #include "state/clock_provider.h"
 
 namespace {
@@ -65,8 +66,9 @@ public:
         m_font.setUnderline(false);
         const QFontMetricsF metrics(m_font);
         const int margin = textMargin();
-        const QSize size(int(std::ceil(metrics.horizontalAdvance(text))) + 2 * margin,
-                         int(std::ceil(metrics.height())) + 2 * margin);
+        // The line the text's fonts take: an Arabic name reaches lower.
+        m_line = measureTextLine(m_font, text);
+        const QSize size(int(std::ceil(metrics.horizontalAdvance(text))) + 2 * margin, m_line.pixelHeight() + 2 * margin);
         m_image = render(text, size, margin);
         resize(size);
         update();
@@ -89,8 +91,7 @@ private:
             painter.scale(ratio, ratio);
             painter.setFont(m_font);
             painter.setPen(color);
-            const QFontMetricsF metrics(m_font);
-            painter.drawText(QPointF(margin, margin + metrics.ascent()) + offset, text);
+            painter.drawText(QPointF(margin, margin + m_line.ascent) + offset, text);
         };
         QImage shadow(pixels, QImage::Format_ARGB32_Premultiplied);
         shadow.fill(Qt::transparent);
@@ -102,6 +103,7 @@ private:
     }
 
     QFont m_font;
+    TextLineBox m_line;
     QImage m_image;
 };
 

@@ -13,6 +13,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextList>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
@@ -20,6 +22,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include "core/design_system/app_fonts.h"
 #include "core/design_system/app_theme.h"
 #include "core/utils/release_freed_memory.h"
 #include "core/widgets/image_cache.h"
@@ -39,6 +42,31 @@ protected:
     }
 };
 
+bool hasArabicLetters(const QString &text) {
+    for (const QChar c : text)
+        if (c.script() == QChar::Script_Arabic) return true;
+    return false;
+}
+
+// A list item's bullet or number is placed by the metrics of the item's
+// own font, and an Arabic line is far taller than Work Sans' (its letters
+// come from the fallback family): the bullet would sit above the words.
+// The item's font there starts with the family its letters come from.
+void placeArabicListMarks(QTextDocument *document) {
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.textList() == nullptr || !hasArabicLetters(block.text())) continue;
+        QTextCharFormat format = block.charFormat();
+        QFont font = format.font();
+        QStringList families = font.families();
+        const QString arabic = AppFonts::arabic();
+        families.removeAll(arabic);
+        families.prepend(arabic);
+        font.setFamilies(families);
+        format.setFont(font, QTextCharFormat::FontPropertiesAll);
+        QTextCursor(block).setBlockCharFormat(format);
+    }
+}
+
 QTextDocument *parse(const QString &html, const QFont &font, const QTextOption &option) {
     auto *document = new ServerDocument;
     document->setUndoRedoEnabled(false);
@@ -46,6 +74,7 @@ QTextDocument *parse(const QString &html, const QFont &font, const QTextOption &
     document->setDefaultFont(font);
     document->setDefaultTextOption(option);
     document->setHtml(html);
+    placeArabicListMarks(document);
     return document;
 }
 

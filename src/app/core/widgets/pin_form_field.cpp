@@ -200,7 +200,9 @@ void PinFormField::paintEvent(QPaintEvent *) {
         painter.setFont(AppTextStyle::workSans12pxRegular().font());
         painter.setPen(AppTheme::colors().error());
         const QRect area(0, cellSize + errorSpace, width(), height() - cellSize - errorSpace);
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_error);
+        // Unclipped: the lines' heights are those of their fonts, which the
+        // height above measured the same way.
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip, m_error);
     }
 }
 

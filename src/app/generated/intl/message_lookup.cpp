@@ -64,6 +64,13 @@ QString argText(const MessageArg &arg) {
     return std::get<QString>(arg);
 }
 
+QString wholeText(const MessageArg &arg) {
+    if (const auto *real = std::get_if<double>(&arg); real && std::isfinite(*real) && std::trunc(*real) == *real &&
+                                                       std::fabs(*real) < 1e15)
+        return QString::number(qint64(*real));
+    return argText(arg);
+}
+
 QString plural(std::string_view language, const MessageArg &count, const PluralForms &forms) {
     double n = 0;
     if (const auto *whole = std::get_if<qint64>(&count))

@@ -22,6 +22,8 @@ using MessageArgs = std::span<const MessageArg>;
 // digits whatever the language.
 QString argText(const MessageArg &arg);
 QString realText(double value);
+// As argText, but a whole real number without its decimal point ("45").
+QString wholeText(const MessageArg &arg);
 
 // The forms of a plural message; a missing form falls back as CLDR allows.
 struct PluralForms {

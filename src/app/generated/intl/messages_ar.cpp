@@ -97,30 +97,34 @@ QString m19(MessageArgs args) {
 }
 
 QString m20(MessageArgs args) {
-    return QString(QStringLiteral(u"أنت مسجل الدخول حاليًا باستخدام منصة ") + argText(args[0]) + QStringLiteral(u". إذا كنت ترغب في تسجيل الدخول إلى منصة Norvelanta الرئيسية بدلاً من ذلك، يجب عليك تسجيل الخروج أولاً ثم تسجيل الدخول مرة أخرى دون تحديد 'تسجيل الدخول عبر منصة خارجية' أو إدخال أي كود منصة خارجية."));
+    return QString(QStringLiteral(u"المرحلة ") + argText(args[0]));
 }
 
 QString m21(MessageArgs args) {
-    return QString(QStringLiteral(u"٪") + argText(args[0]) + QStringLiteral(u" مكتملة"));
+    return QString(QStringLiteral(u"أنت مسجل الدخول حاليًا باستخدام منصة ") + argText(args[0]) + QStringLiteral(u". إذا كنت ترغب في تسجيل الدخول إلى منصة Norvelanta الرئيسية بدلاً من ذلك، يجب عليك تسجيل الخروج أولاً ثم تسجيل الدخول مرة أخرى دون تحديد 'تسجيل الدخول عبر منصة خارجية' أو إدخال أي كود منصة خارجية."));
 }
 
 QString m22(MessageArgs args) {
-    return QString(QStringLiteral(u"إعادة الإرسال خلال ") + argText(args[0]) + QStringLiteral(u" ثانية"));
+    return QString(QStringLiteral(u"٪") + wholeText(args[0]) + QStringLiteral(u" مكتملة"));
 }
 
 QString m23(MessageArgs args) {
-    return QString(QStringLiteral(u"تم الدفع بنجاح للدورة \"") + argText(args[0]) + QStringLiteral(u"\""));
+    return QString(QStringLiteral(u"إعادة الإرسال خلال ") + argText(args[0]) + QStringLiteral(u" ثانية"));
 }
 
 QString m24(MessageArgs args) {
-    return QString(QStringLiteral(u"تنتهي الصلاحية: ") + argText(args[0]));
+    return QString(QStringLiteral(u"تم الدفع بنجاح للدورة \"") + argText(args[0]) + QStringLiteral(u"\""));
 }
 
 QString m25(MessageArgs args) {
-    return QString(QStringLiteral(u"إزالة التصفية: ") + argText(args[0]));
+    return QString(QStringLiteral(u"تنتهي الصلاحية: ") + argText(args[0]));
 }
 
 QString m26(MessageArgs args) {
+    return QString(QStringLiteral(u"إزالة التصفية: ") + argText(args[0]));
+}
+
+QString m27(MessageArgs args) {
     return QString(QStringLiteral(u"🎓 تعلّم ") + argText(args[0]) + QStringLiteral(u"\n\n👨\u200D🏫 المدرس: ") + argText(args[1]) + QStringLiteral(u"\n\nابدأ التعلّم الآن:\n") + argText(args[2]) + QStringLiteral(u"\n\n📚 برعاية Norvelanta"));
 }
 
@@ -128,7 +132,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
     return {
         {"SignInScreenEmailTextFieldLabel", MessageLookup::fixed(QStringLiteral(u"البريد الإلكتروني"))},
         {"SignInScreenPasswordTextFieldLabel", MessageLookup::fixed(QStringLiteral(u"كلمة المرور"))},
-        {"a11yAddToWishlistLabel", MessageLookup::fixed(QStringLiteral(u"أضف إلى المفضلة"))},
+        {"a11yAddToWishlistLabel", MessageLookup::fixed(QStringLiteral(u"إضافة إلى المفضلة"))},
         {"a11yBackButtonLabel", MessageLookup::fixed(QStringLiteral(u"رجوع"))},
         {"a11yBannerLabel", MessageLookup::fixed(QStringLiteral(u"لافتة"))},
         {"a11yClearLabel", MessageLookup::fixed(QStringLiteral(u"مسح"))},
@@ -145,16 +149,16 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"a11yPlayLabel", MessageLookup::fixed(QStringLiteral(u"تشغيل"))},
         {"a11yRatingLabel", MessageLookup::fixed(QStringLiteral(u"التقييم"))},
         {"a11yRatingValue", MessageLookup::function(m1, 1)},
-        {"a11yRemoveCouponLabel", MessageLookup::fixed(QStringLiteral(u"إزالة القسيمة"))},
-        {"a11yRemoveFromWishlistLabel", MessageLookup::fixed(QStringLiteral(u"أزل من المفضلة"))},
+        {"a11yRemoveCouponLabel", MessageLookup::fixed(QStringLiteral(u"إزالة الكوبون"))},
+        {"a11yRemoveFromWishlistLabel", MessageLookup::fixed(QStringLiteral(u"إزالة من المفضلة"))},
         {"a11yRewindLabel", MessageLookup::fixed(QStringLiteral(u"رجوع 10 ثوانٍ"))},
-        {"a11yScrollLeftLabel", MessageLookup::fixed(QStringLiteral(u"مرّر لليسار"))},
-        {"a11yScrollRightLabel", MessageLookup::fixed(QStringLiteral(u"مرّر لليمين"))},
+        {"a11yScrollLeftLabel", MessageLookup::fixed(QStringLiteral(u"تمرير لليسار"))},
+        {"a11yScrollRightLabel", MessageLookup::fixed(QStringLiteral(u"تمرير لليمين"))},
         {"a11ySeekSliderLabel", MessageLookup::fixed(QStringLiteral(u"موضع التشغيل"))},
         {"a11ySeekSliderValue", MessageLookup::function(m2, 2)},
         {"a11yShareButtonLabel", MessageLookup::fixed(QStringLiteral(u"مشاركة"))},
         {"a11yShowPasswordLabel", MessageLookup::fixed(QStringLiteral(u"إظهار كلمة المرور"))},
-        {"a11yVideoPlayerLabel", MessageLookup::fixed(QStringLiteral(u"مشغل الفيديو"))},
+        {"a11yVideoPlayerLabel", MessageLookup::fixed(QStringLiteral(u"مشغّل الفيديو"))},
         {"appUpdateScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"نقوم بتحديث التطبيق بميزات وتحسينات جديدة."))},
         {"appUpdateScreenNewUpdateAvailableTitle", MessageLookup::fixed(QStringLiteral(u"تحديث جديد متاح"))},
         {"appUpdateScreenRemindMeLaterButtonLabel", MessageLookup::fixed(QStringLiteral(u"ذكرني لاحقاً"))},
@@ -169,7 +173,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"changePasswordScreenNewPasswordTextFieldLabel", MessageLookup::fixed(QStringLiteral(u"كلمة المرور الجديدة"))},
         {"changePasswordScreenSaveChangesButtonLabel", MessageLookup::fixed(QStringLiteral(u"حفظ التغييرات"))},
         {"changeProfilePhotoBottomSheetChooseFromGalleryButtonDescription", MessageLookup::fixed(QStringLiteral(u"اختر صورة من جهازك"))},
-        {"changeProfilePhotoBottomSheetChooseFromGalleryButtonLabel", MessageLookup::fixed(QStringLiteral(u"اختيار من المعرض"))},
+        {"changeProfilePhotoBottomSheetChooseFromGalleryButtonLabel", MessageLookup::fixed(QStringLiteral(u"اختيار صورة من الجهاز"))},
         {"changeProfilePhotoBottomSheetTakePhotoButtonDescription", MessageLookup::fixed(QStringLiteral(u"استخدم الكاميرا لالتقاط صورة شخصية جديدة"))},
         {"changeProfilePhotoBottomSheetTakePhotoButtonLabel", MessageLookup::fixed(QStringLiteral(u"التقاط صورة"))},
         {"changeProfilePhotoBottomSheetTitle", MessageLookup::fixed(QStringLiteral(u"تغيير الصورة الشخصية"))},
@@ -196,20 +200,20 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"commonDownloadRefused", MessageLookup::fixed(QStringLiteral(u"توقف التنزيل: رفض الخادم الملف"))},
         {"commonDownloadTimedOut", MessageLookup::fixed(QStringLiteral(u"توقف التنزيل: انتهت المهلة"))},
         {"commonDownloadedLabel", MessageLookup::fixed(QStringLiteral(u"تم التنزيل"))},
-        {"commonDownloadedLessonsLibraryMissing", MessageLookup::fixed(QStringLiteral(u"لا يمكن فتح الدروس المحمّلة: مكتبة نظام تحتاجها غير موجودة. أعد تثبيت التطبيق ثم حاول مرة أخرى."))},
+        {"commonDownloadedLessonsLibraryMissing", MessageLookup::fixed(QStringLiteral(u"لا يمكن فتح الدروس التي تم تنزيلها: مكتبة نظام تحتاجها غير موجودة. أعد تثبيت التطبيق ثم حاول مرة أخرى."))},
         {"commonDownloading", MessageLookup::function(m6, 1)},
-        {"commonFree", MessageLookup::fixed(QStringLiteral(u"مجاني"))},
+        {"commonFree", MessageLookup::fixed(QStringLiteral(u"مجانًا"))},
         {"commonImageFilesFilter", MessageLookup::fixed(QStringLiteral(u"الصور"))},
         {"commonNoOfCourses", MessageLookup::function(m7, 1)},
         {"commonNoOfLessons", MessageLookup::function(m8, 1)},
         {"commonNotEnoughSpaceToDownload", MessageLookup::fixed(QStringLiteral(u"لا توجد مساحة كافية لتنزيل هذا الدرس"))},
         {"commonSearchHintText", MessageLookup::fixed(QStringLiteral(u"بحث"))},
         {"commonSeeAllButtonLabel", MessageLookup::fixed(QStringLiteral(u"عرض الكل"))},
-        {"courseAttachmentPreviewScreenFailedToLoadLabel", MessageLookup::fixed(QStringLiteral(u"تعذّر تحميل ملف PDF."))},
+        {"courseAttachmentPreviewScreenFailedToLoadLabel", MessageLookup::fixed(QStringLiteral(u"تعذّر فتح ملف PDF."))},
         {"courseDetailsScreenAboutCourseLabel", MessageLookup::fixed(QStringLiteral(u"عن الدورة"))},
         {"courseDetailsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"تفاصيل الدورة"))},
         {"courseDetailsScreenBuyNowButtonLabel", MessageLookup::fixed(QStringLiteral(u"اشترِ الآن"))},
-        {"courseDetailsScreenContinueLearningButtonLabel", MessageLookup::fixed(QStringLiteral(u"متابعة التعلّم"))},
+        {"courseDetailsScreenContinueLearningButtonLabel", MessageLookup::fixed(QStringLiteral(u"تابع التعلّم"))},
         {"courseDetailsScreenEnrollNowButtonLabel", MessageLookup::fixed(QStringLiteral(u"سجّل الآن"))},
         {"courseDetailsScreenLastUpdatedLabel", MessageLookup::function(m9, 1)},
         {"courseDetailsScreenLessonsLabel", MessageLookup::fixed(QStringLiteral(u"الدروس"))},
@@ -229,12 +233,13 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"courseDiscussionsScreenSendQuestionButtonLabel", MessageLookup::fixed(QStringLiteral(u"إرسال"))},
         {"courseDiscussionsScreenViewRepliesButtonLabel", MessageLookup::fixed(QStringLiteral(u"عرض الردود"))},
         {"courseReviewsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"تقييمات الدورة"))},
-        {"courseReviewsScreenWriteReviewButtonLabel", MessageLookup::fixed(QStringLiteral(u"اكتب تقييماً"))},
+        {"courseReviewsScreenWriteReviewButtonLabel", MessageLookup::fixed(QStringLiteral(u"اكتب تقييمًا"))},
         {"courseVideoPlayerScreenAutoQuality", MessageLookup::fixed(QStringLiteral(u"تلقائي"))},
         {"courseVideoPlayerScreenQuality", MessageLookup::fixed(QStringLiteral(u"الجودة"))},
         {"courseVideoPlayerScreenSpeed", MessageLookup::fixed(QStringLiteral(u"سرعة التشغيل"))},
+        {"courseViewingScreenAlreadyDownloadedMessage", MessageLookup::fixed(QStringLiteral(u"تم تنزيل الدرس بالفعل"))},
         {"courseViewingScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"عرض الدورة"))},
-        {"courseViewingScreenAssignmentNotAvailableMessage", MessageLookup::fixed(QStringLiteral(u"الواجب غير متاح حالياً."))},
+        {"courseViewingScreenAssignmentNotAvailableMessage", MessageLookup::fixed(QStringLiteral(u"الواجب غير متاح حاليًا."))},
         {"courseViewingScreenCreatedByLabel", MessageLookup::fixed(QStringLiteral(u"بواسطة "))},
         {"courseViewingScreenDownloadFailedMessage", MessageLookup::fixed(QStringLiteral(u"فشل التنزيل"))},
         {"courseViewingScreenDownloadedSuccessfullyMessage", MessageLookup::fixed(QStringLiteral(u"تم التنزيل بنجاح"))},
@@ -265,7 +270,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"dateFormatterMonthsAgo", MessageLookup::function(m15, 1)},
         {"dateFormatterYearsAgo", MessageLookup::function(m16, 1)},
         {"deleteAccountScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"حذف الحساب"))},
-        {"deleteAccountScreenDeleteButtonLabel", MessageLookup::fixed(QStringLiteral(u"حذف الحساب نهائياً"))},
+        {"deleteAccountScreenDeleteButtonLabel", MessageLookup::fixed(QStringLiteral(u"حذف الحساب نهائيًا"))},
         {"deleteAccountScreenFinalWarningLabel", MessageLookup::fixed(QStringLiteral(u"لتأكيد حذف حسابك، يرجى إدخال كلمة المرور."))},
         {"deleteAccountScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"هذا الإجراء نهائي. عند حذف حسابك، ستفقد فورًا:"))},
         {"deleteAccountScreenInstructionListItem1", MessageLookup::function(m17, 1)},
@@ -286,6 +291,8 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"downloadsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"التنزيلات"))},
         {"downloadsScreenNoDownloadsYetInstruction", MessageLookup::fixed(QStringLiteral(u"ستظهر الكورسات التي تم تنزيلها هنا"))},
         {"downloadsScreenNoDownloadsYetTitle", MessageLookup::fixed(QStringLiteral(u"لا توجد تنزيلات بعد"))},
+        {"educationStagesScreenNoStagesFoundLabel", MessageLookup::fixed(QStringLiteral(u"لم يتم العثور على مراحل"))},
+        {"educationStagesScreenStageLabel", MessageLookup::function(m20, 1)},
         {"errorsAnswerTooLarge", MessageLookup::fixed(QStringLiteral(u"ردّ الخادم أكبر من الحجم المسموح به"))},
         {"errorsCancelled", MessageLookup::fixed(QStringLiteral(u"تم الالغاء"))},
         {"errorsConnectTimeout", MessageLookup::fixed(QStringLiteral(u"انتهى وقت الاتصال"))},
@@ -299,19 +306,20 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"filterBottomSheetApplyFiltersButtonLabel", MessageLookup::fixed(QStringLiteral(u"تطبيق التصفية"))},
         {"filterBottomSheetCategoryLabel", MessageLookup::fixed(QStringLiteral(u"الفئة"))},
         {"filterBottomSheetCourseTypeLabel", MessageLookup::fixed(QStringLiteral(u"نوع الدورة"))},
-        {"filterBottomSheetPopularLabel", MessageLookup::fixed(QStringLiteral(u"الأكثر شيوعاً"))},
+        {"filterBottomSheetNoOptionsLabel", MessageLookup::fixed(QStringLiteral(u"لا توجد خيارات متاحة"))},
+        {"filterBottomSheetPopularLabel", MessageLookup::fixed(QStringLiteral(u"الأكثر شيوعًا"))},
         {"filterBottomSheetResetButtonLabel", MessageLookup::fixed(QStringLiteral(u"إعادة تعيين"))},
         {"filterBottomSheetSubcategoryLabel", MessageLookup::fixed(QStringLiteral(u"الفئة الفرعية"))},
         {"filterBottomSheetTitle", MessageLookup::fixed(QStringLiteral(u"تصفية الدورات"))},
-        {"filterBottomSheetTrendingLabel", MessageLookup::fixed(QStringLiteral(u"الأكثر رواجاً"))},
+        {"filterBottomSheetTrendingLabel", MessageLookup::fixed(QStringLiteral(u"الأكثر رواجًا"))},
         {"forgetPasswordScreenAppBarLabel", MessageLookup::fixed(QStringLiteral(u"نسيت كلمة المرور"))},
         {"forgetPasswordScreenBackToLoginButtonLabel", MessageLookup::fixed(QStringLiteral(u"العودة إلى تسجيل الدخول"))},
         {"forgetPasswordScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"أدخل بريدك الإلكتروني أدناه لتلقي الرمز"))},
         {"forgetPasswordScreenMessageLabel", MessageLookup::fixed(QStringLiteral(u"نسيت كلمة المرور"))},
         {"forgetPasswordScreenRememberYourPasswordLabel", MessageLookup::fixed(QStringLiteral(u"تتذكر كلمة المرور؟"))},
         {"forgetPasswordScreenSendCodeButtonLabel", MessageLookup::fixed(QStringLiteral(u"إرسال الرمز"))},
-        {"homeScreenExternalPlatformBannerMessage", MessageLookup::function(m20, 1)},
-        {"homeScreenGreetingSectionLabel", MessageLookup::fixed(QStringLiteral(u"مرحباً"))},
+        {"homeScreenExternalPlatformBannerMessage", MessageLookup::function(m21, 1)},
+        {"homeScreenGreetingSectionLabel", MessageLookup::fixed(QStringLiteral(u"مرحبًا"))},
         {"homeScreenGreetingSectionMotivationLabel", MessageLookup::fixed(QStringLiteral(u"توقف عن التصفح. ابدأ التعلّم"))},
         {"inputValidatorsEmailEmptyErrorMessage", MessageLookup::fixed(QStringLiteral(u"البريد الإلكتروني مطلوب"))},
         {"inputValidatorsEmailInvalidErrorMessage", MessageLookup::fixed(QStringLiteral(u"يرجى إدخال بريد إلكتروني صحيح"))},
@@ -329,7 +337,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"logoutConfirmationDialogLogoutButtonLabel", MessageLookup::fixed(QStringLiteral(u"تسجيل الخروج"))},
         {"logoutConfirmationDialogMessage", MessageLookup::fixed(QStringLiteral(u"هل أنت متأكد أنك تريد تسجيل الخروج؟"))},
         {"logoutConfirmationDialogTitle", MessageLookup::fixed(QStringLiteral(u"تسجيل الخروج"))},
-        {"mainScreenBottomNavBarExploreLabel", MessageLookup::fixed(QStringLiteral(u"استكشف"))},
+        {"mainScreenBottomNavBarExploreLabel", MessageLookup::fixed(QStringLiteral(u"الاستكشاف"))},
         {"mainScreenBottomNavBarMyCoursesLabel", MessageLookup::fixed(QStringLiteral(u"دوراتي"))},
         {"mainScreenBottomNavBarProfileLabel", MessageLookup::fixed(QStringLiteral(u"الملف الشخصي"))},
         {"mainScreenBottomNavBarSearchLabel", MessageLookup::fixed(QStringLiteral(u"بحث"))},
@@ -349,12 +357,12 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"manualPaymentScreenPaymentAddressCopied", MessageLookup::fixed(QStringLiteral(u"تم نسخ عنوان الدفع إلى الحافظة"))},
         {"manualPaymentScreenSubmitPaymentButtonLabel", MessageLookup::fixed(QStringLiteral(u"إرسال الدفع"))},
         {"manualPaymentScreenSupportsJPGPNG", MessageLookup::fixed(QStringLiteral(u"يدعم JPG , PNG"))},
-        {"manualPaymentScreenTapToUploadScreenshotLabel", MessageLookup::fixed(QStringLiteral(u"اضغط لرفع لقطة الشاشة"))},
+        {"manualPaymentScreenTapToUploadScreenshotLabel", MessageLookup::fixed(QStringLiteral(u"انقر لرفع لقطة الشاشة"))},
         {"manualPaymentScreenUploadReceiptError", MessageLookup::fixed(QStringLiteral(u"يرجى رفع إيصال الدفع أولاً"))},
         {"manualPaymentScreenUploadReceiptLabel", MessageLookup::fixed(QStringLiteral(u"رفع الإيصال"))},
         {"moduleMissingMessage", MessageLookup::fixed(QStringLiteral(u"هذا الجزء من التطبيق غير موجود. أعد تثبيت التطبيق لاستخدامه."))},
         {"myCoursesScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"دوراتي"))},
-        {"myCoursesScreenCourseCompletionPercentage", MessageLookup::function(m21, 1)},
+        {"myCoursesScreenCourseCompletionPercentage", MessageLookup::function(m22, 1)},
         {"myCoursesScreenEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"يبدو أنك لم تسجل في أي دورة حتى الآن"))},
         {"myCoursesScreenEmptyViewExploreButtonLabel", MessageLookup::fixed(QStringLiteral(u"استكشف الآن"))},
         {"myCoursesScreenEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"لا توجد دورات"))},
@@ -366,7 +374,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"notificationsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"الإشعارات"))},
         {"notificationsScreenEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"سنقوم بإشعارك عندما يحدث شيء مهم."))},
         {"notificationsScreenEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"لا توجد إشعارات بعد"))},
-        {"notificationsScreenMarkAllAsReadButtonLabel", MessageLookup::fixed(QStringLiteral(u"تحديد الكل كمقروء"))},
+        {"notificationsScreenMarkAllAsReadButtonLabel", MessageLookup::fixed(QStringLiteral(u"تعليم الكل كمقروء"))},
         {"onBoardingScreenFirstViewLabel", MessageLookup::fixed(QStringLiteral(u"طوّر مهاراتك مع تطبيق التعلّم الخاص بنا"))},
         {"onBoardingScreenNextButtonLabel", MessageLookup::fixed(QStringLiteral(u"التالي"))},
         {"onBoardingScreenSecondViewLabel", MessageLookup::fixed(QStringLiteral(u"تعلّم في أي وقت ومن أي مكان"))},
@@ -375,7 +383,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"otpVerificationScreenAppBarLabel", MessageLookup::fixed(QStringLiteral(u"التحقق من الرمز"))},
         {"otpVerificationScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"أدخل رمز التحقق الذي أرسلناه إليك"))},
         {"otpVerificationScreenResendCodeLabel", MessageLookup::fixed(QStringLiteral(u"إعادة إرسال الرمز?"))},
-        {"otpVerificationScreenResendIn", MessageLookup::function(m22, 1)},
+        {"otpVerificationScreenResendIn", MessageLookup::function(m23, 1)},
         {"otpVerificationScreenVerifyButtonLabel", MessageLookup::fixed(QStringLiteral(u"تحقق"))},
         {"passwordUpdatedSuccessfullyScreenBackToLoginButtonLabel", MessageLookup::fixed(QStringLiteral(u"العودة إلى تسجيل الدخول"))},
         {"passwordUpdatedSuccessfullyScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"تم تغيير كلمة المرور بنجاح"))},
@@ -388,10 +396,10 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"paymentMethodsBottomSheetTitle", MessageLookup::fixed(QStringLiteral(u"اختر طريقة الدفع"))},
         {"paymentSuccessScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"حالة الدفع"))},
         {"paymentSuccessScreenBackToCourseButtonLabel", MessageLookup::fixed(QStringLiteral(u"العودة إلى الدورة"))},
-        {"paymentSuccessScreenInstructionLabel", MessageLookup::function(m23, 1)},
+        {"paymentSuccessScreenInstructionLabel", MessageLookup::function(m24, 1)},
         {"paymentSuccessScreenTitle", MessageLookup::fixed(QStringLiteral(u"تم الدفع بنجاح"))},
         {"paymentUnderReviewFawryCodeCopiedLabel", MessageLookup::fixed(QStringLiteral(u"تم نسخ كود فوري إلى الحافظة"))},
-        {"paymentUnderReviewFawryCodeExpireLabel", MessageLookup::function(m24, 1)},
+        {"paymentUnderReviewFawryCodeExpireLabel", MessageLookup::function(m25, 1)},
         {"paymentUnderReviewFawryCodeLabel", MessageLookup::fixed(QStringLiteral(u"كود فوري"))},
         {"paymentUnderReviewFawryInstructionLabel", MessageLookup::fixed(QStringLiteral(u"يرجى تحويل سعر الدورة باستخدام كود فوري. بعد إتمام الدفع، سيصلك إشعار بتأكيد تسجيلك."))},
         {"paymentUnderReviewFawryPaymentDetailsLabel", MessageLookup::fixed(QStringLiteral(u"تفاصيل الدفع عبر فوري"))},
@@ -422,15 +430,16 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"quizScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"الاختبار"))},
         {"quizScreenSubmitButtonLabel", MessageLookup::fixed(QStringLiteral(u"إرسال الإجابات"))},
         {"reviewAnswersScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"مراجعة الإجابات"))},
+        {"reviewAnswersScreenNoAnswerLabel", MessageLookup::fixed(QStringLiteral(u"بلا إجابة"))},
         {"reviewAnswersScreenYouScoredLabel", MessageLookup::fixed(QStringLiteral(u"نتيجتك"))},
         {"searchScreenClearFiltersButtonLabel", MessageLookup::fixed(QStringLiteral(u"مسح التصفية"))},
         {"searchScreenEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"حاول البحث عن دورة أخرى"))},
         {"searchScreenEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"لا توجد نتائج"))},
         {"searchScreenFilteredEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"التصفية مطبّقة على النتائج. امسحها للبحث في كل الدورات."))},
         {"searchScreenFilteredEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"لا توجد دورات تطابق هذه التصفية"))},
-        {"searchScreenRemoveFilterLabel", MessageLookup::function(m25, 1)},
+        {"searchScreenRemoveFilterLabel", MessageLookup::function(m26, 1)},
         {"searchScreenSearchInputfieldHintText", MessageLookup::fixed(QStringLiteral(u"بحث"))},
-        {"shareSheetCourseMessageEn", MessageLookup::function(m26, 3)},
+        {"shareSheetCourseMessageEn", MessageLookup::function(m27, 3)},
         {"shareSheetCourseTitle", MessageLookup::fixed(QStringLiteral(u"مشاركة الدورة"))},
         {"signInScreenCreateAccountButtonLabel", MessageLookup::fixed(QStringLiteral(u"إنشاء حساب"))},
         {"signInScreenDoNotHaveAnAccountLabel", MessageLookup::fixed(QStringLiteral(u"ليس لديك حساب؟"))},
@@ -439,27 +448,27 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"signInScreenForgotPasswordButtonLabel", MessageLookup::fixed(QStringLiteral(u"نسيت كلمة المرور؟"))},
         {"signInScreenInstructorCodeHint", MessageLookup::fixed(QStringLiteral(u"كود المنصة"))},
         {"signInScreenLoginButtonLabel", MessageLookup::fixed(QStringLiteral(u"تسجيل الدخول"))},
-        {"signInScreenWelcomeBackLabel", MessageLookup::fixed(QStringLiteral(u"مرحباً بعودتك!"))},
+        {"signInScreenWelcomeBackLabel", MessageLookup::fixed(QStringLiteral(u"مرحبًا بعودتك!"))},
         {"splashScreenAppNameLabel", MessageLookup::fixed(QStringLiteral(u"نورفيلانتا"))},
         {"universitiesScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"الجامعات"))},
         {"universitiesScreenCardExploreCoursesButtonLabel", MessageLookup::fixed(QStringLiteral(u"استكشف الدورات"))},
         {"videoPlayerScreenCannotPlayMessage", MessageLookup::fixed(QStringLiteral(u"تعذّر تشغيل الفيديو. تحقّق من اتصالك بالإنترنت وحاول مرة أخرى."))},
-        {"videoPlayerScreenDeleteDownloadButtonLabel", MessageLookup::fixed(QStringLiteral(u"حذف التحميل"))},
+        {"videoPlayerScreenDeleteDownloadButtonLabel", MessageLookup::fixed(QStringLiteral(u"حذف التنزيل"))},
         {"videoPlayerScreenMuteButtonLabel", MessageLookup::fixed(QStringLiteral(u"كتم الصوت"))},
         {"videoPlayerScreenSettingsTitle", MessageLookup::fixed(QStringLiteral(u"إعدادات الفيديو"))},
         {"videoPlayerScreenSpeedNormal", MessageLookup::fixed(QStringLiteral(u"عادية"))},
         {"videoPlayerScreenSpeedNormalOneX", MessageLookup::fixed(QStringLiteral(u"عادية (1x)"))},
-        {"videoPlayerScreenUnmuteButtonLabel", MessageLookup::fixed(QStringLiteral(u"إعادة الصوت"))},
-        {"videoPlayerScreenUnreadableDownloadMessage", MessageLookup::fixed(QStringLiteral(u"لا يمكن قراءة هذا الدرس المحمّل على هذا الجهاز. احذفه ثم حمّله مرة أخرى من الدورة."))},
+        {"videoPlayerScreenUnmuteButtonLabel", MessageLookup::fixed(QStringLiteral(u"إلغاء كتم الصوت"))},
+        {"videoPlayerScreenUnreadableDownloadMessage", MessageLookup::fixed(QStringLiteral(u"لا يمكن قراءة هذا الدرس الذي تم تنزيله على هذا الجهاز. احذفه ثم نزّله مرة أخرى من الدورة."))},
         {"videoPlayerScreenVolumeSliderLabel", MessageLookup::fixed(QStringLiteral(u"مستوى الصوت"))},
         {"wishlistScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"المفضلة"))},
         {"wishlistScreenEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"ابدأ في استكشاف الدورات وأضف المفضلة لديك هنا"))},
         {"wishlistScreenEmptyViewExploreButtonLabel", MessageLookup::fixed(QStringLiteral(u"استكشف الآن"))},
         {"wishlistScreenEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"لا توجد دورات"))},
-        {"writeReviewScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"اكتب تقييماً"))},
+        {"writeReviewScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"اكتب تقييمًا"))},
         {"writeReviewScreenHowWasYourExperienceTitle", MessageLookup::fixed(QStringLiteral(u"كيف كانت تجربتك؟"))},
         {"writeReviewScreenSubmitReviewButtonLabel", MessageLookup::fixed(QStringLiteral(u"إرسال التقييم"))},
-        {"writeReviewScreenTapToGiveRatingInstruction", MessageLookup::fixed(QStringLiteral(u"اضغط على نجمة لإضافة تقييمك"))},
+        {"writeReviewScreenTapToGiveRatingInstruction", MessageLookup::fixed(QStringLiteral(u"انقر على نجمة لاختيار عدد النجوم"))},
         {"writeReviewScreenWhatDidYouLove", MessageLookup::fixed(QStringLiteral(u"ما الذي أعجبك؟ كيف كانت الخدمة؟"))},
         {"writeReviewScreenWriteYourReviewInstruction", MessageLookup::fixed(QStringLiteral(u"اكتب تقييمك"))},
     };

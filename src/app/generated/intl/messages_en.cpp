@@ -97,30 +97,34 @@ QString m19(MessageArgs args) {
 }
 
 QString m20(MessageArgs args) {
-    return QString(QStringLiteral(u"You are currently logged in using the ") + argText(args[0]) + QStringLiteral(u" platform. If you want to log in to the main Norvelanta platform instead, you should logout first and login again without selecting 'Login with external platform' or entering any external platform code."));
+    return QString(QStringLiteral(u"Stage ") + argText(args[0]));
 }
 
 QString m21(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u"% Complete"));
+    return QString(QStringLiteral(u"You are currently logged in using the ") + argText(args[0]) + QStringLiteral(u" platform. If you want to log in to the main Norvelanta platform instead, you should logout first and login again without selecting 'Login with external platform' or entering any external platform code."));
 }
 
 QString m22(MessageArgs args) {
-    return QString(QStringLiteral(u"Resend in ") + argText(args[0]) + QStringLiteral(u"s"));
+    return QString(argText(args[0]) + QStringLiteral(u"% Complete"));
 }
 
 QString m23(MessageArgs args) {
-    return QString(QStringLiteral(u"The payment for \"") + argText(args[0]) + QStringLiteral(u"\" was successful"));
+    return QString(QStringLiteral(u"Resend in ") + argText(args[0]) + QStringLiteral(u"s"));
 }
 
 QString m24(MessageArgs args) {
-    return QString(QStringLiteral(u"Expires: ") + argText(args[0]));
+    return QString(QStringLiteral(u"The payment for \"") + argText(args[0]) + QStringLiteral(u"\" was successful"));
 }
 
 QString m25(MessageArgs args) {
-    return QString(QStringLiteral(u"Remove filter: ") + argText(args[0]));
+    return QString(QStringLiteral(u"Expires: ") + argText(args[0]));
 }
 
 QString m26(MessageArgs args) {
+    return QString(QStringLiteral(u"Remove filter: ") + argText(args[0]));
+}
+
+QString m27(MessageArgs args) {
     return QString(QStringLiteral(u"🎓 Learn ") + argText(args[0]) + QStringLiteral(u"\n\n👨\u200D🏫 Instructor: ") + argText(args[1]) + QStringLiteral(u"\n\nStart learning now:\n") + argText(args[2]) + QStringLiteral(u"\n\n📚 Powered by Norvelanta"));
 }
 
@@ -233,6 +237,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"courseVideoPlayerScreenAutoQuality", MessageLookup::fixed(QStringLiteral(u"Auto"))},
         {"courseVideoPlayerScreenQuality", MessageLookup::fixed(QStringLiteral(u"Quality"))},
         {"courseVideoPlayerScreenSpeed", MessageLookup::fixed(QStringLiteral(u"Playback Speed"))},
+        {"courseViewingScreenAlreadyDownloadedMessage", MessageLookup::fixed(QStringLiteral(u"Already downloaded"))},
         {"courseViewingScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Course viewing"))},
         {"courseViewingScreenAssignmentNotAvailableMessage", MessageLookup::fixed(QStringLiteral(u"Assignment is currently unavailable."))},
         {"courseViewingScreenCreatedByLabel", MessageLookup::fixed(QStringLiteral(u"Created by "))},
@@ -286,6 +291,8 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"downloadsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Downloads"))},
         {"downloadsScreenNoDownloadsYetInstruction", MessageLookup::fixed(QStringLiteral(u"Downloaded courses will appear here"))},
         {"downloadsScreenNoDownloadsYetTitle", MessageLookup::fixed(QStringLiteral(u"No downloads yet"))},
+        {"educationStagesScreenNoStagesFoundLabel", MessageLookup::fixed(QStringLiteral(u"No stages found"))},
+        {"educationStagesScreenStageLabel", MessageLookup::function(m20, 1)},
         {"errorsAnswerTooLarge", MessageLookup::fixed(QStringLiteral(u"The server's answer was too large"))},
         {"errorsCancelled", MessageLookup::fixed(QStringLiteral(u"Cancelled"))},
         {"errorsConnectTimeout", MessageLookup::fixed(QStringLiteral(u"The connection timed out"))},
@@ -299,6 +306,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"filterBottomSheetApplyFiltersButtonLabel", MessageLookup::fixed(QStringLiteral(u"Apply filters"))},
         {"filterBottomSheetCategoryLabel", MessageLookup::fixed(QStringLiteral(u"Category"))},
         {"filterBottomSheetCourseTypeLabel", MessageLookup::fixed(QStringLiteral(u"Course type"))},
+        {"filterBottomSheetNoOptionsLabel", MessageLookup::fixed(QStringLiteral(u"No options available"))},
         {"filterBottomSheetPopularLabel", MessageLookup::fixed(QStringLiteral(u"Popular"))},
         {"filterBottomSheetResetButtonLabel", MessageLookup::fixed(QStringLiteral(u"Reset"))},
         {"filterBottomSheetSubcategoryLabel", MessageLookup::fixed(QStringLiteral(u"Subcategory"))},
@@ -310,7 +318,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"forgetPasswordScreenMessageLabel", MessageLookup::fixed(QStringLiteral(u"Forget Password"))},
         {"forgetPasswordScreenRememberYourPasswordLabel", MessageLookup::fixed(QStringLiteral(u"Remember Your Password?"))},
         {"forgetPasswordScreenSendCodeButtonLabel", MessageLookup::fixed(QStringLiteral(u"Send Code"))},
-        {"homeScreenExternalPlatformBannerMessage", MessageLookup::function(m20, 1)},
+        {"homeScreenExternalPlatformBannerMessage", MessageLookup::function(m21, 1)},
         {"homeScreenGreetingSectionLabel", MessageLookup::fixed(QStringLiteral(u"Hi"))},
         {"homeScreenGreetingSectionMotivationLabel", MessageLookup::fixed(QStringLiteral(u"Stop Scrolling. Start Learning"))},
         {"inputValidatorsEmailEmptyErrorMessage", MessageLookup::fixed(QStringLiteral(u"Email is required"))},
@@ -354,7 +362,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"manualPaymentScreenUploadReceiptLabel", MessageLookup::fixed(QStringLiteral(u"Upload Receipt"))},
         {"moduleMissingMessage", MessageLookup::fixed(QStringLiteral(u"This part of the app is missing. Reinstall the app to use it."))},
         {"myCoursesScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"My Courses"))},
-        {"myCoursesScreenCourseCompletionPercentage", MessageLookup::function(m21, 1)},
+        {"myCoursesScreenCourseCompletionPercentage", MessageLookup::function(m22, 1)},
         {"myCoursesScreenEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"Looks like you have not enrolled for any course yet"))},
         {"myCoursesScreenEmptyViewExploreButtonLabel", MessageLookup::fixed(QStringLiteral(u"Explore Now"))},
         {"myCoursesScreenEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"No Courses"))},
@@ -375,7 +383,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"otpVerificationScreenAppBarLabel", MessageLookup::fixed(QStringLiteral(u"OTP Verification"))},
         {"otpVerificationScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"Enter the verification code we sent you"))},
         {"otpVerificationScreenResendCodeLabel", MessageLookup::fixed(QStringLiteral(u"Resend code?"))},
-        {"otpVerificationScreenResendIn", MessageLookup::function(m22, 1)},
+        {"otpVerificationScreenResendIn", MessageLookup::function(m23, 1)},
         {"otpVerificationScreenVerifyButtonLabel", MessageLookup::fixed(QStringLiteral(u"Verify"))},
         {"passwordUpdatedSuccessfullyScreenBackToLoginButtonLabel", MessageLookup::fixed(QStringLiteral(u"Back To Login"))},
         {"passwordUpdatedSuccessfullyScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"Your Password was changed successfully"))},
@@ -388,10 +396,10 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"paymentMethodsBottomSheetTitle", MessageLookup::fixed(QStringLiteral(u"Select payment method"))},
         {"paymentSuccessScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Payment status"))},
         {"paymentSuccessScreenBackToCourseButtonLabel", MessageLookup::fixed(QStringLiteral(u"Back to course"))},
-        {"paymentSuccessScreenInstructionLabel", MessageLookup::function(m23, 1)},
+        {"paymentSuccessScreenInstructionLabel", MessageLookup::function(m24, 1)},
         {"paymentSuccessScreenTitle", MessageLookup::fixed(QStringLiteral(u"Payment successful"))},
         {"paymentUnderReviewFawryCodeCopiedLabel", MessageLookup::fixed(QStringLiteral(u"Fawry code copied to clipboard"))},
-        {"paymentUnderReviewFawryCodeExpireLabel", MessageLookup::function(m24, 1)},
+        {"paymentUnderReviewFawryCodeExpireLabel", MessageLookup::function(m25, 1)},
         {"paymentUnderReviewFawryCodeLabel", MessageLookup::fixed(QStringLiteral(u"Fawry Code"))},
         {"paymentUnderReviewFawryInstructionLabel", MessageLookup::fixed(QStringLiteral(u"Please transfer the course price using the Fawry code. Once the payment is completed, you will receive a notification confirming your enrollment."))},
         {"paymentUnderReviewFawryPaymentDetailsLabel", MessageLookup::fixed(QStringLiteral(u"Fawry payment details"))},
@@ -422,15 +430,16 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"quizScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Quiz"))},
         {"quizScreenSubmitButtonLabel", MessageLookup::fixed(QStringLiteral(u"Submit answers"))},
         {"reviewAnswersScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Review answers"))},
+        {"reviewAnswersScreenNoAnswerLabel", MessageLookup::fixed(QStringLiteral(u"N/A"))},
         {"reviewAnswersScreenYouScoredLabel", MessageLookup::fixed(QStringLiteral(u"You scored"))},
         {"searchScreenClearFiltersButtonLabel", MessageLookup::fixed(QStringLiteral(u"Clear filter"))},
         {"searchScreenEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"Try Searching for another course"))},
         {"searchScreenEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"No results found"))},
         {"searchScreenFilteredEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"A filter is in force. Clear it to search every course."))},
         {"searchScreenFilteredEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"No courses match this filter"))},
-        {"searchScreenRemoveFilterLabel", MessageLookup::function(m25, 1)},
+        {"searchScreenRemoveFilterLabel", MessageLookup::function(m26, 1)},
         {"searchScreenSearchInputfieldHintText", MessageLookup::fixed(QStringLiteral(u"Search"))},
-        {"shareSheetCourseMessageEn", MessageLookup::function(m26, 3)},
+        {"shareSheetCourseMessageEn", MessageLookup::function(m27, 3)},
         {"shareSheetCourseTitle", MessageLookup::fixed(QStringLiteral(u"Share course"))},
         {"signInScreenCreateAccountButtonLabel", MessageLookup::fixed(QStringLiteral(u"Create account"))},
         {"signInScreenDoNotHaveAnAccountLabel", MessageLookup::fixed(QStringLiteral(u"Don't have an account?"))},

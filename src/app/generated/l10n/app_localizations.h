@@ -145,6 +145,7 @@ public:
     QString courseReviewsScreenWriteReviewButtonLabel() const;
     QString courseVideoPlayerScreenQuality() const;
     QString courseVideoPlayerScreenSpeed() const;
+    QString courseViewingScreenAlreadyDownloadedMessage() const;
     QString courseViewingScreenAppBarTitle() const;
     QString courseViewingScreenAssignmentNotAvailableMessage() const;
     QString courseViewingScreenCreatedByLabel() const;
@@ -196,6 +197,8 @@ public:
     QString downloadsScreenAppBarTitle() const;
     QString downloadsScreenNoDownloadsYetInstruction() const;
     QString downloadsScreenNoDownloadsYetTitle() const;
+    QString educationStagesScreenNoStagesFoundLabel() const;
+    QString educationStagesScreenStageLabel(qint64 number) const;
     QString errorsAnswerTooLarge() const;
     QString errorsCancelled() const;
     QString errorsConnectTimeout() const;
@@ -209,6 +212,7 @@ public:
     QString filterBottomSheetApplyFiltersButtonLabel() const;
     QString filterBottomSheetCategoryLabel() const;
     QString filterBottomSheetCourseTypeLabel() const;
+    QString filterBottomSheetNoOptionsLabel() const;
     QString filterBottomSheetPopularLabel() const;
     QString filterBottomSheetResetButtonLabel() const;
     QString filterBottomSheetSubcategoryLabel() const;
@@ -327,6 +331,7 @@ public:
     QString quizScreenAppBarTitle() const;
     QString quizScreenSubmitButtonLabel() const;
     QString reviewAnswersScreenAppBarTitle() const;
+    QString reviewAnswersScreenNoAnswerLabel() const;
     QString reviewAnswersScreenYouScoredLabel() const;
     QString searchScreenClearFiltersButtonLabel() const;
     QString searchScreenEmptyViewDescription() const;

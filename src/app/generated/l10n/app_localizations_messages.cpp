@@ -425,6 +425,10 @@ QString AppLocalizations::courseVideoPlayerScreenSpeed() const {
     return text("courseVideoPlayerScreenSpeed", QStringLiteral(u"Playback Speed"));
 }
 
+QString AppLocalizations::courseViewingScreenAlreadyDownloadedMessage() const {
+    return text("courseViewingScreenAlreadyDownloadedMessage", QStringLiteral(u"Already downloaded"));
+}
+
 QString AppLocalizations::courseViewingScreenAppBarTitle() const {
     return text("courseViewingScreenAppBarTitle", QStringLiteral(u"Course viewing"));
 }
@@ -629,6 +633,14 @@ QString AppLocalizations::downloadsScreenNoDownloadsYetTitle() const {
     return text("downloadsScreenNoDownloadsYetTitle", QStringLiteral(u"No downloads yet"));
 }
 
+QString AppLocalizations::educationStagesScreenNoStagesFoundLabel() const {
+    return text("educationStagesScreenNoStagesFoundLabel", QStringLiteral(u"No stages found"));
+}
+
+QString AppLocalizations::educationStagesScreenStageLabel(qint64 number) const {
+    return message("educationStagesScreenStageLabel", QString(QStringLiteral(u"Stage ") + intl::argText(number)), {number});
+}
+
 QString AppLocalizations::errorsAnswerTooLarge() const {
     return text("errorsAnswerTooLarge", QStringLiteral(u"The server's answer was too large"));
 }
@@ -679,6 +691,10 @@ QString AppLocalizations::filterBottomSheetCategoryLabel() const {
 
 QString AppLocalizations::filterBottomSheetCourseTypeLabel() const {
     return text("filterBottomSheetCourseTypeLabel", QStringLiteral(u"Course type"));
+}
+
+QString AppLocalizations::filterBottomSheetNoOptionsLabel() const {
+    return text("filterBottomSheetNoOptionsLabel", QStringLiteral(u"No options available"));
 }
 
 QString AppLocalizations::filterBottomSheetPopularLabel() const {
@@ -1151,6 +1167,10 @@ QString AppLocalizations::quizScreenSubmitButtonLabel() const {
 
 QString AppLocalizations::reviewAnswersScreenAppBarTitle() const {
     return text("reviewAnswersScreenAppBarTitle", QStringLiteral(u"Review answers"));
+}
+
+QString AppLocalizations::reviewAnswersScreenNoAnswerLabel() const {
+    return text("reviewAnswersScreenNoAnswerLabel", QStringLiteral(u"N/A"));
 }
 
 QString AppLocalizations::reviewAnswersScreenYouScoredLabel() const {

@@ -68,7 +68,7 @@ TEST(VideoErrorViewTest, AMissingSystemLibraryIsToldInTheInterfacesLanguageWithR
     EXPECT_FALSE(deleted);
 
     view.setLocale(QLocale(QLocale::Arabic));
-    EXPECT_EQ(view.message()->text(), QStringLiteral(u"لا يمكن فتح الدروس المحمّلة: مكتبة نظام تحتاجها غير موجودة. "
+    EXPECT_EQ(view.message()->text(), QStringLiteral(u"لا يمكن فتح الدروس التي تم تنزيلها: مكتبة نظام تحتاجها غير موجودة. "
                                                      u"أعد تثبيت التطبيق ثم حاول مرة أخرى."));
     EXPECT_EQ(view.message()->text(), AppLocalizations::of(QStringLiteral("ar")).commonDownloadedLessonsLibraryMissing());
 }

@@ -63,6 +63,19 @@ TEST(PriceFormatter, ArabicFollowsItsCurrencyPatternWithWesternDigits)
         EXPECT_EQ(formatter.formatPrice(row.price), row.text) << row.price;
 }
 
+// A label ends with the symbol (a struck-through price strikes no blank);
+// an amount taken off keeps its minus with the digits in Arabic and has the
+// minus and a blank before the price in English.
+TEST(PriceFormatter, LabelsEndAtTheSymbolAndKeepTheMinusWithTheAmount)
+{
+    const PriceFormatter ar(QStringLiteral("ar"));
+    const PriceFormatter en(QStringLiteral("en"));
+    EXPECT_EQ(ar.labelText(1500), QStringLiteral("\u200F1,500\u00A0ج.م"));
+    EXPECT_EQ(en.labelText(1500), QStringLiteral("EGP 1,500"));
+    EXPECT_EQ(ar.subtractedLabelText(60), QStringLiteral("\u200F\u200E-60\u00A0ج.م"));
+    EXPECT_EQ(en.subtractedLabelText(60), QStringLiteral("- EGP 60"));
+}
+
 class TestLanguage final : public LocalizationNotifier {
 public:
     QString build() override { return QStringLiteral("en"); }

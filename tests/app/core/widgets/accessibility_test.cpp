@@ -57,6 +57,20 @@ protected:
     }
 };
 
+// In Arabic the labels are joined with the Arabic comma.
+TEST_F(AccessibilityTest, AnArabicRowOfLabelsIsJoinedWithTheArabicComma) {
+    QWidget page;
+    page.setLocale(QLocale(QLocale::Arabic, QLocale::Egypt));
+    auto *card = new TapArea([] {}, &page);
+    auto *column = new QVBoxLayout(card);
+    column->addWidget(new QLabel(QStringLiteral("التفاضل")));
+    column->addWidget(new QLabel(QStringLiteral("د. منى عادل")));
+    page.resize(300, 200);
+    card->resize(300, 120);
+    page.show();
+    EXPECT_EQ(spokenNameOf(card), QStringLiteral("التفاضل\u060C د. منى عادل"));
+}
+
 // A card: title, instructor and price, read as one button.
 TEST_F(AccessibilityTest, ARowOfLabelsIsOneButtonNamedByThem) {
     QWidget page;

@@ -14,7 +14,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
 #include <QTextLayout>
+#include <QTextList>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -61,6 +64,53 @@ TEST_F(HtmlViewTest, ShowsTextWithoutTagsAndRunsNoScript) {
     EXPECT_FALSE(text.contains("injected")) << text.toStdString();
     EXPECT_FALSE(text.contains('<')) << text.toStdString();
     EXPECT_TRUE(view.isReadOnly());
+}
+
+// An Arabic list item's bullet sits among its letters: its middle between
+// the line's baseline and half an em above it, not above the words.
+TEST_F(HtmlViewTest, AnArabicBulletSitsOnItsLine) {
+    HtmlView view(nullptr, QString());
+    view.setLayoutDirection(Qt::RightToLeft);
+    view.setData(QStringLiteral("<ul><li>في التالي على</li></ul>"));
+    QTextDocument *document = view.document();
+    ASSERT_GT(document->characterCount(), 1);
+    document->setTextWidth(300);
+    QTextBlock item = document->begin();
+    while (item.isValid() && item.textList() == nullptr) item = item.next();
+    ASSERT_TRUE(item.isValid());
+    const QRectF box = document->documentLayout()->blockBoundingRect(item);
+    const QTextLine line = item.layout()->lineAt(0);
+    const qreal baseline = box.top() + line.y() + line.ascent();
+    QImage picture(QSize(300, int(document->size().height()) + 1), QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        document->drawContents(&painter);
+    }
+    // The bullet is the first ink from the right, before the words' ink.
+    int right = -1;
+    for (int x = picture.width() - 1; x >= 0 && right < 0; --x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (qGray(picture.pixel(x, y)) < 160) right = x;
+    ASSERT_GE(right, 0);
+    int left = right;
+    auto inked = [&](int x) {
+        for (int y = 0; y < picture.height(); ++y)
+            if (qGray(picture.pixel(x, y)) < 250) return true;
+        return false;
+    };
+    while (left > 0 && inked(left - 1)) --left;
+    int top = picture.height(), bottom = -1;
+    for (int x = left; x <= right; ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (qGray(picture.pixel(x, y)) < 250) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    const qreal middle = (top + bottom + 1) / 2.0;
+    const qreal em = view.font().pixelSize();
+    EXPECT_LT(middle, baseline);
+    EXPECT_GT(middle, baseline - 0.5 * em);
 }
 
 // Clicks the middle of the first occurrence of `text` in the view.

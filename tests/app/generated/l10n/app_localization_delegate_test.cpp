@@ -25,6 +25,6 @@ TEST(AppLocalizationDelegate, SupportsEnglishAndArabicOnly) {
     EXPECT_FALSE(delegate.isSupported(QLocale(QStringLiteral("fr"))));
     EXPECT_FALSE(delegate.shouldReload(AppLocalizationDelegate()));
 
-    EXPECT_EQ(delegate.load(QLocale(QStringLiteral("ar_EG"))).commonFree(), QStringLiteral("مجاني"));
+    EXPECT_EQ(delegate.load(QLocale(QStringLiteral("ar_EG"))).commonFree(), QStringLiteral("مجانًا"));
     EXPECT_EQ(&AppLocalizations::current(), &arabic());
 }

@@ -13,5 +13,5 @@ TEST(AppLocalizationsCurrent, FailsBeforeTheFirstLoadThenFollowsTheLastOne) {
     const AppLocalizations &second = AppLocalizations::load(QStringLiteral("ar"));
     EXPECT_EQ(&AppLocalizations::current(), &second);
     EXPECT_EQ(first.commonFree(), QStringLiteral("Free"));
-    EXPECT_EQ(second.commonFree(), QStringLiteral("مجاني"));
+    EXPECT_EQ(second.commonFree(), QStringLiteral("مجانًا"));
 }

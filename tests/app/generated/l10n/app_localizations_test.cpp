@@ -32,7 +32,7 @@ const AppLocalizations &ar() { return AppLocalizations::of(QStringLiteral("ar"))
 // as a text that is not its catalogue entry; a member whose English text
 // differs from the catalogue shows up where no catalogue serves the locale.
 TEST(AppLocalizations, EveryMemberAnswersWithItsOwnEntry) {
-    ASSERT_EQ(kCalls.size(), 327u);
+    ASSERT_EQ(kCalls.size(), 332u);
     const AppLocalizations &noCatalogue = AppLocalizations::of(QStringLiteral("fr"));
     for (const auto &c : kCalls) {
         SCOPED_TRACE(c.key);
@@ -76,8 +76,9 @@ TEST(AppLocalizations, ParameterisedMessagesInBothLanguages) {
          QStringLiteral("أنت مسجل الدخول حاليًا باستخدام منصة Acme. إذا كنت ترغب في تسجيل الدخول إلى منصة "
                         "Norvelanta الرئيسية بدلاً من ذلك، يجب عليك تسجيل الخروج أولاً ثم تسجيل الدخول مرة أخرى "
                         "دون تحديد 'تسجيل الدخول عبر منصة خارجية' أو إدخال أي كود منصة خارجية.")},
+        // English keeps the real number's decimal point; Arabic shows a whole one whole.
         {[](auto &l) { return l.myCoursesScreenCourseCompletionPercentage(50.0); }, QStringLiteral("50.0% Complete"),
-         QStringLiteral("\u066A50.0 مكتملة")},
+         QStringLiteral("\u066A50 مكتملة")},
         {[](auto &l) { return l.myCoursesScreenCourseCompletionPercentage(33.5); }, QStringLiteral("33.5% Complete"),
          QStringLiteral("\u066A33.5 مكتملة")},
         {[](auto &l) { return l.otpVerificationScreenResendIn(QStringLiteral("25")); }, QStringLiteral("Resend in 25s"),

@@ -86,7 +86,7 @@ TEST_F(DemoCheckoutTest, FreeEnrolmentIsForFreeCoursesAndThoseACouponMakesFree) 
 
     h.language().set(QStringLiteral("ar"));
     EXPECT_EQ(failureOf(checkout()->checkout(order("nowhere", PaymentSlug::freePayment))).message,
-              QStringLiteral("المقرر المحدد غير صالح."));
+              QStringLiteral("الدورة المحددة غير صالحة."));
 }
 
 TEST_F(DemoCheckoutTest, AManualTransferNeedsAReceiptAndWaitsForReview) {

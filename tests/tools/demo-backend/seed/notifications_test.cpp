@@ -70,4 +70,28 @@ TEST_F(DemoNotificationsTest, EachAccountReadsItsOwnNotificationsAndMarksThemRea
     EXPECT_EQ(runTask(repo()->getUnreadNotificationsCount()), unread);
 }
 
+// Asked in Arabic, every notification reads in Arabic; in English, in English.
+TEST_F(DemoNotificationsTest, NotificationsReadInTheLanguageAsked)
+{
+    demo_test::signInAsLearner(h);
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        h.language().set(QString::fromLatin1(language));
+        const bool arabic = QLatin1String(language) == QLatin1String("ar");
+        const QList<Notification> items = all();
+        ASSERT_FALSE(items.isEmpty());
+        for (const Notification &n : items) {
+            const QString text = n.title + n.body;
+            bool hasArabic = false;
+            bool hasLatinWord = false;
+            for (const QChar c : text) {
+                hasArabic = hasArabic || c.script() == QChar::Script_Arabic;
+                hasLatinWord = hasLatinWord || (c.script() == QChar::Script_Latin && c.isLower());
+            }
+            EXPECT_EQ(hasArabic, arabic) << text.toStdString();
+            EXPECT_EQ(hasLatinWord, !arabic) << text.toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -292,7 +292,7 @@ void CheckoutPricingSection::apply(const CoursePrice &price, const PriceFormatte
 {
     m_original->setText(prices.labelText(price.originalPrice));
     m_discountRow->setVisible(price.discountedPrice > 0);
-    m_discount->setText(QStringLiteral("- ") + prices.labelText(price.discountedPrice));
+    m_discount->setText(prices.subtractedLabelText(price.discountedPrice));
     m_tax->setText(prices.labelText(price.taxValue));
     m_total->setText(prices.labelText(price.totalPrice));
 }

@@ -10,6 +10,7 @@
 #include "core/design_system/app_theme.h"
 #include "core/utils/logger.h"
 #include "core/widgets/app_icon.h"
+#include "core/widgets/text_line.h"
 #include "features/localization/presentation/localization_notifier.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
@@ -47,8 +48,8 @@ public:
         painter->setFont(labelStyle().font());
         painter->setPen(labelStyle().color);
         const QRect text = option.rect.adjusted(kEntryPadding, 0, -kEntryPadding, 0);
-        painter->drawText(text, QStyle::visualAlignment(option.direction, Qt::AlignLeading | Qt::AlignVCenter),
-                          index.data().toString());
+        drawTextLine(*painter, text, QStyle::visualAlignment(option.direction, Qt::AlignLeading | Qt::AlignVCenter),
+                     index.data().toString());
         painter->restore();
     }
 };
@@ -92,10 +93,14 @@ int LanguageDropDownButton::widestLabel() const {
 }
 
 QSize LanguageDropDownButton::sizeHint() const {
-    const QFontMetrics metrics(labelStyle().font());
     const int widest = widestLabel();
+    // As tall as the tallest label's line (the Arabic name's fonts reach
+    // lower than the style font's).
+    int lineHeight = 0;
+    for (int i = 0; i < count(); ++i)
+        lineHeight = qMax(lineHeight, measureTextLine(labelStyle().font(), itemText(i)).pixelHeight());
     // A pixel of slack: shaped (Arabic) text can round past its advance.
-    return {widest + 1 + kArrowGap + kArrowSize, qMax(metrics.height(), kArrowSize) + 2 * kVerticalPadding};
+    return {widest + 1 + kArrowGap + kArrowSize, qMax(lineHeight, kArrowSize) + 2 * kVerticalPadding};
 }
 
 QRect LanguageDropDownButton::labelRect() const {
@@ -112,8 +117,8 @@ void LanguageDropDownButton::paintEvent(QPaintEvent *) {
     painter.setPen(style.color);
     const QRect label = labelRect();
     // A painter takes leading as left: the widget's direction decides.
-    painter.drawText(label, QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter),
-                     QFontMetrics(style.font()).elidedText(currentText(), Qt::ElideRight, label.width()));
+    drawTextLine(painter, label, QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter),
+                 QFontMetrics(style.font()).elidedText(currentText(), Qt::ElideRight, label.width()));
     // The keyboard's focus shows as the navigator's mark round the button.
 }
 

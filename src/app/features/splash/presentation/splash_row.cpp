@@ -12,6 +12,7 @@
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_icon.h"
+#include "core/widgets/text_line.h"
 #include "generated/l10n/app_localizations.h"
 
 namespace {
@@ -81,7 +82,7 @@ int SplashRow::nameWidth() const {
 }
 
 QSize SplashRow::sizeHint() const {
-    return {kLogoSize + kGap + nameWidth(), std::max(kLogoSize, QFontMetrics(font()).height())};
+    return {kLogoSize + kGap + nameWidth(), std::max(kLogoSize, measureTextLine(font(), m_name).pixelHeight())};
 }
 
 QRect SplashRow::logoRect() const {
@@ -91,9 +92,10 @@ QRect SplashRow::logoRect() const {
 }
 
 QRect SplashRow::nameRect() const {
-    const QFontMetrics metrics(font());
+    // As tall as the name's fonts take (the Arabic name's reach lower).
+    const int lineHeight = measureTextLine(font(), m_name).pixelHeight();
     const QRect logo = logoRect();
-    return {logo.right() + 1 + kGap, (height() - metrics.height()) / 2, nameWidth(), metrics.height()};
+    return {logo.right() + 1 + kGap, (height() - lineHeight) / 2, nameWidth(), lineHeight};
 }
 
 void SplashRow::changeEvent(QEvent *event) {
@@ -120,6 +122,6 @@ void SplashRow::paintEvent(QPaintEvent *) {
     painter.setOpacity(rowOpacity * textFade(m_progress));
     painter.setPen(AppTheme::primary());
     painter.setFont(font());
-    painter.drawText(name.translated(qRound(textSlide(m_progress) * name.width()), 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_name);
+    drawTextLine(painter, name.translated(qRound(textSlide(m_progress) * name.width()), 0),
+                 Qt::AlignLeft | Qt::AlignVCenter, m_name);
 }

@@ -14,6 +14,7 @@
 #include "features/universities/presentation/widgets/shadow_tap_row.h"
 #include "features/universities/presentation/widgets/universities_grid.h"
 #include "state/container.h"
+#include "generated/l10n/app_localizations.h"
 
 using StageNumbers = QList<qint64>;
 
@@ -51,11 +52,10 @@ QWidget *EducationStagesScreen::buildStages(const StageNumbers &stages)
     if (stages.isEmpty()) {
         auto *list = new QWidget;
         QVBoxLayout *column = columnLayout(list);
-        // Fixed English, whatever the language.
         QLabel *none = appText(AppTextStyle::workSans14pxRegular(), list,
                                {.colour = AppTheme::colors().gray700(), .alignment = Qt::AlignCenter});
         none->setObjectName(QStringLiteral("noStages"));
-        none->setText(QStringLiteral("No stages found"));
+        none->setText(AppLocalizations::of(locale()).educationStagesScreenNoStagesFoundLabel());
         column->addStretch(1);
         column->addWidget(none);
         column->addStretch(1);
@@ -70,7 +70,7 @@ QWidget *EducationStagesScreen::buildStages(const StageNumbers &stages)
         auto *box = new QVBoxLayout(content);
         box->setContentsMargins(0, 0, 0, 0);
         QLabel *label = appText(AppTextStyle::workSans16pxSemibold(), content);
-        label->setText(QStringLiteral("Stage ") + QString::number(stage));
+        label->setText(AppLocalizations::of(locale()).educationStagesScreenStageLabel(stage));
         box->addWidget(label);
         auto *row = new ShadowTapRow(content, [this, stage] { open(stage); });
         row->setObjectName(QStringLiteral("stageRow"));

@@ -21,6 +21,7 @@
 #include "features/home/presentation/widgets/home_strip.h"
 #include "features/home/presentation/widgets/home_strip_sections.h"
 #include "generated/l10n/app_localizations.h"
+#include "support/text_ink.h"
 #include "support/text_recorder.h"
 #include "support/api_test_support.h"
 #include "support/course_test_support.h"
@@ -226,6 +227,29 @@ TEST_F(HomeScreenTest, TheGreetingNamesTheUserAndItsBellGoesThroughSignIn)
     screen.setLayoutDirection(Qt::LeftToRight);
     greeting->bell()->click();
     EXPECT_EQ(h.router->trail(), (QStringList{"push /sign_in", "push /notifications"}));
+}
+
+// In Arabic the salutation and an Arabic name, letters below the line
+// included, are painted whole.
+TEST_F(HomeScreenTest, TheArabicGreetingIsPaintedWhole)
+{
+    server.reply("GET", kSections, Reply::json(R"({"data":[]})"));
+    AppLocalizations::load(QStringLiteral("ar"));
+    User user = instructorUser();
+    user.name = QStringLiteral("علي التالي");
+    user.instructorInfo.reset();
+    h.session().setStateForTest(SessionState{AuthData{QStringLiteral("tok"), user}});
+    HomeScreen screen(h.container);
+    screen.setLocale(QLocale(QLocale::Arabic));
+    screen.setLayoutDirection(Qt::RightToLeft);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    screen.resize(420, 700);
+    screen.show();
+    QWidget *line = screen.greeting()->findChild<QWidget *>(QStringLiteral("greeting"));
+    ASSERT_NE(line, nullptr);
+    text_ink::expectInkWhole(*line, QStringLiteral("التالي"));
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    AppLocalizations::load(QStringLiteral("en"));
 }
 
 // An external platform's session shows its instructor's picture and leaves

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -22,6 +23,7 @@
 #include "support/api_test_support.h"
 #include "support/course_test_support.h"
 #include "support/fixture_server.h"
+#include "support/text_ink.h"
 #include "support/wait_until.h"
 
 using course_test::json;
@@ -84,6 +86,36 @@ TEST_F(HomeStripSectionsTest, ACourseStripEndsWithSeeAllOnlyWhenItHasCourses)
     EXPECT_EQ(static_cast<HomeSectionEmptyView *>(none->strip()->emptyView())->text(), "No results found");
     EXPECT_TRUE(none->findChildren<AppTextButton *>(QStringLiteral("seeAllButton")).isEmpty());
     EXPECT_EQ(none->strip()->title(), "All");
+}
+
+// An Arabic course strip is as tall as its tiles need (their titles' lines
+// are taller than English ones), so a two-line Arabic title keeps the dots
+// below its line; an English strip keeps its own height.
+TEST_F(HomeStripSectionsTest, ACourseStripHoldsItsArabicTilesWhole)
+{
+    // The app's fonts, as the root widget loads them.
+    AppTheme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    json arabic = course_test::courseJson("a");
+    arabic["name"] = "في التالي على في التالي على في التالي على";
+    answer(4, json::array({arabic}));
+    answer(5, json::array({course_test::courseJson("b")}));
+    const auto english = shown({5, HomeLayoutType::allCourses, "All"});
+    const QWidget *englishRow = english->findChild<QWidget *>(QStringLiteral("homeStripRow"));
+    ASSERT_NE(englishRow, nullptr);
+    EXPECT_EQ(englishRow->height(), 260);
+
+    const auto courses = shown({4, HomeLayoutType::allCourses, "All"});
+    auto *tile = qobject_cast<HomeCourseItem *>(courses->strip()->items().at(0));
+    ASSERT_NE(tile, nullptr);
+    const QWidget *row = courses->findChild<QWidget *>(QStringLiteral("homeStripRow"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_GT(row->height(), 260);
+    EXPECT_GE(tile->height(), tile->minimumSizeHint().height());
+    QWidget *name = tile->findChild<QWidget *>(QStringLiteral("homeCourseItemName"));
+    ASSERT_NE(name, nullptr);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    text_ink::expectInkWhole(*name, QStringLiteral("التالي"));
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 // Empty categories and universities keep their "See all", which still opens

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "support/run_task.h"
+#include "support/text_ink.h"
 #include "support/text_recorder.h"
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
@@ -146,4 +148,15 @@ TEST(LanguageDropDownButton, IsItsLabelAndA10PixelArrowAndNothingElse) {
                     ++stray;
         EXPECT_EQ(stray, 0);
     }
+}
+
+// The Arabic name of the language, painted by the button itself, keeps the
+// letters below the line: the button is as tall as the line they need.
+TEST(LanguageDropDownButton, PaintsTheArabicNameWhole) {
+    Fixture arabic(QStringLiteral("ar"));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    arabic.root.setLayoutDirection(Qt::RightToLeft);
+    arabic.button->resize(arabic.button->sizeHint());
+    text_ink::expectInkWhole(*arabic.button, arabic.button->currentText());
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }

@@ -7,6 +7,7 @@
 
 #include "features/splash/presentation/splash_row.h"
 #include "generated/l10n/app_localizations.h"
+#include "support/text_ink.h"
 
 namespace {
 
@@ -65,6 +66,19 @@ TEST(SplashRowTest, AnimationsStartAndEndWhereTheyShould) {
     EXPECT_DOUBLE_EQ(SplashRow::textFade(1), 1.0);
     EXPECT_DOUBLE_EQ(SplashRow::textSlide(0), 0.8);
     EXPECT_DOUBLE_EQ(SplashRow::textSlide(1), 0.0);
+}
+
+// The Arabic name, its letters below the line included, is painted whole.
+TEST(SplashRowTest, PaintsTheArabicNameWhole) {
+    AppLocalizations::load(QStringLiteral("ar"));
+    QWidget host;
+    host.setLocale(QLocale(QLocale::Arabic));
+    host.setLayoutDirection(Qt::RightToLeft);
+    auto *row = new SplashRow(&host);
+    row->setProgress(1);
+    row->resize(row->sizeHint());
+    text_ink::expectInkWhole(*row, AppLocalizations::of(QStringLiteral("ar")).splashScreenAppNameLabel());
+    AppLocalizations::load(QStringLiteral("en"));
 }
 
 } // namespace

@@ -201,6 +201,30 @@ TEST_F(UniversitiesScreensTest, StagesOpenTheirCoursesAndReopenWithoutARequest)
     EXPECT_EQ(empty.findChild<QLabel *>(QStringLiteral("noStages"))->text(), "No stages found");
 }
 
+// In Arabic the stages and the empty list read in Arabic, as the screens'
+// other texts do.
+TEST_F(UniversitiesScreensTest, StagesReadInArabic)
+{
+    AppLocalizations::load(QStringLiteral("ar"));
+    server.reply("GET", "/api/v1/colleges/education-stage/901", Reply::json(R"({"data":[1,2]})"));
+    server.reply("GET", "/api/v1/colleges/education-stage/902", Reply::json(R"({"data":[]})"));
+    EducationStagesScreen screen(h.container, {9, QStringLiteral("A"), 901, QStringLiteral("B")});
+    screen.setLocale(QLocale(QLocale::Arabic));
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.stagesView()->currentView() == AsyncView::Data; }));
+    QStringList texts;
+    for (QAbstractButton *row : screen.findChildren<QAbstractButton *>(QStringLiteral("stageRow")))
+        texts << row->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("المرحلة 1"), QStringLiteral("المرحلة 2")}));
+
+    EducationStagesScreen empty(h.container, {9, QStringLiteral("A"), 902, QStringLiteral("C")});
+    empty.setLocale(QLocale(QLocale::Arabic));
+    ASSERT_TRUE(waitUntil([&] { return empty.stagesView()->currentView() == AsyncView::Data; }));
+    ASSERT_NE(empty.findChild<QLabel *>(QStringLiteral("noStages")), nullptr);
+    EXPECT_EQ(empty.findChild<QLabel *>(QStringLiteral("noStages"))->text(), QStringLiteral("لم يتم العثور على مراحل"));
+    AppLocalizations::load(QStringLiteral("en"));
+}
+
 // The screens' grid follows the width: universities' cards of at most 380
 // (one column on a phone, four at the window's default width), the first
 // card level with the others of its row; colleges and stages alike.

@@ -18,13 +18,6 @@
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
-namespace {
-
-// Fixed English in both languages.
-const QString kNoAnswer = QStringLiteral("N/A");
-
-} // namespace
-
 AnswerBadge::AnswerBadge(Kind kind, const QString &text, QWidget *parent) : QWidget(parent), m_kind(kind)
 {
     setObjectName(QStringLiteral("answerBadge"));
@@ -145,7 +138,7 @@ QWidget *ReviewAnswersScreen::buildReviewItem(const ReviewAnswer &answer, int in
 
     auto *badges = new QHBoxLayout;
     badges->setSpacing(8);
-    const QString picked = answer.selectedOption.value_or(kNoAnswer);
+    const QString picked = answer.selectedOption.value_or(AppLocalizations::of(locale()).reviewAnswersScreenNoAnswerLabel());
     badges->addWidget(new AnswerBadge(answer.isCorrect ? AnswerBadge::Kind::correct : AnswerBadge::Kind::wrong, picked));
     if (!answer.isCorrect && answer.correctOption && !answer.correctOption->isEmpty())
         badges->addWidget(new AnswerBadge(AnswerBadge::Kind::correctAnswer, *answer.correctOption));

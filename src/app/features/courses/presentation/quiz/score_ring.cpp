@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "core/design_system/app_theme.h"
+#include "core/widgets/text_line.h"
 
 ScoreRing::ScoreRing(double fraction, QString text, int diameter, QWidget *parent)
     : QWidget(parent), m_fraction(std::clamp(fraction, 0.0, 1.0)), m_text(std::move(text)), m_diameter(diameter)
@@ -30,5 +31,5 @@ void ScoreRing::paintEvent(QPaintEvent *)
     QFont font = AppTextStyle::workSans48pxSemiBold().font();
     painter.setFont(font);
     painter.setPen(AppTheme::primary());
-    painter.drawText(rect(), Qt::AlignCenter, m_text);
+    drawTextLine(painter, rect(), Qt::AlignCenter, m_text);
 }

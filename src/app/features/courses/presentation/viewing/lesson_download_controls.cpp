@@ -14,9 +14,6 @@
 
 namespace {
 
-// Fixed English in both languages.
-const QString kLessonAlreadyDownloaded = QStringLiteral("Already downloaded");
-
 // Why a download ended, in the interface's language.
 QString downloadFailureText(const AppLocalizations &texts, LessonDownloadOutcome outcome)
 {
@@ -103,7 +100,8 @@ void LessonDownloadControls::downloadLesson(const CourseLecture &lecture, const 
         return;
     try {
         if (m_container.notifier(downloadsNotifierProvider).isLectureDownloaded(lecture.id)) {
-            SnackBars::showSuccessSnackBar(m_screen, kLessonAlreadyDownloaded);
+            SnackBars::showSuccessSnackBar(
+                m_screen, AppLocalizations::of(m_screen->locale()).courseViewingScreenAlreadyDownloadedMessage());
             return;
         }
         const auto details = courseDetailsNotifierProvider(m_courseSlug);
@@ -146,7 +144,8 @@ QCoro::Task<> LessonDownloadControls::run(QPointer<LessonDownloadControls> self,
         co_return;
     switch (outcome) {
     case LessonDownloadOutcome::alreadyDownloaded:
-        SnackBars::showSuccessSnackBar(self->m_screen, kLessonAlreadyDownloaded);
+        SnackBars::showSuccessSnackBar(
+            self->m_screen, AppLocalizations::of(self->m_screen->locale()).courseViewingScreenAlreadyDownloadedMessage());
         break;
     case LessonDownloadOutcome::alreadyRunning:
         break;

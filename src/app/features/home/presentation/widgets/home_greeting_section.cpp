@@ -15,6 +15,7 @@
 #include "core/widgets/circle_avatar.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/image_cache.h"
+#include "core/widgets/text_line.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "features/notifications/presentation/widgets/unread_notifications_badge.h"
 #include "generated/l10n/app_localizations.h"
@@ -29,18 +30,19 @@ public:
     {
         setFont(m_font);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(QFontMetrics(m_font).height());
+        setFixedHeight(lineHeight());
     }
 
     void set(const QString &salutation, const QString &name)
     {
         m_salutation = salutation;
         m_name = name;
+        setFixedHeight(lineHeight());
         update();
     }
     QString text() const { return m_salutation + m_name; }
 
-    QSize sizeHint() const override { return {0, QFontMetrics(m_font).height()}; }
+    QSize sizeHint() const override { return {0, lineHeight()}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -51,7 +53,7 @@ protected:
         // Absolute: the painter would otherwise mirror the side once more
         // where the application reads right to left (Qt's Arabic texts make
         // it so).
-        const int flags = Qt::TextSingleLine | Qt::AlignVCenter | Qt::AlignAbsolute;
+        const int flags = Qt::AlignVCenter | Qt::AlignAbsolute;
         // The salutation's tab is shown as a word space. It is kept apart
         // from the words: a trailing space does not count in the text's
         // alignment, so it would vanish on the right-to-left side.
@@ -66,16 +68,20 @@ protected:
         const Qt::Alignment leading = rtl ? Qt::AlignRight : Qt::AlignLeft;
         const QString salutation = metrics.elidedText(shown, Qt::ElideRight, width());
         painter.setPen(AppTheme::colors().gray800());
-        painter.drawText(rect(), flags | leading, salutation);
+        drawTextLine(painter, rect(), Qt::Alignment(flags) | leading, salutation);
         const int room = width() - salutationWidth;
         if (m_name.isEmpty() || room <= 0)
             return;
         const QRect rest = rtl ? QRect(0, 0, room, height()) : QRect(salutationWidth, 0, room, height());
         painter.setPen(AppTheme::primary());
-        painter.drawText(rest, flags | leading, metrics.elidedText(m_name, Qt::ElideRight, room));
+        drawTextLine(painter, rest, Qt::Alignment(flags) | leading, metrics.elidedText(m_name, Qt::ElideRight, room));
     }
 
 private:
+    // The room the line's fonts take (an Arabic salutation or name reaches
+    // below the style font's line).
+    int lineHeight() const { return measureTextLine(m_font, m_salutation + m_name).pixelHeight(); }
+
     QFont m_font;
     QString m_salutation;
     QString m_name;

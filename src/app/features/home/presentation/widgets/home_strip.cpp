@@ -1,5 +1,7 @@
 #include "features/home/presentation/widgets/home_strip.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -60,6 +62,11 @@ HomeStrip::HomeStrip(const QString &title, std::function<void()> onSeeAll, QList
     for (QWidget *tile : m_items)
         row->addWidget(tile);
     row->addStretch(1);
+    // The row's own height, or more where a tile's lines need more (an
+    // Arabic title's line is far taller than an English one's): a tile
+    // squeezed below its least height cuts their letters.
+    for (const QWidget *tile : std::as_const(m_items))
+        rowHeight = std::max(rowHeight, tile->minimumSizeHint().height());
     content->setFixedHeight(rowHeight);
     m_row = new HorizontalDragScrollArea(content, this);
     m_row->setObjectName(QStringLiteral("homeStripRow"));

@@ -16,6 +16,7 @@
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/app_text.h"
+#include "core/widgets/mirrored_margins.h"
 #include "features/categories/models/category.h"
 #include "features/categories/presentation/filter_categories_notifiers.h"
 #include "features/search/presentation/course_filter_state_notifier.h"
@@ -53,8 +54,8 @@ ActiveFilterChip::ActiveFilterChip(Part part, QWidget *parent)
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     cross->addWidget(icon, 0, Qt::AlignCenter);
     auto *row = new QHBoxLayout(this);
-    // Less room on the button's side: its own box has some.
-    row->setContentsMargins(12, 0, 4, 0);
+    // Less room on the button's side (the end): its own box has some.
+    MirroredMargins::apply(row, QMargins(12, 0, 4, 0));
     row->setSpacing(4);
     row->addWidget(m_label, 0, Qt::AlignVCenter);
     row->addWidget(m_remove, 0, Qt::AlignVCenter);

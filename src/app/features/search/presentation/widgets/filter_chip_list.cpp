@@ -11,6 +11,8 @@
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/spinners.h"
+#include "core/widgets/text_line.h"
+#include "generated/l10n/app_localizations.h"
 
 namespace {
 constexpr int kChipHeight = 36;
@@ -34,7 +36,9 @@ QSize FilterChip::sizeHint() const
 {
     // Room for shaped text (Arabic) that measures a little short.
     const int textWidth = fontMetrics().boundingRect(text()).width() + 12;
-    return {textWidth + 2 * kChipPadding + (m_selected ? kCheckWidth + 4 : 0), kChipHeight};
+    // Never lower than the label's line (a larger text size).
+    const int height = qMax(kChipHeight, measureTextLine(font(), text()).pixelHeight() + 4);
+    return {textWidth + 2 * kChipPadding + (m_selected ? kCheckWidth + 4 : 0), height};
 }
 
 void FilterChip::paintEvent(QPaintEvent *)
@@ -43,7 +47,7 @@ void FilterChip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kChipHeight / 2.0, kChipHeight / 2.0);
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
     painter.fillPath(shape, m_selected ? colors.primary() : colors.gray100());
     if (!m_selected || hasFocus()) {
         painter.setPen(QPen(hasFocus() ? colors.primary() : colors.gray300(), 1));
@@ -66,8 +70,7 @@ void FilterChip::paintEvent(QPaintEvent *)
     }
     painter.setPen(ink);
     painter.setFont(font());
-    painter.drawText(area, Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    drawTextLine(painter, area, Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
 }
 
 FilterChipList::FilterChipList(std::function<void(qint64)> onSelected, QWidget *parent)
@@ -81,8 +84,7 @@ FilterChipList::FilterChipList(std::function<void(qint64)> onSelected, QWidget *
     spinnerLayout->addWidget(new RingSpinner(22, AppTheme::primary(), 2.5, 1000), 0, Qt::AlignCenter);
     m_spinnerBox->setObjectName(QStringLiteral("chipListSpinner"));
     m_spinnerBox->hide();
-    // Fixed English, whatever the language.
-    m_noOptions->setText(QStringLiteral("No options available"));
+    m_noOptions->setText(AppLocalizations::of(locale()).filterBottomSheetNoOptionsLabel());
     m_noOptions->setObjectName(QStringLiteral("noOptions"));
     m_noOptions->hide();
 }

@@ -304,7 +304,7 @@ TEST_F(AttachmentPreviewTest, WithoutLibcryptoAStoredFileSaysSoAndOffersNoDelete
     } cases[] = {
         {"en", QStringLiteral("Downloaded lessons cannot be opened: a system library they need is missing. Reinstall "
                               "the app and try again.")},
-        {"ar", QStringLiteral(u"لا يمكن فتح الدروس المحمّلة: مكتبة نظام تحتاجها غير موجودة. أعد تثبيت التطبيق ثم "
+        {"ar", QStringLiteral(u"لا يمكن فتح الدروس التي تم تنزيلها: مكتبة نظام تحتاجها غير موجودة. أعد تثبيت التطبيق ثم "
                               u"حاول مرة أخرى.")},
     };
     for (const auto &c : cases) {

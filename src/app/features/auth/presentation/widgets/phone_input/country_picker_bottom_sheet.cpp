@@ -22,6 +22,7 @@
 
 #include "core/design_system/app_fonts.h"
 #include "core/widgets/accessibility.h"
+#include "core/widgets/text_line.h"
 #include "core/widgets/app_line_edit.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input_localizations.h"
 #include "generated/l10n/app_localizations.h"
@@ -55,18 +56,26 @@ public:
         endResetModel();
     }
     const Country &at(int row) const { return m_countries.at(row); }
+    // The widget whose language names the countries (the rows show and
+    // read them in it).
+    void setLanguageSource(const QWidget *source) { m_languageSource = source; }
 
     int rowCount(const QModelIndex &parent = {}) const override {
         return parent.isValid() ? 0 : int(m_countries.size());
     }
     QVariant data(const QModelIndex &index, int role) const override {
         if (!index.isValid() || index.row() >= m_countries.size()) return {};
-        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return m_countries.at(index.row()).name;
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+            const Country &country = m_countries.at(index.row());
+            return m_languageSource != nullptr ? country.getLocalizedName(languageCodeOf(m_languageSource))
+                                               : country.name;
+        }
         return {};
     }
 
 private:
     QList<Country> m_countries;
+    const QWidget *m_languageSource = nullptr;
 };
 
 namespace {
@@ -105,7 +114,7 @@ public:
         const int flagWidth = 40;
         const QRect flagRect(inner.left(), inner.top(), flagWidth, inner.height());
         painter->setFont(flagFont);
-        painter->drawText(QStyle::visualRect(direction, inner, flagRect), Qt::AlignCenter, country.flag);
+        drawTextLine(*painter, QStyle::visualRect(direction, inner, flagRect), Qt::AlignCenter, country.flag);
 
         QFont dialFont = option.font;
         dialFont.setPixelSize(14);
@@ -114,11 +123,15 @@ public:
         const QRect dialRect(inner.right() - dialWidth + 1, inner.top(), dialWidth, inner.height());
         painter->setFont(dialFont);
         painter->setPen(kGrey);
-        // Dialling codes read left to right in both languages. A painter takes
-        // leading and trailing as left and right: the row's direction decides.
-        painter->drawText(QStyle::visualRect(direction, inner, dialRect),
-                          QStyle::visualAlignment(direction, Qt::AlignVCenter | Qt::AlignTrailing),
-                          QChar(0x202A) + country.dialCode + QChar(0x202C));
+        // Dialling codes read left to right in both languages (the plus
+        // before the digits). A painter takes leading and trailing as left
+        // and right: the row's direction decides.
+        painter->save();
+        painter->setLayoutDirection(Qt::LeftToRight);
+        drawTextLine(*painter, QStyle::visualRect(direction, inner, dialRect),
+                     QStyle::visualAlignment(direction, Qt::AlignVCenter | Qt::AlignTrailing) | Qt::AlignAbsolute,
+                     country.dialCode);
+        painter->restore();
 
         QFont nameFont = option.font;
         nameFont.setPixelSize(16);
@@ -128,9 +141,9 @@ public:
         painter->setFont(nameFont);
         painter->setPen(selected ? primary : option.palette.color(QPalette::Text));
         const QString name = country.getLocalizedName(languageCodeOf(m_view));
-        painter->drawText(QStyle::visualRect(direction, inner, nameRect),
-                          QStyle::visualAlignment(direction, Qt::AlignVCenter | Qt::AlignLeading),
-                          QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, nameRect.width()));
+        drawTextLine(*painter, QStyle::visualRect(direction, inner, nameRect),
+                     QStyle::visualAlignment(direction, Qt::AlignVCenter | Qt::AlignLeading),
+                     QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, nameRect.width()));
         painter->restore();
     }
 
@@ -219,6 +232,7 @@ CountryPickerBottomSheet::CountryPickerBottomSheet(Country selectedCountry, QLis
     m_body->addWidget(m_emptyLabel);
     column->addWidget(m_body, 1);
 
+    m_model->setLanguageSource(this);
     m_model->setCountries(m_filteredCountries);
     connect(m_searchField, &QLineEdit::textChanged, this, &CountryPickerBottomSheet::onSearch);
     connect(m_list, &QListView::clicked, this, &CountryPickerBottomSheet::select);

@@ -17,6 +17,7 @@
 #include "core/design_system/app_theme.h"
 #include "core/routes/navigator.h"
 #include "core/widgets/accessibility.h"
+#include "core/widgets/text_line.h"
 #include "features/auth/presentation/widgets/phone_input/country_picker_bottom_sheet.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input_localizations.h"
 
@@ -33,7 +34,10 @@ public:
 
     void setCountry(const Country &country) {
         m_country = country;
-        setAccessibleName(country.dialCode);
+        // The country in the form's language with its code: "Egypt, +20".
+        const bool arabic = locale().language() == QLocale::Arabic;
+        setAccessibleName(country.getLocalizedName(QLocale::languageToCode(locale().language())) +
+                          (arabic ? u"\u060C "_s : u", "_s) + country.dialCode);
         updateGeometry();
         update();
     }
@@ -57,11 +61,14 @@ protected:
         }
         int x = 12;
         painter.setFont(flagFont());
-        painter.drawText(QRect(x, 0, flagWidth(), height()), Qt::AlignCenter, m_country.flag);
+        drawTextLine(painter, QRect(x, 0, flagWidth(), height()), Qt::AlignCenter, m_country.flag);
         x += flagWidth() + 8;
         painter.setFont(codeFont());
         painter.setPen(m_options.textStyle.color.isValid() ? m_options.textStyle.color : palette().color(QPalette::Text));
-        painter.drawText(QRect(x, 0, codeWidth(), height()), Qt::AlignVCenter | Qt::AlignLeft, m_country.dialCode);
+        // The plus before the digits in both languages (the painter starts
+        // in the application's direction).
+        painter.setLayoutDirection(Qt::LeftToRight);
+        drawTextLine(painter, QRect(x, 0, codeWidth(), height()), Qt::AlignVCenter | Qt::AlignLeft, m_country.dialCode);
         x += codeWidth() + 4;
         const QPixmap chevron = QIcon(u":/assets/icons/arrow_down.svg"_s).pixmap(20, 20);
         painter.drawPixmap(x, (height() - 20) / 2, chevron);
@@ -211,7 +218,17 @@ bool PhoneInput::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void PhoneInput::retranslate() { Accessibility::setHint(m_number, PhoneInputTexts::of(this).phoneNumberHint); }
+void PhoneInput::showEvent(QShowEvent *event) {
+    // Built before it was placed in the window, it finds its texts' scope
+    // only now.
+    retranslate();
+    QWidget::showEvent(event);
+}
+
+void PhoneInput::retranslate() {
+    Accessibility::setHint(m_number, PhoneInputTexts::of(this).phoneNumberHint);
+    if (m_dialCode != nullptr) m_dialCode->setCountry(m_selectedCountry);
+}
 
 void PhoneInput::followLanguage() {
     // The box is left to right; the number reads in the surrounding language.

@@ -51,6 +51,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -61,7 +62,7 @@ private:
     PhoneInputOptions m_options;
     Country m_selectedCountry;
     QWidget *m_box;
-    DialCodeButton *m_dialCode;
+    DialCodeButton *m_dialCode = nullptr;
     QLineEdit *m_number;
     QLabel *m_errorLabel;
     QString m_error;

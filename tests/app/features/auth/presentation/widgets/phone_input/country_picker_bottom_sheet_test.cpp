@@ -88,6 +88,20 @@ TEST_F(CountryRowTest, AnArabicRowReadsFlagNameCodeFromTheRight) {
     EXPECT_LE(painted->code.left - (painted->row.left() + kPadding), 2);
 }
 
+// The code reads "+20" in Arabic too (one left-to-right run, the plus first),
+// and a row is read by its name as the row shows it.
+TEST_F(CountryRowTest, AnArabicRowShowsThePlusFirstAndIsReadInArabic) {
+    const auto painted = paintEgypt(u"ar"_s);
+    ASSERT_TRUE(painted);
+    EXPECT_EQ(painted->code.text, u"+20"_s);
+    EXPECT_FALSE(painted->code.rightToLeft);
+    CountryPickerBottomSheet *sheet = openPicker();
+    ASSERT_NE(sheet, nullptr);
+    const QModelIndex first = sheet->listView()->model()->index(0, 0);
+    EXPECT_EQ(first.data(Qt::AccessibleTextRole).toString(), u"مصر"_s);
+    EXPECT_EQ(first.data(Qt::DisplayRole).toString(), u"مصر"_s);
+}
+
 TEST_F(CountryRowTest, AnEnglishRowReadsFlagNameCodeFromTheLeft) {
     const auto painted = paintEgypt(u"en"_s);
     ASSERT_TRUE(painted);

@@ -7,6 +7,7 @@
 #include "features/auth/presentation/widgets/phone_input/country_picker_bottom_sheet.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input.h"
 #include "phone_input_test_support.h"
+#include "support/text_recorder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +60,44 @@ TEST_F(PhoneInputTest, TheDialCodeStaysLeftInArabicWhileTheNumberFollowsTheLangu
     EXPECT_EQ(input->numberField()->layoutDirection(), Qt::RightToLeft);
     EXPECT_TRUE(input->numberField()->alignment() & Qt::AlignRight);
     EXPECT_EQ(input->numberField()->placeholderText(), u"رقم الهاتف"_s);
+}
+
+// In Arabic the button shows "+20" (one left-to-right run, the plus first)
+// and is named by the country in Arabic with its code.
+TEST_F(PhoneInputTest, TheArabicDialCodeReadsPlusFirstAndNamesItsCountry) {
+    open(u"ar"_s, countryWithCode(u"EG"_s));
+    QWidget *button = input->dialCodeButton();
+    TextRecorder recorder(button->size());
+    button->render(&recorder);
+    const TextRecorder::Run *code = recorder.find(u"20"_s);
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->text, u"+20"_s);
+    EXPECT_FALSE(code->rightToLeft);
+    EXPECT_EQ(button->accessibleName(), u"مصر\u060C +20"_s);
+}
+
+// Built in a page before the page is placed under the texts' scope (as a
+// screen builds its form), in an Arabic run, the field takes its Arabic hint
+// once shown there.
+TEST_F(PhoneInputTest, AnInputBuiltBeforeItsWindowTakesTheWindowsTexts) {
+    AppTheme::apply(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Arabic));
+    {
+        QWidget scope;
+        PhoneInputLocalizationsDelegate::install(&scope);
+        auto *page = new QWidget;
+        auto *rows = new QVBoxLayout(page);
+        auto *early = new PhoneInput({.initialCountry = countryWithCode(u"EG"_s)});
+        rows->addWidget(early);
+        EXPECT_EQ(early->numberField()->placeholderText(), u"Phone number"_s);
+        auto *column = new QVBoxLayout(&scope);
+        column->addWidget(page);
+        scope.resize(400, 200);
+        scope.show();
+        EXPECT_EQ(early->numberField()->placeholderText(), u"رقم الهاتف"_s);
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(PhoneInputTest, WithoutTheDelegateTheFixedEnglishTextsShow) {
