@@ -11,6 +11,7 @@
 #include "core/design_system/app_theme.h"
 #include "core/widgets/shadow_underlay.h"
 #include "core/widgets/app_buttons.h"
+#include "core/widgets/app_text.h"
 #include "core/widgets/elided_text.h"
 #include "core/widgets/mirrored_margins.h"
 #include "features/profile/presentation/download_progress_notifier.h"
@@ -51,6 +52,10 @@ DownloadBanner::DownloadBanner(state::Container &container, const QString &numbe
                              .arg(colors.gray300().name(), colors.primary().name()));
     column->addWidget(m_bar);
     row->addLayout(column, 1);
+    m_count = appText(AppTextStyle::workSans14pxRegular(), this, {.wordWrap = false});
+    m_count->setObjectName(QStringLiteral("download_banner_count"));
+    m_count->hide();
+    row->addWidget(m_count, 0, Qt::AlignVCenter);
     m_dismiss = new AppTextButton(l10n.commonDismiss(), std::move(onDismiss), std::nullopt, this);
     m_dismiss->setObjectName(QStringLiteral("download_banner_dismiss"));
     row->addWidget(m_dismiss, 0, Qt::AlignVCenter);
@@ -68,6 +73,18 @@ DownloadBanner::DownloadBanner(state::Container &container, const QString &numbe
             }
         },
         true);
+    m_countWatch = container.listen(
+        downloadProgressNotifierProvider.select([](const QMap<qint64, double> &progress) { return progress.size(); }),
+        [this](const qsizetype *, const qsizetype &running) {
+            m_count->setText(AppLocalizations::current().commonDownloadsRunning(running));
+            m_count->setVisible(running > 1);
+        },
+        true);
+}
+
+QString DownloadBanner::countText() const
+{
+    return m_count->isHidden() ? QString() : m_count->text();
 }
 
 QString DownloadBanner::text() const
