@@ -51,11 +51,12 @@ DownloadBanner::DownloadBanner(state::Container &container, const QString &numbe
                                         "QProgressBar::chunk { background: %2; border-radius: 3px; }")
                              .arg(colors.gray300().name(), colors.primary().name()));
     column->addWidget(m_bar);
-    row->addLayout(column, 1);
-    m_count = appText(AppTextStyle::workSans14pxRegular(), this, {.wordWrap = false});
+    // Under the bar, so that the title keeps the line's width.
+    m_count = appText(AppTextStyle::workSans12pxRegular(), this, {.colour = colors.gray700(), .wordWrap = false});
     m_count->setObjectName(QStringLiteral("download_banner_count"));
     m_count->hide();
-    row->addWidget(m_count, 0, Qt::AlignVCenter);
+    column->addWidget(m_count);
+    row->addLayout(column, 1);
     m_dismiss = new AppTextButton(l10n.commonDismiss(), std::move(onDismiss), std::nullopt, this);
     m_dismiss->setObjectName(QStringLiteral("download_banner_dismiss"));
     row->addWidget(m_dismiss, 0, Qt::AlignVCenter);
