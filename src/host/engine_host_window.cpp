@@ -1,11 +1,16 @@
 #include "host/engine_host_window.h"
 
+#include "host/window_placement.h"
+
 #include <utility>
 
+#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
 #include <QPromise>
+#include <QScreen>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
@@ -41,6 +46,8 @@ EngineHostWindow::EngineHostWindow(EngineProject project, QWidget *parent)
     // places it.
     resize(kSize);
     move(kOrigin);
+    restorePlacement();
+    followNormalPlacement();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +78,47 @@ void EngineHostWindow::embed(std::unique_ptr<QWidget> root) {
     m_root->setFocus(Qt::OtherFocusReason);
     QImage icon = m_icon.result();
     setWindowIcon(QIcon(QPixmap::fromImage(std::move(icon))));
-    show();
+    if (m_openMaximized)
+        showMaximized();
+    else
+        show();
+}
+
+void EngineHostWindow::restorePlacement() {
+    if (m_project.windowPlacementPath.isEmpty()) return;
+    const std::optional<WindowPlacement> kept = WindowPlacement::load(m_project.windowPlacementPath);
+    if (!kept) return;
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const WindowPlacement fitted = kept->fittedInto(screens, kMinimumRestoredSize);
+    resize(fitted.size);
+    move(fitted.origin);
+    m_openMaximized = fitted.maximized;
+}
+
+void EngineHostWindow::followNormalPlacement() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    m_normalOrigin = pos();
+    m_normalSize = size();
+}
+
+void EngineHostWindow::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    followNormalPlacement();
+}
+
+void EngineHostWindow::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    followNormalPlacement();
+}
+
+void EngineHostWindow::closeEvent(QCloseEvent *event) {
+    QWidget::closeEvent(event);
+    if (!event->isAccepted() || m_project.windowPlacementPath.isEmpty() || m_root.isNull()) return;
+    // Full screen is a video's, not the window's: the state under it counts.
+    const WindowPlacement placement{m_normalOrigin, m_normalSize, windowState().testFlag(Qt::WindowMaximized)};
+    (void)placement.save(m_project.windowPlacementPath);
 }
 
 } // namespace host

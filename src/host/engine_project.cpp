@@ -13,6 +13,7 @@ EngineProject EngineProject::fromDataDir(const QString &dataDir, QStringList arg
         .imagePath = dir.filePath(QStringLiteral("libapp.so")),
         .assetsPath = dir.filePath(QStringLiteral("assets")),
         .arguments = std::move(arguments),
+        .windowPlacementPath = {},
     };
 }
 

@@ -11,6 +11,9 @@ struct EngineProject {
     QString imagePath;
     QString assetsPath;
     QStringList arguments;
+    // Where the window's size and place are kept between runs; empty: they
+    // are not (the window opens at its default place).
+    QString windowPlacementPath;
 
     // The project of a "data" folder: data/libapp.so and data/assets.
     static EngineProject fromDataDir(const QString &dataDir, QStringList arguments);

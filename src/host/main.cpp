@@ -16,6 +16,7 @@
 #include "host/font_warm_up.h"
 #include "host/engine_host_window.h"
 #include "host/single_instance.h"
+#include "host/window_placement.h"
 #include "host/web_sandbox.h"
 #ifdef Q_OS_WIN
 #include "host/win/win32_helpers.h"
@@ -99,8 +100,9 @@ int main(int argc, char **argv) {
     // Only a start that goes on to a window fills the font database.
     fonts.fillFontDatabase();
 
-    const host::EngineProject project = host::EngineProject::fromDataDir(
+    host::EngineProject project = host::EngineProject::fromDataDir(
         QCoreApplication::applicationDirPath() + QStringLiteral("/data"), std::move(arguments));
+    project.windowPlacementPath = host::WindowPlacement::defaultPath();
     // The application reads its assets as "assets:<name>".
     QDir::setSearchPaths(QStringLiteral("assets"), {project.assetsPath});
 

@@ -20,7 +20,7 @@ public:
 };
 
 host::EngineProject projectOf(const char *image) {
-    return host::EngineProject{.imagePath = QString::fromUtf8(image), .assetsPath = {}, .arguments = {"a", "b"}};
+    return host::EngineProject{.imagePath = QString::fromUtf8(image), .assetsPath = {}, .arguments = {"a", "b"}, .windowPlacementPath = {}};
 }
 
 TEST(EngineHostWindowTest, StaysHiddenUntilTheRootExistsThenShowsOnceAroundIt) {

@@ -25,6 +25,13 @@ QProcessEnvironment environmentFor(const QString &platform) {
     // Scaling would change the window's size in pixels.
     environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
     environment.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
+    // A config folder of its own for each run: the window's kept placement
+    // (the user's, or an earlier run's) would change its size.
+    static QTemporaryDir configs;
+    static int runs = 0;
+    const QString config = configs.filePath(QString::number(++runs));
+    QDir().mkpath(config);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     return environment;
 }
 

@@ -11,7 +11,9 @@
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
 #include "core/services/in_memory_secure_store.h"
+#include "core/services/serial_file_writer.h"
 #include "features/auth/presentation/session_notifier.h"
+#include "features/courses/data/pending_watch_time_store.h"
 #include "features/localization/presentation/localization_notifier.h"
 #include "state/state.h"
 #include "support/fixture_server.h"
@@ -74,6 +76,9 @@ struct Harness {
             localizationNotifierProvider.overrideWith([] { return std::make_unique<TestLanguage>(); }),
             preferencesStoreProvider.overrideWithValue(prefs),
             secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+            // Kept watch time in this test's folder, never in another's.
+            pendingWatchTimeStoreProvider.overrideWithValue(std::make_shared<PendingWatchTimeStore>(
+                dir.filePath("pending_watch_time.json"), std::make_shared<SerialFileWriter>())),
         });
         return all;
     }

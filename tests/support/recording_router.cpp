@@ -16,6 +16,8 @@ QString callName(RecordingRouter::Call call) {
         return QStringLiteral("goLocation");
     case RecordingRouter::Call::Pop:
         return QStringLiteral("pop");
+    case RecordingRouter::Call::GoKeepingAll:
+        return QStringLiteral("go over");
     }
     return {};
 }
@@ -38,6 +40,10 @@ void RecordingRouter::pushReplacement(QString name, std::any argument) {
 
 void RecordingRouter::go(QString name, std::any argument) {
     m_navigations.push_back({Call::Go, std::move(name), std::move(argument)});
+}
+
+void RecordingRouter::goKeepingAll(QString name, std::any argument) {
+    m_navigations.push_back({Call::GoKeepingAll, std::move(name), std::move(argument)});
 }
 
 void RecordingRouter::goLocation(const QString &location) {

@@ -20,7 +20,8 @@ namespace norvelanta::test {
 // its arguments, for tests of code that navigates through appRouterProvider.
 class RecordingRouter final : public AppRouter {
 public:
-    enum class Call { Push, PushReplacement, Go, GoLocation, Pop };
+    // A goKeeping records as a Go; goKeepingAll as itself.
+    enum class Call { Push, PushReplacement, Go, GoLocation, Pop, GoKeepingAll };
 
     struct Navigation {
         Call call;
@@ -41,6 +42,7 @@ public:
     void goLocation(const QString &location) override;
     void pop(std::any result = {}) override;
     bool canPop() const override { return poppable; }
+    void goKeepingAll(QString name, std::any argument = {}) override;
 
     // Every navigation so far, oldest first.
     const std::vector<Navigation> &navigations() const { return m_navigations; }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include "features/courses/data/pending_watch_time_store.h"
 #include "support/wait_until.h"
 #include "core/providers/storage_providers.h"
 #include "core/routes/navigator.h"
@@ -74,6 +75,8 @@ public:
             secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
             state::clockProvider.overrideWithValue(clock),
             sessionNotifierProvider.overrideWith([signedIn] { return std::make_unique<TestSession>(signedIn); }),
+            pendingWatchTimeStoreProvider.overrideWithValue(std::make_shared<PendingWatchTimeStore>(
+                dir.filePath(QStringLiteral("pending_watch_time.json")), nullptr)),
         };
         for (auto &o : more)
             overrides.push_back(std::move(o));

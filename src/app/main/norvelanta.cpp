@@ -21,6 +21,7 @@
 #include "core/services/link_client.h"
 #include "core/utils/logger.h"
 #include "state/clock_provider.h"
+#include "features/courses/presentation/viewing/pending_watch_time_sender.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input_localizations.h"
 #include "features/global_config/presentation/maintenance_mode_wrapper.h"
 #include "features/global_config/presentation/network_connectivity_wrapper.h"
@@ -80,6 +81,9 @@ void Norvelanta::run(std::unique_ptr<state::Container> container) {
         localizationNotifierProvider, [this](const QString *, const QString &code) { apply(code); }, true);
 
     feedApplicationState(c);
+    // Watch time kept from an earlier session goes out once its account is
+    // signed in.
+    (void)c.read(pendingWatchTimeSenderProvider);
 
     m_navigator = new Navigator(c, appRoutes(), QString::fromLatin1(kInitialRoute));
     auto *connectivity = new NetworkConnectivityWrapper(c, m_navigator);

@@ -78,9 +78,14 @@ void AppInterceptors::onError(const HttpException &error)
         const std::optional<QString> token = currentToken(ref_);
         if (!token || token->toUtf8() != sent.mid(bearerPrefix.size()))
             return;
+        const SessionState ending = ref_.read(sessionNotifierProvider);
+        ref_.read(endedSessionProvider)->account =
+            ending.authData ? std::optional<qint64>(ending.authData->user.id) : std::nullopt;
         // Signed out at once; the stored session is cleared afterwards.
         ref_.notifier(sessionNotifierProvider).clearSessionData();
-        ref_.read(appRouterProvider)->go(QStringLiteral("/sign_in"));
+        // Over the pages open now, for a sign-in of the same account to go
+        // back to.
+        ref_.read(appRouterProvider)->goKeepingAll(QStringLiteral("/sign_in"));
     } catch (const std::exception &e) {
         Logger::e(QStringLiteral("Ending the session after a 401 failed: %1").arg(QString::fromUtf8(e.what())));
     }

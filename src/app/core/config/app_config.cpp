@@ -1,5 +1,7 @@
 #include "core/config/app_config.h"
 
+#include <optional>
+
 #include <QHostAddress>
 #include <QUrl>
 
@@ -21,6 +23,18 @@ bool isLoopbackHost(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
+// The address given at start, when it is set and acceptable.
+std::optional<QString> environmentBaseUrl()
+{
+    const QString fromEnvironment = qEnvironmentVariable("NORVELANTA_BASE_URL").trimmed();
+    if (fromEnvironment.isEmpty())
+        return std::nullopt;
+    if (isAcceptableBaseUrl(fromEnvironment))
+        return fromEnvironment;
+    Logger::e(QStringLiteral("NORVELANTA_BASE_URL is not an acceptable base URL; using the built-in one"));
+    return std::nullopt;
+}
+
 } // namespace
 
 bool isAcceptableBaseUrl(const QString &text)
@@ -37,17 +51,15 @@ bool isAcceptableBaseUrl(const QString &text)
 
 QString defaultBaseUrl()
 {
-    const QString fromEnvironment = qEnvironmentVariable("NORVELANTA_BASE_URL").trimmed();
-    if (!fromEnvironment.isEmpty()) {
-        if (isAcceptableBaseUrl(fromEnvironment))
-            return fromEnvironment;
-        Logger::e(QStringLiteral("NORVELANTA_BASE_URL is not an acceptable base URL; using the built-in one"));
-    }
-    return QStringLiteral(NORVELANTA_DEFAULT_BASE_URL);
+    return environmentBaseUrl().value_or(QStringLiteral(NORVELANTA_DEFAULT_BASE_URL));
 }
 
 QString chooseBaseUrl(const QString &candidate)
 {
+    // Whoever started the app pointed it somewhere: that wins over any
+    // remote or cached value.
+    if (std::optional<QString> given = environmentBaseUrl())
+        return *given;
     const QString trimmed = candidate.trimmed();
     if (!trimmed.isEmpty() && isAcceptableBaseUrl(trimmed))
         return trimmed;

@@ -17,7 +17,8 @@ QString defaultBaseUrl();
 // user info: paths are joined onto it.
 bool isAcceptableBaseUrl(const QString &url);
 
-// The candidate (a remote value, say) when acceptable, else the default.
+// An acceptable NORVELANTA_BASE_URL; else the candidate (a remote value,
+// say) when acceptable; else the built-in address.
 // An empty or rejected candidate never fails start-up.
 QString chooseBaseUrl(const QString &candidate);
 

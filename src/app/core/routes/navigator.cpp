@@ -1,6 +1,7 @@
 #include "core/routes/navigator.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -90,6 +91,7 @@ QWidget *Navigator::buildPage(const AppRoute *route, const QString &requested, c
 Navigator::Page Navigator::makePage(const QString &name, std::any argument) {
     Page page;
     page.name = name;
+    page.argument = argument;
     page.widget = buildPage(routeNamed(name), name, RouteRequest{std::move(argument), {}});
     return page;
 }
@@ -237,6 +239,51 @@ void Navigator::go(QString name, std::any argument) {
     retire(std::move(replaced));
 }
 
+void Navigator::goKeeping(QString name, std::any argument, std::vector<KeptPage> kept) {
+    if (m_destroying) return;
+    bool keeps = !kept.empty() && m_stack.size() >= kept.size();
+    for (std::size_t i = 0; keeps && i < kept.size(); ++i)
+        keeps = m_stack[i].name == kept[i].name && (!kept[i].matches || kept[i].matches(m_stack[i].argument));
+    if (!keeps) {
+        go(std::move(name), std::move(argument));
+        return;
+    }
+    Page page = makePage(name, std::move(argument));
+    page.alone = true;
+    const auto firstGone = m_stack.begin() + std::ptrdiff_t(kept.size());
+    std::vector<Page> replaced(std::make_move_iterator(firstGone), std::make_move_iterator(m_stack.end()));
+    m_stack.erase(firstGone, m_stack.end());
+    add(std::move(page), true);
+    retire(std::move(replaced));
+}
+
+void Navigator::goKeepingAll(QString name, std::any argument) {
+    if (m_destroying) return;
+    Page page = makePage(name, std::move(argument));
+    page.alone = true;
+    add(std::move(page), true);
+}
+
+bool Navigator::returnToKept() {
+    if (m_destroying) return false;
+    const auto alone = std::find_if(m_stack.rbegin(), m_stack.rend(), [](const Page &page) { return page.alone; });
+    if (alone == m_stack.rend() || std::next(alone) == m_stack.rend()) return false;
+    const auto firstGone = std::next(alone).base();
+    std::vector<Page> closing(std::make_move_iterator(firstGone), std::make_move_iterator(m_stack.end()));
+    m_stack.erase(firstGone, m_stack.end());
+    // As a pop: gone at once, the kept page in their place.
+    for (const Page &page : closing) {
+        if (page.widget.isNull()) continue;
+        page.widget->hide();
+        page.widget->deleteLater();
+    }
+    updateVisibility();
+    focusTopPage();
+    for (Page &page : closing)
+        page.result->complete();
+    return true;
+}
+
 void Navigator::goLocation(const QString &location) {
     if (m_destroying) return;
     const QUrl url(location);
@@ -272,24 +319,12 @@ void Navigator::pop(std::any result) {
     }
     Page top = std::move(m_stack.back());
     m_stack.pop_back();
-    if (!top.widget.isNull() && !canFade(top.widget)) {
+    // Gone in the same frame, the page below in its place: a fade-out kept
+    // the closing page drawn over it for 300 ms, and a back press looked as
+    // if it had done nothing.
+    if (!top.widget.isNull()) {
+        top.widget->hide();
         top.widget->deleteLater();
-    } else if (!top.widget.isNull()) {
-        QPointer<QWidget> widget = top.widget;
-        // A fresh effect replaces one of a fade-in still running, which stops it.
-        auto *effect = new QGraphicsOpacityEffect(widget);
-        effect->setOpacity(1.0);
-        suspendEffectsWithin(widget); // for good: the page goes
-        widget->setGraphicsEffect(effect);
-        widget->raise();
-        auto *animation = new QPropertyAnimation(effect, "opacity", this);
-        animation->setDuration(kFadeOutMs);
-        animation->setStartValue(1.0);
-        animation->setEndValue(0.0);
-        connect(animation, &QPropertyAnimation::finished, this, [widget] {
-            if (!widget.isNull()) widget->deleteLater();
-        });
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
     }
     updateVisibility();
     focusTopPage();
@@ -315,7 +350,7 @@ void Navigator::closePage(QWidget *page, std::any result) {
 }
 
 bool Navigator::canPop() const {
-    return m_stack.size() > 1;
+    return m_stack.size() > 1 && !m_stack.back().alone;
 }
 
 QWidget *Navigator::currentPage() const {
@@ -333,7 +368,8 @@ QWidget *Navigator::pageAt(int index) const {
 bool Navigator::hasPageBelow(const QWidget *widget) const {
     for (int i = pageCount() - 1; i >= 0; --i) {
         const QWidget *page = pageAt(i);
-        if (page != nullptr && (page == widget || page->isAncestorOf(widget))) return i > 0;
+        if (page != nullptr && (page == widget || page->isAncestorOf(widget)))
+            return i > 0 && !m_stack[std::size_t(i)].alone;
     }
     return false;
 }

@@ -35,10 +35,11 @@ struct OverlayOptions {
 // reaches everything else through the container.
 //
 // The stack changes at once: when push, go, pop or pushReplacement returns,
-// currentPage() and pageCount() are final. The fades (200 ms in for an
-// opening page, 300 ms out for a popped one) are cosmetic and run afterwards.
-// Covered pages are hidden, not destroyed, so they keep their state; popped
-// or replaced pages are destroyed when their fade is over.
+// currentPage() and pageCount() are final. The fade (200 ms in for an
+// opening page) is cosmetic and runs afterwards; a popped page goes at once,
+// uncovering the page below in the same frame. Covered pages are hidden, not
+// destroyed, so they keep their state; popped pages are destroyed on the
+// next turn, replaced ones when the fade over them is over.
 //
 // Dialogs and bottom sheets are overlay pages of this stack: pushOverlay puts
 // a barrier over the current page (which then cannot be clicked) with the
@@ -49,7 +50,6 @@ class Navigator : public QWidget, public AppRouter {
 
 public:
     static constexpr int kFadeInMs = 200;
-    static constexpr int kFadeOutMs = 300;
 
     // Starts with `initialRoute` on the stack, shown without a fade.
     Navigator(state::Container &container, std::vector<AppRoute> routes, const QString &initialRoute,
@@ -63,7 +63,11 @@ public:
     void pushReplacement(QString name, std::any argument = {}) override;
     void go(QString name, std::any argument = {}) override;
     void pop(std::any result = {}) override;
+    // False while the page on top stands alone (goKeeping).
     bool canPop() const override;
+    void goKeeping(QString name, std::any argument, std::vector<KeptPage> kept) override;
+    void goKeepingAll(QString name, std::any argument = {}) override;
+    bool returnToKept() override;
 
     // Replaces the stack by the route of a location: its path and query
     // ("/course?slug=x"); unknown paths show the error page.
@@ -126,8 +130,12 @@ private:
     struct Page {
         QString name;
         QPointer<QWidget> widget;
+        // What the page was built with, for goKeeping to compare.
+        std::any argument;
         bool opaque = true;
         bool entering = false;
+        // Shown by goKeeping: nothing below it is gone back to.
+        bool alone = false;
         std::shared_ptr<PageResult> result;
     };
 

@@ -41,3 +41,18 @@ void RouterHandle::pop(std::any result) {
 bool RouterHandle::canPop() const {
     return !m_owner.isNull() && m_router->canPop();
 }
+
+void RouterHandle::goKeeping(QString name, std::any argument, std::vector<KeptPage> kept) {
+    if (AppRouter *router = target(QStringLiteral("go ") + name))
+        router->goKeeping(std::move(name), std::move(argument), std::move(kept));
+}
+
+bool RouterHandle::returnToKept() {
+    AppRouter *router = target(QStringLiteral("return"));
+    return router != nullptr && router->returnToKept();
+}
+
+void RouterHandle::goKeepingAll(QString name, std::any argument) {
+    if (AppRouter *router = target(QStringLiteral("go ") + name))
+        router->goKeepingAll(std::move(name), std::move(argument));
+}

@@ -23,6 +23,9 @@ public:
     void goLocation(const QString &location) override;
     void pop(std::any result = {}) override;
     bool canPop() const override;
+    void goKeeping(QString name, std::any argument, std::vector<KeptPage> kept) override;
+    void goKeepingAll(QString name, std::any argument = {}) override;
+    bool returnToKept() override;
 
 private:
     AppRouter *target(const QString &operation) const;

@@ -359,12 +359,20 @@ void DownloadService::removeStaleParts(const QString &downloadsFolder, const QDa
     const auto folders = root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &folder : folders) {
         const QDir course(folder.absoluteFilePath());
+        // Read before anything goes: removing a file makes the folder new.
+        const bool folderStale = folder.lastModified() < runStarted;
         const auto parts = course.entryInfoList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System);
         for (const QFileInfo &part : parts) {
             if (part.isSymLink() || !part.isFile() || part.lastModified() >= runStarted) continue;
             if (!QFile::remove(part.absoluteFilePath()))
                 Logger::e(QStringLiteral("downloads: cannot remove a stale temporary file"));
         }
+        // A course folder a killed download left with nothing in it is listed
+        // nowhere. rmdir takes only an empty folder; one made or written by
+        // this run is newer and stays.
+        if (folderStale && course.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System) &&
+            !root.rmdir(folder.fileName()))
+            Logger::e(QStringLiteral("downloads: cannot remove an empty course folder"));
     }
 }
 

@@ -104,8 +104,9 @@ public:
     // Removes the hidden temporary files that downloads of an earlier run
     // left in the course folders of `downloadsFolder` (the app was killed):
     // those last written before `runStarted`. A download of this run writes
-    // its file after that, so it keeps it. Touches no service: safe on a
-    // worker. A failure to remove one is logged.
+    // its file after that, so it keeps it. A course folder older than the
+    // run and empty once they are gone goes too. Touches no service: safe on
+    // a worker. A failure to remove one is logged.
     static void removeStaleParts(const QString &downloadsFolder, const QDateTime &runStarted);
 
     // The downloads folder, created (0700, as are missing parents) first.

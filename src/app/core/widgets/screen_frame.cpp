@@ -12,6 +12,24 @@
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/fold_fade.h"
 
+namespace {
+
+// The scrolling body, whose view can end above a snack bar.
+class BodyScrollArea final : public QScrollArea {
+public:
+    int bottomRoom() const { return m_bottomRoom; }
+    void setBottomRoom(int room) {
+        if (room == m_bottomRoom) return;
+        m_bottomRoom = room;
+        setViewportMargins(0, 0, 0, room);
+    }
+
+private:
+    int m_bottomRoom = 0;
+};
+
+} // namespace
+
 ScreenFrame::ScreenFrame(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
     setAutoFillBackground(true);
     // A click that lands on nothing focusable inside the frame (a label, a
@@ -35,7 +53,7 @@ void ScreenFrame::setBody(QWidget *body, ScreenMargins margins, Scrolling scroll
     QWidget *content = framed(body, margins);
     QWidget *slot = content;
     if (scrolling == Scrolling::Vertical) {
-        m_scroll = new QScrollArea;
+        m_scroll = new BodyScrollArea;
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -44,13 +62,19 @@ void ScreenFrame::setBody(QWidget *body, ScreenMargins margins, Scrolling scroll
         m_scroll->setWidget(content);
         slot = m_scroll;
         FoldFade::attach(m_scroll);
-        // A snack bar over the body's end: the body's last part scrolls up
-        // clear of it, while the body scrolls at all.
-        new SnackBarRoom(m_scroll, [this, content, margins](int room) {
-            const bool scrolls = m_scroll->verticalScrollBar()->maximum() > 0 ||
-                                 content->layout()->contentsMargins().bottom() > margins.bottom;
-            content->layout()->setContentsMargins(margins.side, margins.top, margins.side,
-                                                  margins.bottom + (scrolls ? room : 0));
+        // A snack bar over the body's end: the body's view ends above it, so
+        // that nothing of the body is drawn under the bar and its last part
+        // scrolls up clear of it, while the body scrolls at all; a body that
+        // fits moves up clear of it only when the bar would cover some of
+        // its widgets (a centred form's last link), and stays put when it
+        // covers nothing.
+        auto *scroll = static_cast<BodyScrollArea *>(m_scroll);
+        new SnackBarRoom(m_scroll, [scroll, body](int room) {
+            const QRect used = body->childrenRect();
+            const bool covers = room > 0 && !used.isEmpty() &&
+                                body->mapTo(scroll, used.bottomLeft()).y() >= scroll->height() - room;
+            const bool scrolls = scroll->verticalScrollBar()->maximum() > 0 || covers || scroll->bottomRoom() > 0;
+            scroll->setBottomRoom(scrolls ? room : 0);
         });
     }
     // Under the bar and the header, above the bottom area.

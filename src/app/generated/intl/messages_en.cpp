@@ -36,95 +36,100 @@ QString m6(MessageArgs args) {
 
 QString m7(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 course"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" courses"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 download running"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" downloads running"))});
 }
 
 QString m8(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 lesson"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" lessons"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 course"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" courses"))});
 }
 
 QString m9(MessageArgs args) {
-    return QString(QStringLiteral(u"Last updated ") + argText(args[0]));
+    const QString count = argText(args[0]);
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 lesson"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" lessons"))});
 }
 
 QString m10(MessageArgs args) {
-    const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Lesson"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Lessons"))});
+    return QString(QStringLiteral(u"Last updated ") + argText(args[0]));
 }
 
 QString m11(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Member"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Members"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Lesson"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Lessons"))});
 }
 
 QString m12(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 day ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" days ago"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Member"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Members"))});
 }
 
 QString m13(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 hour ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" hours ago"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 day ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" days ago"))});
 }
 
 QString m14(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 minute ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" minutes ago"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 hour ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" hours ago"))});
 }
 
 QString m15(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 month ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" months ago"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 minute ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" minutes ago"))});
 }
 
 QString m16(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 year ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" years ago"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 month ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" months ago"))});
 }
 
 QString m17(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Enrolled Course"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Enrolled Courses"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 year ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" years ago"))});
 }
 
 QString m18(MessageArgs args) {
-    return QString(QStringLiteral(u"Are you sure you want to delete all downloads for \"") + argText(args[0]) + QStringLiteral(u"\"?"));
+    const QString count = argText(args[0]);
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Enrolled Course"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Enrolled Courses"))});
 }
 
 QString m19(MessageArgs args) {
-    return QString(QStringLiteral(u"Are you sure you want to delete \"") + argText(args[0]) + QStringLiteral(u"\"?"));
+    return QString(QStringLiteral(u"Are you sure you want to delete all downloads for \"") + argText(args[0]) + QStringLiteral(u"\"?"));
 }
 
 QString m20(MessageArgs args) {
-    return QString(QStringLiteral(u"Stage ") + argText(args[0]));
+    return QString(QStringLiteral(u"Are you sure you want to delete \"") + argText(args[0]) + QStringLiteral(u"\"?"));
 }
 
 QString m21(MessageArgs args) {
-    return QString(QStringLiteral(u"You are currently logged in using the ") + argText(args[0]) + QStringLiteral(u" platform. If you want to log in to the main Norvelanta platform instead, you should logout first and login again without selecting 'Login with external platform' or entering any external platform code."));
+    return QString(QStringLiteral(u"Stage ") + argText(args[0]));
 }
 
 QString m22(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u"% Complete"));
+    return QString(QStringLiteral(u"You are currently logged in using the ") + argText(args[0]) + QStringLiteral(u" platform. If you want to log in to the main Norvelanta platform instead, you should logout first and login again without selecting 'Login with external platform' or entering any external platform code."));
 }
 
 QString m23(MessageArgs args) {
-    return QString(QStringLiteral(u"Resend in ") + argText(args[0]) + QStringLiteral(u"s"));
+    return QString(argText(args[0]) + QStringLiteral(u"% Complete"));
 }
 
 QString m24(MessageArgs args) {
-    return QString(QStringLiteral(u"The payment for \"") + argText(args[0]) + QStringLiteral(u"\" was successful"));
+    return QString(QStringLiteral(u"Resend in ") + argText(args[0]) + QStringLiteral(u"s"));
 }
 
 QString m25(MessageArgs args) {
-    return QString(QStringLiteral(u"Expires: ") + argText(args[0]));
+    return QString(QStringLiteral(u"The payment for \"") + argText(args[0]) + QStringLiteral(u"\" was successful"));
 }
 
 QString m26(MessageArgs args) {
-    return QString(QStringLiteral(u"Remove filter: ") + argText(args[0]));
+    return QString(QStringLiteral(u"Expires: ") + argText(args[0]));
 }
 
 QString m27(MessageArgs args) {
+    return QString(QStringLiteral(u"Remove filter: ") + argText(args[0]));
+}
+
+QString m28(MessageArgs args) {
     return QString(QStringLiteral(u"🎓 Learn ") + argText(args[0]) + QStringLiteral(u"\n\n👨\u200D🏫 Instructor: ") + argText(args[1]) + QStringLiteral(u"\n\nStart learning now:\n") + argText(args[2]) + QStringLiteral(u"\n\n📚 Powered by Norvelanta"));
 }
 
@@ -202,10 +207,11 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"commonDownloadedLabel", MessageLookup::fixed(QStringLiteral(u"Downloaded"))},
         {"commonDownloadedLessonsLibraryMissing", MessageLookup::fixed(QStringLiteral(u"Downloaded lessons cannot be opened: a system library they need is missing. Reinstall the app and try again."))},
         {"commonDownloading", MessageLookup::function(m6, 1)},
+        {"commonDownloadsRunning", MessageLookup::function(m7, 1)},
         {"commonFree", MessageLookup::fixed(QStringLiteral(u"Free"))},
         {"commonImageFilesFilter", MessageLookup::fixed(QStringLiteral(u"Images"))},
-        {"commonNoOfCourses", MessageLookup::function(m7, 1)},
-        {"commonNoOfLessons", MessageLookup::function(m8, 1)},
+        {"commonNoOfCourses", MessageLookup::function(m8, 1)},
+        {"commonNoOfLessons", MessageLookup::function(m9, 1)},
         {"commonNotEnoughSpaceToDownload", MessageLookup::fixed(QStringLiteral(u"Not enough space to download this lesson"))},
         {"commonSearchHintText", MessageLookup::fixed(QStringLiteral(u"Search"))},
         {"commonSeeAllButtonLabel", MessageLookup::fixed(QStringLiteral(u"See all"))},
@@ -215,15 +221,15 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"courseDetailsScreenBuyNowButtonLabel", MessageLookup::fixed(QStringLiteral(u"Buy Now"))},
         {"courseDetailsScreenContinueLearningButtonLabel", MessageLookup::fixed(QStringLiteral(u"Continue Learning"))},
         {"courseDetailsScreenEnrollNowButtonLabel", MessageLookup::fixed(QStringLiteral(u"Enroll now"))},
-        {"courseDetailsScreenLastUpdatedLabel", MessageLookup::function(m9, 1)},
+        {"courseDetailsScreenLastUpdatedLabel", MessageLookup::function(m10, 1)},
         {"courseDetailsScreenLessonsLabel", MessageLookup::fixed(QStringLiteral(u"Lessons"))},
         {"courseDetailsScreenMentorLabel", MessageLookup::fixed(QStringLiteral(u"Mentor"))},
         {"courseDetailsScreenNoReviewsYetLabel", MessageLookup::fixed(QStringLiteral(u"No reviews yet."))},
         {"courseDetailsScreenPaymentUnderReviewBannerLabel", MessageLookup::fixed(QStringLiteral(u"Payment under review. You’ll be notified of the result."))},
         {"courseDetailsScreenPreviewCourseButtonLabel", MessageLookup::fixed(QStringLiteral(u"Preview This Course"))},
         {"courseDetailsScreenReviewsLabel", MessageLookup::fixed(QStringLiteral(u"Reviews"))},
-        {"courseDetailsScreenStatItemLessonsLabelCount", MessageLookup::function(m10, 1)},
-        {"courseDetailsScreenStatItemMembersLabelCount", MessageLookup::function(m11, 1)},
+        {"courseDetailsScreenStatItemLessonsLabelCount", MessageLookup::function(m11, 1)},
+        {"courseDetailsScreenStatItemMembersLabelCount", MessageLookup::function(m12, 1)},
         {"courseDiscussionsRepliesScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Q&A"))},
         {"courseDiscussionsRepliesScreenAskQuesionInputLabel", MessageLookup::fixed(QStringLiteral(u"Ask a question"))},
         {"courseDiscussionsRepliesScreenRepliesTitle", MessageLookup::fixed(QStringLiteral(u"Replies"))},
@@ -257,33 +263,34 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"createAccountSuccessScreenBackToLoginButtonLabel", MessageLookup::fixed(QStringLiteral(u"Back To Login"))},
         {"createAccountSuccessScreenCongratulationsMessageLabel", MessageLookup::fixed(QStringLiteral(u"Congratulations 🥳"))},
         {"createAccountSuccessScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"Congratulations! You’ve successfully registered for the Norvelanta."))},
+        {"createAccountSuccessScreenWindowTitle", MessageLookup::fixed(QStringLiteral(u"Account Created"))},
         {"createNewPasswordScreenAppBarLabel", MessageLookup::fixed(QStringLiteral(u"Create New Password"))},
         {"createNewPasswordScreenConfirmationPasswordFormLabel", MessageLookup::fixed(QStringLiteral(u"Confirm New Password"))},
         {"createNewPasswordScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"Your new password must be different from previous passwords used with your  account."))},
         {"createNewPasswordScreenMessageLabel", MessageLookup::fixed(QStringLiteral(u"Create New Password"))},
         {"createNewPasswordScreenNewPasswordFormLabel", MessageLookup::fixed(QStringLiteral(u"New Password"))},
         {"createNewPasswordScreenResetPasswordButtonLabel", MessageLookup::fixed(QStringLiteral(u"Reset Password"))},
-        {"dateFormatterDaysAgo", MessageLookup::function(m12, 1)},
-        {"dateFormatterHoursAgo", MessageLookup::function(m13, 1)},
+        {"dateFormatterDaysAgo", MessageLookup::function(m13, 1)},
+        {"dateFormatterHoursAgo", MessageLookup::function(m14, 1)},
         {"dateFormatterJustNow", MessageLookup::fixed(QStringLiteral(u"Just now"))},
-        {"dateFormatterMinutesAgo", MessageLookup::function(m14, 1)},
-        {"dateFormatterMonthsAgo", MessageLookup::function(m15, 1)},
-        {"dateFormatterYearsAgo", MessageLookup::function(m16, 1)},
+        {"dateFormatterMinutesAgo", MessageLookup::function(m15, 1)},
+        {"dateFormatterMonthsAgo", MessageLookup::function(m16, 1)},
+        {"dateFormatterYearsAgo", MessageLookup::function(m17, 1)},
         {"deleteAccountScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Delete Account"))},
         {"deleteAccountScreenDeleteButtonLabel", MessageLookup::fixed(QStringLiteral(u"Permanently Delete Account"))},
         {"deleteAccountScreenFinalWarningLabel", MessageLookup::fixed(QStringLiteral(u"To confirm deleting your account, please enter your password."))},
         {"deleteAccountScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"This action is permanent. By deleting your account, you will immediately lose :"))},
-        {"deleteAccountScreenInstructionListItem1", MessageLookup::function(m17, 1)},
+        {"deleteAccountScreenInstructionListItem1", MessageLookup::function(m18, 1)},
         {"deleteAccountScreenLoseCoursesLabel", MessageLookup::fixed(QStringLiteral(u"access to all your enrolled courses, and you will not be able to restore or access them again."))},
         {"deleteAccountScreenPasswordTextFieldLabel", MessageLookup::fixed(QStringLiteral(u"Enter Password To Confirm"))},
         {"deleteAccountScreenWarningLabel", MessageLookup::fixed(QStringLiteral(u"Warning"))},
         {"deleteCourseConfirmationDialogCancelButtonLabel", MessageLookup::fixed(QStringLiteral(u"Cancel"))},
         {"deleteCourseConfirmationDialogDeleteButtonLabel", MessageLookup::fixed(QStringLiteral(u"Delete"))},
-        {"deleteCourseConfirmationDialogMessage", MessageLookup::function(m18, 1)},
+        {"deleteCourseConfirmationDialogMessage", MessageLookup::function(m19, 1)},
         {"deleteCourseConfirmationDialogTitle", MessageLookup::fixed(QStringLiteral(u"Delete course"))},
         {"deleteLessonConfirmationDialogCancelButtonLabel", MessageLookup::fixed(QStringLiteral(u"Cancel"))},
         {"deleteLessonConfirmationDialogDeleteButtonLabel", MessageLookup::fixed(QStringLiteral(u"Delete"))},
-        {"deleteLessonConfirmationDialogMessage", MessageLookup::function(m19, 1)},
+        {"deleteLessonConfirmationDialogMessage", MessageLookup::function(m20, 1)},
         {"deleteLessonConfirmationDialogTitle", MessageLookup::fixed(QStringLiteral(u"Delete lesson"))},
         {"downloadedCourseDetailsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Downloads"))},
         {"downloadedCourseDetailsScreenNoDownloadsFoundLabel", MessageLookup::fixed(QStringLiteral(u"No downloads found"))},
@@ -292,7 +299,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"downloadsScreenNoDownloadsYetInstruction", MessageLookup::fixed(QStringLiteral(u"Downloaded courses will appear here"))},
         {"downloadsScreenNoDownloadsYetTitle", MessageLookup::fixed(QStringLiteral(u"No downloads yet"))},
         {"educationStagesScreenNoStagesFoundLabel", MessageLookup::fixed(QStringLiteral(u"No stages found"))},
-        {"educationStagesScreenStageLabel", MessageLookup::function(m20, 1)},
+        {"educationStagesScreenStageLabel", MessageLookup::function(m21, 1)},
         {"errorsAnswerTooLarge", MessageLookup::fixed(QStringLiteral(u"The server's answer was too large"))},
         {"errorsCancelled", MessageLookup::fixed(QStringLiteral(u"Cancelled"))},
         {"errorsConnectTimeout", MessageLookup::fixed(QStringLiteral(u"The connection timed out"))},
@@ -318,7 +325,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"forgetPasswordScreenMessageLabel", MessageLookup::fixed(QStringLiteral(u"Forget Password"))},
         {"forgetPasswordScreenRememberYourPasswordLabel", MessageLookup::fixed(QStringLiteral(u"Remember Your Password?"))},
         {"forgetPasswordScreenSendCodeButtonLabel", MessageLookup::fixed(QStringLiteral(u"Send Code"))},
-        {"homeScreenExternalPlatformBannerMessage", MessageLookup::function(m21, 1)},
+        {"homeScreenExternalPlatformBannerMessage", MessageLookup::function(m22, 1)},
         {"homeScreenGreetingSectionLabel", MessageLookup::fixed(QStringLiteral(u"Hi"))},
         {"homeScreenGreetingSectionMotivationLabel", MessageLookup::fixed(QStringLiteral(u"Stop Scrolling. Start Learning"))},
         {"inputValidatorsEmailEmptyErrorMessage", MessageLookup::fixed(QStringLiteral(u"Email is required"))},
@@ -362,7 +369,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"manualPaymentScreenUploadReceiptLabel", MessageLookup::fixed(QStringLiteral(u"Upload Receipt"))},
         {"moduleMissingMessage", MessageLookup::fixed(QStringLiteral(u"This part of the app is missing. Reinstall the app to use it."))},
         {"myCoursesScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"My Courses"))},
-        {"myCoursesScreenCourseCompletionPercentage", MessageLookup::function(m22, 1)},
+        {"myCoursesScreenCourseCompletionPercentage", MessageLookup::function(m23, 1)},
         {"myCoursesScreenEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"Looks like you have not enrolled for any course yet"))},
         {"myCoursesScreenEmptyViewExploreButtonLabel", MessageLookup::fixed(QStringLiteral(u"Explore Now"))},
         {"myCoursesScreenEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"No Courses"))},
@@ -383,7 +390,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"otpVerificationScreenAppBarLabel", MessageLookup::fixed(QStringLiteral(u"OTP Verification"))},
         {"otpVerificationScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"Enter the verification code we sent you"))},
         {"otpVerificationScreenResendCodeLabel", MessageLookup::fixed(QStringLiteral(u"Resend code?"))},
-        {"otpVerificationScreenResendIn", MessageLookup::function(m23, 1)},
+        {"otpVerificationScreenResendIn", MessageLookup::function(m24, 1)},
         {"otpVerificationScreenVerifyButtonLabel", MessageLookup::fixed(QStringLiteral(u"Verify"))},
         {"passwordUpdatedSuccessfullyScreenBackToLoginButtonLabel", MessageLookup::fixed(QStringLiteral(u"Back To Login"))},
         {"passwordUpdatedSuccessfullyScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"Your Password was changed successfully"))},
@@ -396,10 +403,10 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"paymentMethodsBottomSheetTitle", MessageLookup::fixed(QStringLiteral(u"Select payment method"))},
         {"paymentSuccessScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Payment status"))},
         {"paymentSuccessScreenBackToCourseButtonLabel", MessageLookup::fixed(QStringLiteral(u"Back to course"))},
-        {"paymentSuccessScreenInstructionLabel", MessageLookup::function(m24, 1)},
+        {"paymentSuccessScreenInstructionLabel", MessageLookup::function(m25, 1)},
         {"paymentSuccessScreenTitle", MessageLookup::fixed(QStringLiteral(u"Payment successful"))},
         {"paymentUnderReviewFawryCodeCopiedLabel", MessageLookup::fixed(QStringLiteral(u"Fawry code copied to clipboard"))},
-        {"paymentUnderReviewFawryCodeExpireLabel", MessageLookup::function(m25, 1)},
+        {"paymentUnderReviewFawryCodeExpireLabel", MessageLookup::function(m26, 1)},
         {"paymentUnderReviewFawryCodeLabel", MessageLookup::fixed(QStringLiteral(u"Fawry Code"))},
         {"paymentUnderReviewFawryInstructionLabel", MessageLookup::fixed(QStringLiteral(u"Please transfer the course price using the Fawry code. Once the payment is completed, you will receive a notification confirming your enrollment."))},
         {"paymentUnderReviewFawryPaymentDetailsLabel", MessageLookup::fixed(QStringLiteral(u"Fawry payment details"))},
@@ -437,9 +444,9 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"searchScreenEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"No results found"))},
         {"searchScreenFilteredEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"A filter is in force. Clear it to search every course."))},
         {"searchScreenFilteredEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"No courses match this filter"))},
-        {"searchScreenRemoveFilterLabel", MessageLookup::function(m26, 1)},
+        {"searchScreenRemoveFilterLabel", MessageLookup::function(m27, 1)},
         {"searchScreenSearchInputfieldHintText", MessageLookup::fixed(QStringLiteral(u"Search"))},
-        {"shareSheetCourseMessageEn", MessageLookup::function(m27, 3)},
+        {"shareSheetCourseMessageEn", MessageLookup::function(m28, 3)},
         {"shareSheetCourseTitle", MessageLookup::fixed(QStringLiteral(u"Share course"))},
         {"signInScreenCreateAccountButtonLabel", MessageLookup::fixed(QStringLiteral(u"Create account"))},
         {"signInScreenDoNotHaveAnAccountLabel", MessageLookup::fixed(QStringLiteral(u"Don't have an account?"))},

@@ -111,6 +111,7 @@ public:
     QString commonDownloadedLabel() const;
     QString commonDownloadedLessonsLibraryMissing() const;
     QString commonDownloading(const QString &title) const;
+    QString commonDownloadsRunning(qint64 count) const;
     QString commonFree() const;
     QString commonImageFilesFilter() const;
     QString commonNoOfCourses(qint64 count) const;
@@ -164,6 +165,7 @@ public:
     QString createAccountSuccessScreenBackToLoginButtonLabel() const;
     QString createAccountSuccessScreenCongratulationsMessageLabel() const;
     QString createAccountSuccessScreenInstructionLabel() const;
+    QString createAccountSuccessScreenWindowTitle() const;
     QString createNewPasswordScreenAppBarLabel() const;
     QString createNewPasswordScreenConfirmationPasswordFormLabel() const;
     QString createNewPasswordScreenInstructionLabel() const;

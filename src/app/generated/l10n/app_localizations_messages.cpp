@@ -289,6 +289,10 @@ QString AppLocalizations::commonDownloading(const QString &title) const {
     return message("commonDownloading", QString(QStringLiteral(u"Downloading ") + intl::argText(title)), {title});
 }
 
+QString AppLocalizations::commonDownloadsRunning(qint64 count) const {
+    return message("commonDownloadsRunning", count == 1 ? QString(QStringLiteral(u"1 download running")) : QString(intl::argText(count) + QStringLiteral(u" downloads running")), {count});
+}
+
 QString AppLocalizations::commonFree() const {
     return text("commonFree", QStringLiteral(u"Free"));
 }
@@ -499,6 +503,10 @@ QString AppLocalizations::createAccountSuccessScreenCongratulationsMessageLabel(
 
 QString AppLocalizations::createAccountSuccessScreenInstructionLabel() const {
     return text("createAccountSuccessScreenInstructionLabel", QStringLiteral(u"Congratulations! You’ve successfully registered for the Norvelanta."));
+}
+
+QString AppLocalizations::createAccountSuccessScreenWindowTitle() const {
+    return text("createAccountSuccessScreenWindowTitle", QStringLiteral(u"Account Created"));
 }
 
 QString AppLocalizations::createNewPasswordScreenAppBarLabel() const {

@@ -51,8 +51,11 @@ TEST_F(SessionExpiryTest, With401ToTheCurrentTokenTheSessionEndsOnceAndSignInBec
     EXPECT_EQ(failure, (Failure{401, "Unauthenticated."}));
     EXPECT_FALSE(h.token());
     EXPECT_EQ(signOuts, 1);
-    EXPECT_EQ(h.router->targets(Call::Go), std::vector<QString>{QStringLiteral("/sign_in")});
+    // Over the pages open, kept for the same account's sign-in.
+    EXPECT_EQ(h.router->targets(Call::GoKeepingAll), std::vector<QString>{QStringLiteral("/sign_in")});
+    EXPECT_TRUE(h.router->targets(Call::Go).empty());
     EXPECT_TRUE(h.router->targets(Call::Push).empty());
+    EXPECT_EQ(h.container.read(endedSessionProvider)->account, std::optional<qint64>(1));
 }
 
 TEST_F(SessionExpiryTest, Without401OrWithoutTokenNothingChanges)
@@ -62,12 +65,12 @@ TEST_F(SessionExpiryTest, Without401OrWithoutTokenNothingChanges)
 
     // Wrong credentials at sign-in: no session to end.
     EXPECT_EQ(failureOf(h.consumer()->post(QStringLiteral("/api/v1/login"))).code, 401);
-    EXPECT_TRUE(h.router->targets(Call::Go).empty());
+    EXPECT_TRUE(h.router->navigations().empty());
 
     h.session().signIn(QStringLiteral("tok-1"));
     EXPECT_EQ(failureOf(h.consumer()->get(QStringLiteral("/api/v1/forbidden"))).code, 403);
     EXPECT_EQ(h.token(), QStringLiteral("tok-1"));
-    EXPECT_TRUE(h.router->targets(Call::Go).empty());
+    EXPECT_TRUE(h.router->navigations().empty());
 }
 
 TEST_F(SessionExpiryTest, Late401ToAnOlderTokenLeavesTheNewerSessionAlone)
@@ -85,7 +88,7 @@ TEST_F(SessionExpiryTest, Late401ToAnOlderTokenLeavesTheNewerSessionAlone)
     EXPECT_EQ(failureOf(std::move(pending)).code, 401);
     EXPECT_EQ(h.token(), QStringLiteral("new"));
     EXPECT_EQ(signOuts, 0);
-    EXPECT_TRUE(h.router->targets(Call::Go).empty());
+    EXPECT_TRUE(h.router->navigations().empty());
 }
 
 TEST_F(SessionExpiryTest, TwoSimultaneous401sEndTheSessionAndNavigateOnce)
@@ -105,7 +108,7 @@ TEST_F(SessionExpiryTest, TwoSimultaneous401sEndTheSessionAndNavigateOnce)
     EXPECT_EQ(failureOf(std::move(second)).code, 401);
     EXPECT_FALSE(h.token());
     EXPECT_EQ(signOuts, 1);
-    EXPECT_EQ(h.router->targets(Call::Go).size(), 1u);
+    EXPECT_EQ(h.router->targets(Call::GoKeepingAll).size(), 1u);
 }
 
 TEST_F(SessionExpiryTest, ConsumerHeldPastItsProvidersStillEndsTheSession)
@@ -127,7 +130,7 @@ TEST_F(SessionExpiryTest, ConsumerHeldPastItsProvidersStillEndsTheSession)
 
     EXPECT_EQ(failureOf(std::move(pending)).code, 401);
     EXPECT_FALSE(h.token());
-    EXPECT_EQ(h.router->targets(Call::Go).size(), 1u);
+    EXPECT_EQ(h.router->targets(Call::GoKeepingAll).size(), 1u);
 
     // Once settled, the interceptor's provider is let go as well; a further
     // request through the orphaned consumer is refused, never sent bare.

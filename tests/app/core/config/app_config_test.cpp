@@ -54,9 +54,15 @@ TEST(BaseUrl, EnvironmentOverridesTheBuiltInAddressWhenAcceptable)
     qputenv("NORVELANTA_BASE_URL", "http://127.0.0.1:8765");
     EXPECT_EQ(AppConfig::defaultBaseUrl(), QStringLiteral("http://127.0.0.1:8765"));
     EXPECT_EQ(AppConfig::chooseBaseUrl({}), QStringLiteral("http://127.0.0.1:8765"));
+    // The address given at start wins over a remote (or cached) one.
+    EXPECT_EQ(AppConfig::chooseBaseUrl(QStringLiteral("https://remote.example")),
+              QStringLiteral("http://127.0.0.1:8765"));
 
     qputenv("NORVELANTA_BASE_URL", "http://attacker.example");
     EXPECT_EQ(AppConfig::defaultBaseUrl(), builtIn);
+    // A rejected one does not hide the remote address.
+    EXPECT_EQ(AppConfig::chooseBaseUrl(QStringLiteral("https://remote.example")),
+              QStringLiteral("https://remote.example"));
 }
 
 } // namespace

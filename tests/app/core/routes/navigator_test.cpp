@@ -64,17 +64,43 @@ TEST_F(NavigatorTest, PushFadesInAndCompletesWithThePoppedValue) {
     EXPECT_EQ(std::any_cast<int>(outcome->value), 42);
     EXPECT_EQ(navigator.currentPage(), first);
     EXPECT_TRUE(first->isVisible());
-    // The closing page fades out above the uncovered one, which itself does not fade.
-    fade = runningFade();
-    ASSERT_NE(fade, nullptr);
-    EXPECT_EQ(fade->duration(), 300);
-    EXPECT_DOUBLE_EQ(fade->endValue().toDouble(), 0.0);
+    // The closing page is gone at once, nothing fading over the uncovered one.
+    EXPECT_EQ(runningFade(), nullptr);
     EXPECT_EQ(first->graphicsEffect(), nullptr);
-    EXPECT_TRUE(popped->isVisible());
+    ASSERT_FALSE(popped.isNull());
+    EXPECT_FALSE(popped->isVisible());
 
-    navigator.finishTransitions();
     flushDeletes();
     EXPECT_TRUE(popped.isNull());
+}
+
+// A back press shows its effect in the frame that follows it: on a clock
+// that never moves, the page below is what the navigator draws, for a page
+// and for a dialog alike.
+TEST_F(NavigatorTest, APoppedPageLeavesTheScreenWithoutWaitingForTime) {
+    auto clock = std::make_shared<state::FakeClock>();
+    state::ClockAnimationDriver animations(clock);
+    (void)navigator.push(QStringLiteral("/b"));
+    navigator.finishTransitions();
+    QWidget *below = navigator.currentPage();
+    (void)navigator.pushOverlay(new QLabel(QStringLiteral("dialog")), OverlayOptions{});
+    navigator.finishTransitions();
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        QPointer<QWidget> closing = navigator.currentPage();
+        navigator.pop();
+        state::ClockAnimationDriver::takeInStartedAnimations();
+        EXPECT_EQ(runningFade(), nullptr);
+        ASSERT_FALSE(closing.isNull());
+        EXPECT_FALSE(closing->isVisible());
+        QWidget *top = navigator.currentPage();
+        EXPECT_TRUE(top->isVisible());
+        EXPECT_EQ(top->graphicsEffect(), nullptr);
+        // What shows at the navigator's centre is the page now on top.
+        QWidget *shown = navigator.childAt(navigator.rect().center());
+        EXPECT_TRUE(shown == top || top->isAncestorOf(shown));
+        EXPECT_EQ(top, step == 0 ? below : navigator.pageAt(0));
+    }
 }
 
 TEST_F(NavigatorTest, TheFadeRunsOnItsOwnForItsDuration) {

@@ -150,6 +150,64 @@ TEST_F(SnackBarHostTest, AMainButtonInTheBodyIsKeptClearOnlyWhereTheBarWouldCove
     }
 }
 
+// A form centred in a body that fits, the main button and a link under it
+// (as the sign-in's "Create account") below `above` pixels of other content.
+AppRoute centredFormRoute(int above) {
+    return {"/centred", "/centred", [above](state::Container &, const RouteRequest &) -> QWidget * {
+                auto *frame = new ScreenFrame;
+                auto *body = new QWidget;
+                QVBoxLayout *column = ScreenFrame::columnLayout(body);
+                column->addStretch(1);
+                column->addSpacing(above);
+                auto *button = new AppFilledButton(QStringLiteral("Sign in"));
+                button->setObjectName(QStringLiteral("main"));
+                column->addWidget(button);
+                column->addSpacing(16);
+                auto *link = new AppTextButton(QStringLiteral("Create account"), [] {});
+                link->setObjectName(QStringLiteral("link"));
+                column->addWidget(link);
+                column->addStretch(1);
+                frame->setBody(body);
+                frame->setMainButton(button);
+                return frame;
+            }};
+}
+
+// A bar never covers a control of a body that fits: a centred form whose
+// link would be under it moves up clear of it while it shows, and back once
+// it is gone; one with room to spare does not move.
+TEST_F(SnackBarHostTest, ACentredFormsLastLinkIsNeverUnderTheBar) {
+    struct Case {
+        const char *name;
+        int above;
+        bool moves;
+    };
+    for (const Case &c : {Case{"near the bottom edge", kWindowHeight - 200, true}, Case{"room to spare", 100, false}}) {
+        SCOPED_TRACE(c.name);
+        SnackBarHostTest::open({centredFormRoute(c.above)}, "/centred");
+        QWidget *link = navigator->currentPage()->findChild<QWidget *>(QStringLiteral("link"));
+        ASSERT_NE(link, nullptr);
+        const QRect before = inWindow(link);
+        ASSERT_LT(before.bottom(), kWindowHeight) << "the form fits the window";
+
+        SnackBars::showErrorSnackBar(navigator->currentPage(), QStringLiteral("Wrong password"));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(host->isVisible());
+        EXPECT_FALSE(host->geometry().intersects(inWindow(link)));
+        EXPECT_FALSE(host->geometry().intersects(inWindow(mainButton())));
+        EXPECT_EQ(inWindow(link) != before, c.moves);
+
+        clock->advance(std::chrono::seconds(10));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(host->isVisible());
+        EXPECT_EQ(inWindow(link), before);
+        delete navigator;
+        delete host;
+    }
+}
+
 // A page that is one list of `rowCount` rows of 40 px (30: longer than the
 // window), from the top of the window: a screen's scrolling body, or the
 // lazy list of the paged lists.

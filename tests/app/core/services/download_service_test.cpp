@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <atomic>
 #include <string>
@@ -477,6 +478,20 @@ TEST(DownloadServiceTest, StalePartFilesGoAndThoseOfRunningDownloadsStay) {
     }
     // Written just now, as a download of this run writes.
     downloads_test::writeFile(h.downloads + "/course-2/.6_d.00aa00aa00aa.part", "this run's");
+    // The course folders a killed first download left: one with its part
+    // file alone, one empty; both are listed nowhere. One this run made
+    // stays, empty or not.
+    downloads_test::writeFile(h.downloads + "/course-3/.7_e.abcdefabcdef.part", "left by a killed run");
+    {
+        QFile part(h.downloads + "/course-3/.7_e.abcdefabcdef.part");
+        ASSERT_TRUE(part.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(part.setFileTime(started.addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QDir().mkpath(h.downloads + "/course-4"));
+    ASSERT_TRUE(QDir().mkpath(h.downloads + "/course-5"));
+    for (const char *old : {"/course-3", "/course-4"})
+        std::filesystem::last_write_time((h.downloads + old).toStdString(),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
 
     auto running = h.container.read(downloadServiceProvider);
     std::atomic<int> progressed{0};
@@ -490,7 +505,7 @@ TEST(DownloadServiceTest, StalePartFilesGoAndThoseOfRunningDownloadsStay) {
     });
     ASSERT_NE(ownPart, left.end()) << left.join(", ").toStdString();
     left.erase(ownPart);
-    EXPECT_EQ(left, QStringList({"course-1", "course-2", "course-1/3_kept", "course-1/notes.part",
+    EXPECT_EQ(left, QStringList({"course-1", "course-2", "course-5", "course-1/3_kept", "course-1/notes.part",
                                  "course-2/.6_d.00aa00aa00aa.part"}));
     EXPECT_NO_THROW(runTask(std::move(download)));
     EXPECT_TRUE(QFileInfo::exists(h.downloads + "/course-1/5_c"));

@@ -1,6 +1,11 @@
 #include "core/api/widgets/app_error_widget.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/api/error_handler.h"
@@ -60,11 +65,40 @@ QString AppErrorWidget::message() const {
 
 QSize AppErrorWidget::sizeHint() const {
     const QSize content = m_column->sizeHint();
-    return QSize(content.width(), qRound(content.height() * kHeightFactor));
+    return QSize(content.width(), fittedHeight(content.height()));
 }
 
 int AppErrorWidget::heightForWidth(int width) const {
     // The text wraps: its height follows the width.
     const int content = m_column->hasHeightForWidth() ? m_column->heightForWidth(width) : m_column->sizeHint().height();
-    return qRound(content * kHeightFactor);
+    return fittedHeight(content);
+}
+
+int AppErrorWidget::fittedHeight(int content) const {
+    const int wanted = qRound(content * kHeightFactor);
+    if (m_area.isNull() || m_area->widget() == nullptr || !m_area->widget()->isAncestorOf(this)) return wanted;
+    const QWidget *page = m_area->widget();
+    const int top = mapTo(page, QPoint(0, 0)).y();
+    // The page's margin under the view stays in view too.
+    const int under = page->layout() != nullptr ? page->layout()->contentsMargins().bottom() : 0;
+    const int shown = m_area->viewport()->height() - top - under;
+    return std::max(content, std::min(wanted, shown));
+}
+
+void AppErrorWidget::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_area.isNull()) return;
+    for (QWidget *w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            m_area = area;
+            area->viewport()->installEventFilter(this);
+            updateGeometry();
+            break;
+        }
+    }
+}
+
+bool AppErrorWidget::eventFilter(QObject *watched, QEvent *event) {
+    if (!m_area.isNull() && watched == m_area->viewport() && event->type() == QEvent::Resize) updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }

@@ -3,16 +3,20 @@
 #include <exception>
 #include <functional>
 
+#include <QPointer>
 #include <QWidget>
 
 class AppImage;
 class AppOutlinedButton;
 class QLabel;
+class QScrollArea;
 
 // The error view of every failed load: the no-connection picture, the
 // error's text and a retry button. It asks for 2.5 times its content's
-// height, centring the content in whatever height it gets. Without onRetry
-// the button is disabled.
+// height, centring the content in whatever height it gets. In a scrolling
+// page it asks for no more than shows of the page below its top (and never
+// less than its content), so that the view is not pushed below the fold,
+// under a tab bar or a bottom area. Without onRetry the button is disabled.
 class AppErrorWidget : public QWidget {
     Q_OBJECT
 
@@ -29,8 +33,16 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    int fittedHeight(int content) const;
+
     QWidget *m_column;
+    // The scrolling page it stands in, if any; followed from its first show.
+    QPointer<QScrollArea> m_area;
     AppImage *m_image;
     QLabel *m_message;
     AppOutlinedButton *m_retry;

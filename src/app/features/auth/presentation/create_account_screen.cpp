@@ -64,6 +64,8 @@ CreateAccountScreen::CreateAccountScreen(state::Container &container, QWidget *p
     title->setObjectName(QStringLiteral("title"));
     title->setAlignment(Qt::AlignCenter);
     title->setText(texts.createAccountScreenCreateAccountLabel());
+    // No bar title: the window names the form by its heading.
+    setWindowTitle(texts.createAccountScreenCreateAccountLabel());
     column->addWidget(title);
     column->addSpacing(24);
 

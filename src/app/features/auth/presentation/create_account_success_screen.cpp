@@ -27,6 +27,8 @@ CreateAccountSuccessScreen::CreateAccountSuccessScreen(state::Container &contain
     : ScreenFrame(parent), m_container(container) {
     const AppLocalizations &texts = AppLocalizations::current();
     const AppColor &colors = AppTheme::colors();
+    // No bar: the window names the page itself.
+    setWindowTitle(texts.createAccountSuccessScreenWindowTitle());
 
     auto *content = new QWidget;
     QVBoxLayout *column = columnLayout(content);

@@ -49,6 +49,8 @@ void PasswordUpdatedSuccessfullyScreen::changeEvent(QEvent *event) {
 void PasswordUpdatedSuccessfullyScreen::retranslate() {
     const AppLocalizations &texts = AppLocalizations::of(locale());
     m_heading->setText(texts.passwordUpdatedSuccessfullyScreenMessageLabel());
+    // No bar: the window names the page by its heading.
+    setWindowTitle(texts.passwordUpdatedSuccessfullyScreenMessageLabel());
     m_instruction->setText(texts.passwordUpdatedSuccessfullyScreenInstructionLabel());
     m_backToLogin->setText(texts.passwordUpdatedSuccessfullyScreenBackToLoginButtonLabel());
     m_backToLogin->updateGeometry();

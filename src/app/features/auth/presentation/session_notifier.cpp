@@ -73,3 +73,6 @@ QCoro::Task<void> SessionNotifier::updateCurrentUser(User user) {
 }
 
 const state::NotifierProvider<SessionNotifier> sessionNotifierProvider(state::Disposal::KeepAlive);
+
+const state::Provider<std::shared_ptr<EndedSession>> endedSessionProvider(
+    [](state::Ref) { return std::make_shared<EndedSession>(); }, state::Disposal::KeepAlive);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QCoroTask>
@@ -28,3 +29,13 @@ public:
 };
 
 extern const state::NotifierProvider<SessionNotifier> sessionNotifierProvider;
+
+// The account whose session the server ended (its token refused), until the
+// next sign-in: the pages open then stay under the sign-in page, and a
+// sign-in of the same account goes back to them.
+struct EndedSession {
+    std::optional<qint64> account;
+};
+
+// One for the run, kept with the container.
+extern const state::Provider<std::shared_ptr<EndedSession>> endedSessionProvider;

@@ -223,9 +223,16 @@ void SignInScreen::signedIn(const AuthResponse &response) {
     if (hasPageBelow()) {
         // The guard that pushed this page runs its action on true.
         Navigator::of(this)->closePage(this, std::any(true));
-    } else {
-        m_container.read(appRouterProvider)->go(QStringLiteral("/main"));
+        return;
     }
+    // After the server ended a session, the same account comes back to the
+    // pages it had open (a lesson, say); anyone else starts at the main
+    // screen.
+    const std::shared_ptr<EndedSession> ended = m_container.read(endedSessionProvider);
+    const bool sameAccount = ended->account == response.data.user.id;
+    ended->account.reset();
+    const std::shared_ptr<AppRouter> router = m_container.read(appRouterProvider);
+    if (!sameAccount || !router->returnToKept()) router->go(QStringLiteral("/main"));
 }
 
 SignInScreen *SignInScreen::awaitedBelow(const QWidget *widget) {

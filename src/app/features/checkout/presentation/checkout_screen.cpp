@@ -20,6 +20,7 @@
 #include "core/widgets/side_by_side_columns.h"
 #include "features/checkout/models/manual_payment_args.h"
 #include "features/checkout/models/payment_success_args.h"
+#include "features/checkout/presentation/back_to_course.h"
 #include "features/checkout/models/payment_under_review_args.h"
 #include "features/checkout/presentation/checkout_sections.h"
 #include "features/checkout/presentation/free_payment_notifier.h"
@@ -223,13 +224,13 @@ void CheckoutScreen::onOnlineOrder(const CheckoutResponse &answer, bool redirect
         args.fawry = answer.data->fawry;
         args.wallet = answer.data->wallet;
     }
-    router->go(QStringLiteral("/payment_under_review"), args);
+    goToPaymentResult(m_container, QStringLiteral("/payment_under_review"), args, m_course->slug);
 }
 
 void CheckoutScreen::goToSuccess()
 {
-    m_container.read(appRouterProvider)
-        ->go(QStringLiteral("/payment_success"), PaymentSuccessArgs{m_course->name, m_course->slug});
+    goToPaymentResult(m_container, QStringLiteral("/payment_success"),
+                      PaymentSuccessArgs{m_course->name, m_course->slug}, m_course->slug);
 }
 
 void CheckoutScreen::changeEvent(QEvent *event)

@@ -27,6 +27,7 @@
 #include "core/widgets/image_cache.h"
 #include "core/widgets/mirrored_margins.h"
 #include "features/checkout/models/payment_under_review_args.h"
+#include "features/checkout/presentation/back_to_course.h"
 #include "features/checkout/presentation/manual_payment_notifier.h"
 #include "features/checkout/presentation/widgets/bordered_box.h"
 #include "features/checkout/presentation/widgets/course_summary_box.h"
@@ -160,9 +161,9 @@ ManualPaymentScreen::ManualPaymentScreen(state::Container &container, const Manu
         NorvListenOptions<std::optional<CheckoutResponse>>{.whenData = [this](const auto &answer) {
             if (!answer)
                 return;
-            m_container.read(appRouterProvider)
-                ->go(QStringLiteral("/payment_under_review"),
-                     PaymentUnderReviewArgs{answer->message, m_args.courseSlug, std::nullopt, std::nullopt});
+            goToPaymentResult(m_container, QStringLiteral("/payment_under_review"),
+                              PaymentUnderReviewArgs{answer->message, m_args.courseSlug, std::nullopt, std::nullopt},
+                              m_args.courseSlug);
         }});
     retranslate();
 }

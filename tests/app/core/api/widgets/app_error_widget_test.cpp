@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "async_state_widget_test_support.h"
 #include "core/api/error_handler.h"
@@ -31,6 +34,49 @@ TEST_F(AsyncStateWidgetTest, AppErrorWidgetLaysOutItsColumn) {
 
     AppErrorWidget noRetry(failure);
     EXPECT_FALSE(noRetry.retryButton()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// In a scrolling page (the home under its tab bar) the view asks for no more
+// than shows below its top: the picture and the button are in view without
+// scrolling. With room to spare it takes its 2.5 times.
+TEST_F(AsyncStateWidgetTest, InAScrollingPageTheErrorViewStaysInView) {
+    for (const int height : {600, 2000}) {
+        SCOPED_TRACE(height);
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 16);
+        column->setSpacing(0);
+        auto *above = new QWidget;
+        above->setFixedHeight(200);
+        column->addWidget(above);
+        auto *error = new AppErrorWidget(std::make_exception_ptr(QStringLiteral("No connection")), [] {});
+        column->addWidget(error);
+        area.setWidget(page);
+        area.resize(400, height);
+        area.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        const QRect viewport = area.viewport()->rect();
+        for (const QWidget *part : {static_cast<const QWidget *>(error->image()),
+                                    static_cast<const QWidget *>(error->retryButton())}) {
+            const QRect shown(part->mapTo(area.viewport(), QPoint()), part->size());
+            EXPECT_TRUE(viewport.contains(shown)) << shown.y() << " " << shown.bottom();
+        }
+        EXPECT_EQ(area.verticalScrollBar()->maximum(), 0);
+        const int content = error->retryButton()->mapTo(error, QPoint()).y() + error->retryButton()->height() -
+                            error->image()->mapTo(error, QPoint()).y();
+        if (height == 2000) {
+            // What it asks for; the page may give it more.
+            EXPECT_NEAR(error->heightForWidth(error->width()), content * AppErrorWidget::kHeightFactor, content * 0.2);
+        }
+    }
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QPointer>
+#include <QScrollArea>
 #include <nlohmann/json.hpp>
 
 #include "core/design_system/app_theme.h"
@@ -318,6 +321,76 @@ TEST_F(SignInScreenTest, AfterAGoSuccessLandsOnMain) {
     EXPECT_EQ(h.navigator->currentName(), "/main");
     EXPECT_EQ(h.navigator->pageCount(), 1);
     EXPECT_TRUE(h.signedIn());
+}
+
+// The server ended the session: the sign-in stands alone over the pages
+// that were open (nothing to go back to). The same account signing in comes
+// back to them as they were; another account starts at the main screen.
+TEST_F(SignInScreenTest, AfterTheServerEndedTheSessionTheSameAccountComesBackToItsPages) {
+    server.reply("POST", "/api/v1/login", Reply::json(loginAnswer("tok-back")));
+    for (const bool same : {true, false}) {
+        SCOPED_TRACE(same ? "the same account" : "another account");
+        Harness h(server, QStringLiteral("/main"));
+        (void)h.navigator->push(QStringLiteral("/home"));
+        h.settle();
+        QPointer<QWidget> lesson = h.navigator->currentPage();
+        // As the session's end leaves them: the account (7 signs in below).
+        h.container->read(endedSessionProvider)->account = same ? 7 : 8;
+        h.navigator->goKeepingAll(QStringLiteral("/sign_in"));
+        h.settle();
+        ASSERT_NE(h.screen(), nullptr);
+        EXPECT_FALSE(h.navigator->canPop());
+        EXPECT_FALSE(lesson->isVisible());
+
+        h.fill(QStringLiteral("salma@example.com"), QStringLiteral("secret1"));
+        ASSERT_TRUE(h.loginAndWait());
+        ASSERT_TRUE(waitUntil([&] { return h.signedIn(); }));
+        h.settle();
+        if (same) {
+            ASSERT_EQ(h.navigator->pageCount(), 2);
+            EXPECT_EQ(h.navigator->currentPage(), lesson.data());
+            EXPECT_TRUE(lesson->isVisible());
+        } else {
+            EXPECT_EQ(h.navigator->currentName(), "/main");
+            EXPECT_EQ(h.navigator->pageCount(), 1);
+            EXPECT_TRUE(lesson.isNull());
+        }
+        EXPECT_EQ(h.container->read(endedSessionProvider)->account, std::nullopt);
+    }
+}
+
+// A refused sign-in's red bar covers none of the form's controls ("Create
+// account" under the button included), in the window's default size too.
+TEST_F(SignInScreenTest, TheErrorBarCoversNoControl) {
+    for (const QSize size : {QSize(1280, 720), QSize(420, 800)}) {
+        SCOPED_TRACE(size.width());
+        Harness h(server, QStringLiteral("/sign_in"));
+        h.window->resize(size);
+        h.navigator->resize(size);
+        h.settle();
+        h.fill(QStringLiteral("salma@example.com"), QStringLiteral("wrong-one"));
+        ASSERT_TRUE(h.loginAndWait());
+        ASSERT_TRUE(waitUntil([&] { return !h.snackBarText().isEmpty(); }));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(h.host->isVisible());
+        const QRect bar = h.host->geometry();
+        QList<QWidget *> controls;
+        for (QAbstractButton *button : h.screen()->findChildren<QAbstractButton *>()) controls << button;
+        for (QLineEdit *field : h.screen()->findChildren<QLineEdit *>()) controls << field;
+        ASSERT_FALSE(controls.isEmpty());
+        // What shows of each: a control scrolled out of the page's view is
+        // under nothing.
+        const QWidget *view = h.screen()->scrollArea()->viewport();
+        const QRect viewShown(view->mapTo(h.window.get(), QPoint()), view->size());
+        for (const QWidget *control : controls) {
+            if (!control->isVisible()) continue;
+            const QRect shown = QRect(control->mapTo(h.window.get(), QPoint()), control->size()) & viewShown;
+            EXPECT_FALSE(bar.intersects(shown)) << control->objectName().toStdString() << " " << shown.y() << "-"
+                                                << shown.bottom() << " bar " << bar.y() << "-" << bar.bottom()
+                                                << " view " << viewShown.y() << "-" << viewShown.bottom();
+        }
+    }
 }
 
 // After Logout or a "Back To Login" the sign-in is the only page: each way

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +19,7 @@
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/snack_bar_content.h"
+#include "features/checkout/presentation/back_to_course.h"
 #include "features/checkout/presentation/payment_success_screen.h"
 #include "features/checkout/presentation/payment_under_review_screen.h"
 #include "features/courses/presentation/details/course_details_notifier.h"
@@ -45,7 +47,7 @@ protected:
     PaymentResultScreensTest()
     {
         AppLocalizations::load(QStringLiteral("en"));
-        std::vector<AppRoute> routes{labelRoute(QStringLiteral("/main"))};
+        std::vector<AppRoute> routes{labelRoute(QStringLiteral("/main")), labelRoute(QStringLiteral("/checkout"))};
         for (const AppRoute &route : appRoutes()) {
             if (route.name == QStringLiteral("/course_details") || route.name == QStringLiteral("/payment_success") ||
                 route.name == QStringLiteral("/payment_under_review"))
@@ -182,6 +184,60 @@ TEST_F(PaymentResultScreensTest, BackToCourseLeavesTheMainTabsAndTheCourseLoaded
         EXPECT_EQ(details->slug(), QStringLiteral("intro-c"));
         ASSERT_TRUE(waitUntil([&] { return detailsRequests() == std::size_t(2 + run); }));
     }
+}
+
+// Reached from the course's details, a result screen stands alone (nothing
+// to go back to, no back arrow, Esc does nothing) with the main screen and
+// the details kept under it: "Back to course" shows those same pages again,
+// built once, the details loaded afresh; an order of another course keeps
+// nothing.
+TEST_F(PaymentResultScreensTest, BackToCourseShowsThePagesTheOrderWasMadeFromWithoutBuildingThem)
+{
+    server.reply("GET", "/api/v1/courses/show/intro-c",
+                 Reply::json(json{{"data", course_test::courseJson("intro-c", "Intro to C")}}.dump()));
+    server.reply("GET", "/api/v1/courses/sections/intro-c", Reply::json(R"({"data":[]})"));
+    server.reply("GET", "/api/v1/courses/reviews/intro-c", Reply::json(course_test::pageJson(json::array()).dump()));
+
+    (void)navigator->push(QStringLiteral("/course_details"), QStringLiteral("intro-c"));
+    navigator->finishTransitions();
+    ASSERT_TRUE(waitUntil([&] { return detailsRequests() == 1; }));
+    QPointer<QWidget> main = navigator->pageAt(0);
+    QPointer<QWidget> details = navigator->pageAt(1);
+    (void)navigator->push(QStringLiteral("/checkout"));
+    navigator->finishTransitions();
+    QPointer<QWidget> checkout = navigator->currentPage();
+
+    goToPaymentResult(container, QStringLiteral("/payment_success"),
+                      PaymentSuccessArgs{QStringLiteral("Intro to C"), QStringLiteral("intro-c")},
+                      QStringLiteral("intro-c"));
+    navigator->finishTransitions();
+    flushDeletes();
+    auto *screen = qobject_cast<PaymentSuccessScreen *>(navigator->currentPage());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(checkout.isNull());
+    EXPECT_FALSE(navigator->canPop());
+    EXPECT_FALSE(navigator->hasPageBelow(screen));
+    EXPECT_FALSE(navigator->goBack());
+    EXPECT_EQ(navigator->currentPage(), screen);
+    EXPECT_FALSE(details->isVisible());
+
+    QTest::mouseClick(screen->backToCourseButton(), Qt::LeftButton);
+    ASSERT_EQ(navigator->pageCount(), 2);
+    EXPECT_EQ(navigator->pageAt(0), main.data());
+    EXPECT_EQ(navigator->currentPage(), details.data());
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return detailsRequests() == 2; }));
+
+    // An order of another course, over these pages: nothing is kept.
+    (void)navigator->push(QStringLiteral("/checkout"));
+    navigator->finishTransitions();
+    goToPaymentResult(container, QStringLiteral("/payment_success"),
+                      PaymentSuccessArgs{QStringLiteral("Other"), QStringLiteral("other")}, QStringLiteral("other"));
+    navigator->finishTransitions();
+    flushDeletes();
+    EXPECT_EQ(navigator->pageCount(), 1);
+    EXPECT_TRUE(main.isNull());
+    EXPECT_TRUE(details.isNull());
 }
 
 // The reference code's instructions stay inside their card in the window's

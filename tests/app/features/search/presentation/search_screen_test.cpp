@@ -286,6 +286,32 @@ TEST_F(SearchScreenTest, TheDraftChangesOnlyTheSheet)
     EXPECT_EQ(courseQueries().size(), 1u);
 }
 
+// Choosing a category brings its subcategories in without moving the rows
+// below: the Trending switch stays under the pointer, while the list loads
+// and once it is in, in either language.
+TEST_F(SearchScreenTest, TheSubcategoriesComeInWithoutMovingTheRowsBelow)
+{
+    SearchScreen *screen = open();
+    FilterBottomSheet *sheet = openSheet(screen);
+    ASSERT_NE(sheet, nullptr);
+    QCoreApplication::processEvents();
+    const auto trendingTop = [&] { return sheet->trendingRow()->mapTo(sheet, QPoint()).y(); };
+    const int before = trendingTop();
+
+    tapChip(sheet->categoryChips(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet->subcategorySection()->isVisibleTo(sheet));
+    EXPECT_EQ(trendingTop(), before) << "while the subcategories load";
+    waitForSubcategories(sheet);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(trendingTop(), before) << "once they are in";
+
+    tapChip(sheet->categoryChips(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sheet->subcategorySection()->isVisibleTo(sheet));
+    EXPECT_EQ(trendingTop(), before) << "once they are gone";
+}
+
 // A chip chosen with the keyboard keeps the focus and its mark, though the
 // list is made again, so the learner goes on from it to the subcategories.
 TEST_F(SearchScreenTest, AChipChosenByTheKeyboardKeepsTheFocus)

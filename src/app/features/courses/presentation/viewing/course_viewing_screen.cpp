@@ -114,6 +114,7 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
     m_downloads = new LessonDownloadControls(container, m_slug, this);
     m_tracker = container.listen(videoWatchTimeTrackerProvider(m_slug), [](const state::Unit *, const state::Unit &) {});
     setAppBar(new AppAppBar(container, m_title, true));
+    setHeader(m_downloads->bannerArea(), ScreenMargins{.side = 0, .top = 0, .bottom = 0});
 
     // Wide: the video with the course under it beside the lessons' own
     // scrolling column (mirrored in Arabic). Narrow: the video over one
@@ -434,6 +435,7 @@ void CourseViewingScreen::setFullScreen(bool fullScreen) {
     m_windowFullScreen->set(fullScreen);
     if (CustomVideoControls *controls = m_videoArea->controls()) controls->setFullScreen(fullScreen);
     if (appBar()) appBar()->setVisible(!fullScreen);
+    m_downloads->setBannersShown(!fullScreen);
     m_page->setVisible(!fullScreen);
     m_info->setVisible(!fullScreen);
     updateLayout();

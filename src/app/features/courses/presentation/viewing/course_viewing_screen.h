@@ -88,6 +88,8 @@ public:
     ViewingPlayer *player() const { return m_player.get(); }
     ViewingVideoArea *videoArea() const { return m_videoArea; }
     QWidget *videoBand() const { return m_videoBand; }
+    LessonDownloadControls *downloadControls() const { return m_downloads; }
+    QLabel *lessonsHeading() const { return m_lessonsHeading; }
     // The lessons' scrolling column (narrow: also the course's).
     QScrollArea *page() const { return m_page; }
     // The cards and the course.

@@ -11,6 +11,7 @@
 #include "core/design_system/app_theme.h"
 #include "core/widgets/shadow_underlay.h"
 #include "core/widgets/app_buttons.h"
+#include "core/widgets/app_text.h"
 #include "core/widgets/elided_text.h"
 #include "core/widgets/mirrored_margins.h"
 #include "features/profile/presentation/download_progress_notifier.h"
@@ -50,6 +51,11 @@ DownloadBanner::DownloadBanner(state::Container &container, const QString &numbe
                                         "QProgressBar::chunk { background: %2; border-radius: 3px; }")
                              .arg(colors.gray300().name(), colors.primary().name()));
     column->addWidget(m_bar);
+    // Under the bar, so that the title keeps the line's width.
+    m_count = appText(AppTextStyle::workSans12pxRegular(), this, {.colour = colors.gray700(), .wordWrap = false});
+    m_count->setObjectName(QStringLiteral("download_banner_count"));
+    m_count->hide();
+    column->addWidget(m_count);
     row->addLayout(column, 1);
     m_dismiss = new AppTextButton(l10n.commonDismiss(), std::move(onDismiss), std::nullopt, this);
     m_dismiss->setObjectName(QStringLiteral("download_banner_dismiss"));
@@ -68,6 +74,18 @@ DownloadBanner::DownloadBanner(state::Container &container, const QString &numbe
             }
         },
         true);
+    m_countWatch = container.listen(
+        downloadProgressNotifierProvider.select([](const QMap<qint64, double> &progress) { return progress.size(); }),
+        [this](const qsizetype *, const qsizetype &running) {
+            m_count->setText(AppLocalizations::current().commonDownloadsRunning(running));
+            m_count->setVisible(running > 1);
+        },
+        true);
+}
+
+QString DownloadBanner::countText() const
+{
+    return m_count->isHidden() ? QString() : m_count->text();
 }
 
 QString DownloadBanner::text() const

@@ -1,11 +1,10 @@
 #include "features/courses/presentation/viewing/lesson_download_controls.h"
 
-#include <QEvent>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "core/utils/snack_bars.h"
 #include "generated/l10n/app_localizations.h"
-#include "core/widgets/app_app_bar.h"
 #include "features/courses/models/course_section.h"
 #include "features/courses/presentation/details/course_details_notifier.h"
 #include "features/courses/presentation/viewing/download_banner.h"
@@ -32,8 +31,14 @@ QString downloadFailureText(const AppLocalizations &texts, LessonDownloadOutcome
 LessonDownloadControls::LessonDownloadControls(state::Container &container, QString courseSlug, QWidget *screen)
     : QObject(screen), m_container(container), m_courseSlug(std::move(courseSlug)), m_screen(screen)
 {
-    if (screen != nullptr)
-        screen->installEventFilter(this);
+    // The screen lays it out (its header, under the app bar): a banner
+    // takes its own room and covers nothing.
+    m_bannerArea = new QWidget(screen);
+    m_bannerArea->setObjectName(QStringLiteral("downloadBannerArea"));
+    auto *column = new QVBoxLayout(m_bannerArea);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_bannerArea->hide();
     m_courseWatch = m_container.listen(
         courseDetailsNotifierProvider(m_courseSlug).select([](const CourseDetailsState &state) {
             return state.course.hasValue() && state.course.value() != nullptr;
@@ -187,42 +192,29 @@ void LessonDownloadControls::hideDownloadBanner()
     m_banner->deleteLater();
     m_banner = nullptr;
     showNextBanner();
+    updateBannerArea();
+}
+
+void LessonDownloadControls::setBannersShown(bool shown)
+{
+    m_bannersShown = shown;
+    updateBannerArea();
 }
 
 void LessonDownloadControls::showNextBanner()
 {
-    if (m_waiting.empty() || m_screen.isNull())
+    if (m_waiting.empty() || m_screen.isNull() || m_bannerArea.isNull())
         return;
     const auto [title, lectureId] = m_waiting.front();
     m_waiting.pop_front();
-    // Over the window, so that it stays above the pages.
-    m_banner = new DownloadBanner(m_container, title, lectureId, [this] { hideDownloadBanner(); },
-                                  m_screen->window());
-    m_banner->setLocale(m_screen->locale());
-    m_banner->setLayoutDirection(m_screen->layoutDirection());
-    placeBanner();
+    m_banner = new DownloadBanner(m_container, title, lectureId, [this] { hideDownloadBanner(); }, m_bannerArea);
+    m_bannerArea->layout()->addWidget(m_banner);
     m_banner->show();
-    m_banner->raise();
+    updateBannerArea();
 }
 
-void LessonDownloadControls::placeBanner()
+void LessonDownloadControls::updateBannerArea()
 {
-    if (m_banner.isNull() || m_screen.isNull())
-        return;
-    QWidget *window = m_screen->window();
-    // Under the screen's app bar, across the screen's width.
-    int top = 0;
-    if (auto *bar = m_screen->findChild<AppAppBar *>(); bar != nullptr && bar->isVisible())
-        top = bar->mapTo(m_screen, QPoint(0, bar->height())).y();
-    const QPoint origin = window == m_screen.data() ? QPoint(0, top) : m_screen->mapTo(window, QPoint(0, top));
-    const int height = m_banner->sizeHint().height();
-    m_banner->setGeometry(origin.x(), origin.y(), m_screen->width(), height);
-}
-
-bool LessonDownloadControls::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_screen && (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
-                                event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest))
-        placeBanner();
-    return QObject::eventFilter(watched, event);
+    if (!m_bannerArea.isNull())
+        m_bannerArea->setVisible(!m_banner.isNull() && m_bannersShown);
 }

@@ -26,8 +26,8 @@ class QWidget;
 // while the course's details (whose name and cover the downloads list
 // keeps) are not loaded, and for good without a file; a click downloads the
 // lecture's file ("original_url" of a video, "attachment_url" of an
-// attachment) through the run-wide LessonDownloader, shows a banner at the
-// top of the window while it runs and a snack bar when it ends. The download
+// attachment) through the run-wide LessonDownloader, shows a banner in
+// bannerArea() while it runs and a snack bar when it ends. The download
 // itself does not depend on the screen: it completes and is listed after the
 // screen is gone; only the banner and the snack bars need the screen.
 class LessonDownloadControls final : public QObject {
@@ -55,20 +55,25 @@ public:
     DownloadBanner *shownBanner() const { return m_banner; }
     int waitingBanners() const { return int(m_waiting.size()); }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Where the banner shows, for the screen to lay out under its app bar
+    // (a child of the screen); shown only while a banner is.
+    QWidget *bannerArea() const { return m_bannerArea; }
+    // Off (full screen): no banner shows until it is on again.
+    void setBannersShown(bool shown);
 
 private:
     static QCoro::Task<> run(QPointer<LessonDownloadControls> self, std::shared_ptr<LessonDownloader> downloader,
                              LessonDownloadRequest request);
     void showNextBanner();
-    void placeBanner();
+    void updateBannerArea();
     void enableButtons();
 
     state::Container &m_container;
     QString m_courseSlug;
     QPointer<QWidget> m_screen;
+    QPointer<QWidget> m_bannerArea;
     QPointer<DownloadBanner> m_banner;
+    bool m_bannersShown = true;
     std::deque<std::pair<QString, qint64>> m_waiting;
     // The buttons made, with whether their lecture has a file.
     std::vector<std::pair<QPointer<LessonDownloadButton>, bool>> m_buttons;

@@ -3,7 +3,8 @@
 #include <QPointer>
 
 #include "core/api/error_handler.h"
-#include "core/providers/storage_providers.h"
+#include "features/auth/presentation/session_notifier.h"
+#include "features/courses/data/pending_watch_time_store.h"
 #include "core/services/application_state_source.h"
 #include "core/utils/logger.h"
 #include "features/courses/data/courses_repository.h"
@@ -14,7 +15,10 @@ const state::NotifierProviderFamily<QString, VideoWatchTimeTracker> videoWatchTi
 // report started while the tracker goes still finishes its bookkeeping.
 struct VideoWatchTimeTracker::Book {
     QString slug;
-    std::shared_ptr<PreferencesStore> prefs;
+    std::shared_ptr<PendingWatchTimeStore> store;
+    // Who watched: the seconds are reported, or kept, for that account only.
+    std::optional<qint64> account;
+    // Counted, and neither in a report nor in the store.
     qint64 pending = 0;
     bool syncing = false;
     // The tracker is gone: seconds counted while its last report was in
@@ -26,15 +30,16 @@ struct VideoWatchTimeTracker::Book {
 
     ~Book() { QObject::disconnect(quitting); }
 
-    // Started, not awaited: the store keeps its writes in order.
-    void savePending() const
+    // What the store keeps for this course and account.
+    qint64 stored() const { return account && store ? store->seconds(*account, slug) : 0; }
+
+    // What is counted goes to the store, for the account that watched.
+    void storePending()
     {
-        if (prefs == nullptr)
+        if (!account || store == nullptr)
             return;
-        if (pending < 1)
-            (void)prefs->remove(pendingKey(slug));
-        else
-            (void)prefs->setInt(pendingKey(slug), pending);
+        store->add(*account, slug, pending);
+        pending = 0;
     }
 
     // What is counted and in no report is stored at once; an amount in
@@ -45,18 +50,20 @@ struct VideoWatchTimeTracker::Book {
         if (stopped)
             return;
         stopped = true;
-        if (pending > 0 && prefs != nullptr)
-            (void)prefs->setInt(pendingKey(slug), pending);
+        storePending();
     }
 
     static QCoro::Task<> report(std::shared_ptr<Book> book, std::shared_ptr<CoursesRepository> repository)
     {
         for (;;) {
-            const qint64 amount = book->pending;
+            // Taken out of the store while on its way: nothing else sends it.
+            const qint64 amount =
+                book->pending + (book->account && book->store ? book->store->take(*book->account, book->slug) : 0);
+            book->pending = 0;
+            if (amount <= 0)
+                co_return;
             book->syncing = true;
             Logger::i(QStringLiteral("Syncing %1 seconds for %2").arg(amount).arg(book->slug));
-            book->pending = 0;
-            book->savePending();
 
             QString failure;
             try {
@@ -72,8 +79,10 @@ struct VideoWatchTimeTracker::Book {
             book->syncing = false;
             if (!failure.isEmpty()) {
                 Logger::e(QStringLiteral("Failed to sync watch time for %1: %2").arg(book->slug, failure));
+                // Kept, with what was counted meanwhile, until the server
+                // takes it.
                 book->pending += amount;
-                book->savePending();
+                book->storePending();
                 co_return;
             }
             // After the application quit nothing more is sent.
@@ -88,9 +97,10 @@ struct VideoWatchTimeTracker::Book {
     }
 };
 
-QString VideoWatchTimeTracker::pendingKey(const QString &slug)
+std::optional<qint64> VideoWatchTimeTracker::signedInAccount(const state::Ref &ref)
 {
-    return QStringLiteral("pending_watch_time_") + slug;
+    const SessionState session = ref.read(sessionNotifierProvider);
+    return session.authData ? std::optional<qint64>(session.authData->user.id) : std::nullopt;
 }
 
 VideoWatchTimeTracker::VideoWatchTimeTracker(QString slug) : m_courseSlug(std::move(slug)) {}
@@ -107,7 +117,12 @@ state::Unit VideoWatchTimeTracker::build()
     m_book->slug = m_courseSlug;
     // Read, not watched: the store lives for the run, and a rebuild would
     // lose the attached player. The repository is read at each report.
-    m_book->prefs = ref().read(preferencesStoreProvider);
+    m_book->store = ref().read(pendingWatchTimeStoreProvider);
+    try {
+        m_book->account = signedInAccount(ref());
+    } catch (const std::exception &) {
+        // No session to read: nothing is kept for anyone.
+    }
 
     const std::shared_ptr<ApplicationStateSource> source = ref().read(applicationStateSourceProvider);
     m_lifecycle = QObject::connect(source.get(), &ApplicationStateSource::stateChanged, source.get(),
@@ -127,15 +142,8 @@ state::Unit VideoWatchTimeTracker::build()
 
 void VideoWatchTimeTracker::loadPendingSeconds()
 {
-    std::optional<qint64> stored;
-    try {
-        stored = m_book->prefs->getInt(pendingKey(m_courseSlug));
-    } catch (const std::exception &) {
-        // Not an int: nothing usable is pending.
-    }
-    m_book->pending = stored.value_or(0);
-    if (m_book->pending > 0)
-        Logger::i(QStringLiteral("Loaded %1 pending seconds for %2").arg(m_book->pending).arg(m_courseSlug));
+    if (const qint64 stored = m_book->stored(); stored > 0)
+        Logger::i(QStringLiteral("Loaded %1 pending seconds for %2").arg(stored).arg(m_courseSlug));
 }
 
 void VideoWatchTimeTracker::attach(PlaybackControl *player)
@@ -180,23 +188,31 @@ void VideoWatchTimeTracker::onTick()
     if (m_book->stopped || !isEffectivePlaying())
         return;
     ++m_book->pending;
-    Logger::i(QStringLiteral("Course %1 watched: %2 seconds accumulated").arg(m_courseSlug).arg(m_book->pending));
-    if (m_book->pending >= reportThreshold && !m_book->syncing)
+    const qint64 accumulated = m_book->pending + m_book->stored();
+    Logger::i(QStringLiteral("Course %1 watched: %2 seconds accumulated").arg(m_courseSlug).arg(accumulated));
+    if (accumulated >= reportThreshold && !m_book->syncing)
         (void)sync();
 }
 
 QCoro::Task<> VideoWatchTimeTracker::sync()
 {
-    if (m_book->pending <= 0 || m_book->syncing || m_book->stopped)
+    if ((m_book->pending <= 0 && m_book->stored() <= 0) || m_book->syncing || m_book->stopped)
         co_return;
     std::shared_ptr<CoursesRepository> repository;
     try {
+        // Reported only under the account that watched; signed out (the
+        // server ended the session) or under another account, the seconds
+        // wait in the store for that account's next sign-in.
+        if (m_book->account && signedInAccount(ref()) != m_book->account) {
+            m_book->storePending();
+            co_return;
+        }
         repository = ref().read(coursesRepositoryProvider);
     } catch (const std::exception &error) {
         // No repository now (the run is ending): the seconds stay stored.
         Logger::e(QStringLiteral("Failed to sync watch time for %1: %2")
                       .arg(m_courseSlug, QString::fromUtf8(error.what())));
-        m_book->savePending();
+        m_book->storePending();
         co_return;
     }
     // Nothing of this tracker is touched once the report has started.
@@ -216,7 +232,7 @@ void VideoWatchTimeTracker::didChangeAppLifecycleState(Qt::ApplicationState stat
 
 qint64 VideoWatchTimeTracker::pendingSeconds() const
 {
-    return m_book->pending;
+    return m_book->pending + m_book->stored();
 }
 
 void VideoWatchTimeTracker::dispose()

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include <QCoroTask>
 #include <QMetaObject>
@@ -18,8 +19,12 @@
 // batches of 15 through CoursesRepository::updateWatchTime, also when the
 // video completes, when the application is paused or inactive, and when the
 // tracker goes. The count runs on the clock's 1 s tick, so the playback
-// speed plays no part. Seconds a report could not deliver are stored under
-// "pending_watch_time_" + slug and go out with the next report.
+// speed plays no part. The seconds belong to the account signed in when the
+// tracker was made: they are reported only while that account is signed
+// in. Seconds a report could not deliver, or counted while another account
+// (or none) is signed in, are kept for that account in the
+// PendingWatchTimeStore and go out with the next report, or with
+// PendingWatchTimeSender once the account signs in again.
 //
 // A report outlives the tracker: what it needs (the store, the repository,
 // the counts) is held by the report itself. When the application quits,
@@ -31,7 +36,8 @@ public:
     static constexpr std::chrono::seconds tickInterval{1};
     static constexpr qint64 reportThreshold = 15;
 
-    static QString pendingKey(const QString &slug);
+    // The id of the user signed in now, if any.
+    static std::optional<qint64> signedInAccount(const state::Ref &ref);
 
     explicit VideoWatchTimeTracker(QString slug);
     ~VideoWatchTimeTracker() override;
@@ -47,6 +53,7 @@ public:
     QCoro::Task<> sync();
     void didChangeAppLifecycleState(Qt::ApplicationState state);
 
+    // Counted or kept, and not yet reported.
     qint64 pendingSeconds() const;
 
 private:

@@ -27,6 +27,8 @@
 namespace {
 
 constexpr int kCornerRadius = 16;
+constexpr int kSubcategoryTopMargin = 4;
+constexpr int kSubcategorySpacing = 12;
 
 // The small bar at the top that shows the sheet can be dragged.
 class HandleBar final : public QWidget {
@@ -93,16 +95,24 @@ FilterBottomSheet::FilterBottomSheet(state::Container &container, QWidget *paren
     m_categoryChips->setObjectName(QStringLiteral("categoryChips"));
     rows->addWidget(m_categoryChips);
 
-    m_subcategorySection = new QWidget(list);
+    // The subcategories come and go with the chosen category inside a slot
+    // that keeps their first row's room, so that the rows below do not move
+    // under the pointer.
+    m_subcategorySlot = new QWidget(list);
+    auto *slotColumn = new QVBoxLayout(m_subcategorySlot);
+    slotColumn->setContentsMargins(0, 0, 0, 0);
+    m_subcategorySection = new QWidget(m_subcategorySlot);
+    slotColumn->addWidget(m_subcategorySection);
+    slotColumn->addStretch(1);
     auto *subRows = new QVBoxLayout(m_subcategorySection);
-    subRows->setContentsMargins(0, 4, 0, 0);
-    subRows->setSpacing(12);
+    subRows->setContentsMargins(0, kSubcategoryTopMargin, 0, 0);
+    subRows->setSpacing(kSubcategorySpacing);
     m_subcategoryTitle = sectionTitle(m_subcategorySection);
     subRows->addWidget(m_subcategoryTitle);
     m_subcategoryChips = new FilterChipList([this](qint64 id) { chooseSubcategory(id); }, m_subcategorySection);
     m_subcategoryChips->setObjectName(QStringLiteral("subcategoryChips"));
     subRows->addWidget(m_subcategoryChips);
-    rows->addWidget(m_subcategorySection);
+    rows->addWidget(m_subcategorySlot);
 
     rows->addSpacing(4);
     m_courseTypeTitle = sectionTitle(list);
@@ -325,6 +335,9 @@ void FilterBottomSheet::retranslate()
     m_apply->setText(l10n.filterBottomSheetApplyFiltersButtonLabel());
     m_reset->updateGeometry();
     m_apply->updateGeometry();
+    // The title's line, as tall as its language's font needs.
+    m_subcategorySlot->setMinimumHeight(kSubcategoryTopMargin + m_subcategoryTitle->sizeHint().height() +
+                                        kSubcategorySpacing + FilterChipList::oneRowHeight());
 }
 
 void FilterBottomSheet::changeEvent(QEvent *event)

@@ -101,6 +101,7 @@ private:
     QScrollArea *m_scroll;
     QLabel *m_categoryTitle;
     FilterChipList *m_categoryChips;
+    QWidget *m_subcategorySlot;
     QWidget *m_subcategorySection;
     QLabel *m_subcategoryTitle;
     FilterChipList *m_subcategoryChips;

@@ -1,5 +1,7 @@
 #include "features/search/presentation/widgets/filter_chip_list.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -160,6 +162,11 @@ int FilterChipList::arrange(int width, bool place) const
         x += chipWidth + kSpacing;
     }
     return m_chips.isEmpty() ? 0 : y + kChipHeight;
+}
+
+int FilterChipList::oneRowHeight()
+{
+    return std::max(kChipHeight, kSpinnerBoxHeight);
 }
 
 QSize FilterChipList::sizeHint() const

@@ -52,6 +52,10 @@ public:
     bool showsSpinner() const;
     bool showsNoOptions() const;
 
+    // The most the list takes while it holds one row: its spinner, or one
+    // row of chips.
+    static int oneRowHeight();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }

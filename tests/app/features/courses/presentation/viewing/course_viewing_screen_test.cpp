@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include "features/profile/presentation/download_progress_notifier.h"
+#include "features/courses/presentation/viewing/lesson_download_controls.h"
+#include "features/courses/presentation/viewing/download_banner.h"
 #include "app/core/services/downloads_test_support.h"
 #include "app/features/courses/presentation/viewing/fake_viewing_player.h"
 #include "app/features/profile/presentation/downloads_test_support.h"
@@ -413,6 +416,59 @@ TEST_F(CourseViewingScreenTest, TheVideoAndTheLessonsShareTheWindowByItsWidth) {
         }
     }
     window.setLayoutDirection(Qt::LeftToRight);
+}
+
+// The download banner takes its own room under the app bar: it covers
+// neither the video nor the lessons' heading, wide or narrow, in either
+// language, and the page gets its room back when it goes.
+TEST_F(CourseViewingScreenTest, TheDownloadBannerCoversNothing) {
+    serve();
+    preload();
+    const auto inWindow = [this](const QWidget *widget) {
+        return QRect(widget->mapTo(&window, QPoint()), widget->size());
+    };
+    for (const char *language : {"en", "ar"}) {
+        for (const QSize size : {QSize(1280, 720), QSize(480, 900)}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(size.width()));
+            AppLocalizations::load(QString::fromLatin1(language));
+            window.setLayoutDirection(QString::fromLatin1(language) == QStringLiteral("ar") ? Qt::RightToLeft
+                                                                                              : Qt::LeftToRight);
+            window.resize(size);
+            open();
+            ASSERT_TRUE(waitUntil([&] { return lessonsShown(); }));
+            QCoreApplication::processEvents();
+            const QRect videoBefore = inWindow(screen->videoBand());
+            LessonDownloadControls *controls = screen->downloadControls();
+            h.container.notifier(downloadProgressNotifierProvider).updateProgress(1, 0.2);
+            h.container.notifier(downloadProgressNotifierProvider).updateProgress(2, 0);
+            controls->showDownloadBanner(QStringLiteral("1. Limits"), 1);
+            controls->showDownloadBanner(QStringLiteral("2. Series"), 2);
+            QCoreApplication::processEvents();
+
+            DownloadBanner *banner = controls->shownBanner();
+            ASSERT_NE(banner, nullptr);
+            ASSERT_TRUE(banner->isVisible());
+            const QRect shown = inWindow(banner);
+            EXPECT_GT(shown.height(), 0);
+            EXPECT_FALSE(shown.intersects(inWindow(screen->videoBand())));
+            EXPECT_FALSE(shown.intersects(inWindow(screen->lessonsHeading())));
+            EXPECT_FALSE(shown.intersects(inWindow(screen->appBar())));
+            EXPECT_FALSE(banner->countText().isEmpty());
+
+            controls->hideDownloadBanner();
+            controls->hideDownloadBanner();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(controls->shownBanner(), nullptr);
+            EXPECT_EQ(inWindow(screen->videoBand()), videoBefore);
+
+            h.container.notifier(downloadProgressNotifierProvider).removeProgress(1);
+            h.container.notifier(downloadProgressNotifierProvider).removeProgress(2);
+            delete screen.data();
+            flushDeletes();
+        }
+    }
+    window.setLayoutDirection(Qt::LeftToRight);
+    AppLocalizations::load(QStringLiteral("en"));
 }
 
 TEST_F(CourseViewingScreenTest, ErrorViewsShowTheirRetryWithoutScrolling) {

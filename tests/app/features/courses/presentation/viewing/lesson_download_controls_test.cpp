@@ -372,17 +372,35 @@ TEST(LessonDownloadControlsTest, BannersShowOneAtATime)
     EXPECT_EQ(h.controls->shownBanner()->lectureId(), 1);
     EXPECT_EQ(h.controls->waitingBanners(), 1);
 
-    h.t.harness.container.notifier(downloadProgressNotifierProvider).updateProgress(1, 0.5);
+    // It names the first and says how many run.
+    DownloadProgressNotifier &progress = h.t.harness.container.notifier(downloadProgressNotifierProvider);
+    EXPECT_EQ(h.controls->shownBanner()->countText(), QString());
+    progress.updateProgress(1, 0.5);
     EXPECT_DOUBLE_EQ(*h.controls->shownBanner()->progress(), 0.5);
+    EXPECT_EQ(h.controls->shownBanner()->countText(), QString());
+    progress.updateProgress(2, 0);
+    EXPECT_EQ(h.controls->shownBanner()->countText(), QStringLiteral("2 downloads running"));
+    EXPECT_TRUE(h.controls->bannerArea()->isVisibleTo(h.screen));
 
     // "Dismiss" hides it; the next one comes.
     QTest::mouseClick(h.controls->shownBanner()->dismissButton(), Qt::LeftButton);
     ASSERT_NE(h.controls->shownBanner(), nullptr);
     EXPECT_EQ(h.controls->shownBanner()->lectureId(), 2);
+    EXPECT_EQ(h.controls->shownBanner()->countText(), QStringLiteral("2 downloads running"));
+    progress.removeProgress(1);
+    EXPECT_EQ(h.controls->shownBanner()->countText(), QString());
     h.controls->hideDownloadBanner();
     EXPECT_EQ(h.controls->shownBanner(), nullptr);
+    // With no banner its area takes no room.
+    EXPECT_FALSE(h.controls->bannerArea()->isVisibleTo(h.screen));
     // Dismissing does not end the download.
-    EXPECT_TRUE(h.progress().contains(1));
+    EXPECT_TRUE(h.progress().contains(2));
+    // Off while the video fills the window; back with it.
+    h.controls->showDownloadBanner(QStringLiteral("3. Three"), 3);
+    h.controls->setBannersShown(false);
+    EXPECT_FALSE(h.controls->bannerArea()->isVisibleTo(h.screen));
+    h.controls->setBannersShown(true);
+    EXPECT_TRUE(h.controls->bannerArea()->isVisibleTo(h.screen));
 }
 
 } // namespace

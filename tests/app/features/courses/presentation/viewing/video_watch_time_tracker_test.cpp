@@ -7,6 +7,8 @@
 
 #include "app/core/player/fake_playback.h"
 #include "core/services/application_state_source.h"
+#include "features/courses/data/pending_watch_time_store.h"
+#include "features/courses/presentation/viewing/pending_watch_time_sender.h"
 #include "features/courses/presentation/viewing/video_watch_time_tracker.h"
 #include "state/clock_provider.h"
 #include "support/api_test_support.h"
@@ -70,10 +72,21 @@ struct TrackerHarness {
     {
         return waitUntil([&] { return reported().size() >= n; });
     }
-    std::optional<qint64> stored() const { return prefs()->getInt(VideoWatchTimeTracker::pendingKey(kSlug)); }
-    std::shared_ptr<PreferencesStore> prefs() const
+    // What the store keeps for the course under the signed-in learner (1).
+    std::optional<qint64> stored(qint64 account = 1) const
     {
-        return const_cast<state::Container &>(harness.container).read(preferencesStoreProvider);
+        const qint64 seconds = store()->seconds(account, kSlug);
+        return seconds > 0 ? std::optional<qint64>(seconds) : std::nullopt;
+    }
+    std::shared_ptr<PendingWatchTimeStore> store() const
+    {
+        return const_cast<state::Container &>(harness.container).read(pendingWatchTimeStoreProvider);
+    }
+    void signInAs(qint64 account)
+    {
+        User user;
+        user.id = account;
+        harness.session().setStateForTest(SessionState{AuthData{QStringLiteral("token-%1").arg(account), user}});
     }
 
     Server server;
@@ -124,14 +137,17 @@ TEST(VideoWatchTimeTrackerTest, AReportAfterTheTrackerWentStillStoresAFailure)
 TEST(VideoWatchTimeTrackerTest, StoredSecondsGoOutWithTheFirstTick)
 {
     TrackerHarness t;
-    ASSERT_TRUE(norvelanta::test::runTask(t.prefs()->setInt(VideoWatchTimeTracker::pendingKey(kSlug), 20)));
+    t.store()->add(1, kSlug, 20);
+    // Another learner's seconds are theirs.
+    t.store()->add(2, kSlug, 30);
     VideoWatchTimeTracker &tracker = t.open();
     EXPECT_EQ(tracker.pendingSeconds(), 20);
     t.play(1);
     ASSERT_TRUE(t.waitForReports(1));
     EXPECT_EQ(t.reported(), std::vector<qint64>{21});
-    // Sent: the key is gone as soon as the report starts.
+    // Sent: taken from the store as soon as the report starts.
     EXPECT_EQ(t.stored(), std::nullopt);
+    EXPECT_EQ(t.stored(2), 30);
 }
 
 TEST(VideoWatchTimeTrackerTest, AFailedReportKeepsItsSecondsAndThoseCountedMeanwhile)
@@ -244,6 +260,62 @@ TEST(VideoWatchTimeTrackerTest, LeavingMidReportSendsTheRestOnceThatReportEnds)
     ASSERT_TRUE(t.waitForReports(2));
     EXPECT_EQ(t.reported(), (std::vector<qint64>{15, 4}));
     EXPECT_FALSE(waitUntil([&] { return t.reported().size() > 2; }, 300ms));
+    EXPECT_EQ(t.stored(), std::nullopt);
+}
+
+// The server ended the session mid-lesson: nothing is reported without it,
+// and the seconds wait for the account that watched, through another
+// account's session, until that account signs in again; then they go out
+// once.
+TEST(VideoWatchTimeTrackerTest, SecondsOfAnEndedSessionReachTheServerWhenTheSameAccountSignsInAgain)
+{
+    TrackerHarness t;
+    (void)t.harness.container.read(pendingWatchTimeSenderProvider);
+    t.open();
+    t.play(12);
+    t.harness.session().setStateForTest(SessionState{});
+    t.close();
+    ASSERT_TRUE(waitUntil([&] { return t.stored() == 12; }));
+    EXPECT_TRUE(t.reported().empty());
+
+    t.signInAs(2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(waitUntil([&] { return !t.reported().empty(); }, 300ms));
+    EXPECT_EQ(t.stored(), 12);
+
+    t.signInAs(1);
+    ASSERT_TRUE(t.waitForReports(1));
+    EXPECT_EQ(t.reported(), std::vector<qint64>{12});
+    EXPECT_EQ(t.stored(), std::nullopt);
+    // Signing in once more sends nothing again.
+    t.harness.session().setStateForTest(SessionState{});
+    t.signInAs(1);
+    EXPECT_FALSE(waitUntil([&] { return t.reported().size() > 1; }, 300ms));
+}
+
+// At start with a stored session the kept seconds go out; a refused report
+// keeps them for the next try; a course whose viewer is open is left to its
+// tracker, which sends them with its own.
+TEST(VideoWatchTimeTrackerTest, KeptSecondsGoOutAtStartAndStayWhenRefused)
+{
+    TrackerHarness t;
+    t.store()->add(1, kSlug, 9);
+    t.server.reply("POST", kWatchTimePath, Reply::message("down", 500));
+    (void)t.harness.container.read(pendingWatchTimeSenderProvider);
+    ASSERT_TRUE(t.waitForReports(1));
+    ASSERT_TRUE(waitUntil([&] { return t.stored() == 9; }));
+
+    t.server.reply("POST", kWatchTimePath, watchTimeAccepted());
+    VideoWatchTimeTracker &tracker = t.open();
+    EXPECT_EQ(tracker.pendingSeconds(), 9);
+    t.harness.session().setStateForTest(SessionState{});
+    t.signInAs(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(waitUntil([&] { return t.reported().size() > 1; }, 300ms)) << "the open viewer's, not the sender's";
+    t.play(1);
+    t.close();
+    ASSERT_TRUE(t.waitForReports(2));
+    EXPECT_EQ(t.reported(), (std::vector<qint64>{9, 10}));
     EXPECT_EQ(t.stored(), std::nullopt);
 }
 
