@@ -95,9 +95,15 @@ public:
                 [withdrawn = requests.withdrawn](const QUrl &origin, QWebEnginePage::Feature feature) {
                     if (const auto capture = captureOf(feature); capture && withdrawn) withdrawn(origin, *capture);
                 });
+        connect(m_page, &MeetingWebPage::pageSaid, this, [said = requests.said](const QString &message) {
+            if (said) said(message);
+        });
+        connect(m_page, &MeetingWebPage::leftSite, this, [leftSite = requests.leftSite](const QUrl &address) {
+            if (leftSite) leftSite(address);
+        });
         bareColumn(this)->addWidget(m_view);
         // A plain GET: no headers of the app's, no body.
-        m_page->load(link);
+        m_page->open(link);
     }
     // The page (the view's child) goes before the profile it runs in.
     ~MeetingHolder() override { delete m_view; }

@@ -5,12 +5,14 @@
 
 #include <QWidget>
 
+class AppIcon;
 class AppImage;
 class AppOutlinedButton;
 class QLabel;
 
-// The error view of every failed load: the no-connection picture, the
-// error's text and a retry button. It asks for 2.5 times its content's
+// The error view of every failed load: a picture (the no-connection one for
+// a connection's failure or an error of no known kind, an error mark for any
+// other failure), the error's text and a retry button. It asks for 2.5 times its content's
 // height, centring the content in whatever height it gets. Without onRetry
 // the button is disabled.
 class AppErrorWidget : public QWidget {
@@ -22,7 +24,9 @@ public:
     AppErrorWidget(std::exception_ptr error, std::function<void()> onRetry = {}, QWidget *parent = nullptr);
 
     QString message() const;
+    // The no-connection picture; null when the error mark shows instead.
     AppImage *image() const { return m_image; }
+    AppIcon *errorPicture() const { return m_otherPicture; }
     AppOutlinedButton *retryButton() const { return m_retry; }
 
     QSize sizeHint() const override;
@@ -31,7 +35,8 @@ public:
 
 private:
     QWidget *m_column;
-    AppImage *m_image;
+    AppImage *m_image = nullptr;
+    AppIcon *m_otherPicture = nullptr;
     QLabel *m_message;
     AppOutlinedButton *m_retry;
 };
