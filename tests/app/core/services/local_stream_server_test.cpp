@@ -193,7 +193,9 @@ TEST(LocalStreamServerTest, AnswersTheRangeTableWithThePlainBytes) {
         EXPECT_EQ(answer.headers.value("content-range"), QByteArray(row.contentRange ? row.contentRange : ""));
         EXPECT_EQ(answer.headers.value("content-length"), QByteArray::number(row.length));
         EXPECT_EQ(answer.headers.value("accept-ranges"), QByteArray("bytes"));
-        if (row.status != 416) EXPECT_EQ(answer.headers.value("content-type"), QByteArray("video/mp4"));
+        if (row.status != 416) {
+            EXPECT_EQ(answer.headers.value("content-type"), QByteArray("video/mp4"));
+        }
         EXPECT_EQ(answer.body, plain.mid(row.start, row.length));
     }
 
@@ -228,7 +230,8 @@ TEST(LocalStreamServerTest, AnswersOnlyGetAndHead) {
     };
     const Row rows[] = {
         {{"-X", "GET"}, 200, 1000},
-        {{"--head"}, 200, 0},
+        // curl writes the headers as the body of a HEAD: not compared.
+        {{"--head"}, 200, -1},
         {{"--data-binary", "0123456789"}, 405, 0},
         {{"-X", "PUT", "--data-binary", "0123456789"}, 405, 0},
         {{"-X", "DELETE"}, 405, 0},
@@ -239,7 +242,9 @@ TEST(LocalStreamServerTest, AnswersOnlyGetAndHead) {
         SCOPED_TRACE(row.method.join(u' ').toStdString());
         const Answer answer = curl(h.url(path), row.method);
         EXPECT_EQ(answer.status, row.status);
-        EXPECT_EQ(answer.body.size(), row.bodyLength);
+        if (row.bodyLength >= 0) {
+            EXPECT_EQ(answer.body.size(), row.bodyLength);
+        }
         if (row.status == 405) {
             EXPECT_EQ(answer.headers.value("allow"), QByteArray("GET, HEAD"));
         } else {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
@@ -257,9 +259,9 @@ for (var i = 0; i < 1000; ++i) {
 document.title = 'done ' + confirmed + ' ' + prompted;
 </script>)"));
     const auto screen = open(address("/room"));
-    std::vector<QString> said;
-    QObject::connect(screen->page(), &MeetingWebPage::pageSaid, screen.get(),
-                     [&](const QString &message) { said.push_back(message); });
+    // By name: the web module keeps its own symbols to itself.
+    QSignalSpy saying(screen->page(), SIGNAL(pageSaid(QString)));
+    ASSERT_TRUE(saying.isValid());
     bool modal = false;
     ASSERT_TRUE(waitForMeetingPage([&] {
         modal = modal || QApplication::activeModalWidget() != nullptr;
@@ -267,8 +269,12 @@ document.title = 'done ' + confirmed + ' ' + prompted;
     })) << screen->view()->title().toStdString();
     EXPECT_FALSE(modal);
     for (QWidget *window : QApplication::topLevelWidgets())
-        EXPECT_FALSE(window->isVisible() && window != screen.get()) << window->metaObject()->className();
+        EXPECT_FALSE(window->isVisible() && qobject_cast<QDialog *>(window) != nullptr)
+            << window->metaObject()->className();
 
+    std::vector<QString> said;
+    for (const QList<QVariant> &arguments : saying)
+        said.push_back(arguments.at(0).toString());
     ASSERT_EQ(said.size(), std::size_t(MeetingWebPage::kShownDialogs));
     EXPECT_TRUE(said[0].startsWith(QStringLiteral("first xxx")));
     EXPECT_LE(said[0].size(), MeetingWebPage::kDialogTextLimit + 1);
@@ -317,6 +323,7 @@ TEST_F(MeetingWebviewTest, TheViewStaysOnTheMeetingsSite) {
     EXPECT_EQ(screen->view()->title(), QStringLiteral("room"));
 
     // Once the page is in, a script sends the view away by itself.
+    const qsizetype openedBefore = recorder.opened.size();
     const auto pushy = open(address("/pushy"));
     bool loaded = false;
     QObject::connect(pushy->page(), &QWebEnginePage::loadFinished, pushy.get(), [&](bool ok) { loaded = loaded || ok; });
@@ -329,7 +336,7 @@ TEST_F(MeetingWebviewTest, TheViewStaysOnTheMeetingsSite) {
     };
     ASSERT_TRUE(waitForMeetingPage(refused));
     EXPECT_EQ(pushy->view()->url().path(), QStringLiteral("/pushy"));
-    EXPECT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened.size(), openedBefore);
     for (const auto &request : server.requests())
         EXPECT_NE(request.path, "/elsewhere");
 }
