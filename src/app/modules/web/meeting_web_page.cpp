@@ -52,8 +52,7 @@ bool MeetingWebPage::acceptNavigationRequest(const QUrl &url, NavigationType typ
         m_site = url;
     } else if (!sameWebSite(m_site, url)) {
         // A redirect keeps the cause of the navigation it follows.
-        const bool learner =
-            type == NavigationTypeLinkClicked || (type == NavigationTypeRedirect && m_learnerNavigating);
+        const bool learner = type == NavigationTypeRedirect ? m_learnerNavigating : followsLearnerInput(type);
         if (learner) {
             sendOutside(url);
         } else {
@@ -61,8 +60,12 @@ bool MeetingWebPage::acceptNavigationRequest(const QUrl &url, NavigationType typ
         }
         return false;
     }
-    if (type != NavigationTypeRedirect) m_learnerNavigating = type == NavigationTypeLinkClicked;
+    if (type != NavigationTypeRedirect) m_learnerNavigating = followsLearnerInput(type);
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}
+
+bool MeetingWebPage::followsLearnerInput(NavigationType type) const {
+    return type == NavigationTypeLinkClicked && m_lastInput && now() - *m_lastInput <= kLearnerInputWindowMs;
 }
 
 void MeetingWebPage::sendOutside(const QUrl &address) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QElapsedTimer>
 #include <QUrl>
@@ -14,9 +15,10 @@ class QWebEngineProfile;
 // The page of a meeting. Its main frame goes only to web addresses (http or
 // https with a host) on the meeting's site: the site of its link, or of
 // where the link's own redirects lead before the first page is in. A link
-// the learner follows off that site is handed on as leftSite (for the
-// desktop's browser, a few at a time); anything else that would leave it
-// (a script, a form, a redirect) is refused. Frames inside the page are the
+// the learner follows off that site (one that comes right after their click
+// or key on the page: the engine tells a script's navigation from a click on
+// a link no better) is handed on as leftSite, for the desktop's browser, a
+// few at a time; anything else that would leave it is refused. Frames inside the page are the
 // meeting service's own. A window that the learner opens (a click or a key
 // on the page) opens here, in the same view, or goes the same way off the
 // site; one that a script opens by itself is refused, so a page cannot
@@ -46,6 +48,8 @@ public:
     // Links off the site: this many at once, then one every five seconds.
     static constexpr int kOutsideBurst = 3;
     static constexpr double kOutsidePerSecond = 0.2;
+    // How soon after the learner's press or key a navigation counts as theirs.
+    static constexpr qint64 kLearnerInputWindowMs = 2000;
 
     MeetingWebPage(QWebEngineProfile *profile, QObject *parent = nullptr);
 
@@ -53,6 +57,9 @@ public:
     void open(const QUrl &link);
     // The meeting's site, as one of its addresses.
     QUrl site() const { return m_site; }
+
+    // The learner pressed a button or a key on the page's view.
+    void noteLearnerInput() { m_lastInput = now(); }
 
     // The steady milliseconds the rates are counted in; tests stop them.
     void setTimeSource(std::function<qint64()> milliseconds) { m_now = std::move(milliseconds); }
@@ -80,6 +87,7 @@ private:
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     void showDialog(const QString &message);
     void sendOutside(const QUrl &address);
+    bool followsLearnerInput(NavigationType type) const;
     qint64 now() const;
 
     QUrl m_site;
@@ -87,6 +95,7 @@ private:
     bool m_siteSettled = false;
     // The main frame's last navigation came from a link the learner followed.
     bool m_learnerNavigating = false;
+    std::optional<qint64> m_lastInput;
     int m_dialogs = 0;
     RateBudget m_console{kConsoleBurst, kConsolePerSecond};
     RateBudget m_outside{kOutsideBurst, kOutsidePerSecond};

@@ -61,8 +61,8 @@ TEST_F(AsyncStateWidgetTest, ThePictureFollowsTheKindOfFailure) {
         AppErrorWidget widget(row.error, [] {});
         widget.resize(400, 700);
         widget.show();
-        EXPECT_EQ(widget.image() != nullptr, row.noConnection);
-        EXPECT_EQ(widget.errorPicture() != nullptr, !row.noConnection);
+        ASSERT_EQ(widget.image() != nullptr, row.noConnection);
+        ASSERT_EQ(widget.errorPicture() != nullptr, !row.noConnection);
         const QWidget *picture = row.noConnection ? static_cast<QWidget *>(widget.image())
                                                   : widget.errorPicture()->parentWidget();
         ASSERT_NE(picture, nullptr);

@@ -292,7 +292,8 @@ document.title = 'done ' + confirmed + ' ' + prompted;
 // The main frame stays on the meeting's site: the site of the link, or of
 // where the link's own redirects lead. A link the learner follows elsewhere
 // opens in the desktop's browser and the view stays; a script that sends the
-// view elsewhere is refused, and nothing opens.
+// view elsewhere (which the engine names a followed link too) is refused,
+// and nothing opens.
 TEST_F(MeetingWebviewTest, TheViewStaysOnTheMeetingsSite) {
     // The same server under another name is another site.
     const auto underName = [&](const std::string &path) {
@@ -314,6 +315,8 @@ TEST_F(MeetingWebviewTest, TheViewStaysOnTheMeetingsSite) {
     // Sent on to another name before the first page: that is the meeting's
     // site, and the page's link back to 127.0.0.1 leads off it.
     const auto screen = open(address("/go"));
+    // The click and the navigation it makes are one moment, however busy the machine.
+    screen->page()->setTimeSource([] { return qint64(0); });
     ASSERT_TRUE(waitForMeetingPage([&] { return titleIs(*screen, QStringLiteral("room")); }))
         << screen->view()->title().toStdString();
     EXPECT_EQ(screen->page()->site().host(), QStringLiteral("localhost"));
@@ -325,6 +328,7 @@ TEST_F(MeetingWebviewTest, TheViewStaysOnTheMeetingsSite) {
     // Once the page is in, a script sends the view away by itself.
     const qsizetype openedBefore = recorder.opened.size();
     const auto pushy = open(address("/pushy"));
+    pushy->page()->setTimeSource([] { return qint64(0); });
     bool loaded = false;
     QObject::connect(pushy->page(), &QWebEnginePage::loadFinished, pushy.get(), [&](bool ok) { loaded = loaded || ok; });
     ASSERT_TRUE(waitForMeetingPage([&] { return titleIs(*pushy, QStringLiteral("pushy")) && loaded; }));
