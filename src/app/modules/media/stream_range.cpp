@@ -29,13 +29,13 @@ StreamRange resolveStreamRange(const std::optional<QByteArray> &rangeHeader, qin
     const QByteArray text = rangeHeader->trimmed();
     const qsizetype equals = text.indexOf('=');
     if (equals < 0 || text.left(equals).trimmed().compare("bytes", Qt::CaseInsensitive) != 0) return whole;
-    const QByteArray spec = text.mid(equals + 1).trimmed();
+    const QByteArray rangeSet = text.mid(equals + 1).trimmed();
     // A list of ranges: a multipart answer would be needed, the whole file is simpler and allowed.
-    if (spec.contains(',')) return whole;
-    const qsizetype dash = spec.indexOf('-');
+    if (rangeSet.contains(',')) return whole;
+    const qsizetype dash = rangeSet.indexOf('-');
     if (dash < 0) return whole;
-    const QByteArrayView firstText = QByteArrayView(spec).first(dash);
-    const QByteArrayView lastText = QByteArrayView(spec).sliced(dash + 1);
+    const QByteArrayView firstText = QByteArrayView(rangeSet).first(dash);
+    const QByteArrayView lastText = QByteArrayView(rangeSet).sliced(dash + 1);
 
     if (firstText.isEmpty()) {
         // "-N": the final N bytes, the whole file when N covers it.
