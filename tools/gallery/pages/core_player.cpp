@@ -135,7 +135,7 @@ protected:
     }
 };
 
-QWidget *moduleMissing(state::Container &, const QString &) {
+QWidget *moduleMissingOverCover(state::Container &, const QString &) {
     auto *host = new QWidget;
     auto *layers = new QGridLayout(host);
     layers->setContentsMargins(0, 0, 0, 0);
@@ -157,6 +157,6 @@ const gallery::Registrar speedPage{{QStringLiteral("player_4_speed_panel"), [](s
                                         return sheetOn(c, SettingsSheet::Panel::Speed);
                                     }}};
 
-const gallery::Registrar moduleMissingPage{{QStringLiteral("player_5_module_missing"), &moduleMissing}};
+const gallery::Registrar moduleMissingPage{{QStringLiteral("player_5_module_missing"), &moduleMissingOverCover}};
 
 } // namespace
