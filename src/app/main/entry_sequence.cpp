@@ -33,10 +33,13 @@ QCoro::Task<std::unique_ptr<state::Container>> runEntrySequence(EntryOptions opt
     // A download cut by a kill left its temporary file: gone before any
     // download of this run can start, off the UI thread (a large folder on a
     // slow disk). The time is the file system's, so it is read from the system.
-    QThreadPool::globalInstance()->start(
-        [downloads = container->read(downloadsFolderProvider), started = QDateTime::currentDateTime()] {
-            DownloadService::removeStaleParts(downloads, started);
-        });
+    const QString downloads = container->read(downloadsFolderProvider);
+    // The downloads lists went with damaged preferences: what they named goes too.
+    if (preferences->entriesLost()) (void)setDownloadsFolderAside(downloads);
+    QThreadPool::globalInstance()->start([downloads, started = QDateTime::currentDateTime()] {
+        removeDownloadsSetAside(downloads);
+        DownloadService::removeStaleParts(downloads, started);
+    });
 
     // The splash asks for the remote configuration before the first frame.
     // Over https Qt loads its TLS backend and OpenSSL on that first request,

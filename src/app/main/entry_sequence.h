@@ -28,5 +28,7 @@ struct EntryOptions {
 // made before the toast service starts because the service lives in it; only
 // the order of what is awaited matters to the rest of the app. A failing step
 // ends the sequence with its exception. Meanwhile a worker removes the
-// temporary files of downloads an earlier run left behind.
+// temporary files of downloads an earlier run left behind, and, when the
+// preferences (which hold the downloads lists) were damaged, the downloads
+// folder they listed.
 QCoro::Task<std::unique_ptr<state::Container>> runEntrySequence(EntryOptions options);

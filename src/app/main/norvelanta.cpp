@@ -20,6 +20,9 @@
 #include "core/services/fcm_service.h"
 #include "core/services/link_client.h"
 #include "core/utils/logger.h"
+#include "core/utils/snack_bars.h"
+#include "features/auth/data/auth_local.h"
+#include "features/auth/presentation/session_notifier.h"
 #include "state/clock_provider.h"
 #include "features/courses/presentation/viewing/pending_watch_time_sender.h"
 #include "features/auth/presentation/widgets/phone_input/phone_input_localizations.h"
@@ -91,6 +94,10 @@ void Norvelanta::run(std::unique_ptr<state::Container> container) {
     layout()->addWidget(m_content);
     m_snackBars = new SnackBarHost(this, c.read(state::clockProvider));
     new WindowTitle(m_navigator, this);
+    // Signed out only because the keyring kept silent: the learner is told
+    // so, and that the session comes back once it answers.
+    if (c.read(sessionTokenCopyProvider)->awaitedAtStart && !c.read(sessionNotifierProvider).authData)
+        SnackBars::showErrorSnackBar(this, AppLocalizations::of(locale()).errorsKeyringSilentAtStart());
 
     emit started();
 }

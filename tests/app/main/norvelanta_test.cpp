@@ -67,6 +67,17 @@ protected:
         norvelanta::test::runTask(local.saveSession(AuthData{QStringLiteral("tok"), user}));
     }
 
+    // The texts of the snack bar showing now.
+    QStringList snackBarTexts() const {
+        QStringList texts;
+        QWidget *message = root.snackBarHost() ? root.snackBarHost()->currentQueuedMessage() : nullptr;
+        if (message == nullptr) return texts;
+        if (auto *label = qobject_cast<QLabel *>(message)) texts.append(label->text());
+        for (const QLabel *label : message->findChildren<QLabel *>())
+            texts.append(label->text());
+        return texts;
+    }
+
     QTemporaryDir dir;
     std::shared_ptr<InMemorySecureStore> secureStore = std::make_shared<InMemorySecureStore>();
     Norvelanta root;
@@ -116,6 +127,48 @@ TEST_F(NorvelantaTest, PartFilesOfAnEarlierRunGoAtStart) {
     EXPECT_FALSE(root.container()->exists(downloadsNotifierProvider));
 }
 
+// The downloads lists live in the preferences: when those are set aside,
+// the files the lists named could never be shown or deleted again, so they
+// go; with preferences that read, every stored file stays. A folder an
+// earlier run set aside and did not finish removing goes either way.
+TEST_F(NorvelantaTest, DownloadsGoWithTheListsOfDamagedPreferences) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged preferences" : "readable preferences");
+        QTemporaryDir data;
+        ASSERT_TRUE(data.isValid());
+        const QString downloads = data.filePath(QStringLiteral("downloads"));
+        const QString stored = downloads + QStringLiteral("/course-1/3_a");
+        const QString leftover = downloads + QStringLiteral(".forgotten-1f/course-2/4_b");
+        for (const QString &path : {stored, leftover}) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("stored");
+        }
+        QFile::remove(preferencesPath());
+        QFile preferences(preferencesPath());
+        ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+        preferences.write(damaged ? "{\"downloaded_courses_7\": " : "{}");
+        preferences.close();
+
+        Norvelanta run;
+        QSignalSpy started(&run, &Norvelanta::started);
+        EntryOptions options{preferencesPath(), secureStore};
+        options.downloadsFolder = downloads;
+        run.start(std::move(options));
+        if (!run.isRunning()) {
+            ASSERT_TRUE(started.wait(30000));
+        }
+        // Nothing is left beside the downloads folder.
+        const QStringList kept = damaged ? QStringList() : QStringList{QStringLiteral("downloads")};
+        EXPECT_TRUE(norvelanta::test::waitUntil([&] {
+            return QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) == kept;
+        }));
+        EXPECT_FALSE(QFileInfo::exists(leftover));
+        EXPECT_EQ(QFileInfo::exists(stored), !damaged);
+    }
+}
+
 TEST_F(NorvelantaTest, ThePreferenceStoreWritesThroughTheContainersWriter) {
     start();
     state::Container &c = *root.container();
@@ -141,6 +194,7 @@ TEST_F(NorvelantaTest, RestoresTheStoredSessionBeforeTheFirstPage) {
     ASSERT_TRUE(session.authData.has_value());
     EXPECT_EQ(session.authData->token, "tok");
     EXPECT_EQ(session.authData->user.id, 7);
+    EXPECT_TRUE(snackBarTexts().isEmpty());
 }
 
 // A locked keyring holds its answer until its password is typed: the window
@@ -159,6 +213,8 @@ TEST_F(NorvelantaTest, ASecureStoreThatDoesNotAnswerHoldsTheStartOnlyForItsBound
     ASSERT_TRUE(norvelanta::test::waitUntil([&] { return root.isRunning(); }));
     EXPECT_EQ(root.navigator()->currentName(), "/splash");
     EXPECT_FALSE(root.container()->read(sessionNotifierProvider).authData.has_value());
+    // The learner is told why, and that the session comes back.
+    EXPECT_EQ(snackBarTexts(), QStringList{AppLocalizations::of(QStringLiteral("en")).errorsKeyringSilentAtStart()});
 
     held->release();
     ASSERT_TRUE(norvelanta::test::waitUntil(

@@ -2,10 +2,12 @@
 // frame (the gallery has no GL display to play video on).
 
 #include <QLinearGradient>
+#include <QGridLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "core/player/custom_video_controls.h"
+#include "core/player/video_error_view.h"
 #include "core/player/settings_sheet.h"
 #include "core/player/settings_sheet_parts.h"
 #include "core/routes/navigator.h"
@@ -113,6 +115,38 @@ QWidget *sheetOn(state::Container &c, std::optional<SettingsSheet::Panel> panel)
     return host;
 }
 
+// A course cover with large letters, dimmed as the viewer dims it, under
+// the failure of a lesson that cannot play without the media module.
+class LetteredCover final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x1f, 0x3a, 0x93));
+        QFont big = font();
+        big.setPixelSize(height() / 3);
+        big.setBold(true);
+        painter.setFont(big);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("CALCULUS"));
+        painter.fillRect(rect(), QColor(0, 0, 0, 115));
+    }
+};
+
+QWidget *moduleMissingOverCover(state::Container &, const QString &) {
+    auto *host = new QWidget;
+    auto *layers = new QGridLayout(host);
+    layers->setContentsMargins(0, 0, 0, 0);
+    layers->addWidget(new LetteredCover, 0, 0);
+    auto *error = new VideoErrorView;
+    error->showFailure(LessonSourceOutcome::moduleMissing, [] {});
+    layers->addWidget(error, 0, 0);
+    host->setFixedHeight(360);
+    return host;
+}
+
 const gallery::Registrar controlsPage{{QStringLiteral("player_1_controls"), &controls}};
 const gallery::Registrar homePage{{QStringLiteral("player_2_settings_sheet"),
                                    [](state::Container &c, const QString &) { return sheetOn(c, std::nullopt); }}};
@@ -122,5 +156,7 @@ const gallery::Registrar qualityPage{
 const gallery::Registrar speedPage{{QStringLiteral("player_4_speed_panel"), [](state::Container &c, const QString &) {
                                         return sheetOn(c, SettingsSheet::Panel::Speed);
                                     }}};
+
+const gallery::Registrar moduleMissingPage{{QStringLiteral("player_5_module_missing"), &moduleMissingOverCover}};
 
 } // namespace

@@ -7,9 +7,11 @@
 #include <QAbstractScrollArea>
 #include <QDateTime>
 #include <QImage>
+#include <QVBoxLayout>
 
 #include "features/courses/presentation/attachment/course_attachment_preview_screen.h"
 #include "features/courses/presentation/details/course_details_screen.h"
+#include "features/courses/presentation/meeting/meeting_message_bar.h"
 #include "features/courses/presentation/discussions/course_discussion_replies_screen.h"
 #include "features/courses/presentation/discussions/course_discussions_screen.h"
 #include "features/courses/presentation/player/course_video_player_screen.h"
@@ -34,6 +36,24 @@ QWidget *details(const QString &code, const QString &slug) {
     return new gallery::ScreenHost(
         false, [slug](state::Container &c) { return new CourseDetailsScreen(c, slug); }, {gallery::sampleCourses(code)});
 }
+
+// What a meeting page's alert said, in the bar above the page.
+QWidget *meetingMessage(state::Container &, const QString &code) {
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new MeetingMessageBar;
+    bar->showMessage(code == QLatin1String("ar")
+                         ? QStringLiteral("سيبدأ الاجتماع بعد خمس دقائق. أبقِ هذه الصفحة مفتوحة حتى يسمح لك المضيف بالدخول.")
+                         : QStringLiteral("The meeting starts in five minutes. Keep this page open until the host lets "
+                                          "you in."));
+    column->addWidget(bar);
+    column->addStretch(1);
+    return page;
+}
+
+const gallery::Registrar meetingMessagePage{
+    {QStringLiteral("meeting_message_bar"), &meetingMessage, gallery::Shape::widgets}};
 
 const gallery::Registrar courseDetails{
     {QStringLiteral("course_details"),

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include "core/api/error_handler.h"
+#include "core/api/http_exception.h"
 #include "core/providers/storage_providers.h"
 #include "core/routes/navigator.h"
 #include "core/services/in_memory_secure_store.h"
@@ -79,11 +81,25 @@ QString sampleAbout(const QString &code) {
         "<p><em>Learn at your own pace.</em></p>");
 }
 
+// Site settings whose answer was over the body limit.
+class TooLargeSiteSettings final : public GlobalConfigNotifier {
+public:
+    state::AsyncValue<GlobalConfigResponse> build() override {
+        return state::AsyncValue<GlobalConfigResponse>::error(std::make_exception_ptr(ErrorHandler::handle(
+            std::make_exception_ptr(HttpException(HttpErrorKind::TooLarge, RequestOptions{})))));
+    }
+
+protected:
+    void didBuild() override {}
+};
+
 // One navigator on a container of its own: the session and site settings
-// given, in-memory stores, the gallery's image cache.
+// given (or their answer too large), in-memory stores, the gallery's image
+// cache.
 class ProfileHost final : public QWidget {
 public:
-    ProfileHost(state::Container &gallery, const QString &code, bool external, const QString &initial) {
+    ProfileHost(state::Container &gallery, const QString &code, bool external, const QString &initial,
+                bool settingsTooLarge = false) {
         const QString dir = m_dir.path();
         m_container = std::make_unique<state::Container>(std::vector<state::Override>{
             preferencesStoreProvider.overrideWithValue(std::shared_ptr<PreferencesStore>(
@@ -94,9 +110,11 @@ public:
             sessionNotifierProvider.overrideWith(
                 [user = sampleUser(code, external)] { return std::make_unique<gallery::FixedSession>(user); }),
             localizationNotifierProvider.overrideWith([code] { return std::make_unique<GalleryLanguage>(code); }),
-            globalConfigNotifierProvider.overrideWith([settings = sampleSettings(sampleAbout(code))] {
-                return std::make_unique<gallery::FixedSiteSettings>(settings);
-            }),
+            globalConfigNotifierProvider.overrideWith(
+                [settings = sampleSettings(sampleAbout(code)), settingsTooLarge]() -> std::unique_ptr<GlobalConfigNotifier> {
+                    if (settingsTooLarge) return std::make_unique<TooLargeSiteSettings>();
+                    return std::make_unique<gallery::FixedSiteSettings>(settings);
+                }),
         });
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -156,6 +174,10 @@ const gallery::Registrar externalPage{
      [](state::Container &c, const QString &code) { return profile(c, code, true); }}};
 const gallery::Registrar logoutPage{{QStringLiteral("profile_tab_3_logout_dialog"), &logoutDialog}};
 const gallery::Registrar aboutPage{{QStringLiteral("profile_tab_4_about_us"), &aboutUs}};
+const gallery::Registrar aboutTooLargePage{
+    {QStringLiteral("profile_tab_4_about_us_answer_too_large"), [](state::Container &c, const QString &code) {
+         return static_cast<QWidget *>(new ProfileHost(c, code, false, QStringLiteral("/about_us"), true));
+     }}};
 const gallery::Registrar downloadsPage{{QStringLiteral("profile_tab_5_downloads_stand_in"), &downloads}};
 
 // The downloads grid offline: one cover came before the connection went,

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QString>
 #include <QUrl>
 
 class MeetingWebPage;
@@ -30,6 +31,13 @@ struct MeetingRequests {
     std::function<void(const QUrl &origin, MediaCapture capture)> asked;
     // The site no longer waits for that answer.
     std::function<void(const QUrl &origin, MediaCapture capture)> withdrawn;
+    // The page showed an alert, a question or a prompt: never a dialog of
+    // its own, so that nothing it shows holds the learner; `message` is cut
+    // to a few hundred characters. Only the first few of a page come.
+    std::function<void(const QString &message)> said;
+    // The learner followed a link off the meeting's site: it is for the
+    // desktop's browser, the view stays on the meeting.
+    std::function<void(const QUrl &address)> leftSite;
 };
 
 struct MeetingBrowser {

@@ -60,7 +60,12 @@ QCoro::Task<LessonSourceOutcome> LessonSourceOpener::open(QString source,
     const bool opened = co_await std::move(opening);
     if (!latest()) co_return LessonSourceOutcome::superseded;
     if (opened) co_return end(LessonSourceOutcome::opened);
-    const bool unreadable = stored && storedFileUnreadable(m_container, source);
+    // A stored file reaches the player from this machine: once the key it is
+    // served with is loaded, a file that still cannot be opened is damaged
+    // (cut short, say), and only a new download helps. Without the key the
+    // file is not judged by its content.
+    const bool unreadable = stored && (m_container.read(encryptionServiceProvider)->isInitialized() ||
+                                       storedFileUnreadable(m_container, source));
     co_return end(unreadable ? LessonSourceOutcome::unreadableFile : LessonSourceOutcome::failed);
 }
 

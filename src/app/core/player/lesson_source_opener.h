@@ -21,9 +21,10 @@ enum class LessonSourceOutcome {
     superseded,
     // The stream server did not start, or the player could not open it.
     failed,
-    // A stored file that is gone, lies outside the downloads folder, or
-    // that this installation's key cannot read: playing it again will not
-    // help, downloading it again will.
+    // A stored file that is gone, lies outside the downloads folder, that
+    // this installation's key cannot read, or that the player cannot open
+    // (damaged, cut short): playing it again will not help, downloading it
+    // again will.
     unreadableFile,
     // The media module is not installed: nothing plays until it is.
     moduleMissing,

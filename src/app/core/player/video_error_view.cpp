@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
@@ -14,7 +15,25 @@
 
 namespace {
 constexpr int kMaxTextWidth = 420;
-}
+constexpr qreal kPanelRadius = 8;
+
+// The failure's words on a dark panel of their own, readable over any
+// picture the cover shows behind them.
+class VideoErrorPanel final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 200));
+        painter.drawRoundedRect(QRectF(rect()), kPanelRadius, kPanelRadius);
+    }
+};
+
+} // namespace
 
 VideoErrorView::VideoErrorView(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("videoError"));
@@ -43,21 +62,29 @@ VideoErrorView::VideoErrorView(QWidget *parent) : QWidget(parent) {
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
     column->addStretch(1);
-    // Between stretches rather than aligned: an aligned label is given the
-    // height of its preferred width and clips the wrapped lines.
-    auto *message = new QHBoxLayout;
-    message->addStretch(1);
-    message->addWidget(m_message, 100);
-    message->addStretch(1);
-    column->addLayout(message);
-    column->addLayout(buttons);
+    m_panel = new VideoErrorPanel;
+    m_panel->setObjectName(QStringLiteral("videoErrorPanel"));
+    m_panel->setMaximumWidth(kMaxTextWidth + 32);
+    auto *inPanel = new QVBoxLayout(m_panel);
+    inPanel->setContentsMargins(16, 12, 16, 12);
+    inPanel->setSpacing(0);
+    inPanel->addWidget(m_message);
     m_missing = new ModuleMissingView;
-    // White on the video's black.
+    m_missing->layout()->setContentsMargins(0, 0, 0, 0);
+    // White on the panel's black.
     QPalette light = m_missing->message()->palette();
     light.setColor(QPalette::WindowText, AppTheme::colors().white());
     m_missing->message()->setPalette(light);
     m_missing->hide();
-    column->addWidget(m_missing);
+    inPanel->addWidget(m_missing);
+    // Between stretches rather than aligned: an aligned label is given the
+    // height of its preferred width and clips the wrapped lines.
+    auto *message = new QHBoxLayout;
+    message->addStretch(1);
+    message->addWidget(m_panel, 100);
+    message->addStretch(1);
+    column->addLayout(message);
+    column->addLayout(buttons);
     column->addStretch(1);
     retranslate();
 }

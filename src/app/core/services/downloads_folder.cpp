@@ -1,8 +1,18 @@
 #include "core/services/downloads_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+
+#include "core/utils/logger.h"
+
+namespace {
+
+const QString kSetAsideMark = QStringLiteral(".forgotten-");
+
+} // namespace
 
 const state::Provider<QString> downloadsFolderProvider(
     [](state::Ref) {
@@ -26,4 +36,31 @@ StoredFileLookup lookUpStoredFile(const QString &folder, const QString &courseSl
             return {StoredFileLookup::Found::here, here};
     }
     return {};
+}
+
+QString setDownloadsFolderAside(const QString &folder) {
+    const QFileInfo entry(folder);
+    if (!entry.exists() && !entry.isSymLink()) return {};
+    const QString aside =
+        folder + kSetAsideMark + QString::number(QRandomGenerator::system()->generate64(), 16);
+    if (!QDir().rename(folder, aside)) {
+        Logger::e(QStringLiteral("downloads: the unlisted downloads folder could not be set aside"));
+        return {};
+    }
+    Logger::i(QStringLiteral("downloads: the downloads lists were lost; the files they named are removed"));
+    return aside;
+}
+
+void removeDownloadsSetAside(const QString &folder) {
+    const QFileInfo entry(QDir::cleanPath(folder));
+    const QDir parent = entry.absoluteDir();
+    const QString prefix = entry.fileName() + kSetAsideMark;
+    const auto found =
+        parent.entryInfoList({prefix + u'*'}, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &aside : found) {
+        // A link is removed itself, never what it leads to.
+        const bool removed = aside.isSymLink() || !aside.isDir() ? QFile::remove(aside.absoluteFilePath())
+                                                                 : QDir(aside.absoluteFilePath()).removeRecursively();
+        if (!removed) Logger::e(QStringLiteral("downloads: a set-aside downloads folder could not be removed"));
+    }
 }

@@ -1,10 +1,10 @@
 #include "core/services/preferences_store.h"
 
 #include "core/models/json_parse.h"
+#include "core/services/local_file_read.h"
 #include "core/services/serial_file_writer.h"
 #include "core/utils/logger.h"
 
-#include <QFile>
 #include <QStandardPaths>
 
 #include <nlohmann/json.hpp>
@@ -133,31 +133,37 @@ QString PreferencesStore::defaultPath()
 std::unique_ptr<PreferencesStore> PreferencesStore::open(const QString &path, std::shared_ptr<SerialFileWriter> writer)
 {
     Entries entries;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            Logger::e(QStringLiteral("preferences: cannot read %1 (%2); starting empty")
-                          .arg(path, file.errorString()));
-        } else {
-            const QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError) {
-                Logger::e(QStringLiteral("preferences: cannot read %1 (%2); starting empty")
-                              .arg(path, file.errorString()));
-            } else if (auto parsed = Format::parse(bytes)) {
-                entries = std::move(*parsed);
-            } else {
-                // Set aside, so that no later start reads it again.
-                file.close();
-                const QString aside = setFileAside(path);
-                Logger::e(QStringLiteral("preferences: %1 is not a readable JSON object; starting empty, %2")
-                              .arg(path, aside.isEmpty() ? QStringLiteral("the file is replaced on the next write")
-                                                         : QStringLiteral("the file is kept as ") + aside));
-            }
+    bool entriesLost = false;
+    const LocalFileRead file = readLocalFile(path, maxFileBytes);
+    switch (file.outcome) {
+    case LocalFileRead::Outcome::absent:
+        break;
+    case LocalFileRead::Outcome::failed:
+        entriesLost = true;
+        Logger::e(QStringLiteral("preferences: cannot read %1 (%2); starting empty").arg(path, file.error));
+        break;
+    case LocalFileRead::Outcome::read:
+        if (auto parsed = Format::parse(file.bytes)) {
+            entries = std::move(*parsed);
+            break;
         }
+        [[fallthrough]];
+    case LocalFileRead::Outcome::unusable: {
+        // Set aside, so that no later start reads it again.
+        entriesLost = true;
+        const QString aside = setFileAside(path);
+        Logger::e(QStringLiteral("preferences: %1 is not a readable JSON object%2; starting empty, %3")
+                      .arg(path, file.error.isEmpty() ? QString() : QStringLiteral(" (") + file.error + u')',
+                           aside.isEmpty() ? QStringLiteral("the file is replaced on the next write")
+                                           : QStringLiteral("the file is kept as ") + aside));
+        break;
+    }
     }
     if (!writer)
         writer = std::make_shared<SerialFileWriter>();
-    return std::unique_ptr<PreferencesStore>(new PreferencesStore(path, std::move(entries), std::move(writer)));
+    auto store = std::unique_ptr<PreferencesStore>(new PreferencesStore(path, std::move(entries), std::move(writer)));
+    store->m_entriesLost = entriesLost;
+    return store;
 }
 
 PreferencesStore::PreferencesStore(QString path, Entries entries, std::shared_ptr<SerialFileWriter> writer)

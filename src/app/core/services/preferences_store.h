@@ -47,8 +47,10 @@ class SerialFileWriter;
 //
 // A file that cannot be read opens as an empty store and is left as it is
 // until the first successful write replaces it; one that is not a JSON
-// object (or nests deeper than jsonparse allows) is set aside as
-// "<path>.corrupt" and the store opens empty.
+// object (or nests deeper than jsonparse allows), is larger than
+// maxFileBytes or is no regular file at all (a FIFO, a device or a link to
+// one, which are never opened) is set aside as "<path>.corrupt" and the
+// store opens empty. Either way entriesLost() then says so.
 //
 // Used from one thread, which has an event loop for the results.
 class PreferencesStore {
@@ -65,7 +67,13 @@ public:
     PreferencesStore(const PreferencesStore &) = delete;
     PreferencesStore &operator=(const PreferencesStore &) = delete;
 
+    // Far above what the app writes (a long downloads list of several accounts).
+    static constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
+
     QString path() const { return m_path; }
+    // The file was there but its entries could not be taken: what they
+    // pointed at (the downloads lists) is unknown to this run.
+    bool entriesLost() const { return m_entriesLost; }
 
     std::optional<QString> getString(const QString &key) const;
     std::optional<bool> getBool(const QString &key) const;
@@ -126,6 +134,7 @@ private:
     QCoro::Task<bool> commit(Change change);
 
     QString m_path;
+    bool m_entriesLost = false;
     std::shared_ptr<Book> m_book;
     // The entries as the file holds them, touched only by jobs on the
     // writer's thread, one at a time.

@@ -1,10 +1,9 @@
 #include "core/services/remote_config_cache.h"
 
-#include <QFile>
-
 #include <nlohmann/json.hpp>
 
 #include "core/models/json_parse.h"
+#include "core/services/local_file_read.h"
 #include "core/services/serial_file_writer.h"
 #include "core/utils/logger.h"
 
@@ -49,20 +48,20 @@ std::optional<RemoteConfigSnapshot> parseSnapshot(const QByteArray &bytes) {
 namespace RemoteConfigCache {
 
 std::optional<RemoteConfigSnapshot> load(const QString &path) {
-    QFile file(path);
-    if (!file.exists()) return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) {
-        Logger::e(
-            QStringLiteral("remote config: cannot read %1 (%2); using the defaults").arg(path, file.errorString()));
+    const LocalFileRead file = readLocalFile(path, maxFileBytes);
+    if (file.outcome == LocalFileRead::Outcome::absent) return std::nullopt;
+    if (file.outcome == LocalFileRead::Outcome::failed) {
+        Logger::e(QStringLiteral("remote config: cannot read %1 (%2); using the defaults").arg(path, file.error));
         return std::nullopt;
     }
-    auto snapshot = parseSnapshot(file.readAll());
+    std::optional<RemoteConfigSnapshot> snapshot;
+    if (file.outcome == LocalFileRead::Outcome::read) snapshot = parseSnapshot(file.bytes);
     if (!snapshot) {
         // Set aside, so that no later start reads it again.
-        file.close();
         const QString aside = setFileAside(path);
-        Logger::e(QStringLiteral("remote config: %1 is not a valid cache; using the defaults%2")
-                      .arg(path, aside.isEmpty() ? QString() : QStringLiteral(", the file is kept as ") + aside));
+        Logger::e(QStringLiteral("remote config: %1 is not a valid cache%2; using the defaults%3")
+                      .arg(path, file.error.isEmpty() ? QString() : QStringLiteral(" (") + file.error + u')',
+                           aside.isEmpty() ? QString() : QStringLiteral(", the file is kept as ") + aside));
     }
     return snapshot;
 }

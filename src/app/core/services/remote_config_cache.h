@@ -24,9 +24,13 @@ struct RemoteConfigSnapshot {
 
 namespace RemoteConfigCache {
 
+// Four times the largest answer a fetch takes in.
+inline constexpr qint64 maxFileBytes = 16LL * 1024 * 1024;
+
 // Nothing when the file is absent; a file that cannot be read or is not a
 // well-formed snapshot is logged and counts as absent, and one that is not
-// a snapshot is set aside as "<path>.corrupt".
+// a snapshot, is larger than maxFileBytes or is no regular file (a FIFO, a
+// device or a link to one, never opened) is set aside as "<path>.corrupt".
 std::optional<RemoteConfigSnapshot> load(const QString &path);
 
 // Writes the snapshot on the writer's thread. False (logged) when the file

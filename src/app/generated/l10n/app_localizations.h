@@ -204,6 +204,7 @@ public:
     QString errorsAnswerTooLarge() const;
     QString errorsCancelled() const;
     QString errorsConnectTimeout() const;
+    QString errorsKeyringSilentAtStart() const;
     QString errorsNoInternetConnection() const;
     QString errorsNoKeyringAnswered() const;
     QString errorsReceiveTimeout() const;
@@ -267,6 +268,7 @@ public:
     QString manualPaymentScreenTapToUploadScreenshotLabel() const;
     QString manualPaymentScreenUploadReceiptError() const;
     QString manualPaymentScreenUploadReceiptLabel() const;
+    QString meetingPageSaysLabel() const;
     QString moduleMissingMessage() const;
     QString myCoursesScreenAppBarTitle() const;
     QString myCoursesScreenCourseCompletionPercentage(double percent) const;

@@ -661,6 +661,10 @@ QString AppLocalizations::errorsConnectTimeout() const {
     return text("errorsConnectTimeout", QStringLiteral(u"The connection timed out"));
 }
 
+QString AppLocalizations::errorsKeyringSilentAtStart() const {
+    return text("errorsKeyringSilentAtStart", QStringLiteral(u"Your keyring did not answer, so you are signed out for now. Your session is kept: once the keyring answers (unlock it if it asks), you are signed in again."));
+}
+
 QString AppLocalizations::errorsNoInternetConnection() const {
     return text("errorsNoInternetConnection", QStringLiteral(u"No internet connection"));
 }
@@ -911,6 +915,10 @@ QString AppLocalizations::manualPaymentScreenUploadReceiptError() const {
 
 QString AppLocalizations::manualPaymentScreenUploadReceiptLabel() const {
     return text("manualPaymentScreenUploadReceiptLabel", QStringLiteral(u"Upload Receipt"));
+}
+
+QString AppLocalizations::meetingPageSaysLabel() const {
+    return text("meetingPageSaysLabel", QStringLiteral(u"The meeting page says:"));
 }
 
 QString AppLocalizations::moduleMissingMessage() const {

@@ -262,7 +262,20 @@ MHD_Result serve(const Shared &shared, MHD_Connection *connection, const char *u
     const std::optional<QByteArray> rangeHeader =
         headers.rangeCount == 1 ? std::optional<QByteArray>(headers.range) : std::nullopt;
     // An empty file has no byte to range over: the whole of it, nothing.
-    const StreamRange range = length > 0 ? resolveStreamRange(rangeHeader, length) : StreamRange{0, -1, false};
+    const StreamRange range =
+        length > 0 ? resolveStreamRange(rangeHeader, length) : StreamRange{StreamRange::Answer::whole, 0, -1};
+    if (range.answer == StreamRange::Answer::unsatisfiable) {
+        MHD_Response *refusal = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+        if (refusal == nullptr) throw std::runtime_error("cannot make the answer");
+        struct Release {
+            MHD_Response *response;
+            ~Release() { MHD_destroy_response(response); }
+        } release{refusal};
+        addHeader(refusal, "content-range", "bytes */" + QByteArray::number(length));
+        addHeader(refusal, "accept-ranges", "bytes");
+        return MHD_queue_response(connection, MHD_HTTP_RANGE_NOT_SATISFIABLE, refusal);
+    }
+    const bool partial = range.answer == StreamRange::Answer::partial;
     const qint64 count = range.end - range.start + 1;
 
     const std::optional<FileKey> key = shared.key();
@@ -282,13 +295,13 @@ MHD_Result serve(const Shared &shared, MHD_Connection *connection, const char *u
         ~Release() { MHD_destroy_response(response); }
     } release{response};
 
-    if (range.partial)
+    if (partial)
         addHeader(response, "content-range",
                   "bytes " + QByteArray::number(range.start) + '-' + QByteArray::number(range.end) + '/' +
                       QByteArray::number(length));
     addHeader(response, "accept-ranges", "bytes");
     addHeader(response, "content-type", "video/mp4");
-    return MHD_queue_response(connection, range.partial ? MHD_HTTP_PARTIAL_CONTENT : MHD_HTTP_OK, response);
+    return MHD_queue_response(connection, partial ? MHD_HTTP_PARTIAL_CONTENT : MHD_HTTP_OK, response);
 }
 
 StreamConnection *streamConnectionOf(MHD_Connection *connection) {
@@ -306,16 +319,30 @@ void setBusy(Shared &shared, MHD_Connection *connection, bool busy) {
                               busy ? 0u : unsigned(shared.settings.idleTimeout.count()));
 }
 
-MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *url, const char *, const char *, const char *,
-                     size_t *uploadSize, void **requestState) {
+// Only reading is served; anything else is told what is.
+MHD_Result answerMethodNotAllowed(MHD_Connection *connection) {
+    MHD_Response *response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+    if (response == nullptr) return MHD_NO;
+    const MHD_Result queued = MHD_add_response_header(response, "allow", "GET, HEAD") == MHD_YES
+                                  ? MHD_queue_response(connection, MHD_HTTP_METHOD_NOT_ALLOWED, response)
+                                  : MHD_NO;
+    MHD_destroy_response(response);
+    return queued;
+}
+
+MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *url, const char *method, const char *,
+                     const char *, size_t *uploadSize, void **requestState) {
     auto &shared = *static_cast<Shared *>(cls);
     if (*requestState == nullptr) {
         // The headers are in. A request without access is refused at once,
         // before any body it announces is waited for (and its connection
-        // closed after); one with access is answered once the request has
-        // ended, which keeps its connection alive.
+        // closed after), and so is one of a method other than GET and HEAD;
+        // one with access is answered once the request has ended, which
+        // keeps its connection alive.
         if (!hasAccess(shared, connection, requestHeaders(connection)))
             return answerEmpty(connection, MHD_HTTP_FORBIDDEN);
+        if (qstrcmp(method, MHD_HTTP_METHOD_GET) != 0 && qstrcmp(method, MHD_HTTP_METHOD_HEAD) != 0)
+            return answerMethodNotAllowed(connection);
         *requestState = cls;
         setBusy(shared, connection, true);
         return MHD_YES;

@@ -1,20 +1,21 @@
 #include "modules/media/stream_range.h"
 
-#include <QList>
-
 #include <algorithm>
+#include <limits>
 
 namespace {
 
-// A decimal integer (an optional sign, then digits), or nothing.
-std::optional<qint64> wholeNumber(const QByteArray &text) {
-    const qsizetype digitsFrom = text.startsWith('+') || text.startsWith('-') ? 1 : 0;
-    if (text.size() == digitsFrom) return std::nullopt;
-    for (qsizetype i = digitsFrom; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    if (!ok) return std::nullopt;
+// A run of decimal digits, saturated at the largest qint64 (larger than
+// any file); nothing when the text is empty or holds anything else.
+std::optional<qint64> rangeDigits(QByteArrayView text) {
+    if (text.isEmpty()) return std::nullopt;
+    qint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const int digit = c - '0';
+        value = value > (std::numeric_limits<qint64>::max() - digit) / 10 ? std::numeric_limits<qint64>::max()
+                                                                           : value * 10 + digit;
+    }
     return value;
 }
 
@@ -22,23 +23,35 @@ std::optional<qint64> wholeNumber(const QByteArray &text) {
 
 StreamRange resolveStreamRange(const std::optional<QByteArray> &rangeHeader, qint64 length) {
     const qint64 last = length - 1;
-    StreamRange range{0, last, rangeHeader.has_value()};
-    if (!rangeHeader || !rangeHeader->startsWith("bytes=")) return range;
+    const StreamRange whole{StreamRange::Answer::whole, 0, last};
+    const StreamRange unsatisfiable{StreamRange::Answer::unsatisfiable, 0, last};
+    if (!rangeHeader) return whole;
+    const QByteArray text = rangeHeader->trimmed();
+    const qsizetype equals = text.indexOf('=');
+    if (equals < 0 || text.left(equals).trimmed().compare("bytes", Qt::CaseInsensitive) != 0) return whole;
+    const QByteArray rangeSet = text.mid(equals + 1).trimmed();
+    // A list of ranges: a multipart answer would be needed, the whole file is simpler and allowed.
+    if (rangeSet.contains(',')) return whole;
+    const qsizetype dash = rangeSet.indexOf('-');
+    if (dash < 0) return whole;
+    const QByteArrayView firstText = QByteArrayView(rangeSet).first(dash);
+    const QByteArrayView lastText = QByteArrayView(rangeSet).sliced(dash + 1);
 
-    const QList<QByteArray> pieces = rangeHeader->mid(6).split('-');
-    const std::optional<qint64> first = wholeNumber(pieces.value(0));
-    qint64 start = pieces.value(0).isEmpty() ? 0 : first.value_or(0);
-    qint64 end = last;
-    if (pieces.size() > 1 && !pieces[1].isEmpty()) {
-        const std::optional<qint64> second = wholeNumber(pieces[1]);
-        end = second.value_or(last);
-        // "bytes=-N": the final N bytes.
-        if (pieces[0].isEmpty() && second) {
-            start = *second >= length ? 0 : length - *second;
-            end = last;
-        }
+    if (firstText.isEmpty()) {
+        // "-N": the final N bytes, the whole file when N covers it.
+        const std::optional<qint64> suffix = rangeDigits(lastText);
+        if (!suffix) return whole;
+        if (*suffix == 0) return unsatisfiable;
+        return {StreamRange::Answer::partial, *suffix >= length ? 0 : length - *suffix, last};
     }
-    range.start = std::max<qint64>(0, std::min(start, last));
-    range.end = std::max(range.start, std::min(end, last));
-    return range;
+    const std::optional<qint64> first = rangeDigits(firstText);
+    if (!first) return whole;
+    qint64 end = last;
+    if (!lastText.isEmpty()) {
+        const std::optional<qint64> given = rangeDigits(lastText);
+        if (!given || *given < *first) return whole;
+        end = std::min(*given, last);
+    }
+    if (*first > last) return unsatisfiable;
+    return {StreamRange::Answer::partial, *first, end};
 }

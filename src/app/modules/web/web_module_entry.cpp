@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -76,6 +78,8 @@ QWebEnginePage::Feature featureOf(MediaCapture capture) {
 }
 
 // A meeting's view with scripts on; windows the learner opens open in it.
+// The learner's presses and keys on the view are told to the page, which
+// follows a link off the meeting's site only right after one.
 class MeetingHolder final : public QWidget {
 public:
     MeetingHolder(const QUrl &link, QWebEngineProfile *profile, MeetingRequests requests, QWidget *parent)
@@ -95,12 +99,31 @@ public:
                 [withdrawn = requests.withdrawn](const QUrl &origin, QWebEnginePage::Feature feature) {
                     if (const auto capture = captureOf(feature); capture && withdrawn) withdrawn(origin, *capture);
                 });
+        connect(m_page, &MeetingWebPage::pageSaid, this, [said = requests.said](const QString &message) {
+            if (said) said(message);
+        });
+        connect(m_page, &MeetingWebPage::leftSite, this, [leftSite = requests.leftSite](const QUrl &address) {
+            if (leftSite) leftSite(address);
+        });
         bareColumn(this)->addWidget(m_view);
+        // The view's input goes to a child the engine makes and remakes.
+        qApp->installEventFilter(this);
         // A plain GET: no headers of the app's, no body.
-        m_page->load(link);
+        m_page->open(link);
     }
     // The page (the view's child) goes before the profile it runs in.
-    ~MeetingHolder() override { delete m_view; }
+    ~MeetingHolder() override {
+        qApp->removeEventFilter(this);
+        delete m_view;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::TouchBegin) &&
+            watched->isWidgetType() && m_view->isAncestorOf(static_cast<QWidget *>(watched)))
+            m_page->noteLearnerInput();
+        return QWidget::eventFilter(watched, event);
+    }
 
     MeetingBrowser parts() {
         const QPointer<MeetingWebPage> page(m_page);

@@ -86,6 +86,8 @@ TEST_F(LessonSourceOpenerTest, AFailedOpenTellsWhetherTheStoredFileCanBeReadAtAl
     downloads_test::writeFile(shortFile, h.stored(plain).left(FileKey::headerSize - 1));
     const QString outside = h.dir.filePath(QStringLiteral("outside.mp4"));
     downloads_test::writeFile(outside, h.stored(plain));
+    const QString cut = h.downloads + QStringLiteral("/c/cut.mp4");
+    downloads_test::writeFile(cut, h.stored(plain).left(1000));
 
     const struct {
         const char *what;
@@ -93,7 +95,8 @@ TEST_F(LessonSourceOpenerTest, AFailedOpenTellsWhetherTheStoredFileCanBeReadAtAl
         LessonSourceOutcome outcome;
     } cases[] = {
         {"a web address", QStringLiteral("http://127.0.0.1:9/a.mp4"), LessonSourceOutcome::failed},
-        {"a stored file of this key", good, LessonSourceOutcome::failed},
+        {"a stored file of this key the player cannot open", good, LessonSourceOutcome::unreadableFile},
+        {"a stored file cut short", cut, LessonSourceOutcome::unreadableFile},
         {"a stored file of another key", foreign, LessonSourceOutcome::unreadableFile},
         {"a file not stored encrypted", clear, LessonSourceOutcome::unreadableFile},
         {"a file shorter than a header", shortFile, LessonSourceOutcome::unreadableFile},
@@ -106,6 +109,30 @@ TEST_F(LessonSourceOpenerTest, AFailedOpenTellsWhetherTheStoredFileCanBeReadAtAl
         EXPECT_EQ(open(c.source), c.outcome);
         EXPECT_FALSE(opener.busy());
     }
+}
+
+// A keyring that does not give the key: the server cannot decrypt, so the
+// player's failure says nothing of the file, which is never offered for
+// deletion.
+TEST(LessonSourceOpenerWithoutKey, AGoodStoredFileIsNotJudgedByAFailedOpen) {
+    downloads_test::OfflineHarness h;
+    const QString good = h.storeFile(QStringLiteral("c/good.mp4"), downloads_test::patternBytes(4096));
+    class RefusingStore final : public SecureStore {
+    public:
+        QCoro::Task<std::optional<QString>> read(QString) override {
+            throw SecureStoreLockedError("locked");
+            co_return std::nullopt;
+        }
+        QCoro::Task<void> write(QString, QString) override { co_return; }
+        QCoro::Task<void> remove(QString) override { co_return; }
+    };
+    state::Container locked({secureStoreProvider.overrideWithValue(std::make_shared<RefusingStore>()),
+                             downloadsFolderProvider.overrideWithValue(h.downloads)});
+    RecordingPlayer player;
+    player.succeed = false;
+    LessonSourceOpener opener{locked, player.function()};
+    EXPECT_EQ(runTask(opener.open(good)), LessonSourceOutcome::failed);
+    EXPECT_EQ(player.opens.size(), 1u);
 }
 
 TEST_F(LessonSourceOpenerTest, OnlyTheLatestRequestCountsAndNothingOutlivesTheOpener) {

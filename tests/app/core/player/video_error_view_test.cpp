@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QTest>
 
 #include "core/player/video_error_view.h"
@@ -71,6 +73,36 @@ TEST(VideoErrorViewTest, AMissingSystemLibraryIsToldInTheInterfacesLanguageWithR
     EXPECT_EQ(view.message()->text(), QStringLiteral(u"لا يمكن فتح الدروس التي تم تنزيلها: مكتبة نظام تحتاجها غير موجودة. "
                                                      u"أعد تثبيت التطبيق ثم حاول مرة أخرى."));
     EXPECT_EQ(view.message()->text(), AppLocalizations::of(QStringLiteral("ar")).commonDownloadedLessonsLibraryMissing());
+}
+
+// Without the media module the words stand on their own dark panel over
+// whatever the cover shows, every wrapped line whole, in either language and
+// at a phone's width as at a window's.
+TEST(VideoErrorViewTest, AMissingModuleIsToldOnAPanelOfItsOwnUnclipped)
+{
+    for (const char *code : {"en", "ar"}) {
+        for (const int width : {390, 1280}) {
+            SCOPED_TRACE(std::string(code) + " " + std::to_string(width));
+            AppLocalizations::load(QString::fromLatin1(code));
+            VideoErrorView view;
+            view.setLocale(QLocale(QString::fromLatin1(code)));
+            view.showFailure(LessonSourceOutcome::moduleMissing, [] {});
+            view.resize(width, width * 9 / 16);
+            view.show();
+            QCoreApplication::processEvents();
+            QLabel *message = view.moduleMissingView()->message();
+            ASSERT_TRUE(message->isVisible());
+            EXPECT_EQ(message->text(), AppLocalizations::of(QString::fromLatin1(code)).moduleMissingMessage());
+            EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+            const QRect onPanel(message->mapTo(view.panel(), QPoint(0, 0)), message->size());
+            EXPECT_TRUE(view.panel()->rect().contains(onPanel)) << onPanel.y() << " " << view.panel()->height();
+            EXPECT_FALSE(view.retryButton()->isVisible());
+            // The panel is dark where no letter is.
+            const QImage drawn = view.grab().toImage();
+            const QPoint corner = view.panel()->mapTo(&view, QPoint(view.panel()->width() / 2, 4));
+            EXPECT_LT(qGray(drawn.pixel(corner * drawn.devicePixelRatio())), 80);
+        }
+    }
 }
 
 } // namespace

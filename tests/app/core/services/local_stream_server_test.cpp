@@ -141,6 +141,9 @@ struct StreamHarness : OfflineHarness {
     QString token() const { return QUrlQuery(QUrl(url(QStringLiteral("/x"))).query()).queryItemValue("token"); }
 };
 
+// As HTTP reads a range: one satisfiable range is answered in part, one that
+// starts past the file is refused with the file's length, and anything else
+// (another unit, another form, a list) is ignored for the whole file.
 TEST(LocalStreamServerTest, AnswersTheRangeTableWithThePlainBytes) {
     StreamHarness h;
     LogCapture log;
@@ -160,14 +163,27 @@ TEST(LocalStreamServerTest, AnswersTheRangeTableWithThePlainBytes) {
         {"bytes=100-", 206, "bytes 100-999/1000", 100, 900},
         {"bytes=100-199", 206, "bytes 100-199/1000", 100, 100},
         {"bytes=990-2000", 206, "bytes 990-999/1000", 990, 10},
-        {"bytes=5000-", 206, "bytes 999-999/1000", 999, 1},
-        {"bytes=500-100", 206, "bytes 500-500/1000", 500, 1},
+        {"bytes=0-99999999999999999999999", 206, "bytes 0-999/1000", 0, 1000},
+        {"bytes=999-", 206, "bytes 999-999/1000", 999, 1},
         {"bytes=-100", 206, "bytes 900-999/1000", 900, 100},
         {"bytes=-5000", 206, "bytes 0-999/1000", 0, 1000},
-        {"bytes=abc-", 206, "bytes 0-999/1000", 0, 1000},
-        {"bytes=0-99,200-299", 206, "bytes 0-999/1000", 0, 1000},
-        {"items=0-10", 206, "bytes 0-999/1000", 0, 1000},
         {"bytes=37-52", 206, "bytes 37-52/1000", 37, 16},
+        {"Bytes = 5-5", 206, "bytes 5-5/1000", 5, 1},
+        // Nothing of the file is in range.
+        {"bytes=1000-", 416, "bytes */1000", 0, 0},
+        {"bytes=5000-", 416, "bytes */1000", 0, 0},
+        {"bytes=99999999999999999999999-", 416, "bytes */1000", 0, 0},
+        {"bytes=-0", 416, "bytes */1000", 0, 0},
+        // Not one range of bytes: ignored.
+        {"bytes=500-100", 200, nullptr, 0, 1000},
+        {"bytes=abc", 200, nullptr, 0, 1000},
+        {"bytes=abc-", 200, nullptr, 0, 1000},
+        {"bytes=5", 200, nullptr, 0, 1000},
+        {"bytes=+5-10", 200, nullptr, 0, 1000},
+        {"bytes=-", 200, nullptr, 0, 1000},
+        {"bytes=0-9,20-29", 200, nullptr, 0, 1000},
+        {"bytes=0-99,200-299", 200, nullptr, 0, 1000},
+        {"items=0-10", 200, nullptr, 0, 1000},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.range ? row.range : "no range");
@@ -177,7 +193,9 @@ TEST(LocalStreamServerTest, AnswersTheRangeTableWithThePlainBytes) {
         EXPECT_EQ(answer.headers.value("content-range"), QByteArray(row.contentRange ? row.contentRange : ""));
         EXPECT_EQ(answer.headers.value("content-length"), QByteArray::number(row.length));
         EXPECT_EQ(answer.headers.value("accept-ranges"), QByteArray("bytes"));
-        EXPECT_EQ(answer.headers.value("content-type"), QByteArray("video/mp4"));
+        if (row.status != 416) {
+            EXPECT_EQ(answer.headers.value("content-type"), QByteArray("video/mp4"));
+        }
         EXPECT_EQ(answer.body, plain.mid(row.start, row.length));
     }
 
@@ -194,6 +212,47 @@ TEST(LocalStreamServerTest, AnswersTheRangeTableWithThePlainBytes) {
     const QString started = QStringLiteral("LocalStreamServer started on port %1").arg(port);
     EXPECT_TRUE(std::any_of(log.messages().begin(), log.messages().end(),
                             [&](const LogCapture::Message &m) { return m.text == started; }));
+}
+
+// Only GET and HEAD read a stored file; any other method is refused before
+// its body is waited for, and a request without the token is still refused
+// for that first.
+TEST(LocalStreamServerTest, AnswersOnlyGetAndHead) {
+    StreamHarness h;
+    const QByteArray plain = downloads_test::patternBytes(1000);
+    const QString path = h.storeFile(QStringLiteral("course-1/7_lesson"), plain);
+    ASSERT_GT(h.start(), 0);
+
+    struct Row {
+        QStringList method;
+        int status;
+        qint64 bodyLength;
+    };
+    const Row rows[] = {
+        {{"-X", "GET"}, 200, 1000},
+        // curl writes the headers as the body of a HEAD: not compared.
+        {{"--head"}, 200, -1},
+        {{"--data-binary", "0123456789"}, 405, 0},
+        {{"-X", "PUT", "--data-binary", "0123456789"}, 405, 0},
+        {{"-X", "DELETE"}, 405, 0},
+        {{"-X", "OPTIONS"}, 405, 0},
+        {{"-X", "PATCH"}, 405, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.method.join(u' ').toStdString());
+        const Answer answer = curl(h.url(path), row.method);
+        EXPECT_EQ(answer.status, row.status);
+        if (row.bodyLength >= 0) {
+            EXPECT_EQ(answer.body.size(), row.bodyLength);
+        }
+        if (row.status == 405) {
+            EXPECT_EQ(answer.headers.value("allow"), QByteArray("GET, HEAD"));
+        } else {
+            EXPECT_EQ(answer.headers.value("content-length"), QByteArray("1000"));
+        }
+    }
+    const QString withoutToken = h.withQuery(QStringLiteral("path=") + QUrl::toPercentEncoding(path));
+    EXPECT_EQ(curl(withoutToken, {"--data-binary", "0123456789"}).status, 403);
 }
 
 TEST(LocalStreamServerTest, ServesOnlyStoredFilesInsideTheDownloadsFolder) {

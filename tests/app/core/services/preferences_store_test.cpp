@@ -335,6 +335,48 @@ TEST_F(PreferencesStoreTest, UnparsableFileOpensEmptyAndIsSetAside)
     }
 }
 
+// Nothing but a regular file of bounded size is read: a FIFO in its place
+// would hold the start for ever, a link to /dev/zero fill the memory.
+// Either is set aside like a damaged file, and the store says its entries
+// are lost.
+TEST_F(PreferencesStoreTest, NoRegularFileOrAnOversizedOneIsSetAsideUnread)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    // A well-formed object, only too long: it would open with its entry.
+    const QByteArray oversized = R"({"locale": "ar")"
+        + QByteArray(qsizetype(PreferencesStore::maxFileBytes), ' ') + "}";
+    const std::function<void()> damages[] = {
+        [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0); },
+        [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path())); },
+        [&] { writeFile(path(), oversized); },
+    };
+    const char *names[] = {"fifo", "link to /dev/zero", "oversized"};
+    for (std::size_t i = 0; i < std::size(damages); ++i) {
+        SCOPED_TRACE(names[i]);
+        QFile::remove(path() + QStringLiteral(".corrupt"));
+        damages[i]();
+        {
+            LogCapture capture;
+            const auto store = PreferencesStore::open(path());
+            EXPECT_TRUE(store->keys().isEmpty());
+            EXPECT_TRUE(store->entriesLost());
+#ifndef NDEBUG
+            EXPECT_EQ(capture.count(QtCriticalMsg, QStringLiteral("norvelanta")), 1);
+#endif
+        }
+        EXPECT_FALSE(QFileInfo::exists(path()) || QFileInfo(path()).isSymLink());
+        EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral(".corrupt"))
+                    || QFileInfo(path() + QStringLiteral(".corrupt")).isSymLink());
+
+        auto store = PreferencesStore::open(path());
+        EXPECT_FALSE(store->entriesLost());
+        ASSERT_TRUE(runTask(store->setString(QStringLiteral("locale"), QStringLiteral("en"))));
+        EXPECT_EQ(PreferencesStore::open(path())->getString(QStringLiteral("locale")), QStringLiteral("en"));
+        EXPECT_FALSE(PreferencesStore::open(path())->entriesLost());
+        QFile::remove(path());
+    }
+}
+
 QCoro::Task<std::vector<bool>> allOf(std::vector<QCoro::Task<bool>> tasks)
 {
     std::vector<bool> results;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include "core/services/remote_config_cache.h"
 #include "support/hostile_json.h"
@@ -193,6 +197,40 @@ TEST(RemoteConfigClient, ACorruptCacheIsLoggedIgnoredAndSetAside) {
         EXPECT_EQ(aside.readAll().toStdString(), content);
         runTask(client->fetchAndActivate()); // not held back by a fetch time it could not read
         EXPECT_EQ(h.server.lastRequest()->header("If-None-Match"), "*");
+        EXPECT_EQ(h.client()->getString(QStringLiteral("a")), QStringLiteral("fresh"));
+    }
+}
+
+// Nothing but a regular file of bounded size is read: a FIFO in its place
+// would hold the start for ever, a link to /dev/zero fill the memory.
+TEST(RemoteConfigClient, ACacheThatIsNoRegularFileOrOversizedIsSetAsideUnread) {
+    const std::function<void(const QString &)> damages[] = {
+        [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+        [](const QString &path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); },
+        [](const QString &path) {
+            // A well-formed snapshot, only too long: it would load with its value.
+            const QByteArray oversized = R"({"values": {"a": "cached"}, "etag": "x", "fetched_at": null,)"
+                                         R"( "app_instance_id": "id")" +
+                                         QByteArray(qsizetype(RemoteConfigCache::maxFileBytes), ' ') + "}";
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(oversized), oversized.size());
+        },
+    };
+    const char *names[] = {"fifo", "link to /dev/zero", "oversized"};
+    for (std::size_t i = 0; i < std::size(damages); ++i) {
+        SCOPED_TRACE(names[i]);
+        Harness h;
+        damages[i](h.cachePath());
+        h.server.reply("POST", rc_test::kFetchPath, Harness::entries({{"a", "fresh"}}, "\"e1\""));
+
+        LogCapture logs;
+        auto client = h.client();
+        EXPECT_EQ(logs.count(QtCriticalMsg, QStringLiteral("norvelanta")), 1);
+        EXPECT_EQ(client->getString(QStringLiteral("a")), QString());
+        const QFileInfo aside(h.cachePath() + QStringLiteral(".corrupt"));
+        EXPECT_TRUE(aside.exists() || aside.isSymLink());
+        runTask(client->fetchAndActivate());
         EXPECT_EQ(h.client()->getString(QStringLiteral("a")), QStringLiteral("fresh"));
     }
 }

@@ -19,6 +19,28 @@
 
 namespace {
 constexpr int kImageSize = 150;
+constexpr int kOtherIconSize = 96;
+
+// Whether the error is one of the connection's (no connection, a time-out),
+// or not a failure the client told at all.
+bool connectionOrUntold(std::exception_ptr error) {
+    if (!error) return true;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ErrorHandler &handled) {
+        switch (handled.failure().code) {
+        case -1: // connect time-out
+        case -3: // receive time-out
+        case -4: // send time-out
+        case -6: // no connection
+            return true;
+        default:
+            return false;
+        }
+    } catch (...) {
+        return true;
+    }
+}
 constexpr int kButtonWidth = 200;
 constexpr int kIconSize = 24;
 } // namespace
@@ -26,10 +48,25 @@ constexpr int kIconSize = 24;
 AppErrorWidget::AppErrorWidget(std::exception_ptr error, std::function<void()> onRetry, QWidget *parent)
     : QWidget(parent), m_column(new QWidget(this)) {
     Accessibility::announceWhenShown(this);
-    // The same picture stands for every kind of error.
-    m_image =
-        AppImage::asset(QStringLiteral("assets/images/no_internet.png"), Qt::KeepAspectRatio, kImageSize, kImageSize);
-    m_image->setFixedSize(kImageSize, kImageSize);
+    // The no-connection picture for what the connection did, and for errors
+    // that tell nothing; a failure of another kind (an error answer, one too
+    // large, a keyring that kept silent) would be misread under it.
+    QWidget *picture = nullptr;
+    if (connectionOrUntold(error)) {
+        m_image = AppImage::asset(QStringLiteral("assets/images/no_internet.png"), Qt::KeepAspectRatio, kImageSize,
+                                  kImageSize);
+        picture = m_image;
+    } else {
+        m_otherPicture = AppIcon::asset(QStringLiteral("assets/icons/error_outline.svg"), kOtherIconSize,
+                                        AppTheme::primary());
+        m_otherPicture->setObjectName(QStringLiteral("errorPicture"));
+        auto *box = new QWidget;
+        auto *centre = new QVBoxLayout(box);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(m_otherPicture, 0, Qt::AlignCenter);
+        picture = box;
+    }
+    picture->setFixedSize(kImageSize, kImageSize);
 
     m_message = new QLabel(errorMessage(error));
     m_message->setTextFormat(Qt::PlainText);
@@ -48,7 +85,7 @@ AppErrorWidget::AppErrorWidget(std::exception_ptr error, std::function<void()> o
 
     auto *column = new QVBoxLayout(m_column);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_image, 0, Qt::AlignHCenter);
+    column->addWidget(picture, 0, Qt::AlignHCenter);
     column->addWidget(m_message);
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
 

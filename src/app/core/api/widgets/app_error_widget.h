@@ -6,17 +6,20 @@
 #include <QPointer>
 #include <QWidget>
 
+class AppIcon;
 class AppImage;
 class AppOutlinedButton;
 class QLabel;
 class QScrollArea;
 
-// The error view of every failed load: the no-connection picture, the
-// error's text and a retry button. It asks for 2.5 times its content's
-// height, centring the content in whatever height it gets. In a scrolling
-// page it asks for no more than shows of the page below its top (and never
-// less than its content), so that the view is not pushed below the fold,
-// under a tab bar or a bottom area. Without onRetry the button is disabled.
+// The error view of every failed load: a picture (the no-connection one for
+// a connection's failure or an error of no known kind, an error mark for any
+// other failure), the error's text and a retry button. It asks for 2.5 times
+// its content's height, centring the content in whatever height it gets. In
+// a scrolling page it asks for no more than shows of the page below its top
+// (and never less than its content), so that the view is not pushed below
+// the fold, under a tab bar or a bottom area. Without onRetry the button is
+// disabled.
 class AppErrorWidget : public QWidget {
     Q_OBJECT
 
@@ -26,7 +29,9 @@ public:
     AppErrorWidget(std::exception_ptr error, std::function<void()> onRetry = {}, QWidget *parent = nullptr);
 
     QString message() const;
+    // The no-connection picture; null when the error mark shows instead.
     AppImage *image() const { return m_image; }
+    AppIcon *errorPicture() const { return m_otherPicture; }
     AppOutlinedButton *retryButton() const { return m_retry; }
 
     QSize sizeHint() const override;
@@ -43,7 +48,8 @@ private:
     QWidget *m_column;
     // The scrolling page it stands in, if any; followed from its first show.
     QPointer<QScrollArea> m_area;
-    AppImage *m_image;
+    AppImage *m_image = nullptr;
+    AppIcon *m_otherPicture = nullptr;
     QLabel *m_message;
     AppOutlinedButton *m_retry;
 };

@@ -7,6 +7,25 @@
 #include "core/api/widgets/loading_widget.h"
 
 namespace {
+
+// A stack as tall as the view it shows. The layout around the widget asks
+// this layout for its height for a width, not the widget, and a stack would
+// answer with its tallest view, hidden ones included: the loading skeleton
+// of a long page would then push an error view's text below the window.
+class ShownViewStack final : public QStackedLayout {
+public:
+    using QStackedLayout::QStackedLayout;
+
+    bool hasHeightForWidth() const override {
+        const QWidget *shown = currentWidget();
+        return shown != nullptr && shown->hasHeightForWidth();
+    }
+    int heightForWidth(int width) const override {
+        const QWidget *shown = currentWidget();
+        return shown != nullptr ? shown->heightForWidth(width) : -1;
+    }
+};
+
 QWidget *paddedLoading() {
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
@@ -19,7 +38,7 @@ QWidget *paddedLoading() {
 
 AsyncStateView::AsyncStateView(bool sliver, std::function<void()> onRetry, QWidget *loading, QWidget *error,
                                QWidget *parent)
-    : QWidget(parent), m_sliver(sliver), m_onRetry(std::move(onRetry)), m_stack(new QStackedLayout(this)),
+    : QWidget(parent), m_sliver(sliver), m_onRetry(std::move(onRetry)), m_stack(new ShownViewStack(this)),
       m_loading(loading != nullptr ? loading : paddedLoading()), m_customError(error) {
     m_stack->setContentsMargins(0, 0, 0, 0);
     // The hidden views must not set this widget's minimum size.

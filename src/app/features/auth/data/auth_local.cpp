@@ -175,6 +175,7 @@ QCoro::Task<std::optional<AuthData>> AuthLocalImpl::loadSession() {
         QCoro::Task<bool> waiting = state::finishedWithin(clock, kTokenReadBound, std::move(reading));
         if (!co_await std::move(waiting)) {
             *late = true;
+            tokenCopy->awaitedAtStart = true;
             Logger::e(QStringLiteral("The secure store did not answer within %1 ms; starting signed out, the stored "
                                      "session is kept and signs in once the store answers")
                           .arg(kTokenReadBound.count()));

@@ -50,6 +50,10 @@ struct SessionTokenCopy {
     // Set by the session's holder: the stored session can be read after all,
     // its token having come after the start went on without it.
     std::function<void()> onLateSession;
+    // The start went on without the token of a stored session, the secure
+    // store not having answered in time: the learner is told why they are
+    // signed out.
+    bool awaitedAtStart = false;
 };
 
 extern const state::Provider<std::shared_ptr<SessionTokenCopy>> sessionTokenCopyProvider;

@@ -167,6 +167,8 @@ void DownloadsNotifier::didBuild()
 
 QCoro::Task<> DownloadsNotifier::checkAgainstDisk()
 {
+    if (!m_userId)
+        co_return;
     const state::Lifetime alive = lifetime();
     const std::shared_ptr<PreferencesStore> prefs = m_prefs;
     const std::optional<qint64> userId = m_userId;

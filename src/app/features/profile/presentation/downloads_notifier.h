@@ -56,6 +56,12 @@ public:
     // when the folder cannot be deleted or the slug names no folder of ours.
     QCoro::Task<> removeDownloadedCourse(QString courseSlug);
 
+    // Checks the list against the disk, off the UI thread: an entry whose
+    // file is gone is dropped (with its course, when it was the last), one
+    // found in its course's folder elsewhere points there. Nothing while
+    // nobody is signed in. Never fails.
+    QCoro::Task<> checkAgainstDisk();
+
 protected:
     // Checks the list against the disk, then against the enrolled courses.
     void didBuild() override;
@@ -63,7 +69,6 @@ protected:
 private:
     using Courses = QList<DownloadedCourse>;
 
-    QCoro::Task<> checkAgainstDisk();
     QCoro::Task<> syncWithMyCourses();
     // Ends a removal: on the list in memory while `alive`, else on the
     // stored list of `userId`.

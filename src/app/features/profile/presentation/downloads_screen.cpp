@@ -119,6 +119,8 @@ DownloadsScreen::DownloadsScreen(state::Container &container, QWidget *parent)
     m_list = container.listen(
         downloadsNotifierProvider,
         [this](const QList<DownloadedCourse> *, const QList<DownloadedCourse> &courses) { apply(courses); }, true);
+    // A file deleted by hand since the list was built is no longer shown as downloaded.
+    (void)container.notifier(downloadsNotifierProvider).checkAgainstDisk();
 }
 
 DownloadsScreen::~DownloadsScreen() {

@@ -7,6 +7,8 @@
 
 #include "async_state_widget_test_support.h"
 #include "core/api/error_handler.h"
+#include "core/api/http_exception.h"
+#include "core/widgets/app_icon.h"
 #include "core/api/widgets/app_error_widget.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_image.h"
@@ -34,6 +36,42 @@ TEST_F(AsyncStateWidgetTest, AppErrorWidgetLaysOutItsColumn) {
 
     AppErrorWidget noRetry(failure);
     EXPECT_FALSE(noRetry.retryButton()->isEnabled());
+}
+
+// The no-connection picture stands for what the connection did (and for an
+// error of no known kind); any other failure shows the error mark in the
+// same box, so that an answer too large is not taken for a lost connection.
+TEST_F(AsyncStateWidgetTest, ThePictureFollowsTheKindOfFailure) {
+    const auto http = [](HttpErrorKind kind) {
+        return std::make_exception_ptr(ErrorHandler::handle(std::make_exception_ptr(HttpException(kind, RequestOptions{}))));
+    };
+    const struct {
+        const char *name;
+        std::exception_ptr error;
+        bool noConnection;
+    } rows[] = {
+        {"no connection", http(HttpErrorKind::ConnectionError), true},
+        {"connect time-out", http(HttpErrorKind::ConnectTimeout), true},
+        {"receive time-out", http(HttpErrorKind::ReceiveTimeout), true},
+        {"answer too large", http(HttpErrorKind::TooLarge), false},
+        {"bad certificate", http(HttpErrorKind::BadCertificate), false},
+        {"unknown", http(HttpErrorKind::Unknown), false},
+        {"a text", std::make_exception_ptr(QStringLiteral("x")), true},
+        {"nothing", std::exception_ptr(), true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        AppErrorWidget widget(row.error, [] {});
+        widget.resize(400, 700);
+        widget.show();
+        ASSERT_EQ(widget.image() != nullptr, row.noConnection);
+        ASSERT_EQ(widget.errorPicture() != nullptr, !row.noConnection);
+        const QWidget *picture = row.noConnection ? static_cast<QWidget *>(widget.image())
+                                                  : widget.errorPicture()->parentWidget();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->size(), QSize(150, 150));
+        EXPECT_LT(picture->geometry().bottom(), widget.retryButton()->geometry().top());
+    }
 }
 
 } // namespace

@@ -138,4 +138,36 @@ TEST_F(AsyncStateWidgetTest, RetryOfTheDefaultErrorViewCallsOnRetry) {
     EXPECT_EQ(retries, 2);
 }
 
+// The layout around the widget asks the widget's own layout for a height,
+// so a hidden view must not count there either: an error after a tall
+// loading skeleton is as tall as the error view, its text and Retry in the
+// window, and so is a short data view.
+TEST_F(AsyncStateWidgetTest, TheLayoutAroundSeesOnlyTheShownViewsHeight) {
+    // A skeleton that follows the width, as a page of cards does.
+    class Skeleton final : public QWidget {
+    public:
+        bool hasHeightForWidth() const override { return true; }
+        int heightForWidth(int) const override { return 1100; }
+        QSize sizeHint() const override { return {200, 1100}; }
+    };
+    auto *skeleton = new Skeleton;
+    QWidget page;
+    auto *column = new QVBoxLayout(&page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *widget = new AsyncStateWidget<int>(Value::loading(), label, [] {}, skeleton);
+    column->addWidget(widget);
+    EXPECT_GE(column->totalHeightForWidth(400), 1100);
+
+    widget->setValue(failed());
+    auto *error = qobject_cast<AppErrorWidget *>(widget->currentWidget());
+    ASSERT_NE(error, nullptr);
+    column->invalidate();
+    EXPECT_EQ(column->totalHeightForWidth(400), error->heightForWidth(400));
+    EXPECT_LT(column->totalHeightForWidth(400), 1100);
+
+    widget->setValue(Value::data(7));
+    column->invalidate();
+    EXPECT_LT(column->totalHeightForWidth(400), 100);
+}
+
 } // namespace

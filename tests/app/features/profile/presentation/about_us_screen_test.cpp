@@ -62,6 +62,9 @@ TEST_F(AboutUsScreenTest, ErrorThenRetryShowsTheRenderedText) {
         auto *error = qobject_cast<AppErrorWidget *>(screen->body()->currentWidget());
         ASSERT_NE(error, nullptr);
         EXPECT_TRUE(error->message().contains(row.shown)) << error->message().toStdString();
+        // The server answered: not the no-connection picture.
+        EXPECT_EQ(error->image(), nullptr);
+        EXPECT_NE(error->errorPicture(), nullptr);
         ASSERT_NE(error->retryButton(), nullptr);
 
         QTest::mouseClick(error->retryButton(), Qt::LeftButton);

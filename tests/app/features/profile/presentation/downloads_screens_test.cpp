@@ -423,6 +423,35 @@ TEST_F(DownloadsScreensTest, AClickOpensTheLessonsScreenAndAGoneFileLeavesTheLis
     EXPECT_EQ(dialog(), nullptr);
 }
 
+// Files deleted by hand after the list was checked: opening the grid checks
+// it again, so a course whose files are all gone no longer shows as
+// downloaded, and one that lost a lesson counts one less.
+TEST_F(DownloadsScreensTest, FilesDeletedByHandLeaveTheGridWhenItOpens) {
+    prepare();
+    const QString calcVideo = t->fileIn(QStringLiteral("calc"), QStringLiteral("1_v"));
+    const QString algVideo = t->fileIn(QStringLiteral("alg"), QStringLiteral("2_v"));
+    const QString algOther = t->fileIn(QStringLiteral("alg"), QStringLiteral("3_v"));
+    fill({t->course(QStringLiteral("calc"),
+                    {dstLesson(1, calcVideo, "A"), dstLesson(9, t->downloads + QStringLiteral("/calc/never"), "A")}),
+          t->course(QStringLiteral("alg"), {dstLesson(2, algVideo, "A"), dstLesson(3, algOther, "A")})});
+    // The check of the build is done once the lesson that never had a file is gone.
+    ASSERT_TRUE(waitUntil([&] { return !t->notifier().isLectureDownloaded(9); }));
+    ASSERT_EQ(t->list().size(), 2);
+
+    ASSERT_TRUE(QFile::remove(calcVideo));
+    ASSERT_TRUE(QFile::remove(algOther));
+    DownloadsScreen *screen = openGrid();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return screen->cells().size() == 1; }));
+    EXPECT_EQ(screen->cells()[0]->findChild<QLabel *>(QStringLiteral("lessonCount"))->text(),
+              AppLocalizations::of(QLocale()).commonNoOfLessons(1));
+    EXPECT_FALSE(t->notifier().isLectureDownloaded(1));
+    EXPECT_FALSE(t->notifier().isLectureDownloaded(3));
+    EXPECT_TRUE(t->notifier().isLectureDownloaded(2));
+    ASSERT_EQ(t->storedFor(1).size(), 1);
+    EXPECT_EQ(t->storedFor(1)[0].courseSlug, QStringLiteral("alg"));
+}
+
 // Each gesture opens the delete-lesson dialog and leaves the row in place.
 TEST_F(DownloadsScreensTest, GesturesOpenTheDialogAndNeverRemoveTheRow) {
     enum class Gesture { LongPress, RightClick, MenuKey, MenuKeyPress, ShiftF10, DeleteKey, SwipeLtr, SwipeRtl };

@@ -10,13 +10,29 @@
 #include "core/modules/shared_gl_context.h"
 #include "core/modules/web_module.h"
 #include "core/routes/escape_back.h"
+#include "core/services/url_launcher_service.h"
+#include "core/utils/logger.h"
 #include "core/utils/web_link.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/module_missing_view.h"
+#include "features/courses/presentation/meeting/meeting_message_bar.h"
 #include "features/courses/presentation/meeting/meeting_permission_bar.h"
 #include "features/courses/presentation/meeting/meeting_web_profile.h"
 #include "state/container.h"
+
+namespace {
+
+// Another site the learner opened from the meeting, in the desktop's browser.
+QCoro::Task<> openOutsideTheMeeting(QUrl address) {
+    try {
+        co_await UrlLauncherService::launch(address.toString(QUrl::FullyEncoded));
+    } catch (const std::exception &error) {
+        Logger::e(QStringLiteral("The meeting page's link did not open: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace
 
 CourseMeetingWebviewScreen::CourseMeetingWebviewScreen(state::Container &container, const QString &url,
                                                        const QString &title, QWidget *parent)
@@ -55,6 +71,12 @@ CourseMeetingWebviewScreen::CourseMeetingWebviewScreen(state::Container &contain
     requests.withdrawn = [permissions](const QUrl &origin, MediaCapture capture) {
         if (permissions) permissions->withdraw(origin, capture);
     };
+    m_messages = new MeetingMessageBar(body);
+    const QPointer<MeetingMessageBar> messages(m_messages);
+    requests.said = [messages](const QString &message) {
+        if (messages) messages->showMessage(message);
+    };
+    requests.leftSite = [](const QUrl &address) { (void)openOutsideTheMeeting(address); };
     const MeetingBrowser browser =
         web->openMeeting(link, m_profile.get(), std::move(requests), body);
     m_browser = browser.widget;
@@ -62,6 +84,7 @@ CourseMeetingWebviewScreen::CourseMeetingWebviewScreen(state::Container &contain
     m_page = browser.page;
     m_permissions->setAnswer(browser.answer);
     column->addWidget(m_permissions);
+    column->addWidget(m_messages);
     column->addWidget(m_browser, 1);
     setBody(body, {.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
     goBackOnEscape(this);

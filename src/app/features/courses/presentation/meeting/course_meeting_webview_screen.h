@@ -9,6 +9,7 @@
 namespace state {
 class Container;
 }
+class MeetingMessageBar;
 class MeetingPermissionBar;
 class MeetingWebPage;
 class QLabel;
@@ -19,9 +20,11 @@ class QWebEngineView;
 // with scripts on, under a bar with the lecture's title. The view has a
 // profile of its own that keeps the meeting service's sign-in. A link that is
 // no web address loads nothing and shows the generic error text instead.
-// Leaving the screen closes the page and the meeting with it. The browser is
-// the web module's, loaded with the first meeting; without the module the
-// screen says so.
+// Leaving the screen closes the page and the meeting with it. The page never
+// holds the learner with a dialog: what its alerts say shows in a bar above
+// it; a link off the meeting's site opens in the desktop's browser. The
+// browser is the web module's, loaded with the first meeting; without the
+// module the screen says so.
 class CourseMeetingWebviewScreen final : public ScreenFrame {
     Q_OBJECT
 
@@ -36,6 +39,8 @@ public:
     QWebEngineView *view() const { return m_view; }
     MeetingWebPage *page() const { return m_page; }
     MeetingPermissionBar *permissionBar() const { return m_permissions; }
+    // What the page's alerts, questions and prompts said.
+    MeetingMessageBar *messageBar() const { return m_messages; }
     // Shown in place of the view for a link that is no web address.
     QLabel *failure() const { return m_failure; }
     // Shown in place of the view when the web module is missing.
@@ -51,6 +56,7 @@ private:
     QWebEngineView *m_view = nullptr;
     MeetingWebPage *m_page = nullptr;
     MeetingPermissionBar *m_permissions = nullptr;
+    MeetingMessageBar *m_messages = nullptr;
     QLabel *m_failure = nullptr;
     QWidget *m_missing = nullptr;
 };

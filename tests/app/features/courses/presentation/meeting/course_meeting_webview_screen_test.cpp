@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
@@ -12,11 +15,14 @@
 
 #include "core/widgets/app_buttons.h"
 #include "features/courses/presentation/meeting/course_meeting_webview_screen.h"
+#include "core/widgets/elided_text.h"
+#include "features/courses/presentation/meeting/meeting_message_bar.h"
 #include "features/courses/presentation/meeting/meeting_permission_bar.h"
 #include "modules/web/meeting_web_page.h"
 #include "support/api_test_support.h"
 #include "support/fixture_server.h"
 #include "support/log_capture.h"
+#include "support/url_recorder.h"
 #include "support/wait_until.h"
 
 using norvelanta::fixture::Reply;
@@ -235,6 +241,160 @@ console.log('end');
             EXPECT_FALSE(m.text.contains(u'\n')) << m.text.toStdString();
         }
     }
+}
+
+// A page that asks one alert, question and prompt after another never holds
+// the learner: each is answered at once (the question and the prompt as
+// cancelled), no dialog opens, and only the first few reach the bar above
+// the page, cut to a readable length.
+TEST_F(MeetingWebviewTest, AlertsQuestionsAndPromptsNeverOpenADialog) {
+    server.reply("GET", "/room", page(R"(<script>
+var confirmed = 0, prompted = 0;
+alert('first ' + 'x'.repeat(100000));
+for (var i = 0; i < 1000; ++i) {
+  alert('again ' + i);
+  if (confirm('leave?')) ++confirmed;
+  if (prompt('name?', 'x') !== null) ++prompted;
+}
+document.title = 'done ' + confirmed + ' ' + prompted;
+</script>)"));
+    const auto screen = open(address("/room"));
+    // By name: the web module keeps its own symbols to itself.
+    QSignalSpy saying(screen->page(), SIGNAL(pageSaid(QString)));
+    ASSERT_TRUE(saying.isValid());
+    bool modal = false;
+    ASSERT_TRUE(waitForMeetingPage([&] {
+        modal = modal || QApplication::activeModalWidget() != nullptr;
+        return titleIs(*screen, QStringLiteral("done 0 0"));
+    })) << screen->view()->title().toStdString();
+    EXPECT_FALSE(modal);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && qobject_cast<QDialog *>(window) != nullptr)
+            << window->metaObject()->className();
+
+    std::vector<QString> said;
+    for (const QList<QVariant> &arguments : saying)
+        said.push_back(arguments.at(0).toString());
+    ASSERT_EQ(said.size(), std::size_t(MeetingWebPage::kShownDialogs));
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("first xxx")));
+    EXPECT_LE(said[0].size(), MeetingWebPage::kDialogTextLimit + 1);
+    EXPECT_EQ(said[1], QStringLiteral("again 0"));
+    EXPECT_EQ(said[2], QStringLiteral("leave?"));
+    MeetingMessageBar *bar = screen->messageBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->message(), QStringLiteral("leave?"));
+    EXPECT_EQ(bar->findChild<QLabel *>(QStringLiteral("heading"))->text(), QStringLiteral("The meeting page says:"));
+    QTest::mouseClick(bar->dismissButton(), Qt::LeftButton);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+// The main frame stays on the meeting's site: the site of the link, or of
+// where the link's own redirects lead. A link the learner follows elsewhere
+// opens in the desktop's browser and the view stays; a script that sends the
+// view elsewhere (which the engine names a followed link too) is refused,
+// and nothing opens.
+TEST_F(MeetingWebviewTest, TheViewStaysOnTheMeetingsSite) {
+    // The same server under another name is another site.
+    const auto underName = [&](const std::string &path) {
+        return address(path).replace(7, 9, QStringLiteral("localhost"));
+    };
+    ASSERT_TRUE(underName("/room").startsWith(QStringLiteral("http://localhost:"))) << underName("/room").toStdString();
+    const std::string away = address("/elsewhere").toStdString();
+    server.reply("GET", "/go", Reply::redirect(underName("/room").toStdString()));
+    server.reply("GET", "/room",
+                 page("<a href=\"" + away +
+                      "\" style=\"position:fixed;left:0;top:0;width:100%;height:100%;display:block\">Away</a>"
+                      "<script>requestAnimationFrame(function () { requestAnimationFrame(function () {"
+                      " document.title = 'room'; }); });</script>"));
+    server.reply("GET", "/pushy", page("<script>document.title = 'pushy';</script>"));
+    server.reply("GET", "/elsewhere", page("<script>document.title = 'elsewhere';</script>"));
+    norvelanta::test::UrlRecorder recorder;
+    LogCapture capture;
+
+    // Sent on to another name before the first page: that is the meeting's
+    // site, and the page's link back to 127.0.0.1 leads off it.
+    const auto screen = open(address("/go"));
+    // The click and the navigation it makes are one moment, however busy the machine.
+    screen->page()->setTimeSource([] { return qint64(0); });
+    ASSERT_TRUE(waitForMeetingPage([&] { return titleIs(*screen, QStringLiteral("room")); }))
+        << screen->view()->title().toStdString();
+    EXPECT_EQ(screen->page()->site().host(), QStringLiteral("localhost"));
+    ASSERT_TRUE(clickUntil(screen->view(), [&] { return !recorder.opened.isEmpty(); }));
+    EXPECT_EQ(recorder.opened.front(), QUrl(QString::fromStdString(away)));
+    EXPECT_EQ(screen->view()->url().host(), QStringLiteral("localhost"));
+    EXPECT_EQ(screen->view()->title(), QStringLiteral("room"));
+
+    // Once the page is in, a script sends the view away by itself.
+    const qsizetype openedBefore = recorder.opened.size();
+    const auto pushy = open(address("/pushy"));
+    pushy->page()->setTimeSource([] { return qint64(0); });
+    bool loaded = false;
+    QObject::connect(pushy->page(), &QWebEnginePage::loadFinished, pushy.get(), [&](bool ok) { loaded = loaded || ok; });
+    ASSERT_TRUE(waitForMeetingPage([&] { return titleIs(*pushy, QStringLiteral("pushy")) && loaded; }));
+    pushy->page()->runJavaScript(QStringLiteral("location.href = '%1';").arg(underName("/elsewhere")));
+    const auto refused = [&] {
+        for (const LogCapture::Message &m : capture.messages())
+            if (m.text.contains(QStringLiteral("may not leave the meeting's site"))) return true;
+        return false;
+    };
+    ASSERT_TRUE(waitForMeetingPage(refused));
+    EXPECT_EQ(pushy->view()->url().path(), QStringLiteral("/pushy"));
+    EXPECT_EQ(recorder.opened.size(), openedBefore);
+    for (const auto &request : server.requests())
+        EXPECT_NE(request.path, "/elsewhere");
+}
+
+// The page's console reaches the log at a bounded rate: a flood is cut to
+// the first lines, then to a few a second, and what was left out is
+// counted in the next line written.
+TEST_F(MeetingWebviewTest, AConsoleFloodReachesTheLogAtABoundedRate) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the log is silent in release builds";
+#endif
+    server.reply("GET", "/room", page(R"(<script>
+for (var i = 0; i < 5000; ++i) console.log('line ' + i);
+document.title = 'flooded';
+</script>)"));
+    server.reply("GET", "/quiet", page("<script>document.title = 'quiet';</script>"));
+    LogCapture capture;
+    qint64 now = 0;
+    // The clock is stopped before the flood comes.
+    const auto screen = open(address("/quiet"));
+    screen->page()->setTimeSource([&now] { return now; });
+    ASSERT_TRUE(waitForMeetingPage([&] { return titleIs(*screen, QStringLiteral("quiet")); }));
+    screen->page()->load(QUrl(address("/room")));
+    const auto lines = [&](const QString &prefix) {
+        std::vector<QString> found;
+        for (const LogCapture::Message &m : capture.messages())
+            if (m.category == QStringLiteral("norvelanta") && m.text.startsWith(prefix)) found.push_back(m.text);
+        return found;
+    };
+    ASSERT_TRUE(waitForMeetingPage([&] {
+        return titleIs(*screen, QStringLiteral("flooded")) &&
+               lines(QStringLiteral("Meeting page console (")).size() >= std::size_t(MeetingWebPage::kConsoleBurst);
+    }));
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    // The time stood still: the first lines only.
+    EXPECT_EQ(lines(QStringLiteral("Meeting page console (")).size(), std::size_t(MeetingWebPage::kConsoleBurst));
+
+    now += 10000;
+    screen->page()->runJavaScript(QStringLiteral("console.log('after');"));
+    ASSERT_TRUE(waitForMeetingPage([&] {
+        const auto written = lines(QStringLiteral("Meeting page console ("));
+        return !written.empty() && written.back().endsWith(QStringLiteral(": after"));
+    }));
+    // Every line of the flood is either written or counted as left out.
+    qint64 skipped = 0;
+    for (const QString &line : lines(QStringLiteral("Meeting page console: "))) {
+        bool number = false;
+        skipped += line.section(u' ', 3, 3).toLongLong(&number);
+        EXPECT_TRUE(number) << line.toStdString();
+    }
+    const qint64 written = qint64(lines(QStringLiteral("Meeting page console (")).size()) - 1;
+    EXPECT_EQ(written + skipped, 5000);
+    EXPECT_LE(written, MeetingWebPage::kConsoleBurst + qint64(MeetingWebPage::kConsolePerSecond * 10) + 1);
 }
 
 TEST_F(MeetingWebviewTest, TheLearnerIsAskedAboutTheMicrophoneAndBlockDenies) {
