@@ -1,6 +1,5 @@
 #include "core/routes/navigator.h"
 
-#include <algorithm>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -112,15 +111,6 @@ namespace {
 
 constexpr char kRestingProperty[] = "norvelantaRestsUnderFade";
 
-// A page holding a GL surface cannot be drawn through an
-// opacity effect's pixmap: it comes and goes at once instead of fading.
-// Asked by name: the app does not link the GL widgets.
-bool canFade(const QWidget *page) {
-    const QList<QWidget *> children = page->findChildren<QWidget *>();
-    return std::none_of(children.begin(), children.end(),
-                        [](const QWidget *child) { return child->inherits("QOpenGLWidget"); });
-}
-
 // A widget Tab stops on: one to act on or type in. A scrolling area or a
 // text to read would be a stop with nothing to see; the keys of a widget
 // inside an area still scroll it.
@@ -159,7 +149,6 @@ void resumeEffectsWithin(const QWidget *page) {
 } // namespace
 
 void Navigator::fadeIn(Page &page) {
-    if (!canFade(page.widget)) return;
     QPointer<QWidget> widget = page.widget;
     auto *effect = new QGraphicsOpacityEffect(widget);
     effect->setOpacity(0.0);
@@ -272,9 +261,7 @@ void Navigator::pop(std::any result) {
     }
     Page top = std::move(m_stack.back());
     m_stack.pop_back();
-    if (!top.widget.isNull() && !canFade(top.widget)) {
-        top.widget->deleteLater();
-    } else if (!top.widget.isNull()) {
+    if (!top.widget.isNull()) {
         QPointer<QWidget> widget = top.widget;
         // A fresh effect replaces one of a fade-in still running, which stops it.
         auto *effect = new QGraphicsOpacityEffect(widget);

@@ -92,7 +92,7 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
     layers->setContentsMargins(0, 0, 0, 0);
 
     // The surface is shown from the start, under the spinner: the player
-    // loads a file only once a surface has its GL context.
+    // loads a file only once a surface has attached to it.
     m_videoLayer = new QWidget;
     paintBlack(m_videoLayer);
     auto *videoLayers = new QGridLayout(m_videoLayer);

@@ -27,7 +27,7 @@ class ViewingPlayer;
 // something is being prepared, or why the source cannot be opened.
 //
 // The surface stays in place under the cover the whole time: the player
-// loads a file only once a surface has its GL context.
+// loads a file only once a surface has attached to it.
 class ViewingVideoArea final : public QWidget {
     Q_OBJECT
 
