@@ -179,9 +179,13 @@ std::shared_ptr<PlayerRequest> MpvVideoEngine::beginOpen(const QString &playable
         return request;
     }
     // libmpv keeps the rate and the pause across files: every file starts
-    // paused at rate 1.0.
+    // paused at rate 1.0. The reset is taken from its reply, like any rate:
+    // libmpv reports a change only against the value it last reported, so a
+    // rate set just before may never be reported, and then neither is this.
+    const std::uint64_t rateToken = nextToken();
     double one = 1.0;
-    mpv_set_property_async(m_handle, 0, "speed", MPV_FORMAT_DOUBLE, &one);
+    if (mpv_set_property_async(m_handle, rateToken, "speed", MPV_FORMAT_DOUBLE, &one) >= 0)
+        m_rates.push_back(RateChange{rateToken, 1.0, std::make_shared<PlayerRequest>()});
     setFlag("pause", true);
     m_loaded = false;
     m_eof = false;
