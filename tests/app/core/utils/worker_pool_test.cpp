@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -65,8 +66,10 @@ TEST(StartOnWorkerTest, AWaitRightAwayGetsTheResultOrTheThrow) {
 // Fire and forget: the work runs, and a throw ends it, not the process (the
 // pool goes on taking work).
 TEST(RunOnWorkerTest, TheWorkRunsAndAThrowStaysInside) {
-    auto done = std::make_shared<QSemaphore>();
     runOnWorker([] { throw std::runtime_error("warm-up failed"); });
+    // The throw has happened once the pool is idle.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    auto done = std::make_shared<QSemaphore>();
     runOnWorker([done] { done->release(); });
     EXPECT_TRUE(done->tryAcquire(1, 10000));
 }
