@@ -21,25 +21,21 @@ of universities, colleges and stages, enrol, and study in the app with video
 lessons, timed quizzes, live meetings, PDF attachments and discussions.
 Lessons can be downloaded, kept encrypted and watched offline.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no binary links but the app opens at run time: the Arabic face and the flags of the phone input (through
-# fontconfig), OpenSSL's libssl under Qt's TLS backend, and the libraries the
-# app opens by hand on first use (NORVELANTA_OPENED_LIBRARIES). The keyring
-# that keeps the session is a service on the desktop's bus.
+# What no binary links but the app opens at run time: the Arabic face and the
+# flags of the phone input (through fontconfig) and OpenSSL's libssl under
+# Qt's TLS backend. The keyring that keeps the session is a service on the
+# desktop's bus.
 set(NORVELANTA_RUNTIME_PACKAGES fonts-noto-core fonts-noto-color-emoji)
 set(NORVELANTA_RUNTIME_FILES
   /usr/lib/qt6/libexec/QtWebEngineProcess
   /usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf
   /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf)
-get_property(norvelanta_opened GLOBAL PROPERTY NORVELANTA_OPENED_LIBRARIES)
-foreach(soname IN ITEMS libssl.so.3 ${norvelanta_opened})
-  execute_process(COMMAND dpkg-query -S "*/${soname}" OUTPUT_VARIABLE owner ERROR_QUIET RESULT_VARIABLE failed)
-  if(failed OR NOT owner MATCHES "^([^:,]+)(:[a-z0-9]+)?: ([^\n]+)")
-    message(FATAL_ERROR "No installed package holds ${soname}, which the app opens at run time")
-  endif()
-  list(APPEND NORVELANTA_RUNTIME_PACKAGES "${CMAKE_MATCH_1}")
-  list(APPEND NORVELANTA_RUNTIME_FILES "${CMAKE_MATCH_3}")
-endforeach()
-list(REMOVE_DUPLICATES NORVELANTA_RUNTIME_PACKAGES)
+execute_process(COMMAND dpkg-query -S "*/libssl.so.3" OUTPUT_VARIABLE owner ERROR_QUIET RESULT_VARIABLE failed)
+if(failed OR NOT owner MATCHES "^([^:,]+)(:[a-z0-9]+)?: ([^\n]+)")
+  message(FATAL_ERROR "No installed package holds libssl.so.3, which Qt's TLS backend opens at run time")
+endif()
+list(APPEND NORVELANTA_RUNTIME_PACKAGES "${CMAKE_MATCH_1}")
+list(APPEND NORVELANTA_RUNTIME_FILES "${CMAKE_MATCH_3}")
 list(JOIN NORVELANTA_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # What scripts/package-check finds the owners of.
 list(JOIN NORVELANTA_RUNTIME_FILES "\n" norvelanta_runtime_lines)

@@ -9,10 +9,10 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
-#include <QPromise>
 #include <QScreen>
-#include <QThreadPool>
 #include <QVBoxLayout>
+
+#include "app/core/utils/worker_pool.h"
 
 namespace host {
 
@@ -22,19 +22,13 @@ namespace {
 // format itself, the reader would first load every image plugin to ask each
 // whether it reads PNG, and the window would wait for the reading.
 QFuture<QImage> readAppIcon() {
-    auto promise = std::make_shared<QPromise<QImage>>();
-    QFuture<QImage> icon = promise->future();
-    // Started here, so that a wait for the result never finds it not begun.
-    promise->start();
-    QThreadPool::globalInstance()->start([promise] {
+    return startOnWorker([] {
         QImageReader reader(QStringLiteral(":/host/norvelanta.png"), "png");
         reader.setAutoDetectImageFormat(false);
         // In the pixel format of the window's pixmaps, so that making the
         // icon's pixmap converts nothing.
-        promise->addResult(reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied));
-        promise->finish();
+        return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     });
-    return icon;
 }
 
 } // namespace

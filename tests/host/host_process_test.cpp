@@ -145,8 +145,8 @@ TEST(HostFirstFrameTest, ReportsItsFirstFrameOnlyWhenAsked) {
 }
 
 // At its first frame the host has mapped what the first screen needs and
-// not the rest: the heavy stacks are modules, libcrypto and libmicrohttpd
-// (with GnuTLS) are opened on first use, and no image plugin is loaded to
+// not the rest: the heavy stacks are modules, libmicrohttpd (with GnuTLS)
+// comes with the media module, and no image plugin is loaded to
 // read the app's own PNGs. The backend is a closed loopback port, as in the
 // cold-start benchmark.
 TEST(HostFirstFrameTest, MapsNothingTheFirstScreenDoesNotUse) {
@@ -191,7 +191,7 @@ TEST(HostFirstFrameTest, MapsNothingTheFirstScreenDoesNotUse) {
 
     EXPECT_TRUE(mapped.contains("/libapp.so"));
     for (const char *library : {"libQt6WebEngine", "libQt6Pdf", "libmpv", "libapp_web", "libapp_pdf", "libapp_media",
-                                "libcrypto.so", "libmicrohttpd", "libgnutls", "/imageformats/"})
+                                "libmicrohttpd", "libgnutls", "/imageformats/"})
         EXPECT_FALSE(mapped.contains(library)) << library << " is mapped";
 }
 

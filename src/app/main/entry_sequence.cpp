@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QSslSocket>
-#include <QThreadPool>
 #include <QUrl>
 
 #include "core/config/remote_config_settings.h"
@@ -12,6 +11,7 @@
 #include "core/services/link_client.h"
 #include "core/services/local_notifications_service.h"
 #include "core/services/serial_file_writer.h"
+#include "core/utils/worker_pool.h"
 #include "features/auth/data/auth_local.h"
 #include "state/clock_provider.h"
 
@@ -36,7 +36,7 @@ QCoro::Task<std::unique_ptr<state::Container>> runEntrySequence(EntryOptions opt
     const QString downloads = container->read(downloadsFolderProvider);
     // The downloads lists went with damaged preferences: what they named goes too.
     if (preferences->entriesLost()) (void)setDownloadsFolderAside(downloads);
-    QThreadPool::globalInstance()->start([downloads, started = QDateTime::currentDateTime()] {
+    runOnWorker([downloads, started = QDateTime::currentDateTime()] {
         removeDownloadsSetAside(downloads);
         DownloadService::removeStaleParts(downloads, started);
     });
@@ -45,7 +45,7 @@ QCoro::Task<std::unique_ptr<state::Container>> runEntrySequence(EntryOptions opt
     // Over https Qt loads its TLS backend and OpenSSL on that first request,
     // which would hold the frame: they are loaded on a worker from here.
     if (QUrl(container->read(remoteConfigSettingsProvider).endpoint).scheme() == QLatin1String("https"))
-        QThreadPool::globalInstance()->start([] { (void)QSslSocket::supportsSsl(); });
+        runOnWorker([] { (void)QSslSocket::supportsSsl(); });
 
     // Everything awaited lives in the container, which this frame owns.
     // Named, not temporaries of the co_await expression: GCC 12 may destroy those twice.

@@ -5,9 +5,7 @@
 
 #include <QFile>
 
-#include "core/modules/system_library.h"
 #include "core/player/media_source.h"
-#include "core/services/crypto_library_check.h"
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
 #include "core/services/local_stream_server.h"
@@ -34,13 +32,6 @@ QCoro::Task<LessonSourceOutcome> LessonSourceOpener::open(QString source,
     QString playable = source;
     const bool stored = !isWebAddress(source);
     if (stored) {
-        bool libraryOpens = true;
-        try {
-            m_container.read(cryptoLibraryCheckProvider)();
-        } catch (const SystemLibraryError &) {
-            libraryOpens = false;
-        }
-        if (!libraryOpens) co_return end(LessonSourceOutcome::libraryMissing);
         std::shared_ptr<LocalStreamServer> server = m_container.read(localStreamServerProvider);
         bool started = true;
         try {

@@ -28,14 +28,11 @@ enum class LessonSourceOutcome {
     unreadableFile,
     // The media module is not installed: nothing plays until it is.
     moduleMissing,
-    // A system library that stored files need cannot be opened (see
-    // CryptoLibraryCheck): no stored file plays until it can.
-    libraryMissing,
 };
 
 // Turns a lesson's source into what a player opens and opens it: a web
 // address as it stands, a stored file's path through the loopback stream
-// server (started first, once the libraries it needs are known to open).
+// server (started first).
 // Only the latest request counts: an older one still being prepared ends as
 // superseded after its next wait, and so does every request once the opener
 // is gone. Both video screens open through one of these.

@@ -109,9 +109,6 @@ void VideoErrorView::retranslate() {
     case LessonSourceOutcome::unreadableFile:
         m_message->setText(texts.videoPlayerScreenUnreadableDownloadMessage());
         break;
-    case LessonSourceOutcome::libraryMissing:
-        m_message->setText(texts.commonDownloadedLessonsLibraryMissing());
-        break;
     default:
         m_message->setText(texts.videoPlayerScreenCannotPlayMessage());
         break;

@@ -25,7 +25,7 @@ class VideoErrorView final : public QWidget {
 public:
     explicit VideoErrorView(QWidget *parent = nullptr);
 
-    // `outcome` is failed, unreadableFile, libraryMissing or moduleMissing.
+    // `outcome` is failed, unreadableFile or moduleMissing.
     // Without onDelete, or for any other failure, no delete button shows.
     void showFailure(LessonSourceOutcome outcome, std::function<void()> onRetry,
                      std::function<void()> onDelete = {});

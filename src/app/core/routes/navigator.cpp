@@ -114,15 +114,6 @@ namespace {
 
 constexpr char kRestingProperty[] = "norvelantaRestsUnderFade";
 
-// A page holding a GL surface cannot be drawn through an
-// opacity effect's pixmap: it comes and goes at once instead of fading.
-// Asked by name: the app does not link the GL widgets.
-bool canFade(const QWidget *page) {
-    const QList<QWidget *> children = page->findChildren<QWidget *>();
-    return std::none_of(children.begin(), children.end(),
-                        [](const QWidget *child) { return child->inherits("QOpenGLWidget"); });
-}
-
 // A widget Tab stops on: one to act on or type in. A scrolling area or a
 // text to read would be a stop with nothing to see; the keys of a widget
 // inside an area still scroll it.
@@ -161,7 +152,6 @@ void resumeEffectsWithin(const QWidget *page) {
 } // namespace
 
 void Navigator::fadeIn(Page &page) {
-    if (!canFade(page.widget)) return;
     QPointer<QWidget> widget = page.widget;
     auto *effect = new QGraphicsOpacityEffect(widget);
     effect->setOpacity(0.0);

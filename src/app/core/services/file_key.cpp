@@ -2,7 +2,10 @@
 
 #include <utility>
 
-#include "core/services/crypto_library.h"
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
 
 namespace {
 
@@ -20,7 +23,7 @@ constexpr char kCheckLabel[] = "norvelanta stored file check";
 
 QByteArray secureRandomBytes(qsizetype n) {
     QByteArray bytes(n, Qt::Uninitialized);
-    if (n > 0 && CryptoLibrary::get().RAND_bytes(reinterpret_cast<unsigned char *>(bytes.data()), int(n)) != 1)
+    if (n > 0 && RAND_bytes(reinterpret_cast<unsigned char *>(bytes.data()), int(n)) != 1)
         throw std::runtime_error("the secure random source failed");
     return bytes;
 }
@@ -48,7 +51,7 @@ KeystreamCipher FileKey::cipherAt(QByteArrayView header, qint64 plainOffset) con
     if (header[4] != kFileVersion || header.sliced(5, 3) != QByteArrayView("\0\0\0", 3))
         throw StoredFileError("stored file: unknown format version");
     const QByteArray expected = keyCheck(header.first(kCheckAt));
-    if (CryptoLibrary::get().CRYPTO_memcmp(expected.constData(), header.data() + kCheckAt, kCheckSize) != 0)
+    if (CRYPTO_memcmp(expected.constData(), header.data() + kCheckAt, kCheckSize) != 0)
         throw StoredFileError("stored file: written under another key");
     return KeystreamCipher(m_key, header.sliced(kCounterAt, KeystreamCipher::blockSize), plainOffset);
 }
@@ -58,10 +61,9 @@ QByteArray FileKey::keyCheck(QByteArrayView headerStart) const {
     message.append(headerStart);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    const CryptoLibrary &crypto = CryptoLibrary::get();
-    if (crypto.HMAC(crypto.EVP_sha256(), m_key.constData(), int(m_key.size()),
-                    reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()), digest,
-                    &length) == nullptr)
+    if (HMAC(EVP_sha256(), m_key.constData(), int(m_key.size()),
+             reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()), digest,
+             &length) == nullptr)
         throw std::runtime_error("file key: HMAC-SHA-256 failed");
     return QByteArray(reinterpret_cast<const char *>(digest), kCheckSize);
 }

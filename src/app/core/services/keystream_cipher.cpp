@@ -4,12 +4,11 @@
 #include <climits>
 #include <stdexcept>
 
-#include "core/services/crypto_library.h"
+#include <openssl/evp.h>
 
 struct KeystreamCipher::Context {
-    const CryptoLibrary &crypto = CryptoLibrary::get();
     EVP_CIPHER_CTX *ctx = nullptr;
-    ~Context() { crypto.EVP_CIPHER_CTX_free(ctx); }
+    ~Context() { EVP_CIPHER_CTX_free(ctx); }
 };
 
 KeystreamCipher::KeystreamCipher(QByteArrayView key, QByteArrayView counterBlock, qint64 offset)
@@ -21,12 +20,11 @@ KeystreamCipher::KeystreamCipher(QByteArrayView key, QByteArrayView counterBlock
     const QByteArray counter = adjustedCounterBlock(counterBlock, quint64(offset) / blockSize);
     const auto *keyBytes = reinterpret_cast<const unsigned char *>(key.data());
     const auto *counterBytes = reinterpret_cast<const unsigned char *>(counter.constData());
-    const CryptoLibrary &crypto = m_context->crypto;
-    m_context->ctx = crypto.EVP_CIPHER_CTX_new();
+    m_context->ctx = EVP_CIPHER_CTX_new();
     if (m_context->ctx == nullptr) throw std::bad_alloc();
     // OpenSSL's counter mode carries through all 16 bytes, big-endian, and
     // wraps to zero: the counter arithmetic above.
-    if (crypto.EVP_EncryptInit_ex(m_context->ctx, crypto.EVP_aes_256_ctr(), nullptr, keyBytes, counterBytes) != 1)
+    if (EVP_EncryptInit_ex(m_context->ctx, EVP_aes_256_ctr(), nullptr, keyBytes, counterBytes) != 1)
         throw std::runtime_error("cipher: AES-256-CTR cannot be set up");
 
     const qsizetype skip = offset % blockSize;
@@ -51,8 +49,8 @@ void KeystreamCipher::process(const char *input, qsizetype length, char *output)
     while (length > 0) {
         const int piece = int(std::min<qsizetype>(length, INT_MAX / 2));
         int written = 0;
-        if (m_context->crypto.EVP_EncryptUpdate(m_context->ctx, reinterpret_cast<unsigned char *>(output), &written,
-                                                reinterpret_cast<const unsigned char *>(input), piece) != 1 ||
+        if (EVP_EncryptUpdate(m_context->ctx, reinterpret_cast<unsigned char *>(output), &written,
+                              reinterpret_cast<const unsigned char *>(input), piece) != 1 ||
             written != piece)
             throw std::runtime_error("cipher: AES-256-CTR failed");
         input += piece;

@@ -9,8 +9,8 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
-#include <QPromise>
-#include <QThreadPool>
+
+#include "core/utils/worker_pool.h"
 
 // Runs `work` on a thread of the shared pool and resumes the awaiting
 // coroutine on its own thread with the result (moved, never copied: it may
@@ -26,10 +26,7 @@ QCoro::Task<std::invoke_result_t<Work &>> onWorker(Work work)
         std::exception_ptr error;
     };
     auto outcome = std::make_shared<Outcome>();
-    auto done = std::make_shared<QPromise<void>>();
-    QFuture<void> finished = done->future();
-    QThreadPool::globalInstance()->start([outcome, done, work = std::move(work)]() mutable {
-        done->start();
+    QFuture<void> finished = startOnWorker([outcome, work = std::move(work)]() mutable {
         try {
             if constexpr (std::is_void_v<Result>)
                 work();
@@ -38,7 +35,6 @@ QCoro::Task<std::invoke_result_t<Work &>> onWorker(Work work)
         } catch (...) {
             outcome->error = std::current_exception();
         }
-        done->finish();
     });
     co_await finished;
     if (outcome->error)

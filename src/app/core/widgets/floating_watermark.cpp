@@ -8,6 +8,7 @@
 
 #include "core/design_system/app_theme.h"
 #include "core/widgets/text_line.h"
+#include "core/widgets/box_blur.h"
 #include "state/clock_provider.h"
 
 namespace {
@@ -15,37 +16,6 @@ namespace {
 constexpr qreal shadowBlur = 3;
 constexpr QPointF shadowOffset(1, 1);
 constexpr qreal markOpacity = 0.25;
-
-// A small box blur of an alpha image, run three times (close to a Gaussian).
-QImage blurred(const QImage &source, int radius) {
-    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int width = image.width();
-    const int height = image.height();
-    QList<int> line;
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int horizontal = 0; horizontal < 2; ++horizontal) {
-            const int outer = horizontal ? height : width;
-            const int inner = horizontal ? width : height;
-            line.resize(inner);
-            for (int o = 0; o < outer; ++o) {
-                auto pixel = [&](int i) -> QRgb & {
-                    return reinterpret_cast<QRgb *>(image.scanLine(horizontal ? o : i))[horizontal ? i : o];
-                };
-                for (int i = 0; i < inner; ++i)
-                    line[i] = qAlpha(pixel(i));
-                int sum = 0;
-                for (int i = -radius; i <= radius; ++i)
-                    sum += line[std::clamp(i, 0, inner - 1)];
-                for (int i = 0; i < inner; ++i) {
-                    const int alpha = sum / (2 * radius + 1);
-                    pixel(i) = qRgba(0, 0, 0, alpha);
-                    sum += line[std::clamp(i + radius + 1, 0, inner - 1)] - line[std::clamp(i - radius, 0, inner - 1)];
-                }
-            }
-        }
-    }
-    return image;
-}
 
 // The line itself: white text over a soft black shadow, drawn once per text.
 class WatermarkMark final : public QWidget {
@@ -93,10 +63,11 @@ private:
             painter.setPen(color);
             painter.drawText(QPointF(margin, margin + m_line.ascent) + offset, text);
         };
-        QImage shadow(pixels, QImage::Format_ARGB32_Premultiplied);
-        shadow.fill(Qt::transparent);
-        drawText(shadow, Qt::black, shadowOffset);
-        QImage image = blurred(shadow, std::max(1, int(std::round(shadowBlur * ratio / 2))));
+        // The shadow first, blurred, then the text over it.
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        drawText(image, Qt::black, shadowOffset);
+        boxBlur(image, std::max(1, int(std::round(shadowBlur * ratio / 2))));
         drawText(image, Qt::white, QPointF(0, 0));
         image.setDevicePixelRatio(ratio);
         return image;

@@ -6,9 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFutureWatcher>
 #include <QPointer>
-#include <QPromise>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -19,11 +17,11 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 
 #include "core/design_system/app_fonts.h"
 #include "core/design_system/app_theme.h"
+#include "core/utils/on_worker.h"
 #include "core/utils/release_freed_memory.h"
 #include "core/widgets/image_cache.h"
 
@@ -109,8 +107,6 @@ int stepsOfTurn(int turn) {
     return turn < 5 ? qMin(kSliceSteps, 1 << turn) : kSliceSteps;
 }
 
-using Parsed = std::shared_ptr<std::unique_ptr<QTextDocument>>;
-
 int pageWidth(const QTextDocument *document) {
     return qRound(document->pageSize().width());
 }
@@ -193,28 +189,24 @@ void HtmlView::showData() {
     // parsed, no thread, so the view can take it over.
     m_parsing = true;
     install(parse(QString(), font(), option));
-    auto promise = std::make_shared<QPromise<Parsed>>();
-    auto *watcher = new QFutureWatcher<Parsed>(this);
-    connect(watcher, &QFutureWatcher<Parsed>::finished, this, [this, watcher, generation] {
-        watcher->deleteLater();
-        // Only the latest text counts; an older one is dropped with its holder.
-        if (generation != m_generation || watcher->future().resultCount() == 0) return;
-        const Parsed parsed = watcher->future().result();
-        QTextDocument *document = parsed->release();
-        document->moveToThread(thread());
-        m_parsing = false;
-        install(document);
-    });
-    watcher->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, data = m_data, font = font(), option] {
-        promise->start();
-        auto document = std::make_unique<std::unique_ptr<QTextDocument>>(parse(displayable(data), font, option));
-        (*document)->moveToThread(nullptr);
+    (void)parseOnWorker(generation, option);
+}
+
+QCoro::Task<> HtmlView::parseOnWorker(quint64 generation, QTextOption option) {
+    const QPointer<HtmlView> self(this);
+    QCoro::Task<std::unique_ptr<QTextDocument>> parsing = onWorker([data = m_data, font = font(), option] {
+        std::unique_ptr<QTextDocument> document(parse(displayable(data), font, option));
+        document->moveToThread(nullptr);
         // The parser's own copies and trees of the text are gone by now.
         releaseFreedMemory();
-        promise->addResult(Parsed(std::move(document)));
-        promise->finish();
+        return document;
     });
+    std::unique_ptr<QTextDocument> document = co_await std::move(parsing);
+    // Only the latest text counts; an older one is dropped here.
+    if (!self || generation != m_generation) co_return;
+    document->moveToThread(thread());
+    m_parsing = false;
+    install(document.release());
 }
 
 void HtmlView::install(QTextDocument *document) {

@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include <QCoroTask>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QTextOption>
 #include <QUrl>
 
 class ImageCache;
@@ -74,6 +76,8 @@ protected:
 
 private:
     void showData();
+    // A long text is parsed on a worker, then installed if still the latest.
+    QCoro::Task<> parseOnWorker(quint64 generation, QTextOption option);
     void install(QTextDocument *document);
     // Starts laying the document out at `width` (in slices).
     void layOutAt(int width) const;

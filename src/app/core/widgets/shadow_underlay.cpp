@@ -2,48 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-
-// A box blur of `radius` along rows (or columns) of premultiplied pixels;
-// three in a row come close to a Gaussian.
-void boxBlur(QImage &image, int radius, bool alongRows) {
-    if (radius <= 0) return;
-    const int w = image.width();
-    const int h = image.height();
-    const int lines = alongRows ? h : w;
-    const int length = alongRows ? w : h;
-    const int window = 2 * radius + 1;
-    std::vector<quint32> line(static_cast<size_t>(length));
-    for (int l = 0; l < lines; ++l) {
-        const auto at = [&](int i) -> QRgb & {
-            return reinterpret_cast<QRgb *>(image.scanLine(alongRows ? l : i))[alongRows ? i : l];
-        };
-        for (int i = 0; i < length; ++i) line[size_t(i)] = at(i);
-        int sum[4] = {0, 0, 0, 0};
-        const auto add = [&](int i, int sign) {
-            if (i < 0 || i >= length) return;
-            const quint32 p = line[size_t(i)];
-            sum[0] += sign * int(qAlpha(p));
-            sum[1] += sign * int(qRed(p));
-            sum[2] += sign * int(qGreen(p));
-            sum[3] += sign * int(qBlue(p));
-        };
-        for (int i = -radius; i < radius; ++i) add(i, 1);
-        for (int i = 0; i < length; ++i) {
-            add(i + radius, 1);
-            at(i) = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
-            add(i - radius, -1);
-        }
-    }
-}
-
-} // namespace
+#include "core/widgets/box_blur.h"
 
 ShadowUnderlay::ShadowUnderlay(QWidget *box, BoxShadow shadow, qreal radius)
     : QWidget(nullptr), m_box(box), m_shadow(std::move(shadow)), m_radius(radius) {
@@ -122,10 +86,7 @@ const QImage &ShadowUnderlay::patch() {
     // A Gaussian of deviation half the blur radius, as three box blurs.
     const qreal sigma = (m_shadow.blurRadius + m_shadow.spreadRadius) / 2.0;
     const int box = int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0));
-    for (int pass = 0; pass < 3; ++pass) {
-        boxBlur(image, box, true);
-        boxBlur(image, box, false);
-    }
+    boxBlur(image, box);
     m_patch = image;
     return m_patch;
 }

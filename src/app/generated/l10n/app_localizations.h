@@ -105,11 +105,9 @@ public:
     QString commonAuto() const;
     QString commonDismiss() const;
     QString commonDownloadConnectionLost() const;
-    QString commonDownloadLibraryMissing() const;
     QString commonDownloadRefused() const;
     QString commonDownloadTimedOut() const;
     QString commonDownloadedLabel() const;
-    QString commonDownloadedLessonsLibraryMissing() const;
     QString commonDownloading(const QString &title) const;
     QString commonDownloadsRunning(qint64 count) const;
     QString commonFree() const;

@@ -265,10 +265,6 @@ QString AppLocalizations::commonDownloadConnectionLost() const {
     return text("commonDownloadConnectionLost", QStringLiteral(u"The download stopped: the connection dropped"));
 }
 
-QString AppLocalizations::commonDownloadLibraryMissing() const {
-    return text("commonDownloadLibraryMissing", QStringLiteral(u"The download stopped: a system library it needs is missing. Reinstall the app and try again."));
-}
-
 QString AppLocalizations::commonDownloadRefused() const {
     return text("commonDownloadRefused", QStringLiteral(u"The download stopped: the server refused the file"));
 }
@@ -279,10 +275,6 @@ QString AppLocalizations::commonDownloadTimedOut() const {
 
 QString AppLocalizations::commonDownloadedLabel() const {
     return text("commonDownloadedLabel", QStringLiteral(u"Downloaded"));
-}
-
-QString AppLocalizations::commonDownloadedLessonsLibraryMissing() const {
-    return text("commonDownloadedLessonsLibraryMissing", QStringLiteral(u"Downloaded lessons cannot be opened: a system library they need is missing. Reinstall the app and try again."));
 }
 
 QString AppLocalizations::commonDownloading(const QString &title) const {

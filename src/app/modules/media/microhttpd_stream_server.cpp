@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <microhttpd.h>
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +22,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/services/crypto_library.h"
 #include "core/services/file_key.h"
 #include "core/services/folder_entry.h"
 #include "core/utils/logger.h"
@@ -104,6 +104,11 @@ private:
 using Shared = MicrohttpdStreamServer::Shared;
 
 namespace {
+
+// This is the server behind LocalStreamServer, and its failures are told
+// under that name: the one whose console line ("LocalStreamServer Error: ")
+// the app's log readers know.
+constexpr QLatin1StringView kServedAs("LocalStreamServer");
 
 constexpr size_t kStreamBlock = 128 * 1024;
 // The kernel doubles it: with the library's buffers of a connection, a
@@ -230,8 +235,7 @@ bool hasAccess(const Shared &shared, MHD_Connection *connection, const StreamReq
     if (headers.hostCount != 1 || headers.host != shared.host) return false;
     const std::optional<QByteArray> token = queryValue(connection, "token");
     return token && token->size() == shared.token.size() &&
-           CryptoLibrary::get().CRYPTO_memcmp(token->constData(), shared.token.constData(),
-                                              size_t(shared.token.size())) == 0;
+           CRYPTO_memcmp(token->constData(), shared.token.constData(), size_t(shared.token.size())) == 0;
 }
 
 void addHeader(MHD_Response *response, const char *name, const QByteArray &value) {
@@ -355,9 +359,9 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *url, con
     try {
         return serve(shared, connection, url);
     } catch (const std::exception &error) {
-        Logger::e(QStringLiteral("LocalStreamServer Error: ") + QString::fromUtf8(error.what()));
+        Logger::e(QStringLiteral("%1 Error: %2").arg(kServedAs, QString::fromUtf8(error.what())));
     } catch (...) {
-        Logger::e(QStringLiteral("LocalStreamServer Error: unknown failure"));
+        Logger::e(QStringLiteral("%1 Error: unknown failure").arg(kServedAs));
     }
     return answerEmpty(connection, MHD_HTTP_INTERNAL_SERVER_ERROR);
 }
@@ -392,14 +396,14 @@ void onConnection(void *cls, MHD_Connection *connection, void **socketContext, M
 // request can come.
 int listenOnLoopback() {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw std::runtime_error("LocalStreamServer: cannot make a socket");
+    if (fd < 0) throw std::runtime_error("stream server: cannot make a socket");
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = 0;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         ::close(fd);
-        throw std::runtime_error("LocalStreamServer: cannot listen on 127.0.0.1");
+        throw std::runtime_error("stream server: cannot listen on 127.0.0.1");
     }
     return fd;
 }
@@ -421,7 +425,7 @@ MicrohttpdStreamServer::MicrohttpdStreamServer(const StreamServerSettings &setti
     m_port = boundPort(listening);
     if (m_port == 0) {
         ::close(listening);
-        throw std::runtime_error("LocalStreamServer: the bound port is unknown");
+        throw std::runtime_error("stream server: the bound port is unknown");
     }
     m_shared->host = "127.0.0.1:" + QByteArray::number(m_port);
     // Strict: an HTTP/1.1 request without Host is the library's 400.
@@ -439,7 +443,7 @@ MicrohttpdStreamServer::MicrohttpdStreamServer(const StreamServerSettings &setti
         unsigned(settings.idleTimeout.count()), MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
         MHD_OPTION_THREAD_STACK_SIZE, kThreadStack, MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_END);
     // The library owns the socket from here, also when it fails.
-    if (m_daemon == nullptr) throw std::runtime_error("LocalStreamServer: cannot listen on 127.0.0.1");
+    if (m_daemon == nullptr) throw std::runtime_error("stream server: cannot listen on 127.0.0.1");
 }
 
 MicrohttpdStreamServer::~MicrohttpdStreamServer() {

@@ -174,32 +174,6 @@ TEST_F(LessonSourceOpenerTest, WithoutTheMediaModuleEveryRequestEndsSoAndNothing
     EXPECT_EQ(runTask(withoutModule.open(QStringLiteral("https://cdn.example/a.mp4"))), LessonSourceOutcome::opened);
 }
 
-// Without libcrypto no stored lesson can be read: the learner is told that
-// (not that the file is damaged) before the stream server starts, with one
-// warning line however often it is tried; a web address still plays.
-TEST(LessonSourceOpenerLibraries, WithoutLibcryptoAStoredLessonSaysSoAndNothingStarts) {
-    downloads_test::OfflineHarness h;
-    const QString stored = h.storeFile(QStringLiteral("c/lesson.mp4"), QByteArray("plain video"));
-    state::Container container({secureStoreProvider.overrideWithValue(h.store),
-                                downloadsFolderProvider.overrideWithValue(h.downloads),
-                                cryptoLibraryCheckProvider.overrideWithValue(downloads_test::missingCryptoLibrary())});
-    RecordingPlayer player;
-    LessonSourceOpener opener(container, player.function());
-    testing::internal::CaptureStderr();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        SCOPED_TRACE(attempt);
-        EXPECT_EQ(runTask(opener.open(stored)), LessonSourceOutcome::libraryMissing);
-        EXPECT_FALSE(opener.busy());
-    }
-    const std::string written = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(downloads_test::warningLines(written), 1) << written;
-    EXPECT_NE(written.find("libnorvelanta-missing-crypto.so.3"), std::string::npos) << written;
-    EXPECT_TRUE(player.opens.empty());
-    EXPECT_FALSE(container.read(localStreamServerProvider)->port().has_value());
-
-    EXPECT_EQ(runTask(opener.open(QStringLiteral("https://cdn.example/a.mp4"))), LessonSourceOutcome::opened);
-}
-
 // The stream server loads the key before a stored file can play; a request
 // that a newer one replaced meanwhile must not open its file.
 TEST(LessonSourceOpenerStart, ARequestSupersededWhileTheStreamServerStartsOpensNothing) {

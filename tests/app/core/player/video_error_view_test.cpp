@@ -46,35 +46,6 @@ TEST(VideoErrorViewTest, DeleteDownloadIsAsTallAsRetryItsLabelInsideItsOutline)
     }
 }
 
-// A system library that stored lessons need is missing: the learner reads
-// that in the interface's language, and Retry (it may be installed
-// meanwhile) without a delete, since the file is not at fault.
-TEST(VideoErrorViewTest, AMissingSystemLibraryIsToldInTheInterfacesLanguageWithRetry)
-{
-    AppLocalizations::load(QStringLiteral("en"));
-    VideoErrorView view;
-    view.setLocale(QLocale(QLocale::English));
-    int retries = 0;
-    bool deleted = false;
-    view.showFailure(LessonSourceOutcome::libraryMissing, [&] { ++retries; }, [&] { deleted = true; });
-    view.resize(640, 360);
-    view.show();
-    EXPECT_EQ(view.message()->text(), QStringLiteral("Downloaded lessons cannot be opened: a system library they need "
-                                                     "is missing. Reinstall the app and try again."));
-    EXPECT_TRUE(view.message()->isVisible());
-    EXPECT_FALSE(view.moduleMissingView()->isVisible());
-    EXPECT_FALSE(view.deleteButton()->isVisible());
-    ASSERT_TRUE(view.retryButton()->isVisible());
-    QTest::mouseClick(view.retryButton(), Qt::LeftButton);
-    EXPECT_EQ(retries, 1);
-    EXPECT_FALSE(deleted);
-
-    view.setLocale(QLocale(QLocale::Arabic));
-    EXPECT_EQ(view.message()->text(), QStringLiteral(u"لا يمكن فتح الدروس التي تم تنزيلها: مكتبة نظام تحتاجها غير موجودة. "
-                                                     u"أعد تثبيت التطبيق ثم حاول مرة أخرى."));
-    EXPECT_EQ(view.message()->text(), AppLocalizations::of(QStringLiteral("ar")).commonDownloadedLessonsLibraryMissing());
-}
-
 // Without the media module the words stand on their own dark panel over
 // whatever the cover shows, every wrapped line whole, in either language and
 // at a phone's width as at a window's.

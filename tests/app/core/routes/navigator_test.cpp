@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QOpenGLWidget>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -114,32 +113,6 @@ TEST_F(NavigatorTest, TheFadeRunsOnItsOwnForItsDuration) {
     EXPECT_NE(page->graphicsEffect(), nullptr) << "still fading";
     clock->advance(std::chrono::milliseconds(20));
     EXPECT_EQ(page->graphicsEffect(), nullptr);
-}
-
-// An opacity effect cannot draw a GL surface (Qt warns on every frame), so a
-// page holding one comes and goes at once.
-TEST(NavigatorGlPageTest, APageWithAGlSurfaceNeitherFadesInNorOut) {
-    state::Container container;
-    const AppRoute video{QStringLiteral("/video"), QStringLiteral("/video"),
-                         [](state::Container &, const RouteRequest &) -> QWidget * {
-                             auto *page = new QWidget;
-                             new QOpenGLWidget(page);
-                             return page;
-                         }};
-    Navigator navigator(container, {labelRoute("/a"), video}, QStringLiteral("/a"));
-    navigator.resize(400, 300);
-    navigator.show();
-
-    (void)navigator.push(QStringLiteral("/video"));
-    QPointer<QWidget> page = navigator.currentPage();
-    EXPECT_EQ(page->graphicsEffect(), nullptr);
-    EXPECT_TRUE(navigator.findChildren<QPropertyAnimation *>().isEmpty());
-
-    navigator.pop();
-    EXPECT_EQ(navigator.currentName(), "/a");
-    EXPECT_TRUE(navigator.findChildren<QPropertyAnimation *>().isEmpty());
-    flushDeletes();
-    EXPECT_TRUE(page.isNull());
 }
 
 TEST_F(NavigatorTest, GoReplacesTheStackAndEndsWaitingPushesEmpty) {

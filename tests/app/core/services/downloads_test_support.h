@@ -20,9 +20,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/modules/system_library.h"
 #include "core/providers/storage_providers.h"
-#include "core/services/crypto_library_check.h"
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
 #include "core/services/free_space.h"
@@ -97,23 +95,6 @@ public:
     std::optional<qint64> free;
     mutable QString askedFor;
 };
-
-// A check of a library that is not on the machine, in place of libcrypto's:
-// each call fails as a missing libcrypto does, and the first one warns.
-inline CryptoLibraryCheck missingCryptoLibrary() {
-    auto library = std::make_shared<SystemLibrary>(QStringLiteral("libnorvelanta-missing-crypto.so.3"),
-                                                   QStringLiteral("lessons cannot be downloaded or played offline"));
-    return [library] { (void)library->function<void()>("RAND_bytes"); };
-}
-
-// The lines of `written` that are warnings of the app's own.
-inline int warningLines(const std::string &written) {
-    int n = 0;
-    for (std::size_t at = written.find("norvelanta: warning: "); at != std::string::npos;
-         at = written.find("norvelanta: warning: ", at + 1))
-        n += at == 0 || written[at - 1] == '\n';
-    return n;
-}
 
 struct OfflineHarness {
     QTemporaryDir dir;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QPointer>
 #include <QWidget>
@@ -25,7 +26,7 @@ template <class T> AsyncView asyncViewFor(const state::AsyncValue<T> &value) {
 
 // The widget half of AsyncStateWidget and SliverAsyncStateWidget: one of the
 // loading, data and error views at a time. (QObject classes cannot be
-// templates; the typed fronts derive from this.)
+// templates; the typed half, TypedAsyncStateView, derives from this.)
 class AsyncStateView : public QWidget {
     Q_OBJECT
 
@@ -55,32 +56,6 @@ protected:
     // `built` replaces the data view; nullptr keeps the one there is.
     void showData(QWidget *built);
 
-    // Shows `value`; the data view is built again only when the data differs
-    // from `builtFrom`, the data it was last built from.
-    template <class T, class Builder>
-    void present(const state::AsyncValue<T> &value, const Builder &builder, std::optional<T> &builtFrom) {
-        switch (asyncViewFor(value)) {
-        case AsyncView::Loading:
-            builtFrom.reset();
-            showLoading();
-            return;
-        case AsyncView::Error:
-            builtFrom.reset();
-            showError(value.error());
-            return;
-        case AsyncView::Data: {
-            const T &data = *value.valueOrNull();
-            if (builtFrom && state::detail::valuesEqual(*builtFrom, data)) {
-                showData(nullptr);
-            } else {
-                builtFrom = data;
-                showData(builder(data));
-            }
-            return;
-        }
-        }
-    }
-
 private:
     void showView(AsyncView view, QWidget *widget);
     void drop(QPointer<QWidget> &widget);
@@ -94,4 +69,50 @@ private:
     QPointer<QWidget> m_data;
     std::exception_ptr m_shownError;
     AsyncView m_view = AsyncView::Loading;
+};
+
+// The typed half shared by AsyncStateWidget and SliverAsyncStateWidget: the
+// value, what builds its data view, and the data that view was built from,
+// so that the view is built again only when the data differs.
+template <class T> class TypedAsyncStateView : public AsyncStateView {
+public:
+    using DataBuilder = std::function<QWidget *(const T &)>;
+
+    const state::AsyncValue<T> &value() const { return m_value; }
+
+    void setValue(state::AsyncValue<T> value) {
+        m_value = std::move(value);
+        switch (asyncViewFor(m_value)) {
+        case AsyncView::Loading:
+            m_builtFrom.reset();
+            showLoading();
+            return;
+        case AsyncView::Error:
+            m_builtFrom.reset();
+            showError(m_value.error());
+            return;
+        case AsyncView::Data: {
+            const T &data = *m_value.valueOrNull();
+            if (m_builtFrom && state::detail::valuesEqual(*m_builtFrom, data)) {
+                showData(nullptr);
+            } else {
+                m_builtFrom = data;
+                showData(m_builder(data));
+            }
+            return;
+        }
+        }
+    }
+
+protected:
+    TypedAsyncStateView(bool sliver, state::AsyncValue<T> value, DataBuilder data, std::function<void()> onRetry,
+                        QWidget *loading, QWidget *error, QWidget *parent)
+        : AsyncStateView(sliver, std::move(onRetry), loading, error, parent), m_builder(std::move(data)) {
+        setValue(std::move(value));
+    }
+
+private:
+    DataBuilder m_builder;
+    state::AsyncValue<T> m_value;
+    std::optional<T> m_builtFrom;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <utility>
 
 #include "core/api/widgets/async_state_view.h"
@@ -11,25 +10,12 @@
 // error view keeps its 2.5 times height. Loading is a LoadingWidget 16
 // pixels in, error an AppErrorWidget with onRetry; there are no replacement
 // views.
-template <class T> class SliverAsyncStateWidget final : public AsyncStateView {
+template <class T> class SliverAsyncStateWidget final : public TypedAsyncStateView<T> {
 public:
-    using DataBuilder = std::function<QWidget *(const T &)>;
+    using DataBuilder = typename TypedAsyncStateView<T>::DataBuilder;
 
     SliverAsyncStateWidget(state::AsyncValue<T> value, DataBuilder data, std::function<void()> onRetry = {},
                            QWidget *parent = nullptr)
-        : AsyncStateView(true, std::move(onRetry), nullptr, nullptr, parent), m_builder(std::move(data)) {
-        setValue(std::move(value));
-    }
-
-    const state::AsyncValue<T> &value() const { return m_value; }
-
-    void setValue(state::AsyncValue<T> value) {
-        m_value = std::move(value);
-        present(m_value, m_builder, m_builtFrom);
-    }
-
-private:
-    DataBuilder m_builder;
-    state::AsyncValue<T> m_value;
-    std::optional<T> m_builtFrom;
+        : TypedAsyncStateView<T>(true, std::move(value), std::move(data), std::move(onRetry), nullptr, nullptr,
+                                 parent) {}
 };

@@ -1,9 +1,9 @@
 #include "features/global_config/data/connectivity_source.h"
 
 #include <QNetworkInformation>
-#include <QThreadPool>
 
 #include "core/utils/logger.h"
+#include "core/utils/worker_pool.h"
 
 NetworkInformationConnectivity::NetworkInformationConnectivity() {
     if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
@@ -18,7 +18,7 @@ NetworkInformationConnectivity::NetworkInformationConnectivity() {
 
 void NetworkInformationConnectivity::loadBackendsAhead() {
     // Qt keeps the backends it loaded under a lock it takes for each of these.
-    QThreadPool::globalInstance()->start([] { (void)QNetworkInformation::availableBackends(); });
+    runOnWorker([] { (void)QNetworkInformation::availableBackends(); });
 }
 
 bool NetworkInformationConnectivity::connected() const {

@@ -4,19 +4,15 @@
 #include <functional>
 #include <stdexcept>
 
-#include <QFuture>
 #include <QMap>
-#include <QPromise>
 #include <QSet>
-#include <QThreadPool>
-
-#include <qcoro/qcorofuture.h>
 
 #include "core/api/error_handler.h"
 #include "core/providers/storage_providers.h"
 #include "core/services/download_service.h"
 #include "core/services/downloads_folder.h"
 #include "core/utils/logger.h"
+#include "core/utils/on_worker.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "features/courses/data/courses_repository.h"
 
@@ -173,11 +169,8 @@ QCoro::Task<> DownloadsNotifier::checkAgainstDisk()
     const std::shared_ptr<PreferencesStore> prefs = m_prefs;
     const std::optional<qint64> userId = m_userId;
     const QString folder = ref().read(downloadsFolderProvider);
-    auto promise = std::make_shared<QPromise<DiskCheckFound>>();
-    QFuture<DiskCheckFound> looking = promise->future();
     // A stat per lesson: off the UI thread, as the disk may be slow.
-    QThreadPool::globalInstance()->start([promise, listed = state(), folder] {
-        promise->start();
+    QCoro::Task<DiskCheckFound> looking = onWorker([listed = state(), folder] {
         DiskCheckFound found;
         for (const DownloadedCourse &course : listed) {
             for (const DownloadedLesson &lesson : course.lessons) {
@@ -189,10 +182,9 @@ QCoro::Task<> DownloadsNotifier::checkAgainstDisk()
                     found.moved.insert(key, lookup.path);
             }
         }
-        promise->addResult(found);
-        promise->finish();
+        return found;
     });
-    const DiskCheckFound found = co_await looking;
+    const DiskCheckFound found = co_await std::move(looking);
     if (found.gone.isEmpty() && found.moved.isEmpty())
         co_return;
     Logger::i(QStringLiteral("downloads: %1 listed lessons whose file is gone are dropped, %2 found in this "

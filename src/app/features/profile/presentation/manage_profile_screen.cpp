@@ -3,15 +3,13 @@
 #include <memory>
 
 #include <QEvent>
-#include <QFutureWatcher>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPromise>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -21,6 +19,7 @@
 #include "core/routes/app_router.h"
 #include "core/routes/navigator.h"
 #include "core/utils/logger.h"
+#include "core/utils/on_worker.h"
 #include "core/utils/snack_bars.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
@@ -81,27 +80,22 @@ ProfileAvatar::ProfileAvatar(state::Container &container, const QString &url, QW
 
 void ProfileAvatar::showFile(const QString &path) {
     m_pendingFile = path;
-    auto promise = std::make_shared<QPromise<QImage>>();
-    auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, path] {
-        watcher->deleteLater();
-        // Only the latest pick counts.
-        if (path != m_pendingFile) return;
-        m_pendingFile.clear();
-        const QImage image = watcher->future().resultCount() > 0 ? watcher->future().result() : QImage();
-        if (image.isNull()) return;
-        m_image = image;
-        m_shownFile = path;
-        update();
-        emit imageChanged();
-    });
-    watcher->setFuture(promise->future());
+    (void)decode(path);
+}
+
+QCoro::Task<> ProfileAvatar::decode(QString path) {
+    const QPointer<ProfileAvatar> self(this);
     const int side = 2 * kRadius * 3;
-    QThreadPool::globalInstance()->start([promise, path, side] {
-        promise->start();
-        promise->addResult(decodeForAvatar(path, side));
-        promise->finish();
-    });
+    QCoro::Task<QImage> decoding = onWorker([path, side] { return decodeForAvatar(path, side); });
+    const QImage image = co_await std::move(decoding);
+    // Only the latest pick counts.
+    if (!self || path != m_pendingFile) co_return;
+    m_pendingFile.clear();
+    if (image.isNull()) co_return;
+    m_image = image;
+    m_shownFile = path;
+    update();
+    emit imageChanged();
 }
 
 void ProfileAvatar::paintEvent(QPaintEvent *) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QCoroTask>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -43,6 +44,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QCoro::Task<> decode(QString path);
+
     QImage m_image;
     QString m_shownFile;
     QString m_pendingFile;

@@ -6,11 +6,10 @@
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
-#include <QPromise>
-#include <QThreadPool>
 
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
+#include "core/utils/worker_pool.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/text_line.h"
 #include "generated/l10n/app_localizations.h"
@@ -28,14 +27,7 @@ SplashRow::SplashRow(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     // Fixed, not inherited: the row reads left to right in both languages.
     setLayoutDirection(Qt::LeftToRight);
-    auto reading = std::make_shared<QPromise<QImage>>();
-    m_logoReading = reading->future();
-    // Started here, so that a wait for the result never finds it not begun.
-    reading->start();
-    QThreadPool::globalInstance()->start([reading] {
-        reading->addResult(readAssetImage(QStringLiteral("assets/images/app_logo.png")));
-        reading->finish();
-    });
+    m_logoReading = startOnWorker([] { return readAssetImage(QStringLiteral("assets/images/app_logo.png")); });
     setFont(AppTextStyle::workSans20pxSemibold().font());
     readName();
 }

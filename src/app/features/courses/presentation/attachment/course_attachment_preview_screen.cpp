@@ -9,8 +9,6 @@
 #include "core/modules/module_loader.h"
 #include "core/providers/api_providers.h"
 #include "core/modules/pdf_module.h"
-#include "core/modules/system_library.h"
-#include "core/services/crypto_library_check.h"
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
 #include "core/utils/logger.h"
@@ -108,14 +106,6 @@ QPdfView *CourseAttachmentPreviewScreen::view() const
 
 void CourseAttachmentPreviewScreen::load(state::Container &container, const QString &url)
 {
-    if (!AttachmentPdfSource::isWebAddress(url)) {
-        try {
-            container.read(cryptoLibraryCheckProvider)();
-        } catch (const SystemLibraryError &) {
-            showLibraryMissing();
-            return;
-        }
-    }
     QCoro::Task<QByteArray> bytes =
         AttachmentPdfSource::isWebAddress(url)
             ? AttachmentPdfSource::fetch(url, container.read(httpClientSettingsProvider).receiveTimeout, this)
@@ -157,14 +147,6 @@ void CourseAttachmentPreviewScreen::showFailure()
         const ListedDownload download = *listed;
         m_delete->setOnPressed([this, download] { (void)deleteUnreadable(download); });
     }
-    m_stack->setCurrentWidget(m_failureView);
-}
-
-void CourseAttachmentPreviewScreen::showLibraryMissing()
-{
-    m_shown = Shown::libraryMissing;
-    m_failure->setText(AppLocalizations::of(locale()).commonDownloadedLessonsLibraryMissing());
-    m_delete->hide();
     m_stack->setCurrentWidget(m_failureView);
 }
 

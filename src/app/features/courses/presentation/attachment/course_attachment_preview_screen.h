@@ -22,16 +22,14 @@ class QStackedWidget;
 // of a download. A spinner shows while the bytes come; any failure, also a
 // document the viewer cannot read, says it failed to load; a stored file of
 // the downloads list that cannot be read also offers "Delete download".
-// Without a system library that stored files need, a stored file is not
-// read: the screen says so, and offers no delete (the file is not at
-// fault). The document takes the keyboard focus as it shows. The viewer is
+// The document takes the keyboard focus as it shows. The viewer is
 // the PDF module's, loaded with the first preview; without the module the
 // screen says so and fetches nothing.
 class CourseAttachmentPreviewScreen final : public ScreenFrame {
     Q_OBJECT
 
 public:
-    enum class Shown { loading, document, failed, moduleMissing, libraryMissing };
+    enum class Shown { loading, document, failed, moduleMissing };
 
     CourseAttachmentPreviewScreen(state::Container &container, const QString &url, const QString &title,
                                   QWidget *parent = nullptr);
@@ -48,7 +46,6 @@ private:
     void load(state::Container &container, const QString &url);
     void showBytes(const QByteArray &bytes);
     void showFailure();
-    void showLibraryMissing();
     QCoro::Task<> deleteUnreadable(ListedDownload download);
 
     state::Container &m_container;

@@ -92,17 +92,10 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
     layers->setContentsMargins(0, 0, 0, 0);
 
     // The surface is shown from the start, under the spinner: the player
-    // loads a file only once a surface has its GL context.
-    m_videoLayer = new QWidget;
-    paintBlack(m_videoLayer);
-    auto *videoLayers = new QGridLayout(m_videoLayer);
-    videoLayers->setContentsMargins(0, 0, 0, 0);
+    // loads a file only once a surface has attached to it.
     m_surface = new VideoSurface(m_player.get());
-    videoLayers->addWidget(m_surface, 0, 0);
-
-    m_watermark = new FloatingWatermark(container, QString(), m_videoLayer, kWatermarkInterval);
-    m_box = new AspectRatioBox(m_watermark, kDefaultRatio);
-    layers->addWidget(m_box, 0, 0);
+    m_video.emplace(container, m_surface);
+    layers->addWidget(m_video->box(), 0, 0);
 
     m_loading = new QWidget;
     m_loading->setObjectName(QStringLiteral("videoLoading"));
@@ -143,7 +136,7 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
 
     m_email = container.listen(
         sessionNotifierProvider.select(signedInEmail),
-        [this](const QString *, const QString &email) { m_watermark->setText(email); }, true);
+        [this](const QString *, const QString &email) { m_video->watermark()->setText(email); }, true);
 
     // A stored lesson is named by its title; a web address leaves the
     // name to the page it was opened from (the course).
@@ -213,18 +206,14 @@ QCoro::Task<void> CourseVideoPlayerScreen::onQualityChanged(QString label, QStri
 }
 
 void CourseVideoPlayerScreen::setReady(bool ready) {
-    if (ready == m_ready && (ready || !m_controls)) return;
+    if (ready == m_ready && (ready || !m_video->controls())) return;
     m_ready = ready;
     if (ready) {
         buildControls();
         m_loading->hide();
     } else {
         // Called from the controls' own settings sheet on a quality pick.
-        if (m_controls) {
-            m_controls->hide();
-            m_controls->deleteLater();
-        }
-        m_controls.clear();
+        m_video->dropControls();
         m_loading->show();
         m_loading->raise();
     }
@@ -244,15 +233,11 @@ void CourseVideoPlayerScreen::buildControls() {
         if (self) self->setFullScreen(fullScreen);
     };
     options.fullScreen = m_windowFullScreen->active();
-    m_controls = new CustomVideoControls(m_container, m_player.get(), std::move(options));
-    static_cast<QGridLayout *>(m_videoLayer->layout())->addWidget(m_controls, 0, 0);
-    m_controls->raise();
-    m_controls->show();
+    m_video->showControls(new CustomVideoControls(m_container, m_player.get(), std::move(options)));
 }
 
 void CourseVideoPlayerScreen::updateRatio() {
-    const QSize size = m_player->videoSize();
-    m_box->setRatio(size.width() > 0 && size.height() >= 1 ? double(size.width()) / size.height() : kDefaultRatio);
+    m_video->followVideoSize(m_player->videoSize());
 }
 
 void CourseVideoPlayerScreen::placeBackButton() {
@@ -276,15 +261,16 @@ bool CourseVideoPlayerScreen::fullScreen() const {
 
 void CourseVideoPlayerScreen::setFullScreen(bool fullScreen) {
     m_windowFullScreen->set(fullScreen);
-    if (m_controls) m_controls->setFullScreen(fullScreen);
+    if (CustomVideoControls *controls = m_video->controls()) controls->setFullScreen(fullScreen);
 }
 
 bool CourseVideoPlayerScreen::playerKey(int key) {
     // No controls while a source opens: Esc still leaves full screen.
-    if (key == Qt::Key_Escape && fullScreen() && !m_controls) {
+    CustomVideoControls *controls = m_video->controls();
+    if (key == Qt::Key_Escape && fullScreen() && !controls) {
         setFullScreen(false);
         return true;
     }
-    return m_controls && m_controls->handleKey(key);
+    return controls && controls->handleKey(key);
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/player/custom_video_controls.h"
 #include "core/player/lesson_source_opener.h"
+#include "core/player/watermarked_video.h"
 #include "core/widgets/screen_frame.h"
 #include "features/courses/presentation/widgets/listed_download.h"
 #include "state/subscription.h"
@@ -47,10 +48,6 @@ class CourseVideoPlayerScreen final : public ScreenFrame {
 public:
     using Qualities = QList<std::pair<QString, QString>>;
 
-    static constexpr std::chrono::milliseconds kWatermarkInterval{10000};
-    // While the video's size is unknown.
-    static constexpr double kDefaultRatio = 16.0 / 9.0;
-
     CourseVideoPlayerScreen(state::Container &container, const QString &url,
                             const std::optional<Qualities> &qualities, QWidget *parent = nullptr);
     ~CourseVideoPlayerScreen() override;
@@ -68,9 +65,9 @@ public:
     VideoPlayer *player() const { return m_player.get(); }
     VideoSurface *surface() const { return m_surface; }
     // Made afresh each time a source is open; null otherwise.
-    CustomVideoControls *controls() const { return m_controls; }
-    FloatingWatermark *watermark() const { return m_watermark; }
-    AspectRatioBox *videoBox() const { return m_box; }
+    CustomVideoControls *controls() const { return m_video->controls(); }
+    FloatingWatermark *watermark() const { return m_video->watermark(); }
+    AspectRatioBox *videoBox() const { return m_video->box(); }
     // The black layer in place of the video: the spinner or the error view.
     QWidget *loadingView() const { return m_loading; }
     QWidget *spinner() const { return m_spinner; }
@@ -114,10 +111,7 @@ private:
     CoverPause *m_coverPause = nullptr;
     std::unique_ptr<VideoPlayer> m_player;
     VideoSurface *m_surface = nullptr;
-    QWidget *m_videoLayer = nullptr;
-    QPointer<CustomVideoControls> m_controls;
-    FloatingWatermark *m_watermark = nullptr;
-    AspectRatioBox *m_box = nullptr;
+    std::optional<WatermarkedVideo> m_video;
     QWidget *m_loading = nullptr;
     QWidget *m_spinner = nullptr;
     VideoErrorView *m_error = nullptr;

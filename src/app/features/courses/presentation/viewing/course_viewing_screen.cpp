@@ -102,15 +102,7 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
       m_title(appText(AppTextStyle::workSans16pxSemibold(), nullptr, {.wordWrap = false})),
       m_lessonsHeading(appText(AppTextStyle::workSans16pxSemibold(), nullptr)) {
     setObjectName(QStringLiteral("courseViewingScreen"));
-    m_player = container.read(viewingPlayerFactoryProvider)();
-    m_windowFullScreen = new WindowFullScreen(this);
-    m_coverPause = new CoverPause(
-        this, [this]() -> PlaybackControl * { return m_player.get(); }, [this](bool covered) {
-        m_container.notifier(videoWatchTimeTrackerProvider(m_slug)).setOnScreen(!covered);
-        if (covered) setFullScreen(false);
-    });
-    // Left by other means (the window manager): the layout follows.
-    connect(m_windowFullScreen, &WindowFullScreen::changed, this, [this](bool on) { setFullScreen(on); });
+    setUpPlayback();
     m_downloads = new LessonDownloadControls(container, m_slug, this);
     m_tracker = container.listen(videoWatchTimeTrackerProvider(m_slug), [](const state::Unit *, const state::Unit &) {});
     setAppBar(new AppAppBar(container, m_title, true));
@@ -123,7 +115,31 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
     m_split = new QBoxLayout(QBoxLayout::TopToBottom, m_body);
     m_split->setContentsMargins(0, 0, 0, 0);
     m_split->setSpacing(0);
+    buildVideoColumn();
+    buildInfo();
+    buildLessonsPage();
+    setBody(m_body, ScreenMargins{.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
+    retranslate();
+    updateLayout();
+    new PlayerKeys(
+        this, [this](int key) { return playerKey(key); }, [this] { return m_fullScreen; });
 
+    listenToCourse();
+}
+
+void CourseViewingScreen::setUpPlayback() {
+    m_player = m_container.read(viewingPlayerFactoryProvider)();
+    m_windowFullScreen = new WindowFullScreen(this);
+    m_coverPause = new CoverPause(
+        this, [this]() -> PlaybackControl * { return m_player.get(); }, [this](bool covered) {
+        m_container.notifier(videoWatchTimeTrackerProvider(m_slug)).setOnScreen(!covered);
+        if (covered) setFullScreen(false);
+    });
+    // Left by other means (the window manager): the layout follows.
+    connect(m_windowFullScreen, &WindowFullScreen::changed, this, [this](bool on) { setFullScreen(on); });
+}
+
+void CourseViewingScreen::buildVideoColumn() {
     m_mainColumn = new QWidget;
     m_mainColumn->setObjectName(QStringLiteral("viewingMainColumn"));
     m_mainLayout = columnLayout(m_mainColumn);
@@ -135,12 +151,14 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
     m_videoBand->setAutoFillBackground(true);
     auto *bandLayout = new QVBoxLayout(m_videoBand);
     bandLayout->setContentsMargins(0, 0, 0, 0);
-    m_videoArea = new ViewingVideoArea(container, m_player.get());
+    m_videoArea = new ViewingVideoArea(m_container, m_player.get());
     bandLayout->addWidget(m_videoArea);
     m_mainLayout->addWidget(m_videoBand);
     m_mainLayout->addStretch(1);
     m_split->addWidget(m_mainColumn);
+}
 
+void CourseViewingScreen::buildInfo() {
     // The cards and the course: under the video when wide, at the top of
     // the lessons' column when narrow.
     m_info = viewingColumn(12);
@@ -167,13 +185,14 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
     cardsRow->addWidget(m_questionsCard, 1);
     infoLayout->addWidget(new SoftShadowContainer(cards, QMargins(8, 4, 8, 4)));
 
-    const auto onRetry = [this] { retry(); };
     m_course = new AsyncStateWidget<CourseDetailsState::CourseValue::ValueType>(
         CourseDetailsState::CourseValue::loading(),
-        [this](const std::shared_ptr<const Course> &course) { return buildCourse(course); }, onRetry);
+        [this](const std::shared_ptr<const Course> &course) { return buildCourse(course); }, [this] { retry(); });
     m_course->setObjectName(QStringLiteral("courseView"));
     infoLayout->addWidget(m_course);
+}
 
+void CourseViewingScreen::buildLessonsPage() {
     auto *content = viewingColumn(12);
     content->setObjectName(QStringLiteral("viewingContent"));
     m_contentLayout = static_cast<QVBoxLayout *>(content->layout());
@@ -183,7 +202,7 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
     m_lessons = new AsyncStateWidget<CourseDetailsState::SectionsValue::ValueType>(
         CourseDetailsState::SectionsValue::loading(),
         [this](const QList<std::shared_ptr<const CourseSection>> &sections) { return buildLessons(sections); },
-        onRetry);
+        [this] { retry(); });
     m_lessons->setObjectName(QStringLiteral("lessonsView"));
     m_contentLayout->addWidget(m_lessons);
     m_contentLayout->addStretch(1);
@@ -195,20 +214,16 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
     m_page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_page->setWidget(content);
     m_split->addWidget(m_page, 1);
+}
 
-    setBody(m_body, ScreenMargins{.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
-    retranslate();
-    updateLayout();
-    new PlayerKeys(
-        this, [this](int key) { return playerKey(key); }, [this] { return m_fullScreen; });
-
-    m_email = container.listen(
+void CourseViewingScreen::listenToCourse() {
+    m_email = m_container.listen(
         sessionNotifierProvider.select(learnerEmail),
         [this](const QString *, const QString &email) { m_videoArea->setWatermarkText(email); }, true);
 
     // Only changes: the answer's message, or the red snack bar of a refusal.
     m_completion = ScreenRefExtension::norvListen(
-        this, container,
+        this, m_container,
         courseDetailsNotifierProvider(m_slug).select(
             [](const CourseDetailsState &state) { return state.toggleLectureCompletion; }),
         NorvListenOptions<CourseDetailsState::CompletionValue::ValueType>{
@@ -218,7 +233,7 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
                     if (answer) SnackBars::showSuccessSnackBar(this, answer->message);
                 }});
 
-    m_details = container.listen(
+    m_details = m_container.listen(
         courseDetailsNotifierProvider(m_slug),
         [this](const CourseDetailsState *previous, const CourseDetailsState &details) {
             apply(details);

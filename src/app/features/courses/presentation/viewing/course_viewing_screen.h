@@ -116,6 +116,15 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The constructor's parts: the player with its full screen and cover
+    // pause; the video's column; the cards and the course under it; the
+    // lessons' scrolling page; the listeners that feed them.
+    void setUpPlayback();
+    void buildVideoColumn();
+    void buildInfo();
+    void buildLessonsPage();
+    void listenToCourse();
+
     void apply(const CourseDetailsState &details);
     void startCourseVideo(const CourseDetailsState::CourseValue &course);
     // Opens the current source (at seekTo) and plays it, or shows why not.

@@ -21,7 +21,6 @@ QString downloadFailureText(const AppLocalizations &texts, LessonDownloadOutcome
     case LessonDownloadOutcome::timedOut: return texts.commonDownloadTimedOut();
     case LessonDownloadOutcome::connectionLost: return texts.commonDownloadConnectionLost();
     case LessonDownloadOutcome::refused: return texts.commonDownloadRefused();
-    case LessonDownloadOutcome::libraryMissing: return texts.commonDownloadLibraryMissing();
     default: return texts.courseViewingScreenDownloadFailedMessage();
     }
 }
@@ -167,8 +166,7 @@ QCoro::Task<> LessonDownloadControls::run(QPointer<LessonDownloadControls> self,
     case LessonDownloadOutcome::notEnoughSpace:
     case LessonDownloadOutcome::timedOut:
     case LessonDownloadOutcome::connectionLost:
-    case LessonDownloadOutcome::refused:
-    case LessonDownloadOutcome::libraryMissing: {
+    case LessonDownloadOutcome::refused: {
         self->hideDownloadBanner();
         const QLocale locale = self->m_screen ? self->m_screen->locale() : QLocale();
         SnackBars::showErrorSnackBar(self->m_screen, downloadFailureText(AppLocalizations::of(locale), outcome));

@@ -1,8 +1,6 @@
 #include "features/courses/presentation/viewing/lesson_downloader.h"
 
 #include "core/api/error_handler.h"
-#include "core/modules/system_library.h"
-#include "core/services/crypto_library_check.h"
 #include "core/services/download_service.h"
 #include "core/utils/logger.h"
 #include "features/profile/presentation/download_progress_notifier.h"
@@ -22,17 +20,6 @@ QCoro::Task<LessonDownloadOutcome> LessonDownloader::download(LessonDownloadRequ
         co_return LessonDownloadOutcome::alreadyDownloaded;
     if (ref.read(downloadProgressNotifierProvider).contains(request.lectureId))
         co_return LessonDownloadOutcome::alreadyRunning;
-
-    // Without libcrypto nothing could be stored: say so before a transfer
-    // starts.
-    bool libraryOpens = true;
-    try {
-        ref.read(cryptoLibraryCheckProvider)();
-    } catch (const SystemLibraryError &) {
-        libraryOpens = false;
-    }
-    if (!libraryOpens)
-        co_return LessonDownloadOutcome::libraryMissing;
 
     const std::optional<qint64> starter = downloads.userId();
     const qint64 lectureId = request.lectureId;
@@ -75,8 +62,6 @@ QCoro::Task<LessonDownloadOutcome> LessonDownloader::download(LessonDownloadRequ
     } catch (const DownloadConnectionError &error) {
         Logger::e(QStringLiteral("Download of lecture %1 failed: %2").arg(lectureId).arg(QString::fromUtf8(error.what())));
         failure = LessonDownloadOutcome::connectionLost;
-    } catch (const SystemLibraryError &) {
-        failure = LessonDownloadOutcome::libraryMissing;
     } catch (const DownloadRefusedError &error) {
         Logger::e(QStringLiteral("Download of lecture %1 failed: %2").arg(lectureId).arg(QString::fromUtf8(error.what())));
         failure = LessonDownloadOutcome::refused;

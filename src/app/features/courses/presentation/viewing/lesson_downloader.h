@@ -31,7 +31,6 @@ enum class LessonDownloadOutcome {
     timedOut,        // failed: the transfer fell behind its pace
     connectionLost,  // failed: the connection failed or dropped
     refused,         // failed: the server answered with an error
-    libraryMissing,  // nothing started: a system library stored files need cannot be opened
 };
 
 // Runs lesson downloads for the whole run, not for a screen: a download

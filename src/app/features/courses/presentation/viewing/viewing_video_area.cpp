@@ -50,16 +50,10 @@ ViewingVideoArea::ViewingVideoArea(state::Container &container, ViewingPlayer *p
     auto *layers = new QGridLayout(this);
     layers->setContentsMargins(0, 0, 0, 0);
 
-    m_videoLayer = new QWidget;
-    blackBackground(m_videoLayer);
-    auto *videoLayers = new QGridLayout(m_videoLayer);
-    videoLayers->setContentsMargins(0, 0, 0, 0);
-    m_surface = player->createSurface();
-    m_surface->setObjectName(QStringLiteral("videoSurface"));
-    videoLayers->addWidget(m_surface, 0, 0);
-    m_watermark = new FloatingWatermark(container, QString(), m_videoLayer, kWatermarkInterval);
-    m_videoBox = new AspectRatioBox(m_watermark, kDefaultRatio);
-    layers->addWidget(m_videoBox, 0, 0);
+    QWidget *surface = player->createSurface();
+    surface->setObjectName(QStringLiteral("videoSurface"));
+    m_video.emplace(container, surface);
+    layers->addWidget(m_video->box(), 0, 0);
     connect(player, &ViewingPlayer::videoSizeChanged, this, [this] { updateRatio(); });
 
     m_coverLayer = new QWidget;
@@ -72,7 +66,7 @@ ViewingVideoArea::ViewingVideoArea(state::Container &container, ViewingPlayer *p
     auto *holderLayers = new QGridLayout(m_coverHolder);
     holderLayers->setContentsMargins(0, 0, 0, 0);
     holderLayers->addWidget(new DimLayer(kCoverDim), 0, 0);
-    coverLayers->addWidget(new AspectRatioBox(m_coverHolder, kDefaultRatio), 0, 0);
+    coverLayers->addWidget(new AspectRatioBox(m_coverHolder, WatermarkedVideo::kDefaultRatio), 0, 0);
     m_spinner = new RingSpinner(36, AppTheme::primary(), 4, 1000);
     m_spinner->setObjectName(QStringLiteral("videoSpinner"));
     coverLayers->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
@@ -85,14 +79,7 @@ ViewingVideoArea::ViewingVideoArea(state::Container &container, ViewingPlayer *p
 }
 
 void ViewingVideoArea::showVideo(CustomVideoControlsOptions options) {
-    if (m_controls) {
-        m_controls->hide();
-        m_controls->deleteLater();
-    }
-    m_controls = new CustomVideoControls(m_container, m_player, std::move(options));
-    static_cast<QGridLayout *>(m_videoLayer->layout())->addWidget(m_controls, 0, 0);
-    m_controls->raise();
-    m_controls->show();
+    m_video->showControls(new CustomVideoControls(m_container, m_player, std::move(options)));
     m_videoShown = true;
     updateRatio();
     m_coverLayer->hide();
@@ -100,11 +87,7 @@ void ViewingVideoArea::showVideo(CustomVideoControlsOptions options) {
 
 void ViewingVideoArea::showCover() {
     // May be called from the controls' own settings sheet on a quality pick.
-    if (m_controls) {
-        m_controls->hide();
-        m_controls->deleteLater();
-    }
-    m_controls.clear();
+    m_video->dropControls();
     m_videoShown = false;
     m_coverLayer->show();
     m_coverLayer->raise();
@@ -140,11 +123,9 @@ void ViewingVideoArea::clearFailure() {
 }
 
 void ViewingVideoArea::setWatermarkText(const QString &text) {
-    m_watermark->setText(text);
+    m_video->watermark()->setText(text);
 }
 
 void ViewingVideoArea::updateRatio() {
-    const QSize size = m_player ? m_player->videoSize() : QSize();
-    m_videoBox->setRatio(size.width() > 0 && size.height() >= 1 ? double(size.width()) / size.height()
-                                                                 : kDefaultRatio);
+    m_video->followVideoSize(m_player ? m_player->videoSize() : QSize());
 }

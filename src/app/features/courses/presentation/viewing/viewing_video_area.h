@@ -10,6 +10,7 @@
 
 #include "core/player/custom_video_controls.h"
 #include "core/player/lesson_source_opener.h"
+#include "core/player/watermarked_video.h"
 
 namespace state {
 class Container;
@@ -27,13 +28,11 @@ class ViewingPlayer;
 // something is being prepared, or why the source cannot be opened.
 //
 // The surface stays in place under the cover the whole time: the player
-// loads a file only once a surface has its GL context.
+// loads a file only once a surface has attached to it.
 class ViewingVideoArea final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kWatermarkInterval{10000};
-    static constexpr double kDefaultRatio = 16.0 / 9.0;
     // The black laid over the cover.
     static constexpr double kCoverDim = 0.4;
 
@@ -52,11 +51,11 @@ public:
     void clearFailure();
     void setWatermarkText(const QString &text);
 
-    QWidget *surface() const { return m_surface; }
+    QWidget *surface() const { return m_video->surface(); }
     // Made afresh each time the video shows; null otherwise.
-    CustomVideoControls *controls() const { return m_controls; }
-    FloatingWatermark *watermark() const { return m_watermark; }
-    AspectRatioBox *videoBox() const { return m_videoBox; }
+    CustomVideoControls *controls() const { return m_video->controls(); }
+    FloatingWatermark *watermark() const { return m_video->watermark(); }
+    AspectRatioBox *videoBox() const { return m_video->box(); }
     QWidget *coverLayer() const { return m_coverLayer; }
     // Null while the course is not loaded.
     AppImage *coverImage() const { return m_coverImage; }
@@ -71,11 +70,7 @@ private:
     bool m_videoShown = false;
     std::optional<QString> m_coverUrl;
 
-    QWidget *m_surface = nullptr;
-    QWidget *m_videoLayer = nullptr;
-    FloatingWatermark *m_watermark = nullptr;
-    AspectRatioBox *m_videoBox = nullptr;
-    QPointer<CustomVideoControls> m_controls;
+    std::optional<WatermarkedVideo> m_video;
 
     QWidget *m_coverLayer = nullptr;
     QWidget *m_coverHolder = nullptr;

@@ -280,51 +280,6 @@ TEST_F(AttachmentPreviewTest, AnUnreadableStoredDownloadCanBeDeleted) {
     EXPECT_FALSE(other->deleteButton()->isVisible());
 }
 
-// Without libcrypto a stored file is not read at all: the learner is told
-// why in the interface's language, and is not offered to delete a good file.
-TEST_F(AttachmentPreviewTest, WithoutLibcryptoAStoredFileSaysSoAndOffersNoDelete) {
-    h.session().signIn(QStringLiteral("token"));
-    const QString good = store(downloads.path(), onePagePdfBytes());
-    DownloadedLesson lesson;
-    lesson.lectureId = 41;
-    lesson.title = QStringLiteral("Notes");
-    lesson.type = QStringLiteral("file");
-    lesson.localPath = good;
-    lesson.sectionTitle = QStringLiteral("A");
-    norvelanta::test::runTask(h.container.notifier(downloadsNotifierProvider)
-                                  .addDownloadedLesson(QStringLiteral("Calculus"), QStringLiteral("calc"), QString(), lesson));
-    api_test::Harness without(server, api_test::Harness::patient(),
-                              {downloadsFolderProvider.overrideWithValue(downloads.path()),
-                               secureStoreProvider.overrideWithValue(std::static_pointer_cast<SecureStore>(store_)),
-                               cryptoLibraryCheckProvider.overrideWithValue(downloads_test::missingCryptoLibrary())});
-    const QLocale before;
-    const struct {
-        const char *language;
-        QString text;
-    } cases[] = {
-        {"en", QStringLiteral("Downloaded lessons cannot be opened: a system library they need is missing. Reinstall "
-                              "the app and try again.")},
-        {"ar", QStringLiteral(u"لا يمكن فتح الدروس التي تم تنزيلها: مكتبة نظام تحتاجها غير موجودة. أعد تثبيت التطبيق ثم "
-                              u"حاول مرة أخرى.")},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.language);
-        // A screen takes the interface's language as it is made.
-        QLocale::setDefault(QLocale(QString::fromUtf8(c.language)));
-        CourseAttachmentPreviewScreen screen(without.container, good, QStringLiteral("Notes"));
-        screen.resize(390, 780);
-        screen.show();
-        EXPECT_EQ(screen.shown(), Shown::libraryMissing);
-        auto *message = screen.findChild<QLabel *>(QStringLiteral("pdfFailure"));
-        ASSERT_NE(message, nullptr);
-        EXPECT_TRUE(message->isVisible());
-        EXPECT_EQ(message->text(), c.text);
-        EXPECT_FALSE(screen.deleteButton()->isVisible());
-    }
-    QLocale::setDefault(before);
-    EXPECT_TRUE(QFile::exists(good));
-}
-
 TEST_F(AttachmentPreviewTest, ClosingWhileTheKeyLoadsLeavesTheLoadToFinishAlone) {
     auto screen = open(QDir(downloads.path()).filePath(QStringLiteral("notes.pdf")));
     ASSERT_TRUE(waitUntil([&] { return store_->waitingReads() == 1; }));

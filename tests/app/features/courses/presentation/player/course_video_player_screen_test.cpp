@@ -424,8 +424,8 @@ TEST_F(CourseVideoPlayerScreenTest, LeavingWhileASourceOpensFreesThePlayerAndLea
 
         QTest::mouseClick(screen->backButton(), Qt::LeftButton);
         EXPECT_EQ(navigator.currentName(), QStringLiteral("/main"));
-        // The page goes at once (a GL page does not fade), by deleteLater
-        // from outside any event loop: run it as the app's loop would.
+        // The page goes by deleteLater from outside any event loop: run it
+        // as the app's loop would.
         flushDeletes();
         ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }, kBound));
         EXPECT_TRUE(player.isNull());

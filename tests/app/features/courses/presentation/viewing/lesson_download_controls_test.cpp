@@ -6,7 +6,6 @@
 #include <QTest>
 
 #include "core/routes/snack_bar_host.h"
-#include "core/services/crypto_library_check.h"
 #include "core/services/download_service.h"
 #include "core/services/free_space.h"
 #include "core/widgets/app_buttons.h"
@@ -293,36 +292,6 @@ TEST(LessonDownloadControlsTest, AFullDiskSaysSoInTheInterfacesLanguage)
         EXPECT_TRUE(h.progress().isEmpty());
         EXPECT_EQ(button->shows(), Shows::notListed);
         EXPECT_EQ(QDir(h.t.downloads + "/calc").entryList(QDir::Files | QDir::Hidden), QStringList());
-    }
-}
-
-// Without libcrypto nothing could be stored: no transfer starts, and the
-// learner reads why in the interface's language; stderr has one warning.
-TEST(LessonDownloadControlsTest, WithoutLibcryptoNothingIsFetchedAndTheLearnerIsToldWhy)
-{
-    for (const char *language : {"en", "ar"}) {
-        SCOPED_TRACE(language);
-        ControlsHarness h{{cryptoLibraryCheckProvider.overrideWithValue(downloads_test::missingCryptoLibrary())}};
-        h.screen->setLocale(QLocale(QString::fromUtf8(language)));
-        h.t.server.reply("GET", "/files/7.mp4", Reply::text("video bytes"));
-        LessonDownloadButton *button = h.button(*h.lecture(7));
-        testing::internal::CaptureStderr();
-        h.click(button);
-        const QString expected = AppLocalizations::of(QString::fromUtf8(language)).commonDownloadLibraryMissing();
-        const bool told = waitUntil([&] { return h.snackBar() == expected; });
-        const std::string written = testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(told) << h.snackBar().toStdString();
-        EXPECT_EQ(expected, language == std::string("en")
-                                ? QStringLiteral("The download stopped: a system library it needs is missing. "
-                                                 "Reinstall the app and try again.")
-                                : QStringLiteral(u"توقف التنزيل: مكتبة نظام يحتاجها غير موجودة. "
-                                                 u"أعد تثبيت التطبيق ثم حاول مرة أخرى."));
-        EXPECT_EQ(downloads_test::warningLines(written), 1) << written;
-        EXPECT_EQ(h.fileRequests("/files/7.mp4"), 0u);
-        EXPECT_TRUE(h.t.list().isEmpty());
-        EXPECT_TRUE(h.progress().isEmpty());
-        EXPECT_EQ(button->shows(), Shows::notListed);
-        EXPECT_EQ(h.controls->shownBanner(), nullptr);
     }
 }
 
