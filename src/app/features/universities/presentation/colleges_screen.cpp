@@ -12,6 +12,7 @@
 #include "features/universities/presentation/universities_notifiers.h"
 #include "features/universities/presentation/widgets/shadow_tap_row.h"
 #include "features/universities/presentation/widgets/universities_grid.h"
+#include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
 namespace {
