@@ -1,5 +1,7 @@
 #include "core/widgets/screen_frame.h"
 
+#include <algorithm>
+
 #include "core/widgets/accessibility.h"
 
 #include <QHBoxLayout>
@@ -27,6 +29,18 @@ public:
 private:
     int m_bottomRoom = 0;
 };
+
+// The bottom edge, in `area`, of the lowest control of `body` that shows
+// (what takes the keyboard: a button, a field, a link), or -1 without one.
+// Rows of text under a bar are no loss: the bar goes and they are in view.
+int lowestControlBottom(const QWidget *body, const QWidget *area) {
+    int bottom = -1;
+    for (const QWidget *child : body->findChildren<QWidget *>()) {
+        if (!(child->focusPolicy() & Qt::TabFocus) || !child->isVisibleTo(body)) continue;
+        bottom = std::max(bottom, child->mapTo(area, QPoint(0, child->height())).y());
+    }
+    return bottom;
+}
 
 } // namespace
 
@@ -65,14 +79,12 @@ void ScreenFrame::setBody(QWidget *body, ScreenMargins margins, Scrolling scroll
         // A snack bar over the body's end: the body's view ends above it, so
         // that nothing of the body is drawn under the bar and its last part
         // scrolls up clear of it, while the body scrolls at all; a body that
-        // fits moves up clear of it only when the bar would cover some of
-        // its widgets (a centred form's last link), and stays put when it
-        // covers nothing.
+        // fits moves up clear of it only when the bar would cover one of its
+        // controls (a centred form's last link), and keeps its whole view
+        // otherwise.
         auto *scroll = static_cast<BodyScrollArea *>(m_scroll);
         new SnackBarRoom(m_scroll, [scroll, body](int room) {
-            const QRect used = body->childrenRect();
-            const bool covers = room > 0 && !used.isEmpty() &&
-                                body->mapTo(scroll, used.bottomLeft()).y() >= scroll->height() - room;
+            const bool covers = room > 0 && lowestControlBottom(body, scroll) >= scroll->height() - room;
             const bool scrolls = scroll->verticalScrollBar()->maximum() > 0 || covers || scroll->bottomRoom() > 0;
             scroll->setBottomRoom(scrolls ? room : 0);
         });
