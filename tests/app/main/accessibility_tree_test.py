@@ -47,7 +47,7 @@ MUTE_ROLES = {pyatspi.ROLE_FILLER, pyatspi.ROLE_UNKNOWN, pyatspi.ROLE_INVALID, p
 TEXTS = {
     "en": {"explore": "Explore", "buy": "Buy Now", "login": "Login", "continue": "Continue Learning",
            "back": "Back", "pay": "Proceed to Payment"},
-    "ar": {"explore": "استكشف", "buy": "اشترِ الآن", "login": "تسجيل الدخول", "continue": "متابعة التعلّم",
+    "ar": {"explore": "الاستكشاف", "buy": "اشترِ الآن", "login": "تسجيل الدخول", "continue": "تابع التعلّم",
            "back": "رجوع", "pay": "المتابعة إلى الدفع"},
 }
 COURSE_TO_BUY = {"en": "Calculus I", "ar": "التفاضل والتكامل 1"}
