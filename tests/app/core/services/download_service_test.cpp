@@ -487,7 +487,9 @@ TEST(DownloadServiceTest, TheFileIsOnTheDiskBeforeItTakesItsNameAndAFailedSyncLe
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].size, FileKey::headerSize + body.size());
         EXPECT_FALSE(seen[0].underFinalName.has_value()) << "synced after it took its name";
-        if (row.error != 0) EXPECT_EQ(entriesUnder(h.downloads), QStringList({QStringLiteral("course-1")}));
+        if (row.error != 0) {
+            EXPECT_EQ(entriesUnder(h.downloads), QStringList({QStringLiteral("course-1")}));
+        }
     }
 }
 

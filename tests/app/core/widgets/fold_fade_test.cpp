@@ -54,6 +54,7 @@ TEST(FoldFadeTest, ShowsWhileMoreLiesBelowAlongTheViewsBottomEdge) {
     EXPECT_TRUE(faded.band->isVisible());
 
     // A taller view: the band follows its edge down.
+    bar->setValue(0);
     faded.area->resize(320, 700);
     QCoreApplication::processEvents();
     EXPECT_EQ(faded.band->geometry(), bottomEdgeOf(*faded.area));
