@@ -14,6 +14,18 @@
 #include <QCoreApplication>
 #endif
 
+#ifdef __SANITIZE_ADDRESS__
+// Under the leak checker the libraries stay loaded to the end: memory that a
+// library unloaded at exit still pointed to (mesa's driver, which Qt's GL
+// probe opens and closes) would be reported as leaked from an unknown module,
+// which no suppression can name. The program's own definition is the one
+// every library's call finds.
+extern "C" int dlclose(void *)
+{
+    return 0;
+}
+#endif
+
 int main(int argc, char **argv)
 {
     // A peer that hangs up (a test server, a stalled request torn down, a

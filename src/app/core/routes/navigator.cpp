@@ -48,6 +48,14 @@ Navigator::~Navigator() {
     m_stack.clear();
     for (Page &page : pages)
         page.result->complete();
+    // The pages go while the navigator is still whole: what their screens do
+    // as they go (a loading dialog's handle closing its page) meets the
+    // guards above, not an object whose destructor has finished.
+    std::vector<QPointer<QWidget>> children;
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        children.emplace_back(child);
+    for (const QPointer<QWidget> &child : children)
+        delete child.data();
 }
 
 Navigator *Navigator::of(const QWidget *widget) {

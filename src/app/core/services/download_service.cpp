@@ -24,6 +24,7 @@
 
 #include "core/api/reply_deadline.h"
 #include "core/api/reply_finished.h"
+#include "core/services/disk_sync.h"
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
 #include "core/services/file_key.h"
@@ -130,7 +131,7 @@ public:
 
     // After the reply finished cleanly: closes the file and checks its
     // length. On a failure the destructor removes the file.
-    void complete(QNetworkReply &reply) {
+    void complete(QNetworkReply &reply, const DiskSync &disk) {
         take(reply);
         rethrowFailure();
         readAnnouncedLength(reply);
@@ -142,7 +143,7 @@ public:
         if (!m_file.flush()) throw DownloadError("download: cannot write the file");
         // On the disk before it is renamed into place and listed: a power cut
         // must not leave a short file under the final name.
-        syncToDisk();
+        syncToDisk(disk);
         m_file.close();
     }
 
@@ -186,14 +187,11 @@ private:
         writeAll(m_header);
     }
 
-    void syncToDisk() {
-#ifdef Q_OS_UNIX
-        while (::fsync(m_file.handle()) != 0) {
-            if (errno == EINTR) continue;
-            if (isOutOfSpace(errno)) throw NotEnoughSpaceError();
-            throw DownloadError("download: cannot write the file (" + std::string(strerror(errno)) + ")");
+    void syncToDisk(const DiskSync &disk) {
+        if (const int error = disk.sync(m_file.handle()); error != 0) {
+            if (isOutOfSpace(error)) throw NotEnoughSpaceError();
+            throw DownloadError("download: cannot write the file (" + std::string(strerror(error)) + ")");
         }
-#endif
     }
 
     void writeAll(const QByteArray &bytes) {
@@ -240,10 +238,12 @@ std::string networkErrorName(QNetworkReply::NetworkError error) {
 } // namespace
 
 DownloadService::DownloadService(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder,
-                                 std::shared_ptr<const FreeSpaceReader> freeSpace, std::shared_ptr<state::Clock> clock)
+                                 std::shared_ptr<const FreeSpaceReader> freeSpace, std::shared_ptr<state::Clock> clock,
+                                 std::shared_ptr<const DiskSync> disk)
     : m_encryption(std::move(encryption)), m_folder(std::move(downloadsFolder)),
       m_freeSpace(freeSpace ? std::move(freeSpace) : std::make_shared<const FreeSpaceReader>()),
       m_clock(clock ? std::move(clock) : std::make_shared<state::RealClock>()),
+      m_disk(disk ? std::move(disk) : std::make_shared<const DiskSync>()),
       m_network(std::make_unique<QNetworkAccessManager>()) {
     // Any host, as file servers and CDNs hand over elsewhere; never from
     // https down to http.
@@ -345,7 +345,7 @@ QCoro::Task<QString> DownloadService::downloadFile(QString address, QString file
             throw DownloadRefusedError("download: the server answered HTTP " + std::to_string(status));
         throw DownloadConnectionError("download: the transfer failed (" + networkErrorName(error) + ")");
     }
-    transfer.complete(*reply);
+    transfer.complete(*reply, *m_disk);
     if (!transfer.moveTo(target)) {
         // Another download of the same file finished first.
         transfer.discard();
@@ -404,5 +404,6 @@ QCoro::Task<void> DownloadService::deleteCourseDownloads(QString courseSlug) {
 
 const state::Provider<std::shared_ptr<DownloadService>> downloadServiceProvider([](state::Ref ref) {
     return std::make_shared<DownloadService>(ref.read(encryptionServiceProvider), ref.read(downloadsFolderProvider),
-                                             ref.read(freeSpaceReaderProvider), ref.read(state::clockProvider));
+                                             ref.read(freeSpaceReaderProvider), ref.read(state::clockProvider),
+                                             ref.read(diskSyncProvider));
 });

@@ -12,6 +12,7 @@
 
 #include "state/providers.h"
 
+class DiskSync;
 class EncryptionService;
 class FreeSpaceReader;
 class QNetworkAccessManager;
@@ -78,9 +79,11 @@ public:
     static constexpr std::chrono::seconds deadlineGrace{120};
     static constexpr qint64 minimumBytesPerSecond = 8 * 1024;
 
-    // Missing collaborators are made: the real free space and Qt's clock.
+    // Missing collaborators are made: the real free space, Qt's clock and
+    // the real sync to disk.
     DownloadService(std::shared_ptr<EncryptionService> encryption, QString downloadsFolder,
-                    std::shared_ptr<const FreeSpaceReader> freeSpace = {}, std::shared_ptr<state::Clock> clock = {});
+                    std::shared_ptr<const FreeSpaceReader> freeSpace = {}, std::shared_ptr<state::Clock> clock = {},
+                    std::shared_ptr<const DiskSync> disk = {});
     ~DownloadService();
 
     // Lecture id, "_", and the address's last path segment before its last
@@ -117,6 +120,7 @@ private:
     QString m_folder;
     std::shared_ptr<const FreeSpaceReader> m_freeSpace;
     std::shared_ptr<state::Clock> m_clock;
+    std::shared_ptr<const DiskSync> m_disk;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };
 

@@ -1,5 +1,6 @@
 #include "core/services/serial_file_writer.h"
 
+#include <cstring>
 #include <exception>
 #include <future>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "core/services/disk_sync.h"
 #include "core/services/private_folder.h"
 
 namespace {
@@ -28,16 +30,21 @@ QString setFileAside(const QString &path) {
     return QFile::rename(path, aside) ? aside : QString();
 }
 
-FileWriteResult saveFileAtomically(const QString &path, const QByteArray &bytes) {
+FileWriteResult saveFileAtomically(const QString &path, const QByteArray &bytes, const DiskSync &disk) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!makePrivateFolder(folder))
         return FileWriteResult::failure(QStringLiteral("cannot create the folder %1").arg(folder));
-    // QSaveFile writes beside the file, syncs it and renames it into place.
+    // QSaveFile writes beside the file and renames it into place. It is on
+    // the disk before it gets the name: QSaveFile's own sync ignores a
+    // failure, which must keep the old file instead.
     QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
-                       file.write(bytes) == bytes.size() && file.commit();
-    if (saved) return FileWriteResult::success();
-    const QString why = QStringLiteral("cannot write %1 (%2)").arg(path, file.errorString());
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+                         file.write(bytes) == bytes.size() && file.flush();
+    const int syncError = written ? disk.sync(file.handle()) : 0;
+    if (written && syncError == 0 && file.commit()) return FileWriteResult::success();
+    const QString why = QStringLiteral("cannot write %1 (%2)")
+                            .arg(path, syncError != 0 ? QString::fromLocal8Bit(strerror(syncError)) : file.errorString());
     file.cancelWriting();
     return FileWriteResult::failure(why);
 }

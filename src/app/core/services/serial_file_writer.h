@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include "core/services/disk_sync.h"
 #include "state/providers.h"
 
 // What became of one file write: success, or the failure and why.
@@ -25,8 +26,10 @@ struct FileWriteResult {
 // old file or the new one: the missing folders are made 0700, the bytes go to
 // a temporary file beside it (0600), which is synced to the disk and renamed
 // over the old one. Blocks for as long as the disk takes: call it from a
-// SerialFileWriter's job, never from the UI thread.
-FileWriteResult saveFileAtomically(const QString &path, const QByteArray &bytes);
+// SerialFileWriter's job, never from the UI thread. A failed sync fails the
+// write and leaves the old file.
+FileWriteResult saveFileAtomically(const QString &path, const QByteArray &bytes,
+                                   const DiskSync &disk = DiskSync::system());
 
 // Moves a file that could not be read as what it should be to `path` +
 // ".corrupt" (replacing an older one there): it is kept for a look, and no

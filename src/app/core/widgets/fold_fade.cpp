@@ -15,19 +15,22 @@ FoldFade *FoldFade::of(const QAbstractScrollArea *area) {
     return area != nullptr ? area->findChild<FoldFade *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-FoldFade::FoldFade(QAbstractScrollArea *area) : QWidget(area), m_area(area) {
+FoldFade::FoldFade(QAbstractScrollArea *area) : QWidget(area), m_area(area), m_viewport(area->viewport()) {
     setObjectName(QStringLiteral("foldFade"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     QScrollBar *bar = area->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, &FoldFade::follow);
     connect(bar, &QScrollBar::rangeChanged, this, &FoldFade::follow);
-    area->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     follow();
 }
 
 bool FoldFade::eventFilter(QObject *watched, QEvent *event) {
-    if (m_area != nullptr && watched == m_area->viewport() && event->type() == QEvent::Resize) follow();
+    // The view's events go on while the area's destructor takes it down, when
+    // nothing of the area may be called: the view is known by its own
+    // pointer, and a resize comes only from a live area.
+    if (event->type() == QEvent::Resize && watched == m_viewport) follow();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -29,4 +29,6 @@ private:
     void follow();
 
     QPointer<QAbstractScrollArea> m_area;
+    // The view whose size the band follows, watched apart from the area.
+    QPointer<QWidget> m_viewport;
 };

@@ -457,6 +457,43 @@ TEST(DownloadServiceTest, AFailedRenameIsAFailureUnlessACompleteFileIsThere) {
               QStringList({QStringLiteral("course-1"), QStringLiteral("course-1/v"), QStringLiteral("course-1/w")}));
 }
 
+// The whole file is synced to the disk before it takes its name, so that a
+// power cut cannot leave a short file listed as downloaded; a sync that
+// fails fails the download and leaves nothing.
+TEST(DownloadServiceTest, TheFileIsOnTheDiskBeforeItTakesItsNameAndAFailedSyncLeavesNothing) {
+    const QByteArray body = downloads_test::patternBytes(64 * 1024);
+    struct Row {
+        const char *name;
+        int error;
+    };
+    for (const Row row : {Row{"synced", 0}, Row{"a full disk", ENOSPC}, Row{"a failing disk", EIO}}) {
+        SCOPED_TRACE(row.name);
+        OfflineHarness h;
+        const QString target = h.downloads + QStringLiteral("/course-1/7_lesson");
+        h.disk->finalName = target;
+        h.disk->error = row.error;
+        fixture::Server server;
+        server.reply("GET", "/lesson.mp4", binary(body));
+        auto service = h.container.read(downloadServiceProvider);
+        auto download = service->downloadFile(url(server, "/lesson.mp4"), "7_lesson", "course-1", {});
+        if (row.error == 0) {
+            EXPECT_EQ(runTask(std::move(download)), target);
+            EXPECT_EQ(h.decrypted(target), body);
+        } else if (row.error == ENOSPC) {
+            EXPECT_THROW(runTask(std::move(download)), NotEnoughSpaceError);
+        } else {
+            EXPECT_THROW(runTask(std::move(download)), DownloadError);
+        }
+        const std::vector<RecordingDiskSync::Seen> seen = h.disk->seen();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].size, FileKey::headerSize + body.size());
+        EXPECT_FALSE(seen[0].underFinalName.has_value()) << "synced after it took its name";
+        if (row.error != 0) {
+            EXPECT_EQ(entriesUnder(h.downloads), QStringList({QStringLiteral("course-1")}));
+        }
+    }
+}
+
 // Part files last written before this run began are an earlier run's;
 // a download of this run keeps its own, and files not named as ours stay.
 TEST(DownloadServiceTest, StalePartFilesGoAndThoseOfRunningDownloadsStay) {

@@ -24,6 +24,7 @@
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
 #include "core/services/free_space.h"
+#include "recording_disk_sync.h"
 #include "core/services/in_memory_secure_store.h"
 #include "state/clock.h"
 #include "state/clock_provider.h"
@@ -103,11 +104,14 @@ struct OfflineHarness {
     // Time moves only when a test moves it: no download's deadline comes.
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
     std::shared_ptr<FakeFreeSpace> freeSpace = std::make_shared<FakeFreeSpace>();
+    // Syncs for real and records each sync.
+    std::shared_ptr<RecordingDiskSync> disk = std::make_shared<RecordingDiskSync>();
     state::Container container{{
         secureStoreProvider.overrideWithValue(store),
         downloadsFolderProvider.overrideWithValue(downloads),
         state::clockProvider.overrideWithValue(std::static_pointer_cast<state::Clock>(clock)),
         freeSpaceReaderProvider.overrideWithValue(std::static_pointer_cast<const FreeSpaceReader>(freeSpace)),
+        diskSyncProvider.overrideWithValue(std::static_pointer_cast<const DiskSync>(disk)),
     }};
 
     std::shared_ptr<EncryptionService> encryption() {

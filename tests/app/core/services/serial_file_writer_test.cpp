@@ -1,6 +1,7 @@
 #include "core/services/serial_file_writer.h"
 #include "support/writer_test_support.h"
 
+#include "recording_disk_sync.h"
 #include "support/run_task.h"
 
 #include <QDir>
@@ -9,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <future>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -96,6 +100,36 @@ TEST(SerialFileWriterTest, AFailingWriteTellsItsCallerWhy)
     const QString good = dir.filePath(QStringLiteral("a/b/good.json"));
     EXPECT_TRUE(runTask(writer.write(good, "{\"ok\": true}")).ok);
     EXPECT_EQ(readFile(good), "{\"ok\": true}");
+}
+
+// The new file is synced to the disk before it replaces the old one, so a
+// power cut leaves one of them whole; a sync that fails keeps the old one.
+TEST(SerialFileWriterTest, TheNewFileIsOnTheDiskBeforeItReplacesTheOldAndAFailedSyncKeepsTheOld)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("preferences.json"));
+    ASSERT_TRUE(saveFileAtomically(path, "{\"old\": 1}").ok);
+
+    RecordingDiskSync disk;
+    disk.finalName = path;
+    const QByteArray next = "{\"new\": 22}";
+    ASSERT_TRUE(saveFileAtomically(path, next, disk).ok);
+    std::vector<RecordingDiskSync::Seen> seen = disk.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].size, next.size());
+    EXPECT_EQ(seen[0].underFinalName, std::optional<QByteArray>("{\"old\": 1}")) << "synced after the rename";
+    EXPECT_EQ(readFile(path), next);
+
+    RecordingDiskSync failing;
+    failing.error = EIO;
+    const FileWriteResult failed = saveFileAtomically(path, "{\"lost\": 3}", failing);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.error.contains(QString::fromLocal8Bit(strerror(EIO)))) << failed.error.toStdString();
+    EXPECT_EQ(failing.seen().size(), 1u);
+    EXPECT_EQ(readFile(path), next);
+    // Nothing of the failed write is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("preferences.json")});
 }
 
 TEST(SerialFileWriterTest, DestroyingItFinishesEveryQueuedWrite)

@@ -69,7 +69,13 @@ protected:
     {
         sheet->walletNumberField()->lineEdit()->setText(text);
     }
-    const norvelanta::fixture::Part *sent(const char *name) { return server.lastRequest()->part(name); }
+    // A copy of the part: the request it is in is a copy that goes with the call.
+    std::optional<norvelanta::fixture::Part> sent(const char *name)
+    {
+        const std::optional<norvelanta::fixture::Request> request = server.lastRequest();
+        const norvelanta::fixture::Part *part = request ? request->part(name) : nullptr;
+        return part != nullptr ? std::optional<norvelanta::fixture::Part>(*part) : std::nullopt;
+    }
 
     std::vector<std::pair<QString, bool>> results;
 };
@@ -103,7 +109,7 @@ TEST_F(PaymentMethodsBottomSheetTest, AChosenMethodPlacesTheOrderAndOnlyTheWalle
     EXPECT_EQ(sent("payment_slug")->content, "fawaterak");
     EXPECT_EQ(sent("payment_method_id")->content, "4");
     EXPECT_EQ(sent("coupon")->content, "SAVE20");
-    ASSERT_NE(sent("mobile_wallet_number"), nullptr);
+    ASSERT_TRUE(sent("mobile_wallet_number").has_value());
     EXPECT_EQ(sent("mobile_wallet_number")->content, " 01012345678 ");
     EXPECT_EQ(results, (std::vector<std::pair<QString, bool>>{{QStringLiteral("Sent to your wallet."), false}}));
     navigator->finishTransitions();
@@ -119,8 +125,8 @@ TEST_F(PaymentMethodsBottomSheetTest, AChosenMethodPlacesTheOrderAndOnlyTheWalle
     QTest::mouseClick(sheet->proceedButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return results.size() == 2; }));
     EXPECT_EQ(sent("payment_method_id")->content, "2");
-    EXPECT_EQ(sent("mobile_wallet_number"), nullptr);
-    EXPECT_EQ(sent("coupon"), nullptr);
+    EXPECT_FALSE(sent("mobile_wallet_number").has_value());
+    EXPECT_FALSE(sent("coupon").has_value());
     EXPECT_TRUE(results.back().second);
 }
 

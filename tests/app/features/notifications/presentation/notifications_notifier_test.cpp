@@ -69,7 +69,9 @@ protected:
     QList<bool> readMarks()
     {
         QList<bool> marks;
-        if (const auto *page = h.container.read(notificationsNotifierProvider).data.valueOrNull())
+        // The page points into the state: the state is kept while the page is read.
+        const auto listed = h.container.read(notificationsNotifierProvider);
+        if (const auto *page = listed.data.valueOrNull())
             for (const Notification &n : page->data())
                 marks.append(n.isRead);
         return marks;
@@ -139,7 +141,9 @@ TEST_F(NotificationsNotifierTest, MarkAllClearsEveryLoadedItemAndRecounts)
     count = 0;
     runTask(notifier().markAllAsRead());
     EXPECT_EQ(readMarks(), (QList<bool>{true, true, true, true}));
-    const auto *page = h.container.read(notificationsNotifierProvider).data.valueOrNull();
+    const auto listed = h.container.read(notificationsNotifierProvider);
+    const auto *page = listed.data.valueOrNull();
+    ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->meta().currentPage, 2);
     EXPECT_EQ(page->meta().total, 4);
     ASSERT_TRUE(waitUntil([&] { return h.container.read(unreadNotificationsCountProvider).valueOrNull() &&

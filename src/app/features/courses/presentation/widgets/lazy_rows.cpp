@@ -71,13 +71,14 @@ void LazyRows::attach()
         area = qobject_cast<QAbstractScrollArea *>(w);
     if (area == m_area)
         return;
-    if (m_area) {
-        m_area->viewport()->removeEventFilter(this);
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
+    if (m_area)
         disconnect(m_scrolled);
-    }
     m_area = area;
+    m_viewport = area ? area->viewport() : nullptr;
     if (m_area) {
-        m_area->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
         m_scrolled = connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
     }
 }
@@ -116,7 +117,9 @@ bool LazyRows::event(QEvent *event)
 
 bool LazyRows::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize) {
+    // The view's events go on while the area's destructor takes it down, when
+    // nothing of the area may be called: the view is known by its own pointer.
+    if (event->type() == QEvent::Resize && watched == m_viewport) {
         scheduleFill();
     } else if (event->type() == QEvent::LayoutRequest) {
         // A row that changed its content is measured again.
@@ -156,7 +159,7 @@ void LazyRows::fill()
     }
 
     // The part of the column in view, a view's height beyond on each side.
-    QWidget *port = m_area ? m_area->viewport() : window();
+    QWidget *port = m_viewport ? m_viewport.data() : window();
     const int viewTop = mapFrom(port, QPoint(0, 0)).y();
     const int viewHeight = port->height();
     // Rows sit at their top in the column plus `offset` in the widget.

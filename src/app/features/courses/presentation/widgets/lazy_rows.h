@@ -73,6 +73,8 @@ private:
     int m_width = -1;
     std::map<int, QWidget *> m_rows;
     QPointer<QAbstractScrollArea> m_area;
+    // Its view, watched apart from the area.
+    QPointer<QWidget> m_viewport;
     QMetaObject::Connection m_scrolled;
     bool m_fillPosted = false;
     bool m_filling = false;
