@@ -25,6 +25,7 @@
 #include "features/courses/presentation/details/course_reviews_section.h"
 #include "features/courses/presentation/widgets/course_review_item.h"
 #include "features/courses/presentation/widgets/lazy_rows.h"
+#include "core/models/json_read.h"
 #include "core/utils/shown_text.h"
 #include "features/wishlist/presentation/wishlist_notifier.h"
 #include "course_details_page_fixture.h"
@@ -119,6 +120,37 @@ TEST_F(CourseDetailsScreenTest, TheHeaderShowsTheCourseWithItsPriceRatingAndFigu
     EXPECT_EQ(textOf(navigator->currentPage(), "coursePrice"), arabic.commonFree());
     EXPECT_EQ(textOf(navigator->currentPage(), "lessonsHeading"), arabic.courseDetailsScreenLessonsLabel());
     EXPECT_NE(arabic.courseDetailsScreenLessonsLabel(), QStringLiteral("Lessons"));
+}
+
+// Ten megabytes where a title or a name belongs reach the page cut, in the
+// header, the lessons, the instructor and the reviews.
+TEST_F(CourseDetailsScreenTest, TenMegabyteTextsReachThePageCut)
+{
+    const std::string huge(10 << 20, 'w');
+    json reviews = course_test::pageJson(json::array({course_test::reviewJson(1, huge, 4, huge)}));
+    serve("long-texts",
+          [&huge](json &c) {
+              c["name"] = huge;
+              c["short_description"] = huge;
+              c["instructor"]["name"] = huge;
+          },
+          json::array({course_test::sectionJson(1, huge, json::array({course_test::lectureJson(5, huge)}))}), reviews);
+    CourseDetailsScreen *screen = open(QStringLiteral("long-texts"));
+    ASSERT_TRUE(loaded(screen, std::chrono::minutes(2)));
+    ASSERT_TRUE(waitUntil([&] { return !screen->findChildren<LessonRowWidget *>().isEmpty(); }));
+    const QList<QLabel *> labels = navigator->currentPage()->findChildren<QLabel *>();
+    qsizetype longest = 0;
+    int cut = 0;
+    for (const QLabel *label : labels) {
+        longest = std::max(longest, label->text().size());
+        if (label->text().startsWith(QStringLiteral("www")))
+            ++cut;
+    }
+    EXPECT_LE(longest, jsonread::kParagraphLimit + 1);
+    // The name, the summary, the section, the lesson, the instructor, the
+    // reviewer and the review.
+    EXPECT_GE(cut, 7);
+    EXPECT_EQ(textOf(screen->header(), "courseName"), QString(kShownTextLimit, QLatin1Char('w')) + QChar(0x2026));
 }
 
 TEST_F(CourseDetailsScreenTest, TheCoverPlaysTheIntroductionOnlyWhenThereIsOne)
