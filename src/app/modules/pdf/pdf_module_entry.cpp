@@ -136,12 +136,19 @@ private:
         // Gone meanwhile: the document goes with this frame, on this thread.
         if (!self) co_return;
         if (!document) {
-            finish(false);
+            QMetaObject::invokeMethod(this, [this] { finish(false); }, Qt::QueuedConnection);
             co_return;
         }
-        const bool ready = document->status() == QPdfDocument::Status::Ready;
-        document->setParent(this);
-        QPdfDocument *former = std::exchange(m_document, document.release());
+        // Kept by the view from now on; shown on a later turn, never inside
+        // load() even when the worker was done before it was awaited.
+        QPdfDocument *read = document.release();
+        read->setParent(this);
+        QMetaObject::invokeMethod(this, [this, read] { adopt(read); }, Qt::QueuedConnection);
+    }
+
+    void adopt(QPdfDocument *read) {
+        const bool ready = read->status() == QPdfDocument::Status::Ready;
+        QPdfDocument *former = std::exchange(m_document, read);
         setDocument(m_document);
         delete former;
         finish(ready);

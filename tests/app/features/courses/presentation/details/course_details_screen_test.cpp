@@ -137,20 +137,24 @@ TEST_F(CourseDetailsScreenTest, TenMegabyteTextsReachThePageCut)
           json::array({course_test::sectionJson(1, huge, json::array({course_test::lectureJson(5, huge)}))}), reviews);
     CourseDetailsScreen *screen = open(QStringLiteral("long-texts"));
     ASSERT_TRUE(loaded(screen, std::chrono::minutes(2)));
-    ASSERT_TRUE(waitUntil([&] { return !screen->findChildren<LessonRowWidget *>().isEmpty(); }));
-    const QList<QLabel *> labels = navigator->currentPage()->findChildren<QLabel *>();
+    auto *rows = screen->lessonsSection()->findChild<LazyRows *>();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return rows->builtCount() > 0; }));
+    const QString title = QString(kShownTextLimit, QLatin1Char('w')) + QChar(0x2026);
+    const QString paragraph = QString(jsonread::kParagraphLimit, QLatin1Char('w')) + QChar(0x2026);
+    QWidget *page = navigator->currentPage();
+    EXPECT_EQ(textOf(screen->header(), "courseName"), title);
+    EXPECT_EQ(textOf(screen->header(), "courseSummary"), paragraph);
+    EXPECT_EQ(textOf(page, "instructorName"), title);
+    EXPECT_EQ(textOf(page, "sectionTitle"), title);
+    // Numbered, then cut to one line's length again.
+    EXPECT_EQ(textOf(rows->rowWidget(0), "lectureTitle"), shownText(QStringLiteral("1. ") + title));
+    EXPECT_EQ(textOf(page, "reviewer"), title);
+    EXPECT_EQ(textOf(page, "reviewText"), paragraph);
     qsizetype longest = 0;
-    int cut = 0;
-    for (const QLabel *label : labels) {
+    for (const QLabel *label : page->findChildren<QLabel *>())
         longest = std::max(longest, label->text().size());
-        if (label->text().startsWith(QStringLiteral("www")))
-            ++cut;
-    }
-    EXPECT_LE(longest, jsonread::kParagraphLimit + 1);
-    // The name, the summary, the section, the lesson, the instructor, the
-    // reviewer and the review.
-    EXPECT_GE(cut, 7);
-    EXPECT_EQ(textOf(screen->header(), "courseName"), QString(kShownTextLimit, QLatin1Char('w')) + QChar(0x2026));
+    EXPECT_EQ(longest, paragraph.size());
 }
 
 TEST_F(CourseDetailsScreenTest, TheCoverPlaysTheIntroductionOnlyWhenThereIsOne)
