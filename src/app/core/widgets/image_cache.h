@@ -72,7 +72,7 @@ public:
                     std::function<void(const DecodedImage &)> done);
     bool contains(const QUrl &url) const { return m_cache.contains(url); }
     // True while some fetch or decode has not been answered yet.
-    bool loading() const { return !m_waiting.isEmpty() || !m_decodeWaiting.isEmpty(); }
+    bool loading() const { return !m_waiting.isEmpty() || !m_decodeWaiting.isEmpty() || !m_decodingNow.isEmpty(); }
     // What the kept decoded pictures hold.
     qint64 decodedBytes() const { return qint64(m_decoded.totalCost()) * 1024; }
     void clear() {

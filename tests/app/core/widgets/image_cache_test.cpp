@@ -103,7 +103,14 @@ protected:
                                         Qt::AspectRatioMode fit = Qt::KeepAspectRatioByExpanding) {
         std::optional<DecodedImage> answer;
         images.fetchImage(url(path), box, fit, &context, [&answer](const DecodedImage &picture) { answer = picture; });
-        return waitUntil([&] { return answer.has_value(); }, 60s) ? answer : std::nullopt;
+        // Loading until it is delivered: the gallery waits on that.
+        const auto delivered = [&] {
+            if (!answer) {
+                EXPECT_TRUE(images.loading());
+            }
+            return answer.has_value();
+        };
+        return waitUntil(delivered, 60s) ? answer : std::nullopt;
     }
 
     static constexpr int kSide = 4000;
