@@ -38,7 +38,9 @@ bool requiredBool(const json &object, const char *key);
 // `limit` characters as it is read (see shownText), so that megabytes sent
 // where a title belongs never reach a label, a model or a copy of either.
 // Only the text's start is decoded.
-inline constexpr qsizetype kParagraphLimit = 5000;  // a review, a message, a question
+// A review, a message, a question or a summary: a word-wrapped label lays
+// out a long word at every width it is asked about.
+inline constexpr qsizetype kParagraphLimit = 2000;
 QString requiredShownText(const json &object, const char *key, qsizetype limit = kShownTextLimit);
 std::optional<QString> optionalShownText(const json &object, const char *key, qsizetype limit = kShownTextLimit);
 // A bare value (a list element) read as requiredShownText reads a key's.

@@ -7,6 +7,7 @@
 #include "core/widgets/image_cache.h"
 #include "support/fixture_server.h"
 #include "support/png_bomb.h"
+#include "support/pool_hold.h"
 #include "support/wait_until.h"
 
 namespace {
@@ -151,6 +152,18 @@ TEST_F(ImageCacheDecodeTest, ABombIsDecodedAtItsBoxAndSharedByEveryoneOfThatBox)
         ASSERT_TRUE(picture.has_value());
         EXPECT_EQ(picture->image.size(), c.size);
     }
+    // Decoded on a worker: with every worker held, bytes that are here
+    // already are not decoded, and they are once the workers run.
+    std::optional<DecodedImage> held;
+    EXPECT_TRUE(norvelanta::test::waitsForAWorker(
+        [&] {
+            images.fetchImage(url("/bomb.png"), QSize(64, 64), Qt::KeepAspectRatio, &context,
+                              [&held](const DecodedImage &picture) { held = picture; });
+        },
+        [&] { return held.has_value(); }));
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->image.size(), QSize(64, 64));
+
     // Decoded again and again, fetched once.
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_FALSE(images.loading());

@@ -17,6 +17,7 @@
 #include "core/services/downloads_folder.h"
 #include "core/services/encryption_service.h"
 #include "core/utils/on_worker.h"
+#include "core/utils/release_freed_memory.h"
 #include "state/clock_provider.h"
 
 const state::Provider<AttachmentLimits> attachmentLimitsProvider([](state::Ref ref) {
@@ -101,8 +102,12 @@ QCoro::Task<QByteArray> AttachmentPdfSource::fetch(QString url, AttachmentLimits
     if (!guard)
         throw std::runtime_error("the attachment fetch was cancelled");
     reply->deleteLater();
-    if (watch->tooLarge)
+    if (watch->tooLarge) {
+        // What the cut answer held goes back to the system.
+        QCoro::Task<> releasing = onWorker([] { releaseFreedMemory(); });
+        co_await std::move(releasing);
         throw AttachmentError(AttachmentError::Kind::tooLarge, "the attachment is larger than the limit");
+    }
     if (watch->tooSlow)
         throw AttachmentError(AttachmentError::Kind::tooSlow, "the attachment took longer than the limit");
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

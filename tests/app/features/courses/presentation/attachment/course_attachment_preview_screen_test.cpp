@@ -29,6 +29,7 @@
 #include "support/api_test_support.h"
 #include "support/fixture_server.h"
 #include "support/held_secure_store.h"
+#include "support/pool_hold.h"
 #include "support/run_task.h"
 #include "state/clock.h"
 #include "state/clock_provider.h"
@@ -457,17 +458,22 @@ TEST_F(AttachmentPreviewTest, AnAttachmentPastItsLimitsSaysWhichInBothLanguages)
     QLocale::setDefault(before);
 }
 
-// The document is read off the UI thread: load() returns before it is
-// read, and the view shows it on a later turn.
+// The document is read on a worker: with every worker held it is not
+// shown, and it is once they run; load() never answers at once.
 TEST_F(AttachmentPreviewTest, TheDocumentIsReadOffTheWindowsThread) {
     PdfModule *pdf = h.container.read(appModulesProvider)->pdf();
     ASSERT_NE(pdf, nullptr);
     PdfPreview *preview = pdf->createPreview(nullptr);
     std::unique_ptr<QWidget> owner(preview->widget());
     std::optional<bool> shown;
-    preview->load(pdfBytes(3), [&shown](bool ok) { shown = ok; });
-    EXPECT_FALSE(shown.has_value());
-    ASSERT_TRUE(waitUntil([&] { return shown.has_value(); }));
+    const QByteArray three = pdfBytes(3);
+    EXPECT_TRUE(norvelanta::test::waitsForAWorker(
+        [&] {
+            preview->load(three, [&shown](bool ok) { shown = ok; });
+            EXPECT_FALSE(shown.has_value());
+        },
+        [&] { return shown.has_value(); }));
+    ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(*shown);
     EXPECT_EQ(preview->document()->pageCount(), 3);
     EXPECT_EQ(preview->view()->document(), preview->document());
