@@ -29,6 +29,7 @@
 #include "core/widgets/image_cache.h"
 #include "accessibility_audit.h"
 #include "gallery.h"
+#include "screen_host.h"
 #include "generated/l10n/app_localizations.h"
 #include "sample_images.h"
 #include "state/clock_animation_driver.h"
@@ -52,9 +53,9 @@ constexpr std::chrono::milliseconds frame = 16ms;
 
 // Waits for every picture the page asked for, on the event loop and not on
 // the clock.
-bool imagesArrived(ImageCache &images) {
+bool imagesArrived(const std::function<bool()> &loading) {
     const QDeadlineTimer deadline(imageLimit);
-    while (images.loading()) {
+    while (loading()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
@@ -66,7 +67,7 @@ bool imagesArrived(ImageCache &images) {
 // loop's turns in between as on a screen, so that what a frame starts (a
 // dialog opened after a layout, its fade) runs in the next. A picture thus
 // never depends on how busy the machine is.
-bool advance(state::FakeClock &clock, ImageCache &images, std::chrono::milliseconds by) {
+bool advance(state::FakeClock &clock, const std::function<bool()> &images, std::chrono::milliseconds by) {
     state::ClockAnimationDriver::takeInStartedAnimations();
     if (!imagesArrived(images)) return false;
     for (std::chrono::milliseconds done{0}; done < by; done += frame) {
@@ -118,9 +119,12 @@ QImage render(const gallery::Page &page, const QString &code, std::optional<QSiz
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         }
     }
-    if (!advance(*clock, *images, shownFor)) return {};
+    // A host with a container of its own has its own pictures too.
+    const auto *host = dynamic_cast<const gallery::ScreenHost *>(widget.get());
+    const std::function<bool()> loading = [&] { return images->loading() || (host && host->picturesLoading()); };
+    if (!advance(*clock, loading, shownFor)) return {};
     fit();
-    if (!advance(*clock, *images, afterRefit)) return {};
+    if (!advance(*clock, loading, afterRefit)) return {};
     if (inspect) inspect(widget.get());
     return widget->grab().toImage();
 }

@@ -62,6 +62,8 @@ ScreenHost::ScreenHost(bool signedIn, const std::function<QWidget *(state::Conta
     // After the page's own: the first override of a provider holds.
     overrides.push_back(pageLanguage(defaultLanguage()));
     m_container = std::make_unique<state::Container>(std::move(overrides));
+    // Its own, unless `more` gave the gallery's.
+    m_images = m_container->read(imageCacheProvider);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     screen = make(*m_container);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "core/widgets/image_cache.h"
 #include "state/clock.h"
 #include "state/container.h"
 
@@ -25,8 +26,11 @@ public:
 
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
     QWidget *screen = nullptr;
+    // While the screen's pictures are fetched or decoded (on workers).
+    bool picturesLoading() const { return m_images && m_images->loading(); }
 
 private:
+    std::shared_ptr<ImageCache> m_images;
     QTemporaryDir m_dir;
     std::unique_ptr<state::Container> m_container;
 };

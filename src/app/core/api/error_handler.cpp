@@ -3,7 +3,9 @@
 #include "core/api/error_response.h"
 #include "core/api/http_exception.h"
 #include "core/services/secure_store.h"
+#include "core/models/json_read.h"
 #include "core/utils/logger.h"
+#include "core/utils/shown_text.h"
 
 namespace {
 
@@ -18,7 +20,10 @@ Failure fromBadResponse(const HttpException &error)
     if (!response || response->statusCode == 0)
         return Failures::unknown();
     try {
-        return {response->statusCode, ErrorResponse::fromJson(response->data).messages.join(QLatin1Char('\n'))};
+        // Shown in a snack bar: however many messages come, one short text.
+        return {response->statusCode,
+                shownText(ErrorResponse::fromJson(response->data).messages.join(QLatin1Char('\n')),
+                          jsonread::kParagraphLimit)};
     } catch (const ErrorResponseReadError &) {
         // A body we cannot read (an HTML proxy page, nothing at all) still
         // leaves as this failure type, with the answer's status.

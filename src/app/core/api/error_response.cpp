@@ -1,6 +1,7 @@
 #include "core/api/error_response.h"
 
 #include "core/api/failure.h"
+#include "core/models/json_read.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ QString text(const json &value)
 {
     if (!value.is_string())
         throw ErrorResponseReadError("error body: a message is not a text");
-    return QString::fromStdString(value.get<std::string>());
+    return jsonread::shownTextOf(value, "message", jsonread::kParagraphLimit);
 }
 
 QStringList texts(const json &list)

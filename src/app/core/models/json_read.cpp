@@ -30,6 +30,20 @@ QString asString(const json &value, const char *key)
     return QString::fromStdString(value.get<std::string>());
 }
 
+// Decodes no more of a long text than its cut needs: every character takes
+// at most three bytes of UTF-8 (a pair four), so this many bytes hold more
+// than `limit` whole characters before any sequence the prefix breaks.
+QString asShownText(const json &value, const char *key, qsizetype limit)
+{
+    if (!value.is_string())
+        fail(key, "a text");
+    const std::string &text = value.get_ref<const std::string &>();
+    const std::size_t enough = std::size_t(limit + 2) * 3;
+    if (limit <= 0 || text.size() <= enough)
+        return shownText(QString::fromStdString(text), limit);
+    return shownText(QString::fromUtf8(text.data(), qsizetype(enough)), limit);
+}
+
 qint64 asInt(const json &value, const char *key)
 {
     if (value.is_number_unsigned()) {
@@ -108,6 +122,22 @@ qint64 requiredInt(const json &o, const char *key) { return asInt(required(o, ke
 qint64 integer(const json &value, const char *what) { return asInt(value, what); }
 double requiredDouble(const json &o, const char *key) { return asDouble(required(o, key), key); }
 bool requiredBool(const json &o, const char *key) { return asBool(required(o, key), key); }
+
+QString requiredShownText(const json &o, const char *key, qsizetype limit)
+{
+    return asShownText(required(o, key), key, limit);
+}
+
+QString shownTextOf(const json &value, const char *what, qsizetype limit)
+{
+    return asShownText(value, what, limit);
+}
+
+std::optional<QString> optionalShownText(const json &o, const char *key, qsizetype limit)
+{
+    const json *value = find(o, key);
+    return value ? std::optional(asShownText(*value, key, limit)) : std::nullopt;
+}
 
 std::optional<QString> optionalString(const json &o, const char *key)
 {

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utils/shown_text.h"
+
 // Strict readers for the models' fromJson: a required key must be there
 // with the right type, else JsonReadError names the key (never its value).
 class JsonReadError : public std::runtime_error {
@@ -31,6 +33,18 @@ qint64 requiredInt(const json &object, const char *key);  // numbers are truncat
 qint64 integer(const json &value, const char *what);
 double requiredDouble(const json &object, const char *key);
 bool requiredBool(const json &object, const char *key);
+
+// A name, title or short text that is only shown: cut with an ellipsis at
+// `limit` characters as it is read (see shownText), so that megabytes sent
+// where a title belongs never reach a label, a model or a copy of either.
+// Only the text's start is decoded.
+// A review, a message, a question or a summary: a word-wrapped label lays
+// out a long word at every width it is asked about.
+inline constexpr qsizetype kParagraphLimit = 2000;
+QString requiredShownText(const json &object, const char *key, qsizetype limit = kShownTextLimit);
+std::optional<QString> optionalShownText(const json &object, const char *key, qsizetype limit = kShownTextLimit);
+// A bare value (a list element) read as requiredShownText reads a key's.
+QString shownTextOf(const json &value, const char *what, qsizetype limit = kShownTextLimit);
 
 // Absent or null gives nothing; any other wrong type fails.
 std::optional<QString> optionalString(const json &object, const char *key);

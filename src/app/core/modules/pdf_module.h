@@ -15,8 +15,9 @@ class QWidget;
 class PdfPreview {
 public:
     virtual QWidget *widget() = 0;
-    // Reads `bytes` as the document (kept as long as the view); `done` once,
-    // with whether it can be shown.
+    // Reads `bytes` as the document (kept as long as the view) on a worker
+    // thread; `done` once, on a later turn of this thread, with whether it
+    // can be shown.
     virtual void load(const QByteArray &bytes, std::function<void(bool shown)> done) = 0;
     virtual QPdfDocument *document() = 0;
     virtual QPdfView *view() = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <QPainter>
+#include <QResizeEvent>
 #include <QPainterPath>
 #include <QUrl>
 
@@ -34,37 +35,81 @@ AppImage::AppImage(const QString &path, AppImageType type, Qt::AspectRatioMode f
         m_image = readAssetImage(m_path);
         return;
     }
+    m_cache = cache;
     if (!cache) {
         emit imageChanged();
         return;
     }
-    cache->fetch(QUrl(m_path), this, [this](const QByteArray &bytes) {
-        QImage decoded;
-        if (!bytes.isEmpty() && decoded.loadFromData(bytes)) {
-            m_image = decoded;
+    requestImage(false);
+}
+
+QSize AppImage::shownBox(bool laidOut) const {
+    const qreal ratio = devicePixelRatioF();
+    // A side neither fixed nor laid out yet is left to the cache's bound.
+    const int shownWidth = m_width ? *m_width : laidOut ? width() : 0;
+    const int shownHeight = m_height ? *m_height : laidOut ? height() : 0;
+    return QSize(qRound(shownWidth * ratio), qRound(shownHeight * ratio));
+}
+
+void AppImage::requestImage(bool laidOut) {
+    if (m_type != AppImageType::network || !m_cache) return;
+    const QSize box = shownBox(laidOut);
+    m_requested = box;
+    const int generation = ++m_generation;
+    m_cache->fetchImage(QUrl(m_path), box, m_fit, this, [this, generation](const DecodedImage &decoded) {
+        // A later size's picture is on its way.
+        if (generation != m_generation) return;
+        const bool first = m_image.isNull();
+        if (!decoded.image.isNull()) {
+            m_image = decoded.image;
+            m_natural = decoded.natural;
             m_scaled.clear();
-            updateGeometry();
+            if (first) updateGeometry();
             update();
         }
         emit imageChanged();
     });
 }
 
+void AppImage::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (m_type != AppImageType::network || m_moving || size().isEmpty()) return;
+    // The picture this box needs against the one held (or, before any came,
+    // the box asked for); only a change that shows asks again: a picture a
+    // little off is scaled smooth once when drawn.
+    const QSize box = shownBox(true);
+    QSize needed = box;
+    QSize held = m_requested;
+    if (!m_image.isNull() && m_natural.isValid()) {
+        const QSize scaled = m_natural.scaled(box, m_fit);
+        needed = scaled.width() >= m_natural.width() || scaled.height() >= m_natural.height() ? m_natural : scaled;
+        held = m_image.size();
+    }
+    const auto far = [](int now, int had) { return had <= 0 || std::abs(now - had) * 4 > had; };
+    if (far(needed.width(), held.width()) || far(needed.height(), held.height())) requestImage(true);
+}
+
 QSize AppImage::sizeHint() const {
-    const QSize natural = m_image.isNull() ? QSize(0, 0) : m_image.size();
+    const QSize natural = m_image.isNull() ? QSize(0, 0) : m_natural.isValid() ? m_natural : m_image.size();
     return QSize(m_width.value_or(natural.width()), m_height.value_or(natural.height()));
 }
 
 void AppImage::setMoving(bool moving) {
     if (moving == m_moving) return;
     m_moving = moving;
-    if (!moving) update();
+    if (moving) return;
+    update();
+    // Come to rest at a size far from the one asked for.
+    if (m_type == AppImageType::network && !size().isEmpty()) {
+        QResizeEvent rest(size(), size());
+        resizeEvent(&rest);
+    }
 }
 
 QRect AppImage::shownRect() const {
     if (m_image.isNull()) return {};
     // Contain or cover, centred.
-    const QSize scaled = m_image.size().scaled(size(), m_fit);
+    const QSize scaled = (m_natural.isValid() ? m_natural : m_image.size()).scaled(size(), m_fit);
     return QRect(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 class ImageCache;
@@ -12,8 +13,13 @@ enum class AppImageType { asset, network };
 QString toString(AppImageType type);
 
 // A raster image from the app's assets or the network (through ImageCache).
-// It draws nothing until the image is here and nothing if it never comes:
-// callers put their own placeholder behind it.
+// It draws nothing until the image is here and nothing if it never comes or
+// cannot be read: callers put their own placeholder behind it.
+//
+// A network picture is decoded by the cache on a worker, at the size the
+// widget shows it (its fixed size, else the size it is laid out at; asked
+// again when that changes much), and shared with every widget that shows it
+// in a box of the same size.
 //
 // It keeps smooth copies of the image at the last few sizes it was drawn at
 // and draws from those. While it is told that its size moves every frame (a
@@ -57,14 +63,25 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The box, in device pixels, the picture is shown in: the fixed sides,
+    // else the laid-out ones once `laidOut`; a side not known is empty.
+    QSize shownBox(bool laidOut) const;
+    void requestImage(bool laidOut);
+
     QString m_path;
     AppImageType m_type;
     Qt::AspectRatioMode m_fit;
     std::optional<int> m_width;
     std::optional<int> m_height;
+    QPointer<ImageCache> m_cache;
     QImage m_image;
+    // The file's own size, which the widget's natural size follows.
+    QSize m_natural;
+    QSize m_requested;
+    int m_generation = 0;
     struct Scaled {
         QSize size;
         QImage image;

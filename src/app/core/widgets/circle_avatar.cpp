@@ -19,13 +19,14 @@ void CircleAvatar::setUrl(const QString &url) {
     const int generation = ++m_generation;
     update();
     if (url.isEmpty() || m_cache.isNull()) return;
-    m_cache->fetch(QUrl(url), this, [this, generation](const QByteArray &bytes) {
-        if (generation != m_generation) return;
-        QImage decoded;
-        if (bytes.isEmpty() || !decoded.loadFromData(bytes)) return;
-        m_image = std::move(decoded);
-        update();
-    });
+    // Decoded on a worker at the circle's size, covering it.
+    const int side = qRound(2 * m_radius * devicePixelRatioF());
+    m_cache->fetchImage(QUrl(url), QSize(side, side), Qt::KeepAspectRatioByExpanding, this,
+                        [this, generation](const DecodedImage &decoded) {
+                            if (generation != m_generation || decoded.image.isNull()) return;
+                            m_image = decoded.image;
+                            update();
+                        });
 }
 
 void CircleAvatar::paintEvent(QPaintEvent *) {

@@ -18,14 +18,16 @@ FacePile::FacePile(ImageCache *cache, const QStringList &images, qreal radius, q
         m_avatars.append(Avatar{url, {}});
     setFixedSize(sizeHint());
     if (!cache) return;
+    // Decoded on a worker at a face's size, covering it.
+    const int side = int(std::ceil(2 * m_radius * devicePixelRatioF()));
     for (int i = 0; i < m_avatars.size(); ++i) {
-        cache->fetch(QUrl(m_avatars.at(i).url), this, [this, i](const QByteArray &bytes) {
-            QImage decoded;
-            if (bytes.isEmpty() || !decoded.loadFromData(bytes)) return;
-            m_avatars[i].image = decoded;
-            update();
-            emit imageLoaded(i);
-        });
+        cache->fetchImage(QUrl(m_avatars.at(i).url), QSize(side, side), Qt::KeepAspectRatioByExpanding, this,
+                          [this, i](const DecodedImage &decoded) {
+                              if (decoded.image.isNull()) return;
+                              m_avatars[i].image = decoded.image;
+                              update();
+                              emit imageLoaded(i);
+                          });
     }
 }
 

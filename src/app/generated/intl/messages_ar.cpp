@@ -214,6 +214,8 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"commonSearchHintText", MessageLookup::fixed(QStringLiteral(u"بحث"))},
         {"commonSeeAllButtonLabel", MessageLookup::fixed(QStringLiteral(u"عرض الكل"))},
         {"courseAttachmentPreviewScreenFailedToLoadLabel", MessageLookup::fixed(QStringLiteral(u"تعذّر فتح ملف PDF."))},
+        {"courseAttachmentPreviewScreenTooLargeLabel", MessageLookup::fixed(QStringLiteral(u"حجم ملف PDF هذا أكبر من 200 ميغابايت ولا يمكن فتحه."))},
+        {"courseAttachmentPreviewScreenTooSlowLabel", MessageLookup::fixed(QStringLiteral(u"استغرق تنزيل ملف PDF هذا وقتًا طويلًا. تحقّق من اتصالك وحاول مرة أخرى."))},
         {"courseDetailsScreenAboutCourseLabel", MessageLookup::fixed(QStringLiteral(u"عن الدورة"))},
         {"courseDetailsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"تفاصيل الدورة"))},
         {"courseDetailsScreenBuyNowButtonLabel", MessageLookup::fixed(QStringLiteral(u"اشترِ الآن"))},

@@ -214,6 +214,8 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"commonSearchHintText", MessageLookup::fixed(QStringLiteral(u"Search"))},
         {"commonSeeAllButtonLabel", MessageLookup::fixed(QStringLiteral(u"See all"))},
         {"courseAttachmentPreviewScreenFailedToLoadLabel", MessageLookup::fixed(QStringLiteral(u"Failed to load PDF."))},
+        {"courseAttachmentPreviewScreenTooLargeLabel", MessageLookup::fixed(QStringLiteral(u"This PDF is larger than 200 MB and cannot be opened."))},
+        {"courseAttachmentPreviewScreenTooSlowLabel", MessageLookup::fixed(QStringLiteral(u"This PDF took too long to download. Check your connection and try again."))},
         {"courseDetailsScreenAboutCourseLabel", MessageLookup::fixed(QStringLiteral(u"About course"))},
         {"courseDetailsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Course Details"))},
         {"courseDetailsScreenBuyNowButtonLabel", MessageLookup::fixed(QStringLiteral(u"Buy Now"))},

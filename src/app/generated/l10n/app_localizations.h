@@ -118,6 +118,8 @@ public:
     QString commonSearchHintText() const;
     QString commonSeeAllButtonLabel() const;
     QString courseAttachmentPreviewScreenFailedToLoadLabel() const;
+    QString courseAttachmentPreviewScreenTooLargeLabel() const;
+    QString courseAttachmentPreviewScreenTooSlowLabel() const;
     QString courseDetailsScreenAboutCourseLabel() const;
     QString courseDetailsScreenAppBarTitle() const;
     QString courseDetailsScreenBuyNowButtonLabel() const;

@@ -317,6 +317,14 @@ QString AppLocalizations::courseAttachmentPreviewScreenFailedToLoadLabel() const
     return text("courseAttachmentPreviewScreenFailedToLoadLabel", QStringLiteral(u"Failed to load PDF."));
 }
 
+QString AppLocalizations::courseAttachmentPreviewScreenTooLargeLabel() const {
+    return text("courseAttachmentPreviewScreenTooLargeLabel", QStringLiteral(u"This PDF is larger than 200 MB and cannot be opened."));
+}
+
+QString AppLocalizations::courseAttachmentPreviewScreenTooSlowLabel() const {
+    return text("courseAttachmentPreviewScreenTooSlowLabel", QStringLiteral(u"This PDF took too long to download. Check your connection and try again."));
+}
+
 QString AppLocalizations::courseDetailsScreenAboutCourseLabel() const {
     return text("courseDetailsScreenAboutCourseLabel", QStringLiteral(u"About course"));
 }

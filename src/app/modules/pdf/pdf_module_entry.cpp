@@ -1,9 +1,11 @@
 // The PDF module: the attachment preview's document view, with the desktop's
 // zoom (Ctrl+wheel, Ctrl+plus/minus, Ctrl+0 back to the width), paging keys
-// and the page number.
+// and the page number. A document is read on a worker: a large or damaged
+// one keeps the reader busy for seconds.
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -11,12 +13,15 @@
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QThread>
 #include <QWheelEvent>
 
 #include "core/modules/module_entry.h"
 #include "core/modules/pdf_module.h"
+#include "core/utils/on_worker.h"
 
 namespace {
 
@@ -24,6 +29,20 @@ namespace {
 constexpr qreal kZoomStep = 1.25;
 constexpr qreal kZoomMin = 0.25;
 constexpr qreal kZoomMax = 8.0;
+
+// Read on a worker thread, then handed to `home`, where it is shown. The
+// bytes go with the document, which they must outlive.
+QCoro::Task<std::unique_ptr<QPdfDocument>> readDocumentOnWorker(QByteArray bytes, QThread *home) {
+    return onWorker([bytes = std::move(bytes), home]() mutable {
+        auto document = std::make_unique<QPdfDocument>();
+        auto *buffer = new QBuffer(document.get());
+        buffer->setData(std::exchange(bytes, {}));
+        buffer->open(QIODevice::ReadOnly);
+        document->load(buffer);
+        document->moveToThread(home);
+        return document;
+    });
+}
 
 class PdfPreviewView final : public QPdfView, public PdfPreview {
 public:
@@ -35,10 +54,6 @@ public:
         setPageMode(QPdfView::PageMode::MultiPage);
         setZoomMode(QPdfView::ZoomMode::FitToWidth);
         setDocument(m_document);
-        connect(m_document, &QPdfDocument::statusChanged, this, [this](QPdfDocument::Status status) {
-            if (status == QPdfDocument::Status::Ready) finish(true);
-            else if (status == QPdfDocument::Status::Error) finish(false);
-        });
 
         // "3 / 12" over the bottom of the view, Western digits in both languages.
         m_pageNumber->setObjectName(QStringLiteral("pdfPageNumber"));
@@ -64,12 +79,7 @@ public:
 
     void load(const QByteArray &bytes, std::function<void(bool)> done) override {
         m_done = std::move(done);
-        m_buffer = new QBuffer(this);
-        m_buffer->setData(bytes);
-        m_buffer->open(QIODevice::ReadOnly);
-        m_document->load(m_buffer);
-        if (m_document->status() == QPdfDocument::Status::Ready) finish(true);
-        else if (m_document->status() == QPdfDocument::Status::Error) finish(false);
+        (void)readAndShow(bytes);
     }
 
 protected:
@@ -114,6 +124,36 @@ protected:
     }
 
 private:
+    QCoro::Task<> readAndShow(QByteArray bytes) {
+        const QPointer<PdfPreviewView> self(this);
+        QCoro::Task<std::unique_ptr<QPdfDocument>> reading = readDocumentOnWorker(std::move(bytes), thread());
+        std::unique_ptr<QPdfDocument> document;
+        try {
+            document = co_await std::move(reading);
+        } catch (...) {
+            // Out of memory for the reader's tables, say: not shown.
+        }
+        // Gone meanwhile: the document goes with this frame, on this thread.
+        if (!self) co_return;
+        if (!document) {
+            QMetaObject::invokeMethod(this, [this] { finish(false); }, Qt::QueuedConnection);
+            co_return;
+        }
+        // Kept by the view from now on; shown on a later turn, never inside
+        // load() even when the worker was done before it was awaited.
+        QPdfDocument *read = document.release();
+        read->setParent(this);
+        QMetaObject::invokeMethod(this, [this, read] { adopt(read); }, Qt::QueuedConnection);
+    }
+
+    void adopt(QPdfDocument *read) {
+        const bool ready = read->status() == QPdfDocument::Status::Ready;
+        QPdfDocument *former = std::exchange(m_document, read);
+        setDocument(m_document);
+        delete former;
+        finish(ready);
+    }
+
     void finish(bool shown) {
         if (shown) updatePageNumber();
         if (auto done = std::exchange(m_done, {})) done(shown);
@@ -176,7 +216,6 @@ private:
 
     QPdfDocument *m_document;
     QLabel *m_pageNumber;
-    QBuffer *m_buffer = nullptr;
     std::function<void(bool)> m_done;
     int m_wheel = 0;
 };

@@ -84,4 +84,42 @@ TEST(JsonRead, MapsKeepTheReceivedOrderAndListsFailOnOneBadElement)
     EXPECT_EQ(jsonread::anyValue(o, "missing"), nullptr);
 }
 
+// Names and titles are cut as they are read, ten megabytes or not; only a
+// text longer than the limit is cut, never inside a character, and a wrong
+// type fails as the plain readers fail.
+TEST(JsonRead, ShownTextsAreCutAtTheirLimitAsTheyAreRead)
+{
+    const QString ellipsis(QChar(0x2026));
+    const QString arabic = QStringLiteral(u"مقدمة");
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    const struct {
+        const char *what;
+        QString text;
+        qsizetype limit;
+        QString read;
+    } cases[] = {
+        {"short", QStringLiteral("Intro to C"), 300, QStringLiteral("Intro to C")},
+        {"at the limit", QString(300, QLatin1Char('a')), 300, QString(300, QLatin1Char('a'))},
+        {"one past", QString(301, QLatin1Char('a')), 300, QString(300, QLatin1Char('a')) + ellipsis},
+        {"ten megabytes", QString(10 << 20, QLatin1Char('w')), 300, QString(300, QLatin1Char('w')) + ellipsis},
+        {"arabic, long", arabic.repeated(100000), 12, arabic.repeated(2) + arabic.left(2) + ellipsis},
+        {"a pair at the cut", QStringLiteral("ab") + face.repeated(100000), 3, QStringLiteral("ab") + ellipsis},
+        {"a paragraph", QString(6000, QLatin1Char('p')), jsonread::kParagraphLimit,
+         QString(jsonread::kParagraphLimit, QLatin1Char('p')) + ellipsis},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const json o = {{"t", c.text.toStdString()}};
+        EXPECT_EQ(jsonread::requiredShownText(o, "t", c.limit), c.read);
+        EXPECT_EQ(jsonread::optionalShownText(o, "t", c.limit), c.read);
+        EXPECT_EQ(jsonread::shownTextOf(o.at("t"), "t", c.limit), c.read);
+    }
+    const json o = json::parse(R"({"n":null,"i":3})");
+    EXPECT_FALSE(jsonread::optionalShownText(o, "n"));
+    EXPECT_FALSE(jsonread::optionalShownText(o, "missing"));
+    EXPECT_THROW(jsonread::requiredShownText(o, "n"), JsonReadError);
+    EXPECT_THROW(jsonread::requiredShownText(o, "i"), JsonReadError);
+    EXPECT_THROW(jsonread::optionalShownText(o, "i"), JsonReadError);
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 #include "core/widgets/app_image.h"
 #include "core/widgets/image_cache.h"
 #include "support/fixture_server.h"
+#include "support/png_bomb.h"
+#include "support/wait_until.h"
 #include "support/widgets_test_support.h"
 
 namespace {
@@ -107,6 +109,52 @@ TEST_F(WidgetsTest, RoundedCornersAreDrawnInThePictureAtEverySize) {
         EXPECT_EQ(drawn.pixel(size.width() / 2, 0), qRgb(255, 0, 0));
         EXPECT_TRUE(image.mask().isEmpty());
     }
+}
+
+// A picture of huge dimensions and small file size is held at the size the
+// widget shows it, one copy for widgets of one size; one that cannot be
+// read leaves the widget empty, so that what is behind it shows.
+TEST_F(WidgetsTest, ABombIsHeldAtTheSizeShownAndAnUnreadablePictureLeavesThePlaceholder) {
+    norvelanta::fixture::Server server;
+    norvelanta::fixture::Reply bomb;
+    bomb.body = norvelanta::test::pngBomb(4000);
+    bomb.contentType = "image/png";
+    server.reply("GET", "/bomb.png", bomb);
+    norvelanta::fixture::Reply garbage;
+    garbage.body = "GIF89a and then nothing a reader can take";
+    garbage.contentType = "image/gif";
+    server.reply("GET", "/garbage.gif", garbage);
+    const QString url = QString::fromStdString(server.url("/bomb.png"));
+    ImageCache cache;
+
+    AppImage card(url, AppImageType::network, Qt::KeepAspectRatioByExpanding, 200, 100, &cache);
+    AppImage twin(url, AppImageType::network, Qt::KeepAspectRatioByExpanding, 200, 100, &cache);
+    ASSERT_TRUE(norvelanta::test::waitUntil([&] { return card.hasImage() && twin.hasImage(); }, std::chrono::seconds(60)));
+    const qreal ratio = card.devicePixelRatioF();
+    EXPECT_EQ(card.image().size(), QSize(qRound(200 * ratio), qRound(200 * ratio)));
+    EXPECT_EQ(twin.image().cacheKey(), card.image().cacheKey());
+    EXPECT_EQ(card.sizeHint(), QSize(200, 100));
+
+    // Laid out by its parent: asked again at the size it is given.
+    QWidget page;
+    auto *laidOut = new AppImage(url, AppImageType::network, Qt::KeepAspectRatio, std::nullopt, std::nullopt, &cache, &page);
+    ASSERT_TRUE(norvelanta::test::waitUntil([&] { return laidOut->hasImage(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(laidOut->sizeHint(), QSize(4000, 4000));  // the file's own size
+    laidOut->setGeometry(0, 0, 150, 120);
+    page.resize(300, 300);
+    page.show();
+    ASSERT_TRUE(norvelanta::test::waitUntil([&] {
+        return !cache.loading() && laidOut->image().width() == qRound(120 * ratio);
+    }, std::chrono::seconds(60)));
+    EXPECT_EQ(laidOut->image().size(), QSize(qRound(120 * ratio), qRound(120 * ratio)));
+
+    AppImage broken(QString::fromStdString(server.url("/garbage.gif")), AppImageType::network, Qt::KeepAspectRatio,
+                    80, 80, &cache);
+    QSignalSpy brokenSpy(&broken, &AppImage::imageChanged);
+    ASSERT_TRUE(brokenSpy.wait(30000));
+    EXPECT_FALSE(broken.hasImage());
+    const QImage drawn = broken.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(drawn.pixel(40, 40)), 0);
 }
 
 } // namespace

@@ -11,7 +11,7 @@ using namespace jsonread;
 AuthResponse AuthResponse::fromJson(const Json &json) {
     object(json, "response");
     AuthResponse response;
-    response.message = requiredString(json, "message");
+    response.message = requiredShownText(json, "message", jsonread::kParagraphLimit);
     response.data = AuthData::fromJson(required(json, "data"));
     return response;
 }

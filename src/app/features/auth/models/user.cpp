@@ -27,17 +27,17 @@ InstructorInfo InstructorInfo::fromJson(const Json &json) {
     object(json, "instructor_info");
     InstructorInfo info;
     info.id = requiredInt(json, "id");
-    info.title = optionalString(json, "title");
-    info.email = requiredString(json, "email");
-    info.name = requiredString(json, "name");
+    info.title = optionalShownText(json, "title");
+    info.email = requiredShownText(json, "email");
+    info.name = requiredShownText(json, "name");
     info.phoneKey = requiredString(json, "phone_key");
-    info.phone = requiredString(json, "phone");
-    info.fullPhone = requiredString(json, "full_phone");
+    info.phone = requiredShownText(json, "phone");
+    info.fullPhone = requiredShownText(json, "full_phone");
     info.image = requiredString(json, "image");
     info.coursesCount = optionalInt(json, "courses_count");
     info.enrollmentsCount = optionalInt(json, "enrollments_count");
     info.ratings = optionalDouble(json, "ratings");
-    info.instructorCode = requiredString(json, "instructor_code");
+    info.instructorCode = requiredShownText(json, "instructor_code");
     return info;
 }
 
@@ -73,12 +73,12 @@ User User::fromJson(const Json &json) {
     object(json, "user");
     User user;
     user.id = requiredInt(json, "id");
-    user.email = requiredString(json, "email");
-    user.name = requiredString(json, "name");
+    user.email = requiredShownText(json, "email");
+    user.name = requiredShownText(json, "name");
     user.phoneKey = requiredString(json, "phone_key");
-    user.phone = requiredString(json, "phone");
+    user.phone = requiredShownText(json, "phone");
     user.image = requiredString(json, "image");
-    user.studentInstructorCode = optionalString(json, "student_instructor_code");
+    user.studentInstructorCode = optionalShownText(json, "student_instructor_code");
     if (const auto info = json.find("instructor_info"); info != json.end() && !info->is_null())
         user.instructorInfo = InstructorInfo::fromJson(*info);
     return user;

@@ -7,7 +7,7 @@ std::shared_ptr<const Category> Category::fromJson(const nlohmann::ordered_json 
     const auto &object = jsonread::object(json, "category");
     auto category = std::make_shared<Category>();
     category->id = jsonread::requiredInt(object, "id");
-    category->name = jsonread::requiredString(object, "name");
+    category->name = jsonread::requiredShownText(object, "name");
     category->image = jsonread::requiredString(object, "image");
     category->coursesCount = jsonread::optionalInt(object, "courses_count").value_or(0);
     return category;

@@ -38,7 +38,7 @@ CheckoutResponse CheckoutResponse::fromJson(const json &value)
     const json &o = jsonread::object(value, "answer");
     (void)jsonread::requiredBool(o, "success");
     CheckoutResponse response;
-    response.message = jsonread::requiredString(o, "message");
+    response.message = jsonread::requiredShownText(o, "message", jsonread::kParagraphLimit);
     if (const json *data = jsonread::optionalObject(o, "data"))
         response.data = CheckoutResponseData::fromJson(*data);
     return response;
@@ -49,8 +49,8 @@ PaymentMethodModel PaymentMethodModel::fromJson(const json &value)
     const json &o = jsonread::object(value, "method");
     PaymentMethodModel method;
     method.paymentMethodId = jsonread::requiredInt(o, "payment_method_id");
-    method.nameEn = jsonread::requiredString(o, "name_en");
-    method.nameAr = jsonread::requiredString(o, "name_ar");
+    method.nameEn = jsonread::requiredShownText(o, "name_en");
+    method.nameAr = jsonread::requiredShownText(o, "name_ar");
     method.redirect = jsonread::requiredBool(o, "redirect");
     method.logo = jsonread::requiredString(o, "logo");
     return method;

@@ -65,8 +65,14 @@ QCoro::Task<std::shared_ptr<const Course>> CoursesAPIImpl::getCourseDetails(QStr
 {
     auto consumer = m_consumer;
     const QString path = EndPoints::courseShow(slug);
-    const HttpResponse response = co_await consumer->get(path);
-    co_return Course::fromJson(dataOf(response));
+    HttpResponse response = co_await consumer->get(path);
+    // Its texts may be megabytes long: the document is read, and dropped,
+    // off this thread.
+    QCoro::Task<std::shared_ptr<const Course>> reading =
+        readOnWorker(std::move(response.data), [](const nlohmann::ordered_json &data) {
+            return Course::fromJson(jsonread::required(jsonread::object(data, "answer"), "data"));
+        });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<QList<std::shared_ptr<const CourseSection>>>
@@ -127,8 +133,12 @@ CoursesAPIImpl::getCourseReviews(GetCourseReviewsParams params)
     auto consumer = m_consumer;
     const QString path = EndPoints::courseReviews(params.slug);
     const QueryParameters query = params.toQuery();
-    const HttpResponse response = co_await consumer->get(path, query);
-    co_return PaginatedList<std::shared_ptr<const CourseReview>>::fromJson(response.data, CourseReview::fromJson);
+    HttpResponse response = co_await consumer->get(path, query);
+    QCoro::Task<PaginatedList<std::shared_ptr<const CourseReview>>> reading =
+        readOnWorker(std::move(response.data), [](const nlohmann::ordered_json &data) {
+            return PaginatedList<std::shared_ptr<const CourseReview>>::fromJson(data, CourseReview::fromJson);
+        });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<PaginatedList<std::shared_ptr<const QuizQuestion>>>

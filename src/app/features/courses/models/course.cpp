@@ -48,7 +48,7 @@ Instructor Instructor::fromJson(const nlohmann::ordered_json &json)
     Instructor instructor;
     jsonread::requiredDouble(object, "id");
     jsonread::requiredString(object, "email");
-    instructor.name = jsonread::requiredString(object, "name");
+    instructor.name = jsonread::requiredShownText(object, "name");
     // "phone_key" and "phone" may hold anything.
     jsonread::requiredString(object, "full_phone");
     instructor.image = jsonread::requiredString(object, "image");
@@ -69,13 +69,13 @@ std::shared_ptr<const Course> Course::fromJson(const nlohmann::ordered_json &jso
     requiredDouble(o, "id");
     course->cover = requiredString(o, "cover");
     course->slug = requiredString(o, "slug");
-    course->name = requiredString(o, "name");
+    course->name = requiredShownText(o, "name");
     course->enrollmentsCount = optionalInt(o, "enrollments_count").value_or(0);
     course->instructor = Instructor::fromJson(required(o, "instructor"));
-    course->shortDescription = requiredString(o, "short_description");
+    course->shortDescription = requiredShownText(o, "short_description", jsonread::kParagraphLimit);
     course->whatLearn = requiredString(o, "what_learn");
     requiredString(o, "level");
-    course->language = requiredString(o, "language");
+    course->language = requiredShownText(o, "language");
     requiredBool(o, "is_popular");
     requiredBool(o, "is_trending");
     requiredDateTime(o, "created_at");
@@ -85,7 +85,7 @@ std::shared_ptr<const Course> Course::fromJson(const nlohmann::ordered_json &jso
     course->insteadOfPrice = optionalDouble(o, "instead_of_price");
     course->rating = optionalDouble(o, "rating").value_or(0);
     course->isFavorite = requiredBool(o, "is_favorite");
-    course->duration = optionalString(o, "duration");
+    course->duration = optionalShownText(o, "duration");
     course->lecturesCount = optionalInt(o, "lectures_count");
     course->reviewsCount = optionalInt(o, "reviews_count");
     // Read to check them, then dropped.

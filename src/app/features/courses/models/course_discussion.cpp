@@ -9,7 +9,7 @@ CourseDiscussionUser CourseDiscussionUser::fromJson(const nlohmann::ordered_json
     (void)jsonread::requiredInt(object, "id");
     (void)jsonread::requiredString(object, "email");
     CourseDiscussionUser user;
-    user.name = jsonread::requiredString(object, "name");
+    user.name = jsonread::requiredShownText(object, "name");
     user.image = jsonread::optionalString(object, "image");
     return user;
 }
@@ -20,7 +20,7 @@ std::shared_ptr<const CourseDiscussion> CourseDiscussion::fromJson(const nlohman
     auto discussion = std::make_shared<CourseDiscussion>();
     discussion->id = jsonread::requiredInt(object, "id");
     (void)jsonread::requiredBool(object, "is_question");
-    discussion->content = jsonread::requiredString(object, "content");
+    discussion->content = jsonread::requiredShownText(object, "content", jsonread::kParagraphLimit);
     discussion->user = CourseDiscussionUser::fromJson(jsonread::required(object, "user"));
     discussion->createdAt = jsonread::requiredDateTime(object, "created_at");
     discussion->replies = jsonread::optionalList(object, "replies", &CourseDiscussion::fromJson)

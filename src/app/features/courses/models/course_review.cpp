@@ -9,7 +9,7 @@ CourseReviewUser CourseReviewUser::fromJson(const nlohmann::ordered_json &json)
     CourseReviewUser user;
     requiredDouble(o, "id");
     requiredString(o, "email");
-    user.name = requiredString(o, "name");
+    user.name = requiredShownText(o, "name");
     user.image = optionalString(o, "image");
     return user;
 }
@@ -22,7 +22,7 @@ std::shared_ptr<const CourseReview> CourseReview::fromJson(const nlohmann::order
     requiredDouble(o, "id");
     review->user = CourseReviewUser::fromJson(required(o, "user"));
     review->rating = requiredDouble(o, "rating");
-    review->review = optionalString(o, "review");
+    review->review = optionalShownText(o, "review", jsonread::kParagraphLimit);
     requiredDateTime(o, "created_at");
     return review;
 }

@@ -41,7 +41,7 @@ LectureAssignment LectureAssignment::fromJson(const nlohmann::ordered_json &json
     const auto &o = object(json, "assignment");
     LectureAssignment assignment;
     assignment.id = requiredInt(o, "id");
-    assignment.title = requiredString(o, "title");
+    assignment.title = requiredShownText(o, "title");
     requiredDouble(o, "questions_count");
     assignment.hasSubmitted = optionalBool(o, "has_submitted");
     const auto *start = anyValue(o, "start_date");
@@ -73,7 +73,7 @@ std::shared_ptr<const CourseLecture> CourseLecture::fromJson(const nlohmann::ord
     const auto &o = object(json, "lecture");
     auto lecture = std::make_shared<CourseLecture>();
     lecture->id = requiredInt(o, "id");
-    lecture->title = requiredString(o, "title");
+    lecture->title = requiredShownText(o, "title");
     lecture->canPreview = requiredBool(o, "can_preview");
     lecture->type = readLectureType(o);
     if (const auto *assignment = optionalObject(o, "assignment"))
@@ -83,7 +83,7 @@ std::shared_ptr<const CourseLecture> CourseLecture::fromJson(const nlohmann::ord
     lecture->attachmentUrl = optionalString(o, "attachment_url");
     if (const auto *zoom = optionalObject(o, "zoom"))
         lecture->zoom = ZoomMeeting::fromJson(*zoom);
-    lecture->duration = optionalString(o, "duration");
+    lecture->duration = optionalShownText(o, "duration");
     lecture->originalUrl = optionalString(o, "original_url");
     lecture->isCompleted = optionalBool(o, "is_completed").value_or(false);
     return lecture;
@@ -106,7 +106,7 @@ std::shared_ptr<const CourseSection> CourseSection::fromJson(const nlohmann::ord
     const auto &o = object(json, "section");
     auto section = std::make_shared<CourseSection>();
     section->id = requiredInt(o, "id");
-    section->title = requiredString(o, "title");
+    section->title = requiredShownText(o, "title");
     section->lecturesCount = requiredInt(o, "lectures_count");
     section->lectures = requiredList(o, "lectures", CourseLecture::fromJson);
     return section;

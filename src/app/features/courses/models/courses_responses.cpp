@@ -14,7 +14,7 @@ ToggleLectureCompletionResponse::fromJson(const nlohmann::ordered_json &json)
 {
     const auto &o = jsonread::object(json, "completion answer");
     auto response = std::make_shared<ToggleLectureCompletionResponse>();
-    response->message = jsonread::requiredString(o, "message");
+    response->message = jsonread::requiredShownText(o, "message", jsonread::kParagraphLimit);
     return response;
 }
 
@@ -28,7 +28,7 @@ WatchTimeResponse WatchTimeResponse::fromJson(const nlohmann::ordered_json &json
 {
     const auto &o = jsonread::object(json, "watch-time answer");
     WatchTimeResponse response;
-    response.message = jsonread::requiredString(o, "message");
+    response.message = jsonread::requiredShownText(o, "message", jsonread::kParagraphLimit);
     response.data = WatchTimeData::fromJson(jsonread::required(o, "data"));
     return response;
 }

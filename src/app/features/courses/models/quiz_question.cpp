@@ -8,11 +8,11 @@ std::shared_ptr<const QuizQuestion> QuizQuestion::fromJson(const nlohmann::order
     const auto &object = jsonread::object(json, "question");
     auto question = std::make_shared<QuizQuestion>();
     question->id = jsonread::requiredInt(object, "id");
-    question->question = jsonread::requiredString(object, "question");
-    question->option1 = jsonread::optionalString(object, "option_1");
-    question->option2 = jsonread::optionalString(object, "option_2");
-    question->option3 = jsonread::optionalString(object, "option_3");
-    question->option4 = jsonread::optionalString(object, "option_4");
+    question->question = jsonread::requiredShownText(object, "question", jsonread::kParagraphLimit);
+    question->option1 = jsonread::optionalShownText(object, "option_1", jsonread::kParagraphLimit);
+    question->option2 = jsonread::optionalShownText(object, "option_2", jsonread::kParagraphLimit);
+    question->option3 = jsonread::optionalShownText(object, "option_3", jsonread::kParagraphLimit);
+    question->option4 = jsonread::optionalShownText(object, "option_4", jsonread::kParagraphLimit);
     (void)jsonread::requiredString(object, "answer");
     return question;
 }

@@ -19,9 +19,9 @@ ReviewAnswer ReviewAnswer::fromJson(const nlohmann::ordered_json &json)
     using namespace jsonread;
     const auto &o = object(json, "answer");
     ReviewAnswer answer;
-    answer.question = requiredString(o, "question");
-    answer.correctOption = optionalString(o, "correct_option");
-    answer.selectedOption = optionalString(o, "selected_option");
+    answer.question = requiredShownText(o, "question", jsonread::kParagraphLimit);
+    answer.correctOption = optionalShownText(o, "correct_option", jsonread::kParagraphLimit);
+    answer.selectedOption = optionalShownText(o, "selected_option", jsonread::kParagraphLimit);
     answer.isCorrect = requiredBool(o, "is_correct");
     (void)requiredString(o, "created_at");
     return answer;

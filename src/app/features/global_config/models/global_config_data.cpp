@@ -6,7 +6,7 @@ using nlohmann::ordered_json;
 
 PaymentTransactionDetail PaymentTransactionDetail::fromJson(const ordered_json &json) {
     const auto &object = jsonread::object(json, "PaymentTransactionDetail");
-    return {jsonread::optionalString(object, "title"), jsonread::optionalString(object, "value")};
+    return {jsonread::optionalShownText(object, "title"), jsonread::optionalShownText(object, "value")};
 }
 
 GlobalConfigData GlobalConfigData::fromJson(const ordered_json &json) {
@@ -34,7 +34,7 @@ GlobalConfigData GlobalConfigData::fromJson(const ordered_json &json) {
     jsonread::requiredString(object, "refund_policy");
     jsonread::requiredString(object, "shipping_policy");
     jsonread::requiredString(object, "address");
-    data.phone = jsonread::requiredString(object, "phone");
+    data.phone = jsonread::requiredShownText(object, "phone");
     jsonread::requiredString(object, "email");
     data.maintenanceMode = jsonread::optionalBool(object, "maintenance_mode").value_or(false);
     return data;

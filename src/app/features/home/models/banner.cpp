@@ -8,7 +8,7 @@ std::shared_ptr<const Banner> Banner::fromJson(const nlohmann::ordered_json &jso
     auto banner = std::make_shared<Banner>();
     banner->image = jsonread::requiredString(object, "image");
     banner->url = jsonread::optionalString(object, "url");
-    banner->name = jsonread::optionalString(object, "name");
+    banner->name = jsonread::optionalShownText(object, "name");
     // Read for their types only; the client keeps neither.
     (void)jsonread::optionalString(object, "description");
     (void)jsonread::optionalString(object, "course_slug");

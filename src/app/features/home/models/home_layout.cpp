@@ -38,6 +38,6 @@ HomeLayout HomeLayout::fromJson(const nlohmann::ordered_json &json)
     HomeLayout layout;
     layout.id = jsonread::requiredInt(object, "id");
     layout.type = homeLayoutTypeFromJson(jsonread::required(object, "type"));
-    layout.name = jsonread::requiredString(object, "name");
+    layout.name = jsonread::requiredShownText(object, "name");
     return layout;
 }

@@ -44,8 +44,8 @@ Notification Notification::fromJson(const nlohmann::ordered_json &json)
     const auto &object = jsonread::object(json, "notification");
     Notification n;
     n.id = jsonread::requiredString(object, "id");
-    n.title = jsonread::requiredString(object, "title");
-    n.body = jsonread::requiredString(object, "body");
+    n.title = jsonread::requiredShownText(object, "title");
+    n.body = jsonread::requiredShownText(object, "body", jsonread::kParagraphLimit);
     n.isRead = jsonread::requiredBool(object, "is_read");
     if (const auto *data = jsonread::optionalObject(object, "data"))
         n.data = NotificationData::fromJson(*data);

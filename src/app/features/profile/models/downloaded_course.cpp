@@ -31,7 +31,7 @@ DownloadedLesson downloadedLessonFrom(const json &value)
         throw JsonReadError("JSON key \"lectureId\": expected an integer");
     DownloadedLesson lesson;
     lesson.lectureId = object.at("lectureId").get<qint64>();
-    lesson.title = jsonread::requiredString(object, "title");
+    lesson.title = jsonread::requiredShownText(object, "title");
     lesson.type = jsonread::requiredString(object, "type");
     lesson.remoteUrl = jsonread::requiredString(object, "remoteUrl");
     lesson.localPath = jsonread::requiredString(object, "localPath");
@@ -39,7 +39,7 @@ DownloadedLesson downloadedLessonFrom(const json &value)
     if (!object.contains("duration"))
         throw JsonReadError("JSON key \"duration\": missing");
     lesson.duration = jsonread::optionalString(object, "duration");
-    lesson.sectionTitle = jsonread::requiredString(object, "sectionTitle");
+    lesson.sectionTitle = jsonread::requiredShownText(object, "sectionTitle");
     lesson.downloadedAt = jsonread::requiredDateTime(object, "downloadedAt");
     return lesson;
 }
@@ -49,7 +49,7 @@ DownloadedCourse downloadedCourseFrom(const json &value)
     const json &object = jsonread::object(value, "course");
     DownloadedCourse course;
     course.courseSlug = jsonread::requiredString(object, "courseSlug");
-    course.courseName = jsonread::requiredString(object, "courseName");
+    course.courseName = jsonread::requiredShownText(object, "courseName");
     course.coverImage = jsonread::requiredString(object, "coverImage");
     course.lessons = jsonread::requiredList(object, "lessons", downloadedLessonFrom);
     return course;

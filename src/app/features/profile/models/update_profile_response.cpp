@@ -8,7 +8,7 @@
 UpdateProfileResponse UpdateProfileResponse::fromJson(const nlohmann::ordered_json &json) {
     jsonread::object(json, "response");
     UpdateProfileResponse response;
-    response.message = jsonread::requiredString(json, "message");
+    response.message = jsonread::requiredShownText(json, "message", jsonread::kParagraphLimit);
     response.data = User::fromJson(jsonread::object(jsonread::required(json, "data"), "data"));
     return response;
 }

@@ -7,7 +7,7 @@ std::shared_ptr<const College> College::fromJson(const nlohmann::ordered_json &j
     const auto &object = jsonread::object(json, "college");
     auto college = std::make_shared<College>();
     college->id = jsonread::requiredInt(object, "id");
-    college->name = jsonread::requiredString(object, "name");
+    college->name = jsonread::requiredShownText(object, "name");
     college->coursesCount = jsonread::optionalInt(object, "courses_count").value_or(0);
     return college;
 }

@@ -7,7 +7,7 @@ std::shared_ptr<const University> University::fromJson(const nlohmann::ordered_j
     const auto &object = jsonread::object(json, "university");
     auto university = std::make_shared<University>();
     university->id = jsonread::requiredInt(object, "id");
-    university->name = jsonread::requiredString(object, "name");
+    university->name = jsonread::requiredShownText(object, "name");
     university->image = jsonread::requiredString(object, "image");
     university->coursesCount = jsonread::optionalInt(object, "courses_count").value_or(0);
     return university;

@@ -19,30 +19,37 @@
 #include "core/widgets/module_missing_view.h"
 #include "features/courses/data/attachment_pdf_source.h"
 #include "generated/l10n/app_localizations.h"
+#include "state/clock_provider.h"
 #include "state/container.h"
 
 namespace {
 
-// Runs the load and hands its outcome to the screen only while it exists.
+// Runs the load and hands its outcome to the screen only while it exists:
+// the bytes, or why there are none.
 QCoro::Task<> deliverAttachmentBytes(QPointer<CourseAttachmentPreviewScreen> screen, QCoro::Task<QByteArray> bytes,
-                      std::function<void(const QByteArray &)> onBytes, std::function<void()> onFailure)
+                      std::function<void(const QByteArray &)> onBytes,
+                      std::function<void(AttachmentError::Kind)> onFailure)
 {
     QByteArray loaded;
-    bool ok = false;
+    std::optional<AttachmentError::Kind> failure;
     try {
         loaded = co_await std::move(bytes);
-        ok = true;
+    } catch (const AttachmentError &error) {
+        Logger::e(QString::fromUtf8(error.what()));
+        failure = error.kind();
     } catch (const std::exception &error) {
         Logger::e(QString::fromUtf8(error.what()));
+        failure = AttachmentError::Kind::failed;
     } catch (...) {
         Logger::e(QStringLiteral("the attachment could not be loaded"));
+        failure = AttachmentError::Kind::failed;
     }
     if (!screen)
         co_return;
-    if (ok)
-        onBytes(loaded);
+    if (failure)
+        onFailure(*failure);
     else
-        onFailure();
+        onBytes(loaded);
 }
 
 } // namespace
@@ -106,13 +113,15 @@ QPdfView *CourseAttachmentPreviewScreen::view() const
 
 void CourseAttachmentPreviewScreen::load(state::Container &container, const QString &url)
 {
+    const AttachmentLimits limits = container.read(attachmentLimitsProvider);
     QCoro::Task<QByteArray> bytes =
         AttachmentPdfSource::isWebAddress(url)
-            ? AttachmentPdfSource::fetch(url, container.read(httpClientSettingsProvider).receiveTimeout, this)
+            ? AttachmentPdfSource::fetch(url, limits, container.read(state::clockProvider), this)
             : AttachmentPdfSource::decryptStored(container.read(encryptionServiceProvider),
-                                                 container.read(downloadsFolderProvider), url);
+                                                 container.read(downloadsFolderProvider), url, limits.maxBytes);
     deliverAttachmentBytes(
-        this, std::move(bytes), [this](const QByteArray &loaded) { showBytes(loaded); }, [this] { showFailure(); });
+        this, std::move(bytes), [this](const QByteArray &loaded) { showBytes(loaded); },
+        [this](AttachmentError::Kind kind) { showFailure(kind); });
 }
 
 void CourseAttachmentPreviewScreen::showBytes(const QByteArray &bytes)
@@ -122,7 +131,7 @@ void CourseAttachmentPreviewScreen::showBytes(const QByteArray &bytes)
         if (!self)
             return;
         if (!shown) {
-            self->showFailure();
+            self->showFailure(AttachmentError::Kind::failed);
             return;
         }
         self->m_shown = Shown::document;
@@ -136,9 +145,23 @@ void CourseAttachmentPreviewScreen::showBytes(const QByteArray &bytes)
     });
 }
 
-void CourseAttachmentPreviewScreen::showFailure()
+void CourseAttachmentPreviewScreen::showFailure(AttachmentError::Kind kind)
 {
-    m_shown = Shown::failed;
+    const AppLocalizations &texts = AppLocalizations::of(locale());
+    switch (kind) {
+    case AttachmentError::Kind::tooLarge:
+        m_shown = Shown::tooLarge;
+        m_failure->setText(texts.courseAttachmentPreviewScreenTooLargeLabel());
+        break;
+    case AttachmentError::Kind::tooSlow:
+        m_shown = Shown::tooSlow;
+        m_failure->setText(texts.courseAttachmentPreviewScreenTooSlowLabel());
+        break;
+    case AttachmentError::Kind::failed:
+        m_shown = Shown::failed;
+        m_failure->setText(texts.courseAttachmentPreviewScreenFailedToLoadLabel());
+        break;
+    }
     // A stored lesson file that cannot be read can go, as a damaged video can.
     const std::optional<ListedDownload> listed =
         AttachmentPdfSource::isWebAddress(m_url) ? std::nullopt : listedDownloadAt(m_container, m_url);

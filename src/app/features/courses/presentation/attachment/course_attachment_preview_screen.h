@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 #include "core/widgets/screen_frame.h"
+#include "features/courses/data/attachment_pdf_source.h"
 #include "features/courses/presentation/widgets/listed_download.h"
 
 namespace state {
@@ -20,7 +21,8 @@ class QStackedWidget;
 
 // A lecture's PDF, from its web address or from the stored, encrypted file
 // of a download. A spinner shows while the bytes come; any failure, also a
-// document the viewer cannot read, says it failed to load; a stored file of
+// document the viewer cannot read, says it failed to load (or, past the
+// attachment's limits, that it is too large or took too long); a stored file of
 // the downloads list that cannot be read also offers "Delete download".
 // The document takes the keyboard focus as it shows. The viewer is
 // the PDF module's, loaded with the first preview; without the module the
@@ -29,7 +31,7 @@ class CourseAttachmentPreviewScreen final : public ScreenFrame {
     Q_OBJECT
 
 public:
-    enum class Shown { loading, document, failed, moduleMissing };
+    enum class Shown { loading, document, failed, tooLarge, tooSlow, moduleMissing };
 
     CourseAttachmentPreviewScreen(state::Container &container, const QString &url, const QString &title,
                                   QWidget *parent = nullptr);
@@ -45,7 +47,7 @@ public:
 private:
     void load(state::Container &container, const QString &url);
     void showBytes(const QByteArray &bytes);
-    void showFailure();
+    void showFailure(AttachmentError::Kind kind);
     QCoro::Task<> deleteUnreadable(ListedDownload download);
 
     state::Container &m_container;

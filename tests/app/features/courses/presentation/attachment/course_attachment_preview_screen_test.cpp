@@ -13,8 +13,12 @@
 #include <QLabel>
 #include <QPdfView>
 #include <QScrollBar>
+#include <QThread>
+#include <QThreadPool>
 
 #include "app/core/services/downloads_test_support.h"
+#include "core/modules/module_loader.h"
+#include "core/modules/pdf_module.h"
 #include "core/providers/api_providers.h"
 #include "core/providers/storage_providers.h"
 #include "core/services/downloads_folder.h"
@@ -25,7 +29,10 @@
 #include "support/api_test_support.h"
 #include "support/fixture_server.h"
 #include "support/held_secure_store.h"
+#include "support/pool_hold.h"
 #include "support/run_task.h"
+#include "state/clock.h"
+#include "state/clock_provider.h"
 #include "support/wait_until.h"
 
 using norvelanta::fixture::Reply;
@@ -304,21 +311,138 @@ int establishedTo(int port) {
     return count;
 }
 
-// The fetch waits no longer than the app's receive time-out for the next
-// byte: a server that stalls ends in the failure, not an endless spinner.
+// The fetch waits no longer than the app's receive time-out (on the app's
+// clock) for the next byte: a server that stalls ends in the failure, not an
+// endless spinner.
 TEST_F(AttachmentPreviewTest, AFetchThatStallsFailsAfterTheReceiveTimeOut) {
     server.reply("GET", "/files/slow.pdf", Reply::stalled());
     HttpClientSettings quick = api_test::Harness::patient();
-    quick.receiveTimeout = std::chrono::milliseconds(300);
-    api_test::Harness impatient(server, quick, {downloadsFolderProvider.overrideWithValue(downloads.path())});
+    quick.receiveTimeout = std::chrono::seconds(30);
+    auto clock = std::make_shared<state::FakeClock>();
+    api_test::Harness impatient(server, quick,
+                                {downloadsFolderProvider.overrideWithValue(downloads.path()),
+                                 state::clockProvider.overrideWithValue(std::shared_ptr<state::Clock>(clock))});
 
     auto screen = std::make_unique<CourseAttachmentPreviewScreen>(
         impatient.container, QString::fromStdString(server.url("/files/slow.pdf")), QStringLiteral("Notes"));
     screen->show();
-
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(30)));
+    clock->advance(std::chrono::seconds(29));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->shown(), Shown::loading);
+    clock->advance(std::chrono::seconds(2));
     ASSERT_TRUE(waitUntil([&] { return screen->shown() != Shown::loading; }));
-    EXPECT_EQ(screen->shown(), Shown::failed);
+    EXPECT_EQ(screen->shown(), Shown::tooSlow);
     server.releaseStalled();
+}
+
+// An attachment past its limits says which one it passed, in the
+// interface's language: announced too large (refused at the headers, long
+// before its body could have come at this pace), too large without a length,
+// stored too large, and a drip that the whole download's limit ends.
+TEST_F(AttachmentPreviewTest, AnAttachmentPastItsLimitsSaysWhichInBothLanguages) {
+    constexpr qint64 limit = 256 * 1024;
+    // Announced at four times the limit, and so slow that reading up to the
+    // limit would take minutes.
+    Reply announced = Reply::generated(4 * limit);
+    announced.pieceBytes = 1024;
+    announced.pieceInterval = std::chrono::milliseconds(200);
+    server.reply("GET", "/files/announced.pdf", announced);
+    // No length: only the bytes as they come show it is too large.
+    server.reply("GET", "/files/unbounded.pdf", Reply::generated(4 * limit, true));
+    // A PDF's start, then a byte every 50 ms for ever after.
+    Reply drip = Reply::text("%PDF-1.4\n" + std::string(100000, ' '));
+    drip.contentType = "application/pdf";
+    drip.pieceBytes = 1;
+    drip.pieceInterval = std::chrono::milliseconds(50);
+    server.reply("GET", "/files/drip.pdf", drip);
+    const QString storedLarge = store(downloads.path(), QByteArray(limit + 1, 'x'));
+
+    AttachmentLimits limits;
+    limits.maxBytes = limit;
+    limits.wholeDownload = std::chrono::minutes(5);
+    limits.receiveTimeout = std::chrono::milliseconds(0);  // only the whole download's limit
+    auto clock = std::make_shared<state::FakeClock>();
+    api_test::Harness limited(server, api_test::Harness::patient(),
+                              {downloadsFolderProvider.overrideWithValue(downloads.path()),
+                               secureStoreProvider.overrideWithValue(std::static_pointer_cast<SecureStore>(store_)),
+                               attachmentLimitsProvider.overrideWithValue(limits),
+                               state::clockProvider.overrideWithValue(std::shared_ptr<state::Clock>(clock))});
+
+    const QString tooLargeEn = QStringLiteral("This PDF is larger than 200 MB and cannot be opened.");
+    const QString tooLargeAr = QStringLiteral(u"حجم ملف PDF هذا أكبر من 200 ميغابايت ولا يمكن فتحه.");
+    const QString tooSlowEn = QStringLiteral("This PDF took too long to download. Check your connection and try again.");
+    const QString tooSlowAr =
+        QStringLiteral(u"استغرق تنزيل ملف PDF هذا وقتًا طويلًا. تحقّق من اتصالك وحاول مرة أخرى.");
+    const struct {
+        const char *what;
+        const char *language;
+        QString address;
+        Shown shown;
+        QString text;
+    } cases[] = {
+        {"announced", "en", QString::fromStdString(server.url("/files/announced.pdf")), Shown::tooLarge, tooLargeEn},
+        {"announced", "ar", QString::fromStdString(server.url("/files/announced.pdf")), Shown::tooLarge, tooLargeAr},
+        {"unbounded", "en", QString::fromStdString(server.url("/files/unbounded.pdf")), Shown::tooLarge, tooLargeEn},
+        {"stored", "ar", storedLarge, Shown::tooLarge, tooLargeAr},
+        {"drip", "en", QString::fromStdString(server.url("/files/drip.pdf")), Shown::tooSlow, tooSlowEn},
+        {"drip", "ar", QString::fromStdString(server.url("/files/drip.pdf")), Shown::tooSlow, tooSlowAr},
+    };
+    const QLocale before;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + c.language);
+        QLocale::setDefault(QLocale(QString::fromUtf8(c.language)));
+        server.clearRequests();
+        CourseAttachmentPreviewScreen screen(limited.container, c.address, QStringLiteral("Notes"));
+        screen.resize(390, 780);
+        screen.show();
+        if (c.shown == Shown::tooSlow) {
+            ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(30)));
+            clock->advance(limits.wholeDownload - std::chrono::seconds(1));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(screen.shown(), Shown::loading);
+            clock->advance(std::chrono::seconds(2));
+        }
+        ASSERT_TRUE(waitUntil([&] { return screen.shown() != Shown::loading; }));
+        EXPECT_EQ(screen.shown(), c.shown);
+        auto *message = screen.findChild<QLabel *>(QStringLiteral("pdfFailure"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_EQ(message->text(), c.text);
+    }
+    QLocale::setDefault(before);
+}
+
+// The document is read on a worker: with every worker held it is not
+// shown, and it is once they run; load() never answers at once.
+TEST_F(AttachmentPreviewTest, TheDocumentIsReadOffTheWindowsThread) {
+    PdfModule *pdf = h.container.read(appModulesProvider)->pdf();
+    ASSERT_NE(pdf, nullptr);
+    PdfPreview *preview = pdf->createPreview(nullptr);
+    std::unique_ptr<QWidget> owner(preview->widget());
+    std::optional<bool> shown;
+    const QByteArray three = pdfBytes(3);
+    EXPECT_TRUE(norvelanta::test::waitsForAWorker(
+        [&] {
+            preview->load(three, [&shown](bool ok) { shown = ok; });
+            EXPECT_FALSE(shown.has_value());
+        },
+        [&] { return shown.has_value(); }));
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(*shown);
+    EXPECT_EQ(preview->document()->pageCount(), 3);
+    EXPECT_EQ(preview->view()->document(), preview->document());
+    EXPECT_EQ(preview->document()->thread(), QThread::currentThread());
+
+    // A view closed while it reads drops the document quietly.
+    PdfPreview *closing = pdf->createPreview(nullptr);
+    bool called = false;
+    closing->load(pdfBytes(2), [&called](bool) { called = true; });
+    delete closing->widget();
+    QTest::qWait(0);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
 }
 
 TEST_F(AttachmentPreviewTest, LeavingTheScreenAbortsTheFetch) {

@@ -25,6 +25,7 @@
 #include "features/courses/presentation/details/course_reviews_section.h"
 #include "features/courses/presentation/widgets/course_review_item.h"
 #include "features/courses/presentation/widgets/lazy_rows.h"
+#include "core/models/json_read.h"
 #include "core/utils/shown_text.h"
 #include "features/wishlist/presentation/wishlist_notifier.h"
 #include "course_details_page_fixture.h"
@@ -119,6 +120,41 @@ TEST_F(CourseDetailsScreenTest, TheHeaderShowsTheCourseWithItsPriceRatingAndFigu
     EXPECT_EQ(textOf(navigator->currentPage(), "coursePrice"), arabic.commonFree());
     EXPECT_EQ(textOf(navigator->currentPage(), "lessonsHeading"), arabic.courseDetailsScreenLessonsLabel());
     EXPECT_NE(arabic.courseDetailsScreenLessonsLabel(), QStringLiteral("Lessons"));
+}
+
+// Ten megabytes where a title or a name belongs reach the page cut, in the
+// header, the lessons, the instructor and the reviews.
+TEST_F(CourseDetailsScreenTest, TenMegabyteTextsReachThePageCut)
+{
+    const std::string huge(10 << 20, 'w');
+    json reviews = course_test::pageJson(json::array({course_test::reviewJson(1, huge, 4, huge)}));
+    serve("long-texts",
+          [&huge](json &c) {
+              c["name"] = huge;
+              c["short_description"] = huge;
+              c["instructor"]["name"] = huge;
+          },
+          json::array({course_test::sectionJson(1, huge, json::array({course_test::lectureJson(5, huge)}))}), reviews);
+    CourseDetailsScreen *screen = open(QStringLiteral("long-texts"));
+    ASSERT_TRUE(loaded(screen, std::chrono::minutes(2)));
+    auto *rows = screen->lessonsSection()->findChild<LazyRows *>();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return rows->builtCount() > 0; }));
+    const QString title = QString(kShownTextLimit, QLatin1Char('w')) + QChar(0x2026);
+    const QString paragraph = QString(jsonread::kParagraphLimit, QLatin1Char('w')) + QChar(0x2026);
+    QWidget *page = navigator->currentPage();
+    EXPECT_EQ(textOf(screen->header(), "courseName"), title);
+    EXPECT_EQ(textOf(screen->header(), "courseSummary"), paragraph);
+    EXPECT_EQ(textOf(page, "instructorName"), title);
+    EXPECT_EQ(textOf(page, "sectionTitle"), title);
+    // Numbered, then cut to one line's length again.
+    EXPECT_EQ(textOf(rows->rowWidget(0), "lectureTitle"), shownText(QStringLiteral("1. ") + title));
+    EXPECT_EQ(textOf(page, "reviewer"), title);
+    EXPECT_EQ(textOf(page, "reviewText"), paragraph);
+    qsizetype longest = 0;
+    for (const QLabel *label : page->findChildren<QLabel *>())
+        longest = std::max(longest, label->text().size());
+    EXPECT_EQ(longest, paragraph.size());
 }
 
 TEST_F(CourseDetailsScreenTest, TheCoverPlaysTheIntroductionOnlyWhenThereIsOne)
