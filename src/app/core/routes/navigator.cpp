@@ -19,6 +19,7 @@
 #include "core/routes/route_error_screen.h"
 #include "core/routes/router_handle.h"
 #include "core/utils/logger.h"
+#include "core/widgets/accessibility.h"
 #include "state/container.h"
 
 Navigator::Navigator(state::Container &container, std::vector<AppRoute> routes, const QString &initialRoute,
@@ -29,6 +30,8 @@ Navigator::Navigator(state::Container &container, std::vector<AppRoute> routes, 
         m_handle = handle;
     }
     m_keyboardFocus = new KeyboardFocus(this);
+    // A dialog or a sheet hides the pages under it from assistive technology.
+    Accessibility::holdLayers(this);
     add(makePage(initialRoute, {}), false);
     qApp->installEventFilter(this);
     // A field would take Alt+Left as a move of its cursor; a shortcut comes
@@ -96,6 +99,10 @@ Navigator::Page Navigator::makePage(const QString &name, std::any argument) {
 
 std::shared_ptr<PageResult> Navigator::add(Page page, bool animate) {
     page.result = std::make_shared<PageResult>();
+    if (QWidget *below = currentPage(); below != nullptr) {
+        QWidget *focus = window()->focusWidget();
+        if (focus != nullptr && below->isAncestorOf(focus)) page.opener = focus;
+    }
     QWidget *widget = page.widget;
     widget->setParent(this);
     widget->setGeometry(rect());
@@ -103,12 +110,19 @@ std::shared_ptr<PageResult> Navigator::add(Page page, bool animate) {
     widget->show();
     widget->raise();
     if (animate) fadeIn(m_stack.back());
+    // Before the page below hides: Qt would move a focus it hides on to
+    // the first stop, the back arrow.
+    focusTopPage();
     updateVisibility();
     focusTopPage();
     return m_stack.back().result;
 }
 
 namespace {
+
+// The first control of `page` in reading order, other than its back
+// arrow (unless that is all it has); nullptr while it shows none.
+QWidget *firstControlOf(const QWidget *page);
 
 constexpr char kRestingProperty[] = "norvelantaRestsUnderFade";
 
@@ -259,8 +273,8 @@ QCoro::Task<std::any> Navigator::pushOverlay(QWidget *content, OverlayOptions op
     Page page;
     page.widget = new OverlayPage(content, options, this);
     page.opaque = false;
+    Accessibility::setModal(page.widget);
     std::shared_ptr<PageResult> result = add(std::move(page), true);
-    content->setFocus();
     co_return co_await result;
 }
 
@@ -272,6 +286,7 @@ void Navigator::pop(std::any result) {
     }
     Page top = std::move(m_stack.back());
     m_stack.pop_back();
+    if (!top.widget.isNull()) Accessibility::setModal(top.widget, false);
     if (!top.widget.isNull() && !canFade(top.widget)) {
         top.widget->deleteLater();
     } else if (!top.widget.isNull()) {
@@ -292,7 +307,7 @@ void Navigator::pop(std::any result) {
         animation->start(QAbstractAnimation::DeleteWhenStopped);
     }
     updateVisibility();
-    focusTopPage();
+    refocus(top.opener);
     top.result->complete(std::move(result));
 }
 
@@ -305,8 +320,12 @@ void Navigator::closePage(QWidget *page, std::any result) {
     for (auto it = m_stack.begin(); it != m_stack.end(); ++it) {
         if (it->widget != page) continue;
         Page closed = std::move(*it);
-        m_stack.erase(it);
+        const auto above = m_stack.erase(it);
+        if (!closed.widget.isNull()) Accessibility::setModal(closed.widget, false);
         if (!closed.widget.isNull()) closed.widget->deleteLater();
+        // The page that opened from the one closed gives the focus back,
+        // when it closes, to what opened that one.
+        if (above != m_stack.end() && above->opener.isNull()) above->opener = closed.opener;
         updateVisibility();
         focusTopPage();
         closed.result->complete(std::move(result));
@@ -354,13 +373,62 @@ void Navigator::showEvent(QShowEvent *event) {
     focusTopPage();
 }
 
+void Navigator::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    focusTopPage();
+}
+
+void Navigator::refocus(const QPointer<QWidget> &opener) {
+    QWidget *top = currentPage();
+    if (top != nullptr && top->isVisible() && !opener.isNull() && top->isAncestorOf(opener) &&
+        opener->isVisible() && opener->isEnabled()) {
+        m_focusPending = nullptr;
+        opener->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    focusTopPage();
+}
+
 void Navigator::focusTopPage() {
     QWidget *top = currentPage();
     if (top == nullptr || !top->isVisible()) return;
     // The window's focus child, kept while the window is not active.
     const QWidget *focus = window()->focusWidget();
-    if (focus != nullptr && (focus == top || top->isAncestorOf(focus))) return;
-    top->setFocus(Qt::OtherFocusReason);
+    QWidget *holder = top;
+    if (auto *overlay = qobject_cast<OverlayPage *>(top)) holder = overlay->content();
+    if (focus != nullptr && focus != top && focus != holder && top->isAncestorOf(focus)) return;
+    m_focusPending = nullptr;
+    if (QWidget *first = firstControlOf(top)) {
+        first->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    holder->setFocus(Qt::OtherFocusReason);
+    m_focusPending = top;
+}
+
+void Navigator::focusFirstControlLater() {
+    if (m_focusRetryQueued) return;
+    m_focusRetryQueued = true;
+    // Once the content that showed is laid out, so that its first control
+    // is the first in reading order.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_focusRetryQueued = false;
+            QWidget *top = currentPage();
+            if (m_focusPending.isNull() || m_focusPending != top) return;
+            QWidget *holder = top;
+            if (auto *overlay = qobject_cast<OverlayPage *>(top)) holder = overlay->content();
+            if (window()->focusWidget() != holder) {
+                m_focusPending = nullptr;
+                return;
+            }
+            if (QWidget *first = firstControlOf(top)) {
+                m_focusPending = nullptr;
+                first->setFocus(Qt::OtherFocusReason);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {
@@ -394,6 +462,14 @@ void collectTabStops(const QWidget *parent, bool rtl, QList<QWidget *> &stops) {
         if (takesTab(child)) stops << child;
         collectTabStops(child, rtl, stops);
     }
+}
+
+QWidget *firstControlOf(const QWidget *page) {
+    QList<QWidget *> stops;
+    collectTabStops(page, page->layoutDirection() == Qt::RightToLeft, stops);
+    for (QWidget *stop : stops)
+        if (!stop->property("norvelantaBackControl").toBool()) return stop;
+    return stops.isEmpty() ? nullptr : stops.first();
 }
 
 } // namespace
@@ -494,6 +570,9 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event) {
     }
     case QEvent::KeyRelease:
         m_tabKeyDown = false;
+        return false;
+    case QEvent::Show:
+        if (!m_focusPending.isNull() && m_focusPending->isAncestorOf(widget)) focusFirstControlLater();
         return false;
     case QEvent::FocusIn:
     case QEvent::FocusOut:

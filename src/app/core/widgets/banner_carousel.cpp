@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEnterEvent>
 #include <QEvent>
 
 #include "core/routes/navigator.h"
@@ -132,9 +133,29 @@ void BannerCarousel::startAutoPlay()
     m_autoPlay = m_clock->start(m_settings.interval, true, [this] { tick(); });
 }
 
+void BannerCarousel::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    m_hovered = true;
+}
+
+void BannerCarousel::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    m_hovered = false;
+}
+
+bool BannerCarousel::held() const
+{
+    // The window's focus child, so a focus given while the window waits to
+    // be active holds it too.
+    const QWidget *focus = window()->focusWidget();
+    return m_hovered || (focus != nullptr && (focus == this || isAncestorOf(focus)));
+}
+
 void BannerCarousel::tick()
 {
-    if (m_pages.isEmpty() || !onTop())
+    if (m_pages.isEmpty() || !onTop() || held())
         return;
     int next = currentPage() + 1;
     if (next >= m_pages.size())

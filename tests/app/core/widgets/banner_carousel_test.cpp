@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -251,6 +253,42 @@ TEST_F(BannerCarouselTest, AClickDuringATurnSettlesOnAPage)
 }
 
 // While another page of the navigator covers the carousel, ticks do nothing.
+// The row holds still while the pointer is over it or the keyboard's focus
+// is on one of its banners, and turns on once both have left.
+TEST_F(BannerCarouselTest, HoldsStillWhileHoveredOrFocused)
+{
+    QWidget window;
+    auto *other = new QPushButton(QStringLiteral("Elsewhere"), &window);
+    other->setGeometry(0, 260, 100, 30);
+    BannerCarousel *three = carousel(3, &window);
+    window.resize(400, 300);
+    window.show();
+    nextTurn();
+    ASSERT_EQ(three->currentPage(), 1);
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), three->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(three, &enter);
+    EXPECT_TRUE(three->held());
+    nextTurn();
+    nextTurn();
+    EXPECT_EQ(three->currentPage(), 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(three, &leave);
+    EXPECT_FALSE(three->held());
+    nextTurn();
+    EXPECT_EQ(three->currentPage(), 2);
+
+    three->pages().at(2)->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(three->held());
+    nextTurn();
+    nextTurn();
+    EXPECT_EQ(three->currentPage(), 2);
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(three->held());
+    nextTurn();
+    EXPECT_EQ(three->currentPage(), 0);
+}
+
 TEST_F(BannerCarouselTest, DoesNotTurnWhileCovered)
 {
     state::Container container;
@@ -258,7 +296,12 @@ TEST_F(BannerCarouselTest, DoesNotTurnWhileCovered)
     AppRoute home{QStringLiteral("/home"), QStringLiteral("/home"),
                   [this, &three](state::Container &, const RouteRequest &) -> QWidget * {
                       auto *page = new QWidget;
+                      // The page's first control, which takes the focus
+                      // when the page opens: not a banner, which would
+                      // hold the row.
+                      (new QPushButton(QStringLiteral("Above"), page))->setGeometry(0, 0, 100, 40);
                       three = carousel(3, page);
+                      three->move(0, 50);
                       return page;
                   }};
     Navigator navigator(container, {home, labelRoute(QStringLiteral("/other"))}, QStringLiteral("/home"));
