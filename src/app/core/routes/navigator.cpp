@@ -398,12 +398,15 @@ void Navigator::focusTopPage() {
     if (auto *overlay = qobject_cast<OverlayPage *>(top)) holder = overlay->content();
     if (focus != nullptr && focus != top && focus != holder && top->isAncestorOf(focus)) return;
     m_focusPending = nullptr;
-    if (QWidget *first = firstControlOf(top)) {
-        first->setFocus(Qt::OtherFocusReason);
-        return;
+    QWidget *first = firstControlOf(top);
+    QWidget *parked = first != nullptr ? first : holder;
+    parked->setFocus(Qt::OtherFocusReason);
+    // The back arrow alone, or nothing yet: the content still to come has
+    // the first control.
+    if (first == nullptr || first->property("norvelantaBackControl").toBool()) {
+        m_focusPending = top;
+        m_focusParked = parked;
     }
-    holder->setFocus(Qt::OtherFocusReason);
-    m_focusPending = top;
 }
 
 void Navigator::focusFirstControlLater() {
@@ -417,13 +420,13 @@ void Navigator::focusFirstControlLater() {
             m_focusRetryQueued = false;
             QWidget *top = currentPage();
             if (m_focusPending.isNull() || m_focusPending != top) return;
-            QWidget *holder = top;
-            if (auto *overlay = qobject_cast<OverlayPage *>(top)) holder = overlay->content();
-            if (window()->focusWidget() != holder) {
+            // Unless the focus moved on meanwhile.
+            if (m_focusParked.isNull() || window()->focusWidget() != m_focusParked) {
                 m_focusPending = nullptr;
                 return;
             }
-            if (QWidget *first = firstControlOf(top)) {
+            QWidget *first = firstControlOf(top);
+            if (first != nullptr && !first->property("norvelantaBackControl").toBool()) {
                 m_focusPending = nullptr;
                 first->setFocus(Qt::OtherFocusReason);
             }

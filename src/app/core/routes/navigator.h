@@ -147,8 +147,8 @@ private:
     void fadeIn(Page &page);
     void updateVisibility();
     // Puts the keyboard focus inside the page on top, unless it is there:
-    // on its first control (not its back arrow), or on the page itself until
-    // its controls show (its content may come later).
+    // on its first control (not its back arrow), or on its back arrow or the
+    // page itself until its other controls show (its content may come later).
     void focusTopPage();
     // Gives the focus back to `opener` when it is in the page on top, else
     // as focusTopPage does.
@@ -173,5 +173,7 @@ private:
     bool m_backPressTaken = false;
     // The page that holds the focus itself, waiting for a control to show.
     QPointer<QWidget> m_focusPending;
+    // Where the focus waits meanwhile: the page itself or its back arrow.
+    QPointer<QWidget> m_focusParked;
     bool m_focusRetryQueued = false;
 };

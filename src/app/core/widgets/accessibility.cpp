@@ -294,7 +294,7 @@ public:
         // click (to leave a field, or so that the keys scroll it); Tab never
         // stops on them, so to assistive technology they hold controls and
         // are none.
-        if (role() == QAccessible::Pane) state.focusable = false;
+        if (role() == QAccessible::Pane || widget()->focusProxy() != nullptr) state.focusable = false;
         if (!readsAsOne(widget())) return state;
         if (const QVariant checked = widget()->property(kCheckedProperty); checked.isValid()) {
             state.checkable = true;
@@ -451,6 +451,9 @@ QAccessibleInterface *appInterface(const QString &className, QObject *object) {
     if (auto *slider = qobject_cast<QAbstractSlider *>(widget); slider != nullptr && slider->property(kValueTextProperty).isValid())
         return new SliderAccessible(slider);
     if (auto *combo = qobject_cast<QComboBox *>(widget)) return new ComboAccessible(combo);
+    // A frame that hands its focus to the field inside (a form field's box)
+    // holds that field and is none itself.
+    if (!role.isValid() && widget->focusProxy() != nullptr) return new RoleAccessible(widget, QAccessible::Grouping);
     if (role.isValid()) return new RoleAccessible(widget, QAccessible::Role(role.toInt()));
     // A page's scrolling area takes the focus a click gives it (its keys
     // scroll it): a pane named by its first line, not a nameless filler.

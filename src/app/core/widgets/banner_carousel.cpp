@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QEvent>
 
 #include "core/routes/navigator.h"
@@ -38,8 +39,11 @@ BannerCarousel::BannerCarousel(std::shared_ptr<state::Clock> clock, QList<QWidge
     setObjectName(QStringLiteral("bannerCarousel"));
     setFixedHeight(m_settings.height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    for (QWidget *page : m_pages)
+    for (QWidget *page : m_pages) {
         page->setParent(this);
+        // The keyboard's focus on a banner holds the row.
+        page->installEventFilter(this);
+    }
 
     m_gesture = new DragGesture(this);
     m_gesture->onPress = [this] {
@@ -93,6 +97,17 @@ bool BannerCarousel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Resize)
         fitHeight();
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // The keyboard's, not the one a window or a page opening gives its
+        // first control, nor a click's.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                            reason == Qt::ShortcutFocusReason;
+        if (event->type() == QEvent::FocusOut)
+            m_keyboardFocused = false;
+        else if (byKeys)
+            m_keyboardFocused = true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -147,10 +162,7 @@ void BannerCarousel::leaveEvent(QEvent *event)
 
 bool BannerCarousel::held() const
 {
-    // The window's focus child, so a focus given while the window waits to
-    // be active holds it too.
-    const QWidget *focus = window()->focusWidget();
-    return m_hovered || (focus != nullptr && (focus == this || isAncestorOf(focus)));
+    return m_hovered || m_keyboardFocused;
 }
 
 void BannerCarousel::tick()

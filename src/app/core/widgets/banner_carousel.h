@@ -52,8 +52,8 @@ public:
     int currentPage() const;
     bool autoPlaying() const { return m_autoPlay.active(); }
     // Whether the automatic play holds still now: while the pointer is over
-    // the row or the keyboard's focus is in it, so that a page being read or
-    // about to be pressed does not move away.
+    // the row or the keyboard moved the focus onto a banner, so that a page
+    // being read or about to be pressed does not move away.
     bool held() const;
     bool animating() const { return m_frames.active(); }
     const Settings &settings() const { return m_settings; }
@@ -106,4 +106,5 @@ private:
     qreal m_dragStart = 0;
     QPointer<QWidget> m_window;
     bool m_hovered = false;
+    bool m_keyboardFocused = false;
 };

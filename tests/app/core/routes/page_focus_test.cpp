@@ -119,6 +119,20 @@ TEST_F(PageFocusTest, APageWithoutControlsYetHoldsTheFocusUntilOneShows) {
     EXPECT_NE(focus(), more);
 }
 
+// A page whose back arrow shows before its content: the focus waits for the
+// content's first control, not on the arrow.
+TEST_F(PageFocusTest, ABackArrowAloneLeavesTheFocusToTheContentToCome) {
+    auto *page = open<LatePage>("/late");
+    ASSERT_NE(page, nullptr);
+    QPushButton *back = page->arrive();
+    Navigator::markBackControl(back);
+    settle();
+    EXPECT_NE(focus(), back);
+    QPushButton *content = page->arrive();
+    settle();
+    EXPECT_EQ(focus(), content);
+}
+
 TEST_F(PageFocusTest, ClosingGivesTheFocusBackToWhatOpened) {
     PageWithBack *page = open<PageWithBack>("/page");
     ASSERT_NE(page, nullptr);

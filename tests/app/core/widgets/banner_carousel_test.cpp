@@ -279,6 +279,9 @@ TEST_F(BannerCarouselTest, HoldsStillWhileHoveredOrFocused)
     BannerCarousel *three = carousel(3, &window);
     window.resize(400, 300);
     window.show();
+    // The focus events come to an active window (offscreen: this process's own).
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     // The turns come every 3 s; each is over 800 ms after it starts.
     clock->advance(3800ms);
     ASSERT_EQ(three->currentPage(), 1);
@@ -300,6 +303,10 @@ TEST_F(BannerCarouselTest, HoldsStillWhileHoveredOrFocused)
     EXPECT_EQ(three->currentPage(), 2);
     other->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(three->held());
+    // A focus the keyboard did not move (a click's, a page opening's) holds nothing.
+    three->pages().at(0)->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(three->held());
+    other->setFocus(Qt::TabFocusReason);
     clock->advance(3000ms);
     EXPECT_EQ(three->currentPage(), 0);
 }
