@@ -72,6 +72,9 @@ void EngineHostWindow::embed(std::unique_ptr<QWidget> root) {
     QImage icon = m_icon.result();
     setWindowIcon(QIcon(QPixmap::fromImage(std::move(icon))));
     show();
+    // The keys come to the window from its first frame, also where no
+    // window manager hands it the focus (a kiosk, a bare display).
+    activateWindow();
 }
 
 } // namespace host

@@ -129,15 +129,36 @@ def actionable(acc):
     return any(name in ("press", "toggle", "click") for name in actions_of(acc))
 
 
+def walk_in_lists(acc, in_list=None, depth=0):
+    """The showing objects under `acc` with the list each lies in (None)."""
+    if depth > 200:
+        return
+    for i in range(acc.childCount):
+        try:
+            child = acc.getChildAtIndex(i)
+        except Exception:
+            continue
+        if child is None or not showing(child):
+            continue
+        yield child, in_list
+        try:
+            inner = child.path if child.getRole() == pyatspi.ROLE_LIST else in_list
+        except Exception:
+            inner = in_list
+        yield from walk_in_lists(child, inner, depth + 1)
+
+
 def read_screen(app, title, language, covered=None):
     """The faults of the window on top: unnamed or mute actionable objects,
-    names two pressed objects share, and (while a sheet or dialog is open)
-    objects of `covered` (read before it opened) still read."""
+    names two pressed objects of one list (or of the page outside its lists)
+    share, and (while a sheet or dialog is open) objects of `covered` (read
+    before it opened) still read. The same course in two strips of the home
+    is one course twice, each strip a list of its own."""
     seen = []
     faults = []
     names = {}
     paths = set()
-    for acc in walk(app):
+    for acc, in_list in walk_in_lists(app):
         try:
             if not actionable(acc):
                 continue
@@ -147,10 +168,10 @@ def read_screen(app, title, language, covered=None):
             if role in MUTE_ROLES or not name:
                 faults.append("%s: %s \"%s\"" % (title, acc.getRoleName(), name))
             if role in PRESSED_ROLES and name:
-                names[name] = names.get(name, 0) + 1
+                names[(in_list, name)] = names.get((in_list, name), 0) + 1
         except Exception:
             continue
-    for name, count in names.items():
+    for (_, name), count in names.items():
         if count > 1:
             faults.append("%s: %d pressed objects named \"%s\"" % (title, count, name))
     if covered is not None:
@@ -194,8 +215,7 @@ def focus_after(app, what, faults):
 def press_key(keysym_name):
     """Presses a key as the keyboard would (through the display)."""
     keysyms = {"Escape": 0xff1b}
-    pyatspi.Registry.generateKeyboardEvent(keysyms[keysym_name], None, pyatspi.KEY_SYMPRESS)
-    pyatspi.Registry.generateKeyboardEvent(keysyms[keysym_name], None, pyatspi.KEY_SYMRELEASE)
+    pyatspi.Registry.generateKeyboardEvent(keysyms[keysym_name], None, pyatspi.KEY_SYM)
 
 
 def press(acc):

@@ -42,7 +42,7 @@ QString m8(MessageArgs args) {
 }
 
 QString m9(MessageArgs args) {
-    return QString(QStringLiteral(u"عرض الردود على ") + argText(args[0]));
+    return QString(QStringLiteral(u"عرض الردود على ") + argText(args[0]) + QStringLiteral(u" من ") + argText(args[1]));
 }
 
 QString m10(MessageArgs args) {
@@ -187,13 +187,14 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"a11yRewindLabel", MessageLookup::fixed(QStringLiteral(u"رجوع 10 ثوانٍ"))},
         {"a11yScrollLeftLabel", MessageLookup::fixed(QStringLiteral(u"مرّر لليسار"))},
         {"a11yScrollRightLabel", MessageLookup::fixed(QStringLiteral(u"مرّر لليمين"))},
+        {"a11ySearchResultsLabel", MessageLookup::fixed(QStringLiteral(u"نتائج البحث"))},
         {"a11ySeeAllNamed", MessageLookup::function(m7, 1)},
         {"a11ySeekSliderLabel", MessageLookup::fixed(QStringLiteral(u"موضع التشغيل"))},
         {"a11ySeekSliderValue", MessageLookup::function(m8, 2)},
         {"a11yShareButtonLabel", MessageLookup::fixed(QStringLiteral(u"مشاركة"))},
         {"a11yShowPasswordLabel", MessageLookup::fixed(QStringLiteral(u"إظهار كلمة المرور"))},
         {"a11yVideoPlayerLabel", MessageLookup::fixed(QStringLiteral(u"مشغل الفيديو"))},
-        {"a11yViewRepliesNamed", MessageLookup::function(m9, 1)},
+        {"a11yViewRepliesNamed", MessageLookup::function(m9, 2)},
         {"appUpdateScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"نقوم بتحديث التطبيق بميزات وتحسينات جديدة."))},
         {"appUpdateScreenNewUpdateAvailableTitle", MessageLookup::fixed(QStringLiteral(u"تحديث جديد متاح"))},
         {"appUpdateScreenRemindMeLaterButtonLabel", MessageLookup::fixed(QStringLiteral(u"ذكرني لاحقاً"))},

@@ -42,7 +42,7 @@ QString m8(MessageArgs args) {
 }
 
 QString m9(MessageArgs args) {
-    return QString(QStringLiteral(u"View replies to ") + argText(args[0]));
+    return QString(QStringLiteral(u"View replies to ") + argText(args[0]) + QStringLiteral(u" by ") + argText(args[1]));
 }
 
 QString m10(MessageArgs args) {
@@ -187,13 +187,14 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"a11yRewindLabel", MessageLookup::fixed(QStringLiteral(u"Back 10 seconds"))},
         {"a11yScrollLeftLabel", MessageLookup::fixed(QStringLiteral(u"Scroll left"))},
         {"a11yScrollRightLabel", MessageLookup::fixed(QStringLiteral(u"Scroll right"))},
+        {"a11ySearchResultsLabel", MessageLookup::fixed(QStringLiteral(u"Search results"))},
         {"a11ySeeAllNamed", MessageLookup::function(m7, 1)},
         {"a11ySeekSliderLabel", MessageLookup::fixed(QStringLiteral(u"Playback position"))},
         {"a11ySeekSliderValue", MessageLookup::function(m8, 2)},
         {"a11yShareButtonLabel", MessageLookup::fixed(QStringLiteral(u"Share"))},
         {"a11yShowPasswordLabel", MessageLookup::fixed(QStringLiteral(u"Show password"))},
         {"a11yVideoPlayerLabel", MessageLookup::fixed(QStringLiteral(u"Video player"))},
-        {"a11yViewRepliesNamed", MessageLookup::function(m9, 1)},
+        {"a11yViewRepliesNamed", MessageLookup::function(m9, 2)},
         {"appUpdateScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"We're updating the app with new features and improvements."))},
         {"appUpdateScreenNewUpdateAvailableTitle", MessageLookup::fixed(QStringLiteral(u"New Update Available"))},
         {"appUpdateScreenRemindMeLaterButtonLabel", MessageLookup::fixed(QStringLiteral(u"Remind me later"))},

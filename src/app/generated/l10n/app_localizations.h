@@ -68,13 +68,14 @@ public:
     QString a11yRewindLabel() const;
     QString a11yScrollLeftLabel() const;
     QString a11yScrollRightLabel() const;
+    QString a11ySearchResultsLabel() const;
     QString a11ySeeAllNamed(const QString &section) const;
     QString a11ySeekSliderLabel() const;
     QString a11ySeekSliderValue(const QString &position, const QString &length) const;
     QString a11yShareButtonLabel() const;
     QString a11yShowPasswordLabel() const;
     QString a11yVideoPlayerLabel() const;
-    QString a11yViewRepliesNamed(const QString &question) const;
+    QString a11yViewRepliesNamed(const QString &question, const QString &author) const;
     QString appUpdateScreenInstructionLabel() const;
     QString appUpdateScreenNewUpdateAvailableTitle() const;
     QString appUpdateScreenRemindMeLaterButtonLabel() const;

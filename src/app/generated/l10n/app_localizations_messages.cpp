@@ -117,6 +117,10 @@ QString AppLocalizations::a11yScrollRightLabel() const {
     return text("a11yScrollRightLabel", QStringLiteral(u"Scroll right"));
 }
 
+QString AppLocalizations::a11ySearchResultsLabel() const {
+    return text("a11ySearchResultsLabel", QStringLiteral(u"Search results"));
+}
+
 QString AppLocalizations::a11ySeeAllNamed(const QString &section) const {
     return message("a11ySeeAllNamed", QString(QStringLiteral(u"See all ") + intl::argText(section)), {section});
 }
@@ -141,8 +145,8 @@ QString AppLocalizations::a11yVideoPlayerLabel() const {
     return text("a11yVideoPlayerLabel", QStringLiteral(u"Video player"));
 }
 
-QString AppLocalizations::a11yViewRepliesNamed(const QString &question) const {
-    return message("a11yViewRepliesNamed", QString(QStringLiteral(u"View replies to ") + intl::argText(question)), {question});
+QString AppLocalizations::a11yViewRepliesNamed(const QString &question, const QString &author) const {
+    return message("a11yViewRepliesNamed", QString(QStringLiteral(u"View replies to ") + intl::argText(question) + QStringLiteral(u" by ") + intl::argText(author)), {question, author});
 }
 
 QString AppLocalizations::appUpdateScreenInstructionLabel() const {

@@ -9,6 +9,7 @@
 #include "core/design_system/app_theme.h"
 #include "core/routes/app_router.h"
 #include "core/utils/date_formatter.h"
+#include "core/utils/shown_text.h"
 #include "core/widgets/accessibility.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
@@ -86,8 +87,10 @@ QWidget *CourseDiscussionsScreen::buildItem(const std::shared_ptr<const CourseDi
         AppLocalizations::current().courseDiscussionsScreenViewRepliesButtonLabel(),
         [this, question] { openReplies(question); }, link);
     viewReplies->setObjectName(QStringLiteral("viewReplies"));
-    Accessibility::setName(viewReplies, [opening = questionOpening(question->content)](const AppLocalizations &texts) {
-        return texts.a11yViewRepliesNamed(opening);
+    // Said with its asker: two questions may read alike.
+    Accessibility::setName(viewReplies, [opening = questionOpening(question->content),
+                                         asker = shownText(question->user.name, 64)](const AppLocalizations &texts) {
+        return texts.a11yViewRepliesNamed(opening, asker);
     });
     AppIcon *arrow = AppIcon::asset(QStringLiteral("assets/icons/chevron_right.svg"), 18, AppTheme::primary());
     arrow->setMirroredInRightToLeft(true);
