@@ -382,8 +382,9 @@ def run_language(build, language):
             and a.getState().contains(pyatspi.STATE_FOCUSED)) or find(dialog, lambda a: a.getRole() in (
             pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT) and a.getState().contains(pyatspi.STATE_EDITABLE)))
         set_text(entry, receipt)
-        press(wait_for("the dialog's Open", lambda: find(dialog, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON
-                                                          and (a.name or "").strip() in OPEN_NAMES)))
+        # Its accept button: the default one, whatever the language calls it.
+        press(wait_for("the dialog's Open", lambda: find(dialog, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and (
+            a.getState().contains(pyatspi.STATE_IS_DEFAULT) or (a.name or "").strip() in OPEN_NAMES))))
         wait_for("the receipt read out", lambda: texts["chosen"] in (named(app, texts["upload"]).description or ""))
         focus_after(app, "the file dialog closed", faults)
         press(button(app, texts["submit_payment"]))
@@ -455,9 +456,10 @@ def main():
         return 77
     faults = []
     for language in args.language or ["en", "ar"]:
-        faults += run_language(os.path.abspath(args.build), language)
-    for fault in faults:
-        print("fault: " + fault)
+        found = run_language(os.path.abspath(args.build), language)
+        for fault in found:
+            print("fault (%s): %s" % (language, fault))
+        faults += found
     return 1 if faults else 0
 
 

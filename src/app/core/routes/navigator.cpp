@@ -216,7 +216,10 @@ void Navigator::updateVisibility() {
 
 void Navigator::retire(std::vector<Page> pages) {
     for (const Page &page : pages)
-        if (!page.widget.isNull()) m_leaving.push_back(page.widget);
+        if (!page.widget.isNull()) {
+            m_leaving.push_back(page.widget);
+            Accessibility::setLeaving(page.widget);
+        }
     updateVisibility();
     // Last: a waiting coroutine resumes here and may navigate again.
     for (Page &page : pages)
@@ -286,7 +289,7 @@ void Navigator::pop(std::any result) {
     }
     Page top = std::move(m_stack.back());
     m_stack.pop_back();
-    if (!top.widget.isNull()) Accessibility::setModal(top.widget, false);
+    if (!top.widget.isNull()) Accessibility::setLeaving(top.widget);
     if (!top.widget.isNull() && !canFade(top.widget)) {
         top.widget->deleteLater();
     } else if (!top.widget.isNull()) {
@@ -321,7 +324,7 @@ void Navigator::closePage(QWidget *page, std::any result) {
         if (it->widget != page) continue;
         Page closed = std::move(*it);
         const auto above = m_stack.erase(it);
-        if (!closed.widget.isNull()) Accessibility::setModal(closed.widget, false);
+        if (!closed.widget.isNull()) Accessibility::setLeaving(closed.widget);
         if (!closed.widget.isNull()) closed.widget->deleteLater();
         // The page that opened from the one closed gives the focus back,
         // when it closes, to what opened that one.

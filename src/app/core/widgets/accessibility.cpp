@@ -27,6 +27,7 @@ constexpr char kOneControlProperty[] = "norvelantaOneControl";
 constexpr char kCheckedProperty[] = "norvelantaChecked";
 constexpr char kLayeredProperty[] = "norvelantaLayered";
 constexpr char kModalProperty[] = "norvelantaModal";
+constexpr char kLeavingProperty[] = "norvelantaLeaving";
 // Found by name: a class of one file has no meta-object of its own.
 constexpr char kToolTipTextName[] = "norvelantaToolTipText";
 constexpr char kNameTextName[] = "norvelantaNameText";
@@ -124,7 +125,8 @@ bool isOwnClass(const QObject *object) {
 QList<QWidget *> readLayers(const QWidget *holder) {
     QList<QWidget *> layers;
     for (QObject *object : holder->children())
-        if (object->isWidgetType() && !static_cast<QWidget *>(object)->isWindow())
+        if (object->isWidgetType() && !static_cast<QWidget *>(object)->isWindow() &&
+            !object->property(kLeavingProperty).toBool())
             layers << static_cast<QWidget *>(object);
     for (qsizetype i = layers.size() - 1; i >= 0; --i)
         if (layers[i]->property(kModalProperty).toBool() && layers[i]->isVisibleTo(holder)) return layers.mid(i);
@@ -546,6 +548,12 @@ void holdLayers(QWidget *holder) {
 void setModal(QWidget *layer, bool modal) {
     if (layer->property(kModalProperty).toBool() == modal) return;
     layer->setProperty(kModalProperty, modal);
+    layersChanged(layer);
+}
+
+void setLeaving(QWidget *layer) {
+    layer->setProperty(kModalProperty, false);
+    layer->setProperty(kLeavingProperty, true);
     layersChanged(layer);
 }
 

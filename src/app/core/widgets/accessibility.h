@@ -74,6 +74,8 @@ void holdLayers(QWidget *holder);
 // Marks `layer`, a child of a holder of layers, as modal (or no more, as
 // it starts to go).
 void setModal(QWidget *layer, bool modal = true);
+// Leaves `layer`, which is going (it fades out), out of what its holder reads.
+void setLeaving(QWidget *layer);
 // Tells assistive technology that what `layer`'s holder reads changed (a
 // modal layer showed or went).
 void layersChanged(QWidget *layer);

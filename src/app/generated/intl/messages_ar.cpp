@@ -177,6 +177,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"a11yFullScreenLabel", MessageLookup::fixed(QStringLiteral(u"ملء الشاشة"))},
         {"a11yHidePasswordLabel", MessageLookup::fixed(QStringLiteral(u"إخفاء كلمة المرور"))},
         {"a11yLessonCompletedCheckbox", MessageLookup::function(m4, 1)},
+        {"a11yLoadingLabel", MessageLookup::fixed(QStringLiteral(u"جارٍ التحميل"))},
         {"a11yNotificationsUnreadNamed", MessageLookup::function(m5, 2)},
         {"a11yPauseLabel", MessageLookup::fixed(QStringLiteral(u"إيقاف مؤقت"))},
         {"a11yPlayLabel", MessageLookup::fixed(QStringLiteral(u"تشغيل"))},

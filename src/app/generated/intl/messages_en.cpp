@@ -177,6 +177,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"a11yFullScreenLabel", MessageLookup::fixed(QStringLiteral(u"Full screen"))},
         {"a11yHidePasswordLabel", MessageLookup::fixed(QStringLiteral(u"Hide password"))},
         {"a11yLessonCompletedCheckbox", MessageLookup::function(m4, 1)},
+        {"a11yLoadingLabel", MessageLookup::fixed(QStringLiteral(u"Loading"))},
         {"a11yNotificationsUnreadNamed", MessageLookup::function(m5, 2)},
         {"a11yPauseLabel", MessageLookup::fixed(QStringLiteral(u"Pause"))},
         {"a11yPlayLabel", MessageLookup::fixed(QStringLiteral(u"Play"))},

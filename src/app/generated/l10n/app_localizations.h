@@ -58,6 +58,7 @@ public:
     QString a11yFullScreenLabel() const;
     QString a11yHidePasswordLabel() const;
     QString a11yLessonCompletedCheckbox(const QString &title) const;
+    QString a11yLoadingLabel() const;
     QString a11yNotificationsUnreadNamed(const QString &title, const QString &count) const;
     QString a11yPauseLabel() const;
     QString a11yPlayLabel() const;

@@ -77,6 +77,10 @@ QString AppLocalizations::a11yLessonCompletedCheckbox(const QString &title) cons
     return message("a11yLessonCompletedCheckbox", QString(intl::argText(title) + QStringLiteral(u": completed")), {title});
 }
 
+QString AppLocalizations::a11yLoadingLabel() const {
+    return text("a11yLoadingLabel", QStringLiteral(u"Loading"));
+}
+
 QString AppLocalizations::a11yNotificationsUnreadNamed(const QString &title, const QString &count) const {
     return message("a11yNotificationsUnreadNamed", QString(intl::argText(title) + QStringLiteral(u", ") + intl::argText(count) + QStringLiteral(u" unread")), {title, count});
 }
