@@ -76,6 +76,9 @@ void EngineHostWindow::embed(std::unique_ptr<QWidget> root) {
         showMaximized();
     else
         show();
+    // The keys come to the window from its first frame, also where no
+    // window manager hands it the focus (a kiosk, a bare display).
+    activateWindow();
 }
 
 void EngineHostWindow::restorePlacement() {

@@ -4,11 +4,17 @@
 The app runs against the demo backend under the display and session of the
 caller (xvfb-run, scripts/with-keyring, scripts/with-atspi), once in English
 and once in Arabic. It is driven only through what assistive technology may
-do (press actions, text set in fields): the home signed out, a course's
-details, the checkout (after signing in from "Buy Now") and the course
-viewer. On each screen every object that takes the focus or can be pressed
-must have a role that says what it is and a name in the interface's
-language; the names spoken are printed per screen.
+do (press actions, text set in fields, the Esc key): the home signed out,
+search with its filter sheet, a course's details, the sign-in (from "Buy
+Now"), the checkout with the online methods' sheet and the manual transfer
+with a receipt chosen in the file dialog, its result screen, the course
+viewer with its questions and reviews, the profile and the downloads. On
+each screen every object that takes the focus or can be pressed must have a
+role that says what it is and a name in the interface's language, no two
+actionable objects may share a name, and while a sheet or dialog is open
+nothing it covers may be read; after every page change and every overlay
+closing some object must hold the focus. The names spoken are printed per
+screen.
 
     accessibility_tree_test.py --build BUILD_DIR
 Exit 0 when every screen passes, 1 on a fault, 77 when no display or bus.
@@ -46,17 +52,32 @@ MUTE_ROLES = {pyatspi.ROLE_FILLER, pyatspi.ROLE_UNKNOWN, pyatspi.ROLE_INVALID, p
 
 TEXTS = {
     "en": {"explore": "Explore", "buy": "Buy Now", "login": "Login", "continue": "Continue Learning",
-           "back": "Back", "pay": "Proceed to Payment"},
+           "back": "Back", "pay": "Proceed to Payment", "search": "Search", "filter": "Filter courses",
+           "apply_filters": "Apply filters", "online": "Online payment", "manual": "Manual transfer",
+           "upload": "Upload Receipt", "submit_payment": "Submit Payment", "chosen": "Receipt chosen: ",
+           "under_review": "Payment Under Review", "back_to_course": "Back to course", "profile": "Profile",
+           "downloads": "Downloads", "reviews": "Reviews", "questions": "Q&A", "ask": "Ask a question"},
     "ar": {"explore": "الاستكشاف", "buy": "اشترِ الآن", "login": "تسجيل الدخول", "continue": "تابع التعلّم",
-           "back": "رجوع", "pay": "المتابعة إلى الدفع"},
+           "back": "رجوع", "pay": "المتابعة إلى الدفع", "search": "بحث", "filter": "تصفية الدورات",
+           "apply_filters": "تطبيق التصفية", "online": "الدفع الإلكتروني", "manual": "تحويل يدوي",
+           "upload": "رفع الإيصال", "submit_payment": "إرسال الدفع", "chosen": "الإيصال المختار: ",
+           "under_review": "الدفع قيد المراجعة", "back_to_course": "العودة إلى الدورة",
+           "profile": "الملف الشخصي", "downloads": "التنزيلات", "reviews": "التقييمات", "questions": "أسئلة وأجوبة",
+           "ask": "اطرح سؤالاً"},
 }
+# The file dialog's accept button (Qt's own dialog, in either language).
+OPEN_NAMES = ("Open", "Choose", "فتح", "اختيار", "اختر")
+# Roles of objects one presses, whose names must tell them apart.
+PRESSED_ROLES = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_RADIO_BUTTON,
+                 pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_LINK, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_MENU_ITEM,
+                 pyatspi.ROLE_COMBO_BOX}
 COURSE_TO_BUY = {"en": "Calculus I", "ar": "التفاضل والتكامل 1"}
 COURSE_ENROLLED = {"en": "Data Structures 101", "ar": "هياكل البيانات 101"}
 LEARNER = ("learner@norvelanta.test", "Learner#2024")
 
 
-def wait_for(what, find):
-    deadline = time.monotonic() + LIMIT_S
+def wait_for(what, find, limit=LIMIT_S):
+    deadline = time.monotonic() + limit
     while True:
         try:
             found = find()
@@ -108,20 +129,55 @@ def actionable(acc):
     return any(name in ("press", "toggle", "click") for name in actions_of(acc))
 
 
-def read_screen(app, title, language):
-    """The actionable objects of the window on top: (role, name)."""
+def walk_in_lists(acc, in_list=None, depth=0):
+    """The showing objects under `acc` with the list each lies in (None)."""
+    if depth > 200:
+        return
+    for i in range(acc.childCount):
+        try:
+            child = acc.getChildAtIndex(i)
+        except Exception:
+            continue
+        if child is None or not showing(child):
+            continue
+        yield child, in_list
+        try:
+            inner = child.path if child.getRole() == pyatspi.ROLE_LIST else in_list
+        except Exception:
+            inner = in_list
+        yield from walk_in_lists(child, inner, depth + 1)
+
+
+def read_screen(app, title, language, covered=None):
+    """The faults of the window on top: unnamed or mute actionable objects,
+    names two pressed objects of one list (or of the page outside its lists)
+    share, and (while a sheet or dialog is open) objects of `covered` (read
+    before it opened) still read. The same course in two strips of the home
+    is one course twice, each strip a list of its own."""
     seen = []
     faults = []
-    for acc in walk(app):
+    names = {}
+    paths = set()
+    for acc, in_list in walk_in_lists(app):
         try:
             if not actionable(acc):
                 continue
             role, name = acc.getRole(), (acc.name or "").strip()
             seen.append((acc.getRoleName(), name))
+            paths.add(acc.path)
             if role in MUTE_ROLES or not name:
                 faults.append("%s: %s \"%s\"" % (title, acc.getRoleName(), name))
+            if role in PRESSED_ROLES and name:
+                names[(in_list, name)] = names.get((in_list, name), 0) + 1
         except Exception:
             continue
+    for (_, name), count in names.items():
+        if count > 1:
+            faults.append("%s: %d pressed objects named \"%s\"" % (title, count, name))
+    if covered is not None:
+        still = paths & covered
+        if still:
+            faults.append("%s: %d objects the overlay covers are still read" % (title, len(still)))
     with_role = sum(1 for role, _ in seen if role not in ("filler", "unknown", "panel", "invalid"))
     with_name = sum(1 for _, name in seen if name)
     print("%s (%s): %d actionable, %d with a role, %d with a name" % (title, language, len(seen), with_role,
@@ -129,6 +185,37 @@ def read_screen(app, title, language):
     for role, name in seen:
         print("  %s: %s" % (role, name))
     return faults
+
+
+def read_paths(app):
+    """The actionable objects read now, by their paths."""
+    paths = set()
+    for acc in walk(app):
+        try:
+            if actionable(acc):
+                paths.add(acc.path)
+        except Exception:
+            continue
+    return paths
+
+
+def focused(app):
+    """The object holding the focus, if any."""
+    return find(app, lambda a: a.getState().contains(pyatspi.STATE_FOCUSED))
+
+
+def focus_after(app, what, faults):
+    """A fault unless some object takes the focus after `what`."""
+    try:
+        wait_for("the focus after " + what, lambda: focused(app), limit=10)
+    except AssertionError:
+        faults.append("no focused object after " + what)
+
+
+def press_key(keysym_name):
+    """Presses a key as the keyboard would (through the display)."""
+    keysyms = {"Escape": 0xff1b}
+    pyatspi.Registry.generateKeyboardEvent(keysyms[keysym_name], None, pyatspi.KEY_SYM)
 
 
 def press(acc):
@@ -234,26 +321,105 @@ def run_language(build, language):
         wait_for("the home", lambda: named(app, texts["explore"]))
         card = wait_for("a course on the home", lambda: button(app, COURSE_TO_BUY[language]))
         faults += read_screen(app, "home", language)
+        focus_after(app, "the home opened", faults)
+
+        # Search, and its filter sheet over it.
+        press(named(app, texts["search"]))
+        filter_button = wait_for("search's filter", lambda: named(app, texts["filter"]))
+        faults += read_screen(app, "search", language)
+        below = read_paths(app)
+        press(filter_button)
+        apply = wait_for("the filter sheet", lambda: named(app, texts["apply_filters"]))
+        faults += read_screen(app, "filter sheet", language, covered=below)
+        press(apply)
+        wait_for("the sheet closed", lambda: named(app, texts["apply_filters"]) is None)
+        focus_after(app, "the filter sheet closed", faults)
+        press(named(app, texts["explore"]))
+        card = wait_for("the home again", lambda: button(app, COURSE_TO_BUY[language]))
 
         press(card)
         buy = wait_for("the course's details", lambda: button(app, texts["buy"]))
         faults += read_screen(app, "details", language)
+        focus_after(app, "the details opened", faults)
 
         press(buy)
         login = wait_for("the sign-in", lambda: button(app, texts["login"]))
         email, password = wait_for("the sign-in's fields", lambda: sign_in_fields(app))
+        faults += read_screen(app, "sign-in", language)
+        focus_after(app, "the sign-in opened", faults)
         set_text(email, LEARNER[0])
         set_text(password, LEARNER[1])
         press(login)
-        wait_for("the checkout", lambda: button(app, texts["pay"]))
+        pay = wait_for("the checkout", lambda: button(app, texts["pay"]))
         faults += read_screen(app, "checkout", language)
+        focus_after(app, "the checkout opened", faults)
+
+        # The online methods' sheet over the checkout, closed with Esc.
+        press(wait_for("the online way", lambda: named(app, texts["online"])))
+        below = read_paths(app)
+        press(button(app, texts["pay"]))
+        wait_for("the methods' sheet", lambda: read_paths(app) - below, limit=30)
+        time.sleep(1)  # its list comes after the sheet
+        faults += read_screen(app, "methods sheet", language, covered=below)
+        press_key("Escape")
+        pay = wait_for("the sheet closed", lambda: button(app, texts["pay"]), limit=30)
+        focus_after(app, "the methods' sheet closed", faults)
+
+        # The manual transfer, its receipt chosen in the file dialog.
+        press(wait_for("the manual way", lambda: named(app, texts["manual"])))
+        press(button(app, texts["pay"]))
+        zone = wait_for("the manual transfer", lambda: named(app, texts["upload"]))
+        faults += read_screen(app, "manual transfer", language)
+        focus_after(app, "the manual transfer opened", faults)
+        receipt = os.path.join(scratch, "receipt.png")
+        with open(receipt, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + b"\0" * 64)
+        press(zone)
+        dialog = wait_for("the file dialog", lambda: find(app, lambda a: a.getRole() in (
+            pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER) and showing(a)))
+        entry = wait_for("the file's name", lambda: find(dialog, lambda a: a.getRole() in (
+            pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT) and a.getState().contains(pyatspi.STATE_EDITABLE)
+            and a.getState().contains(pyatspi.STATE_FOCUSED)) or find(dialog, lambda a: a.getRole() in (
+            pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT) and a.getState().contains(pyatspi.STATE_EDITABLE)))
+        set_text(entry, receipt)
+        # Its accept button: the default one, whatever the language calls it.
+        press(wait_for("the dialog's Open", lambda: find(dialog, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and (
+            a.getState().contains(pyatspi.STATE_IS_DEFAULT) or (a.name or "").strip() in OPEN_NAMES))))
+        wait_for("the receipt read out", lambda: texts["chosen"] in (named(app, texts["upload"]).description or ""))
+        focus_after(app, "the file dialog closed", faults)
+        press(button(app, texts["submit_payment"]))
+        wait_for("the result screen", lambda: button(app, texts["back_to_course"]))
+        faults += read_screen(app, "payment under review", language)
+        focus_after(app, "the result screen opened", faults)
 
         # Back to the home, then a course the learner is enrolled in.
+        press(button(app, texts["back_to_course"]))
         wait_for("the home again", lambda: press_back_until(app, texts))
         press(wait_for("an enrolled course", lambda: button(app, COURSE_ENROLLED[language])))
         press(wait_for("Continue Learning", lambda: button(app, texts["continue"])))
         wait_for("the viewer", lambda: button(app, texts["continue"]) is None and button(app, texts["back"]))
         faults += read_screen(app, "viewer", language)
+        focus_after(app, "the viewer opened", faults)
+
+        for card_name, title in (("questions", "Q&A"), ("reviews", "reviews")):
+            press(wait_for("the viewer's " + title, lambda: button(app, texts[card_name])))
+            wait_for(title, lambda: button(app, texts[card_name]) is None and named(app, texts["back"]))
+            time.sleep(1)  # its list comes after the page
+            faults += read_screen(app, title, language)
+            focus_after(app, title + " opened", faults)
+            press(named(app, texts["back"]))
+            wait_for("the viewer again", lambda: button(app, texts[card_name]))
+            focus_after(app, title + " closed", faults)
+
+        # The profile, then the downloads from it.
+        wait_for("the home again", lambda: press_back_until(app, texts))
+        press(named(app, texts["profile"]))
+        downloads = wait_for("the profile", lambda: button(app, texts["downloads"]))
+        faults += read_screen(app, "profile", language)
+        press(downloads)
+        wait_for("the downloads", lambda: button(app, texts["downloads"]) is None and named(app, texts["back"]))
+        faults += read_screen(app, "downloads", language)
+        focus_after(app, "the downloads opened", faults)
     finally:
         app_process.send_signal(signal.SIGTERM)
         try:
@@ -290,9 +456,10 @@ def main():
         return 77
     faults = []
     for language in args.language or ["en", "ar"]:
-        faults += run_language(os.path.abspath(args.build), language)
-    for fault in faults:
-        print("fault: " + fault)
+        found = run_language(os.path.abspath(args.build), language)
+        for fault in found:
+            print("fault (%s): %s" % (language, fault))
+        faults += found
     return 1 if faults else 0
 
 

@@ -368,9 +368,15 @@ TEST_F(AppFlowsTest, TheKeyboardAloneWalksTheTabsAndTheSignInFormInReadingOrder)
         EXPECT_EQ(
             norvelanta::test::readingOrderFault(norvelanta::test::fromTopStart(walk, signIn), signIn).toStdString(),
             "");
-        // Backwards it is the same ring the other way round.
+        // The password's eye is a stop right after it; it shows while the
+        // focus is on the empty password or on it.
+        QWidget *eye = signIn->passwordField()->eye();
+        EXPECT_EQ(walk.value(walk.indexOf(signIn->passwordField()->lineEdit()) + 1), eye);
+        // Backwards it is the same ring the other way round, but for the eye
+        // of the empty password, which comes from it only.
         QList<QWidget *> back = norvelanta::test::tabWalk(false);
         std::reverse(back.begin(), back.end());
+        walk.removeAll(eye);
         EXPECT_EQ(norvelanta::test::fromTopStart(back, signIn), norvelanta::test::fromTopStart(walk, signIn));
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

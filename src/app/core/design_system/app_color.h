@@ -25,6 +25,10 @@ public:
     QColor error() const { return QColor::fromRgba(0xFFFF0000); }
     QColor green() const { return QColor::fromRgba(0xFF00AA33); }
     QColor warning() const { return QColor::fromRgba(0xFFFFBF00); }
+    // The warning's hue dark enough for text on white: 6.2:1, so that its
+    // smoothed strokes still reach 4.5:1 (the warning itself reaches 1.65:1,
+    // enough for an icon or a band only).
+    QColor warningText() const { return QColor::fromRgba(0xFF7A5C00); }
     QColor effect() const { return QColor::fromRgba(0xFFE8E8E8); }
     QColor categories() const { return QColor::fromRgba(0xFFF9F9F9); }
 };

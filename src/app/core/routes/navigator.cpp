@@ -20,6 +20,7 @@
 #include "core/routes/route_error_screen.h"
 #include "core/routes/router_handle.h"
 #include "core/utils/logger.h"
+#include "core/widgets/accessibility.h"
 #include "state/container.h"
 
 Navigator::Navigator(state::Container &container, std::vector<AppRoute> routes, const QString &initialRoute,
@@ -30,6 +31,8 @@ Navigator::Navigator(state::Container &container, std::vector<AppRoute> routes, 
         m_handle = handle;
     }
     m_keyboardFocus = new KeyboardFocus(this);
+    // A dialog or a sheet hides the pages under it from assistive technology.
+    Accessibility::holdLayers(this);
     add(makePage(initialRoute, {}), false);
     qApp->installEventFilter(this);
     // A field would take Alt+Left as a move of its cursor; a shortcut comes
@@ -106,6 +109,10 @@ Navigator::Page Navigator::makePage(const QString &name, std::any argument) {
 
 std::shared_ptr<PageResult> Navigator::add(Page page, bool animate) {
     page.result = std::make_shared<PageResult>();
+    if (QWidget *below = currentPage(); below != nullptr) {
+        QWidget *focus = window()->focusWidget();
+        if (focus != nullptr && below->isAncestorOf(focus)) page.opener = focus;
+    }
     QWidget *widget = page.widget;
     widget->setParent(this);
     widget->setGeometry(rect());
@@ -113,12 +120,19 @@ std::shared_ptr<PageResult> Navigator::add(Page page, bool animate) {
     widget->show();
     widget->raise();
     if (animate) fadeIn(m_stack.back());
+    // Before the page below hides: Qt would move a focus it hides on to
+    // the first stop, the back arrow.
+    focusTopPage();
     updateVisibility();
     focusTopPage();
     return m_stack.back().result;
 }
 
 namespace {
+
+// The first control of `page` in reading order, other than its back
+// arrow (unless that is all it has); nullptr while it shows none.
+QWidget *firstControlOf(const QWidget *page);
 
 constexpr char kRestingProperty[] = "norvelantaRestsUnderFade";
 
@@ -202,7 +216,10 @@ void Navigator::updateVisibility() {
 
 void Navigator::retire(std::vector<Page> pages) {
     for (const Page &page : pages)
-        if (!page.widget.isNull()) m_leaving.push_back(page.widget);
+        if (!page.widget.isNull()) {
+            m_leaving.push_back(page.widget);
+            Accessibility::setLeaving(page.widget);
+        }
     updateVisibility();
     // Last: a waiting coroutine resumes here and may navigate again.
     for (Page &page : pages)
@@ -304,8 +321,8 @@ QCoro::Task<std::any> Navigator::pushOverlay(QWidget *content, OverlayOptions op
     Page page;
     page.widget = new OverlayPage(content, options, this);
     page.opaque = false;
+    Accessibility::setModal(page.widget);
     std::shared_ptr<PageResult> result = add(std::move(page), true);
-    content->setFocus();
     co_return co_await result;
 }
 
@@ -321,11 +338,12 @@ void Navigator::pop(std::any result) {
     // the closing page drawn over it for 300 ms, and a back press looked as
     // if it had done nothing.
     if (!top.widget.isNull()) {
+        Accessibility::setLeaving(top.widget);
         top.widget->hide();
         top.widget->deleteLater();
     }
     updateVisibility();
-    focusTopPage();
+    refocus(top.opener);
     top.result->complete(std::move(result));
 }
 
@@ -338,8 +356,12 @@ void Navigator::closePage(QWidget *page, std::any result) {
     for (auto it = m_stack.begin(); it != m_stack.end(); ++it) {
         if (it->widget != page) continue;
         Page closed = std::move(*it);
-        m_stack.erase(it);
+        const auto above = m_stack.erase(it);
+        if (!closed.widget.isNull()) Accessibility::setLeaving(closed.widget);
         if (!closed.widget.isNull()) closed.widget->deleteLater();
+        // The page that opened from the one closed gives the focus back,
+        // when it closes, to what opened that one.
+        if (above != m_stack.end() && above->opener.isNull()) above->opener = closed.opener;
         updateVisibility();
         focusTopPage();
         closed.result->complete(std::move(result));
@@ -388,13 +410,65 @@ void Navigator::showEvent(QShowEvent *event) {
     focusTopPage();
 }
 
+void Navigator::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    focusTopPage();
+}
+
+void Navigator::refocus(const QPointer<QWidget> &opener) {
+    QWidget *top = currentPage();
+    if (top != nullptr && top->isVisible() && !opener.isNull() && top->isAncestorOf(opener) &&
+        opener->isVisible() && opener->isEnabled()) {
+        m_focusPending = nullptr;
+        opener->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    focusTopPage();
+}
+
 void Navigator::focusTopPage() {
     QWidget *top = currentPage();
     if (top == nullptr || !top->isVisible()) return;
     // The window's focus child, kept while the window is not active.
     const QWidget *focus = window()->focusWidget();
-    if (focus != nullptr && (focus == top || top->isAncestorOf(focus))) return;
-    top->setFocus(Qt::OtherFocusReason);
+    QWidget *holder = top;
+    if (auto *overlay = qobject_cast<OverlayPage *>(top)) holder = overlay->content();
+    if (focus != nullptr && focus != top && focus != holder && top->isAncestorOf(focus)) return;
+    m_focusPending = nullptr;
+    QWidget *first = firstControlOf(top);
+    QWidget *parked = first != nullptr ? first : holder;
+    parked->setFocus(Qt::OtherFocusReason);
+    // The back arrow alone, or nothing yet: the content still to come has
+    // the first control.
+    if (first == nullptr || first->property("norvelantaBackControl").toBool()) {
+        m_focusPending = top;
+        m_focusParked = parked;
+    }
+}
+
+void Navigator::focusFirstControlLater() {
+    if (m_focusRetryQueued) return;
+    m_focusRetryQueued = true;
+    // Once the content that showed is laid out, so that its first control
+    // is the first in reading order.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_focusRetryQueued = false;
+            QWidget *top = currentPage();
+            if (m_focusPending.isNull() || m_focusPending != top) return;
+            // Unless the focus moved on meanwhile.
+            if (m_focusParked.isNull() || window()->focusWidget() != m_focusParked) {
+                m_focusPending = nullptr;
+                return;
+            }
+            QWidget *first = firstControlOf(top);
+            if (first != nullptr && !first->property("norvelantaBackControl").toBool()) {
+                m_focusPending = nullptr;
+                first->setFocus(Qt::OtherFocusReason);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {
@@ -428,6 +502,14 @@ void collectTabStops(const QWidget *parent, bool rtl, QList<QWidget *> &stops) {
         if (takesTab(child)) stops << child;
         collectTabStops(child, rtl, stops);
     }
+}
+
+QWidget *firstControlOf(const QWidget *page) {
+    QList<QWidget *> stops;
+    collectTabStops(page, page->layoutDirection() == Qt::RightToLeft, stops);
+    for (QWidget *stop : stops)
+        if (!stop->property("norvelantaBackControl").toBool()) return stop;
+    return stops.isEmpty() ? nullptr : stops.first();
 }
 
 } // namespace
@@ -528,6 +610,9 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event) {
     }
     case QEvent::KeyRelease:
         m_tabKeyDown = false;
+        return false;
+    case QEvent::Show:
+        if (!m_focusPending.isNull() && m_focusPending->isAncestorOf(widget)) focusFirstControlLater();
         return false;
     case QEvent::FocusIn:
     case QEvent::FocusOut:

@@ -117,6 +117,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // The focus given to the navigator itself goes on into the page on top.
+    void focusInEvent(QFocusEvent *event) override;
     // The one filter of the whole application: the mouse's back button (the
     // widget under the pointer may take every button), the focus changes
     // the keyboard's mark follows, and Enter on a focused button.
@@ -137,6 +139,9 @@ private:
         // Shown by goKeeping: nothing below it is gone back to.
         bool alone = false;
         std::shared_ptr<PageResult> result;
+        // The control that had the focus when this page opened: it has it
+        // again when this page closes.
+        QPointer<QWidget> opener;
     };
 
     QWidget *buildPage(const AppRoute *route, const QString &requested, const RouteRequest &request);
@@ -149,8 +154,16 @@ private:
     void retire(std::vector<Page> pages);
     void fadeIn(Page &page);
     void updateVisibility();
-    // Puts the keyboard focus inside the page on top, unless it is there.
+    // Puts the keyboard focus inside the page on top, unless it is there:
+    // on its first control (not its back arrow), or on its back arrow or the
+    // page itself until its other controls show (its content may come later).
     void focusTopPage();
+    // Gives the focus back to `opener` when it is in the page on top, else
+    // as focusTopPage does.
+    void refocus(const QPointer<QWidget> &opener);
+    // The page on top still holds the focus itself: its first control, once
+    // one shows, takes it.
+    void focusFirstControlLater();
 
     state::Container &m_container;
     std::weak_ptr<class RouterHandle> m_handle;
@@ -166,4 +179,9 @@ private:
     bool m_tabKeyDown = false;
     // The mouse's back button press went back: its release is taken too.
     bool m_backPressTaken = false;
+    // The page that holds the focus itself, waiting for a control to show.
+    QPointer<QWidget> m_focusPending;
+    // Where the focus waits meanwhile: the page itself or its back arrow.
+    QPointer<QWidget> m_focusParked;
+    bool m_focusRetryQueued = false;
 };

@@ -68,7 +68,8 @@ QCoro::Task<std::optional<QString>> ImagePickerService::pickImage(OnPicked onPic
     const std::weak_ptr<bool> alive = m_alive;
     letGo(m_dialog);
 
-    auto *dialog = new QFileDialog(QApplication::activeWindow());
+    const QPointer<QWidget> opener = QApplication::activeWindow();
+    auto *dialog = new QFileDialog(opener);
     dialog->setOptions(m_options);
     // A window of its own: it takes the interface's language and direction
     // from the default locale, not from the app's root.
@@ -89,6 +90,9 @@ QCoro::Task<std::optional<QString>> ImagePickerService::pickImage(OnPicked onPic
         (result == QDialog::Accepted && !finished.isNull()) ? finished->selectedFiles() : QStringList();
     // Later: it may still be inside its own signal.
     if (!finished.isNull()) finished->deleteLater();
+    // The keys go back to the window it opened from, also where no window
+    // manager hands them back.
+    if (!opener.isNull()) opener->activateWindow();
     if (alive.expired() || files.isEmpty()) co_return std::nullopt;
     if (onPicked) onPicked(files.constFirst());
     co_return files.constFirst();

@@ -6,7 +6,9 @@
 
 #include "core/routes/navigator.h"
 #include "core/utils/logger.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/spinners.h"
+#include "generated/l10n/app_localizations.h"
 
 LoadingDialogHandle::LoadingDialogHandle(Navigator *navigator, QWidget *page) : m_navigator(navigator), m_page(page) {}
 
@@ -51,6 +53,9 @@ LoadingDialogHandle StateDialogs::showLoadingDialog(const QWidget *context) {
     box->setFixedSize(kBoxSize, kBoxSize);
     // Keys stop here instead of reaching the page below.
     box->setFocusPolicy(Qt::StrongFocus);
+    // Read as a busy dialog that says what it waits for.
+    Accessibility::setRole(box, QAccessible::Dialog);
+    Accessibility::setName(box, [](const AppLocalizations &texts) { return texts.a11yLoadingLabel(); });
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new RingSpinner(kSpinnerSize, Qt::black, kSpinnerLineWidth, kSpinnerCycleMs), 0, Qt::AlignCenter);

@@ -1,16 +1,19 @@
 #include "core/widgets/accessibility.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAction>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStringList>
-#include <QToolButton>
 #include <QVariant>
+
+#include <dlfcn.h>
 
 #include "core/widgets/elided_text.h"
 #include "core/widgets/tap_area.h"
@@ -22,6 +25,9 @@ constexpr char kRoleProperty[] = "norvelantaAccessibleRole";
 constexpr char kValueTextProperty[] = "norvelantaAccessibleValue";
 constexpr char kOneControlProperty[] = "norvelantaOneControl";
 constexpr char kCheckedProperty[] = "norvelantaChecked";
+constexpr char kLayeredProperty[] = "norvelantaLayered";
+constexpr char kModalProperty[] = "norvelantaModal";
+constexpr char kLeavingProperty[] = "norvelantaLeaving";
 // Found by name: a class of one file has no meta-object of its own.
 constexpr char kToolTipTextName[] = "norvelantaToolTipText";
 constexpr char kNameTextName[] = "norvelantaNameText";
@@ -102,14 +108,97 @@ const AppLocalizations &textsFor(const QWidget *widget) {
     }
 }
 
-// The clear button QLineEdit adds to a field that asks for one.
-bool isFieldClearButton(const QAbstractButton *button) {
-    const auto *field = qobject_cast<const QLineEdit *>(button->parent());
-    if (field == nullptr || !field->isClearButtonEnabled() || !button->inherits("QLineEditIconButton")) return false;
-    const auto *tool = qobject_cast<const QToolButton *>(button);
-    return tool->defaultAction() == nullptr ||
-           tool->defaultAction()->objectName() == QLatin1String("_q_qlineeditclearaction");
+// Whether `object`'s own class is one of the app's: its meta-object lies in
+// the image this file is built into. A class of Qt's (public or not) keeps
+// the reading Qt gives it.
+bool isOwnClass(const QObject *object) {
+    static const void *const ownImage = [] {
+        Dl_info info{};
+        return dladdr(reinterpret_cast<const void *>(&withoutMnemonic), &info) != 0 ? info.dli_fbase : nullptr;
+    }();
+    Dl_info info{};
+    return ownImage != nullptr && dladdr(static_cast<const void *>(object->metaObject()), &info) != 0 &&
+           info.dli_fbase == ownImage;
 }
+
+// The child widgets of a holder of layers assistive technology reads: from
+// the modal layer on top (a dialog, a sheet, an overlay) up, the rest lying
+// under it; all of them while none shows.
+QList<QWidget *> readLayers(const QWidget *holder) {
+    QList<QWidget *> layers;
+    for (QObject *object : holder->children())
+        if (object->isWidgetType() && !static_cast<QWidget *>(object)->isWindow() &&
+            !object->property(kLeavingProperty).toBool())
+            layers << static_cast<QWidget *>(object);
+    for (qsizetype i = layers.size() - 1; i >= 0; --i)
+        if (layers[i]->property(kModalProperty).toBool() && layers[i]->isVisibleTo(holder)) return layers.mid(i);
+    return layers;
+}
+
+class LayersAccessible final : public QAccessibleWidget {
+public:
+    explicit LayersAccessible(QWidget *holder) : QAccessibleWidget(holder, QAccessible::Grouping) {}
+
+    int childCount() const override { return int(readLayers(widget()).size()); }
+    QAccessibleInterface *child(int index) const override {
+        const QList<QWidget *> layers = readLayers(widget());
+        return index >= 0 && index < layers.size() ? QAccessible::queryAccessibleInterface(layers[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        if (child == nullptr || !child->object() || !child->object()->isWidgetType()) return -1;
+        return int(readLayers(widget()).indexOf(static_cast<QWidget *>(child->object())));
+    }
+};
+
+// A drop-down read as one: named by what it chooses, its choice as its
+// value, pressed to open its list, which it holds only while the list is
+// open (Qt's reading keeps the closed list's entries in the tree).
+class ComboAccessible final : public QAccessibleWidget {
+public:
+    explicit ComboAccessible(QComboBox *combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return combo()->currentText();
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty()) text = buddyText(widget());
+        return text;
+    }
+
+    int childCount() const override { return listShown() ? 1 : 0; }
+    QAccessibleInterface *child(int index) const override {
+        return index == 0 && listShown() ? QAccessible::queryAccessibleInterface(combo()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        return listShown() && child != nullptr && child->object() == combo()->view() ? 0 : -1;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = listShown();
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (combo()->isEnabled()) names.prepend(showMenuAction());
+        return names;
+    }
+
+    void doAction(const QString &action) override {
+        if (action == showMenuAction() || action == pressAction()) {
+            if (combo()->isEnabled()) combo()->showPopup();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+    bool listShown() const { return combo()->view() != nullptr && combo()->view()->isVisible(); }
+};
 
 class ButtonAccessible final : public QAccessibleWidget {
 public:
@@ -209,7 +298,7 @@ public:
         // click (to leave a field, or so that the keys scroll it); Tab never
         // stops on them, so to assistive technology they hold controls and
         // are none.
-        if (role() == QAccessible::Pane) state.focusable = false;
+        if (role() == QAccessible::Pane || widget()->focusProxy() != nullptr) state.focusable = false;
         if (!readsAsOne(widget())) return state;
         if (const QVariant checked = widget()->property(kCheckedProperty); checked.isValid()) {
             state.checkable = true;
@@ -302,9 +391,16 @@ public:
 
     void apply() {
         const QString text = m_text(textsFor(m_widget));
-        if (m_target == Target::toolTip)
-            m_widget->setToolTip(text);
-        else
+        if (m_target == Target::name) {
+            m_widget->setAccessibleName(text);
+            return;
+        }
+        m_widget->setToolTip(text);
+        // Qt reads a button of its own classes by its text alone: one that
+        // shows only an icon is named by what it does.
+        if (const auto *button = qobject_cast<const QAbstractButton *>(m_widget);
+            button != nullptr && button->text().isEmpty() && !isOwnClass(button) &&
+            !button->property(kRoleProperty).isValid())
             m_widget->setAccessibleName(text);
     }
 
@@ -320,13 +416,48 @@ private:
     Target m_target;
 };
 
-QAccessibleInterface *appInterface(const QString &, QObject *object) {
+// The text of the clear action a field shows as its clear button, in the
+// field's language: Qt's button takes its name from it.
+class ClearActionText final : public QObject {
+public:
+    ClearActionText(QLineEdit *field, QAction *action) : QObject(action), m_field(field), m_action(action) {
+        field->installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::LocaleChange) apply();
+        return false;
+    }
+
+private:
+    void apply() { m_action->setText(textsFor(m_field).a11yClearLabel()); }
+
+    QLineEdit *m_field;
+    QAction *m_action;
+};
+
+QAccessibleInterface *appInterface(const QString &className, QObject *object) {
     if (object == nullptr || !object->isWidgetType()) return nullptr;
+    // Asked for each class of the object, the most derived first: answered
+    // for that one only, so that where the app does not read a widget its
+    // way, Qt's reading of the nearest class it knows is kept.
+    if (className != QLatin1String(object->metaObject()->className())) return nullptr;
     auto *widget = static_cast<QWidget *>(object);
+    if (widget->property(kLayeredProperty).toBool()) return new LayersAccessible(widget);
+    const QVariant role = widget->property(kRoleProperty);
+    // A widget the app gave a role or a value text to is read the app's way
+    // whatever its class; else only the app's own classes are.
+    const bool own = role.isValid() || widget->property(kValueTextProperty).isValid() || isOwnClass(widget);
+    if (!own) return nullptr;
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) return new ButtonAccessible(button);
     if (auto *slider = qobject_cast<QAbstractSlider *>(widget); slider != nullptr && slider->property(kValueTextProperty).isValid())
         return new SliderAccessible(slider);
-    const QVariant role = widget->property(kRoleProperty);
+    if (auto *combo = qobject_cast<QComboBox *>(widget)) return new ComboAccessible(combo);
+    // A frame that hands its focus to the field inside (a form field's box)
+    // holds that field and is none itself.
+    if (!role.isValid() && widget->focusProxy() != nullptr) return new RoleAccessible(widget, QAccessible::Grouping);
     if (role.isValid()) return new RoleAccessible(widget, QAccessible::Role(role.toInt()));
     // A page's scrolling area takes the focus a click gives it (its keys
     // scroll it): a pane named by its first line, not a nameless filler.
@@ -364,7 +495,6 @@ QString buttonName(const QAbstractButton *button) {
     if (name.isEmpty()) name = buddyText(button);
     if (name.isEmpty()) name = contentText(button);
     if (name.isEmpty()) name = button->toolTip();
-    if (name.isEmpty() && isFieldClearButton(button)) name = textsFor(button).a11yClearLabel();
     return name;
 }
 
@@ -410,6 +540,38 @@ bool insideOneControl(const QWidget *widget) {
 void setHint(QLineEdit *field, const QString &hint) {
     field->setPlaceholderText(hint);
     field->setAccessibleName(hint);
+}
+
+void holdLayers(QWidget *holder) {
+    install();
+    holder->setProperty(kLayeredProperty, true);
+}
+
+void setModal(QWidget *layer, bool modal) {
+    if (layer->property(kModalProperty).toBool() == modal) return;
+    layer->setProperty(kModalProperty, modal);
+    layersChanged(layer);
+}
+
+void setLeaving(QWidget *layer) {
+    layer->setProperty(kModalProperty, false);
+    layer->setProperty(kLeavingProperty, true);
+    layersChanged(layer);
+}
+
+void layersChanged(QWidget *layer) {
+    QWidget *holder = layer->parentWidget();
+    if (holder == nullptr || !holder->property(kLayeredProperty).toBool()) return;
+    // What the holder reads of its children changed.
+    QAccessibleEvent event(holder, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+}
+
+void enableClearButton(QLineEdit *field) {
+    const QList<QAction *> before = field->findChildren<QAction *>(Qt::FindDirectChildrenOnly);
+    field->setClearButtonEnabled(true);
+    for (QAction *action : field->findChildren<QAction *>(Qt::FindDirectChildrenOnly))
+        if (!before.contains(action)) new ClearActionText(field, action);
 }
 
 void alert(QWidget *widget) {

@@ -22,7 +22,9 @@ class QWidget;
 // button). Any other widget given a role is named by its accessible name or
 // its buddy label; a pane or a dialog by its first line, a list by the
 // screen or sheet it lies in. Each is read when asked, so it follows the
-// language when the labels and tooltips do.
+// language when the labels and tooltips do. Only the app's own classes, and
+// widgets the app gave a role, are read this way: Qt's classes keep Qt's
+// reading.
 namespace Accessibility {
 
 // Puts the app's reading before Qt's own; once the application exists.
@@ -63,6 +65,24 @@ bool insideOneControl(const QWidget *widget);
 // Shows `hint` in the empty field and names the field by it: for a field
 // without a label of its own. Called again where the language changes.
 void setHint(QLineEdit *field, const QString &hint);
+
+// Makes `holder` read as layers: while one of its child widgets marked
+// modal shows, what lies under the topmost of them (earlier in stacking
+// order) is left out of what assistive technology reads. Before it is
+// first shown.
+void holdLayers(QWidget *holder);
+// Marks `layer`, a child of a holder of layers, as modal (or no more, as
+// it starts to go).
+void setModal(QWidget *layer, bool modal = true);
+// Leaves `layer`, which is going (it fades out), out of what its holder reads.
+void setLeaving(QWidget *layer);
+// Tells assistive technology that what `layer`'s holder reads changed (a
+// modal layer showed or went).
+void layersChanged(QWidget *layer);
+
+// Gives `field` Qt's clear button, named by what it does in the field's
+// language.
+void enableClearButton(QLineEdit *field);
 
 // Announces `widget` as an alert now.
 void alert(QWidget *widget);

@@ -30,8 +30,9 @@ PasswordVisibilityToggle::PasswordVisibilityToggle(QWidget *parent)
       m_hiddenIcon(AppIcon::asset(hiddenIconPath, eyeSize, eyeColor(), std::nullopt, std::nullopt, this)),
       m_shownIcon(AppIcon::asset(shownIconPath, eyeSize, eyeColor(), std::nullopt, std::nullopt, this)),
       m_fade(new QVariantAnimation(this)) {
-    // A mouse control: Tab goes from the password straight to the next field.
-    setFocusPolicy(Qt::NoFocus);
+    // Tab stops on it after the password; a click leaves the focus in the
+    // field, where the typing goes on.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (AppIcon *icon : {m_hiddenIcon, m_shownIcon})

@@ -133,6 +133,8 @@ AppTextFormField::AppTextFormField(Options options, QWidget *parent) : QWidget(p
         policy.setRetainSizeWhenHidden(true);
         m_suffix->setSizePolicy(policy);
         row->addWidget(m_suffix, 0, Qt::AlignVCenter);
+        // A suffix Tab stops on (the password's eye) stays while it has the focus.
+        m_suffix->installEventFilter(this);
     }
 
     m_errorLabel = new QLabel(this);
@@ -271,7 +273,7 @@ void AppTextFormField::onEnter() {
 }
 
 void AppTextFormField::refreshDecoration() {
-    if (m_suffix) m_suffix->setVisible(editor()->hasFocus() || !text().isEmpty());
+    if (m_suffix) m_suffix->setVisible(editor()->hasFocus() || m_suffix->hasFocus() || !text().isEmpty());
     m_box->update();
 }
 
@@ -287,7 +289,8 @@ void AppTextFormField::fitTextEditHeight() {
 }
 
 bool AppTextFormField::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == editor() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if ((watched == editor() || (m_suffix != nullptr && watched == m_suffix)) &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         refreshDecoration();
     return QWidget::eventFilter(watched, event);
 }

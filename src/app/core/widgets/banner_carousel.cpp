@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEnterEvent>
+#include <QFocusEvent>
 #include <QEvent>
 
 #include "core/routes/navigator.h"
@@ -37,8 +39,11 @@ BannerCarousel::BannerCarousel(std::shared_ptr<state::Clock> clock, QList<QWidge
     setObjectName(QStringLiteral("bannerCarousel"));
     setFixedHeight(m_settings.height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    for (QWidget *page : m_pages)
+    for (QWidget *page : m_pages) {
         page->setParent(this);
+        // The keyboard's focus on a banner holds the row.
+        page->installEventFilter(this);
+    }
 
     m_gesture = new DragGesture(this);
     m_gesture->onPress = [this] {
@@ -92,6 +97,17 @@ bool BannerCarousel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Resize)
         fitHeight();
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // The keyboard's, not the one a window or a page opening gives its
+        // first control, nor a click's.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                            reason == Qt::ShortcutFocusReason;
+        if (event->type() == QEvent::FocusOut)
+            m_keyboardFocused = false;
+        else if (byKeys)
+            m_keyboardFocused = true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -132,9 +148,26 @@ void BannerCarousel::startAutoPlay()
     m_autoPlay = m_clock->start(m_settings.interval, true, [this] { tick(); });
 }
 
+void BannerCarousel::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    m_hovered = true;
+}
+
+void BannerCarousel::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    m_hovered = false;
+}
+
+bool BannerCarousel::held() const
+{
+    return m_hovered || m_keyboardFocused;
+}
+
 void BannerCarousel::tick()
 {
-    if (m_pages.isEmpty() || !onTop())
+    if (m_pages.isEmpty() || !onTop() || held())
         return;
     int next = currentPage() + 1;
     if (next >= m_pages.size())

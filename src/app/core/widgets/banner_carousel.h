@@ -18,7 +18,8 @@ class DragGesture;
 // next page, from the last back to the first, but only while the page of
 // the navigator that holds it is on top. Pages snap; they do not loop. A
 // press stops the automatic play and its release starts it again, a full
-// interval later; a drag moves the row and never clicks a page. The page
+// interval later; it holds still while the pointer is over it or the focus
+// is in it. A drag moves the row and never clicks a page. The page
 // nearest the middle is the largest. Time runs on the clock given, so
 // tests drive it.
 class BannerCarousel final : public QWidget {
@@ -50,6 +51,10 @@ public:
     // The page nearest the middle.
     int currentPage() const;
     bool autoPlaying() const { return m_autoPlay.active(); }
+    // Whether the automatic play holds still now: while the pointer is over
+    // the row or the keyboard moved the focus onto a banner, so that a page
+    // being read or about to be pressed does not move away.
+    bool held() const;
     bool animating() const { return m_frames.active(); }
     const Settings &settings() const { return m_settings; }
     // How much a page at `distance` pages from the middle is scaled.
@@ -65,6 +70,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -98,4 +105,6 @@ private:
     DragGesture *m_gesture;
     qreal m_dragStart = 0;
     QPointer<QWidget> m_window;
+    bool m_hovered = false;
+    bool m_keyboardFocused = false;
 };

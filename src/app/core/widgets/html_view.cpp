@@ -122,6 +122,9 @@ HtmlView::HtmlView(ImageCache *cache, const QString &data, QWidget *parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setTextInteractionFlags(Qt::TextBrowserInteraction);
+    // A text to read: a click gives it the focus (to copy from it), Tab
+    // passes it by, since no focus mark would show on it.
+    setFocusPolicy(Qt::ClickFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The view is as tall as its text: a scroll bar would only narrow the
     // text while a long one is still being measured.

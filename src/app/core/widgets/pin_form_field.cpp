@@ -117,9 +117,13 @@ void PinFormField::change(const QString &text) {
 }
 
 bool PinFormField::validate() {
+    const QString before = m_error;
     m_error = validationError(m_options.validator, m_text);
     updateGeometry();
     update();
+    // The painted error is the field's description too, and said when it comes.
+    setAccessibleDescription(m_error);
+    if (!m_error.isNull() && m_error != before) Accessibility::alert(this);
     return m_error.isNull();
 }
 

@@ -68,6 +68,7 @@ void ScreenFrame::setBody(QWidget *body, ScreenMargins margins, Scrolling scroll
     QWidget *slot = content;
     if (scrolling == Scrolling::Vertical) {
         m_scroll = new BodyScrollArea;
+        Accessibility::setRole(m_scroll, QAccessible::Pane);
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

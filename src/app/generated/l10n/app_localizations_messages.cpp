@@ -33,12 +33,28 @@ QString AppLocalizations::a11yCopyLabel() const {
     return text("a11yCopyLabel", QStringLiteral(u"Copy"));
 }
 
+QString AppLocalizations::a11yCopyNamed(const QString &detail) const {
+    return message("a11yCopyNamed", QString(QStringLiteral(u"Copy ") + intl::argText(detail)), {detail});
+}
+
 QString AppLocalizations::a11yDownloadLessonLabel() const {
     return text("a11yDownloadLessonLabel", QStringLiteral(u"Download lesson"));
 }
 
+QString AppLocalizations::a11yDownloadLessonNamed(const QString &title) const {
+    return message("a11yDownloadLessonNamed", QString(QStringLiteral(u"Download lesson ") + intl::argText(title)), {title});
+}
+
+QString AppLocalizations::a11yDownloadedLessonNamed(const QString &title) const {
+    return message("a11yDownloadedLessonNamed", QString(QStringLiteral(u"Lesson ") + intl::argText(title) + QStringLiteral(u" downloaded")), {title});
+}
+
 QString AppLocalizations::a11yDownloadingLessonLabel() const {
     return text("a11yDownloadingLessonLabel", QStringLiteral(u"Downloading lesson"));
+}
+
+QString AppLocalizations::a11yDownloadingLessonNamed(const QString &title) const {
+    return message("a11yDownloadingLessonNamed", QString(QStringLiteral(u"Downloading lesson ") + intl::argText(title)), {title});
 }
 
 QString AppLocalizations::a11yExitFullScreenLabel() const {
@@ -59,6 +75,14 @@ QString AppLocalizations::a11yHidePasswordLabel() const {
 
 QString AppLocalizations::a11yLessonCompletedCheckbox(const QString &title) const {
     return message("a11yLessonCompletedCheckbox", QString(intl::argText(title) + QStringLiteral(u": completed")), {title});
+}
+
+QString AppLocalizations::a11yLoadingLabel() const {
+    return text("a11yLoadingLabel", QStringLiteral(u"Loading"));
+}
+
+QString AppLocalizations::a11yNotificationsUnreadNamed(const QString &title, const QString &count) const {
+    return message("a11yNotificationsUnreadNamed", QString(intl::argText(title) + QStringLiteral(u", ") + intl::argText(count) + QStringLiteral(u" unread")), {title, count});
 }
 
 QString AppLocalizations::a11yPauseLabel() const {
@@ -97,6 +121,14 @@ QString AppLocalizations::a11yScrollRightLabel() const {
     return text("a11yScrollRightLabel", QStringLiteral(u"Scroll right"));
 }
 
+QString AppLocalizations::a11ySearchResultsLabel() const {
+    return text("a11ySearchResultsLabel", QStringLiteral(u"Search results"));
+}
+
+QString AppLocalizations::a11ySeeAllNamed(const QString &section) const {
+    return message("a11ySeeAllNamed", QString(QStringLiteral(u"See all ") + intl::argText(section)), {section});
+}
+
 QString AppLocalizations::a11ySeekSliderLabel() const {
     return text("a11ySeekSliderLabel", QStringLiteral(u"Playback position"));
 }
@@ -115,6 +147,10 @@ QString AppLocalizations::a11yShowPasswordLabel() const {
 
 QString AppLocalizations::a11yVideoPlayerLabel() const {
     return text("a11yVideoPlayerLabel", QStringLiteral(u"Video player"));
+}
+
+QString AppLocalizations::a11yViewRepliesNamed(const QString &question, const QString &author) const {
+    return message("a11yViewRepliesNamed", QString(QStringLiteral(u"View replies to ") + intl::argText(question) + QStringLiteral(u" by ") + intl::argText(author)), {question, author});
 }
 
 QString AppLocalizations::appUpdateScreenInstructionLabel() const {
@@ -895,6 +931,10 @@ QString AppLocalizations::manualPaymentScreenInstructionLabel() const {
 
 QString AppLocalizations::manualPaymentScreenPaymentAddressCopied() const {
     return text("manualPaymentScreenPaymentAddressCopied", QStringLiteral(u"Payment address copied to clipboard"));
+}
+
+QString AppLocalizations::manualPaymentScreenReceiptChosen(const QString &name) const {
+    return message("manualPaymentScreenReceiptChosen", QString(QStringLiteral(u"Receipt chosen: ") + intl::argText(name)), {name});
 }
 
 QString AppLocalizations::manualPaymentScreenSubmitPaymentButtonLabel() const {

@@ -32,11 +32,13 @@
 #include "generated/l10n/app_localizations.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
+#include "support/contrast.h"
 #include "support/focus_walk.h"
 #include "support/navigation_test_support.h"
 
 namespace {
 
+using norvelanta::test::contrast;
 using norvelanta::test::tabWalk;
 
 // A form: a field (the first), a button, another button in one row with it.
@@ -266,16 +268,6 @@ protected:
 private:
     QColor m_fill;
 };
-
-double luminance(QColor c) {
-    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(QColor a, QColor b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
 
 // The ring, from a grab of the focused control against one of it
 // unfocused: among the pixels it changed, the best contrast with the

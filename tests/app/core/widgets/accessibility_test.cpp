@@ -15,6 +15,8 @@
 #include <QAccessibleActionInterface>
 #include <QKeyEvent>
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,7 +233,7 @@ TEST_F(AccessibilityTest, ControlsAreNamedByTheTextsTheyShowOrStandBeside) {
     cardColumn->addWidget(new QLabel(QStringLiteral("3 lessons"), card));
     column->addWidget(card);
     auto *field = new QLineEdit(&page);
-    field->setClearButtonEnabled(true);
+    Accessibility::enableClearButton(field);
     field->setText(QStringLiteral("Egy"));
     Accessibility::setHint(field, QStringLiteral("Search country or code"));
     column->addWidget(field);
@@ -243,13 +245,34 @@ TEST_F(AccessibilityTest, ControlsAreNamedByTheTextsTheyShowOrStandBeside) {
     EXPECT_EQ(spokenNameOf(card), "Data Structures, 3 lessons");
     EXPECT_EQ(field->placeholderText(), "Search country or code");
     EXPECT_EQ(spokenNameOf(field), "Search country or code");
-    QToolButton *clear = nullptr;
-    for (QToolButton *button : field->findChildren<QToolButton *>())
-        if (button->inherits("QLineEditIconButton")) clear = button;
-    ASSERT_NE(clear, nullptr);
+    const QList<QToolButton *> clears = field->findChildren<QToolButton *>();
+    ASSERT_EQ(clears.size(), 1);
+    QToolButton *clear = clears.front();
     EXPECT_EQ(spokenNameOf(clear), "Clear");
     page.setLocale(QLocale(QStringLiteral("ar")));
     EXPECT_EQ(spokenNameOf(clear), AppLocalizations::of(QStringLiteral("ar")).a11yClearLabel());
+}
+
+// Qt's own buttons keep Qt's reading (a tooltip alone names none of them),
+// unless the app names one: an icon button by its catalogue tooltip.
+TEST_F(AccessibilityTest, QtsOwnButtonsKeepQtsReadingUnlessTheAppNamesThem) {
+    QWidget page;
+    page.setLocale(QLocale(QStringLiteral("en")));
+    auto *plain = new QPushButton(&page);
+    plain->setToolTip(QStringLiteral("Not a name"));
+    auto *check = new QCheckBox(&page);
+    check->setToolTip(QStringLiteral("Not a name either"));
+    auto *copy = new QToolButton(&page);
+    Accessibility::setToolTip(copy, [](const AppLocalizations &texts) { return texts.a11yCopyLabel(); });
+    auto *own = new TapArea([] {}, &page);
+    own->setToolTip(QStringLiteral("Read"));
+    page.show();
+    EXPECT_EQ(spokenNameOf(plain), QString());
+    EXPECT_EQ(spokenNameOf(check), QString());
+    EXPECT_EQ(spokenRoleOf(check), QAccessible::CheckBox);
+    EXPECT_EQ(spokenNameOf(copy), "Copy");
+    EXPECT_EQ(copy->toolTip(), "Copy");
+    EXPECT_EQ(spokenNameOf(own), "Read");
 }
 
 // A name from the catalogue follows the widget's language.

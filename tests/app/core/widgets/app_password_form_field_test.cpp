@@ -66,7 +66,7 @@ TEST_F(FormFieldsTest, EyeShowsAndHidesThePassword) {
     EXPECT_FALSE(field.obscured());
     EXPECT_EQ(field.lineEdit()->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(field.eye()->iconPath(), QStringLiteral("assets/icons/visible.svg"));
-    // The eye is a mouse control: typing goes on in the field.
+    // A click on the eye leaves the focus in the field: typing goes on there.
     EXPECT_TRUE(field.lineEdit()->hasFocus());
 
     QTest::mouseClick(field.eye(), Qt::LeftButton);

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <memory>
 
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -23,12 +26,18 @@ constexpr qreal kPositionTolerance = 1e-9;
 
 class BannerCarouselTest : public ::testing::Test {
 protected:
+    // The row holds still under the pointer: it rests away from every window.
+    BannerCarouselTest() { QCursor::setPos(-10000, -10000); }
+
     // `count` pages that count their clicks.
     BannerCarousel *carousel(int count, QWidget *parent = nullptr)
     {
         QList<QWidget *> pages;
         for (int i = 0; i < count; ++i) {
             auto *page = new QPushButton(QString::number(i + 1));
+            // Not the focus a window gives its first stop when it becomes
+            // active: a focused banner holds the row.
+            page->setFocusPolicy(Qt::NoFocus);
             QObject::connect(page, &QPushButton::clicked, [this] { ++clicks; });
             pages.append(page);
         }
@@ -50,6 +59,14 @@ protected:
         for (int step = 1; step <= 4; ++step)
             QTest::mouseMove(page, page->mapFromGlobal(from + QPoint(dx * step / 4, 0)));
         QTest::mouseRelease(page, Qt::LeftButton, {}, page->mapFromGlobal(from + QPoint(dx, 0)));
+        pointerLeaves(c);
+    }
+
+    // The pointer goes off the row, which holds still under it.
+    static void pointerLeaves(BannerCarousel *c)
+    {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(c, &leave);
     }
 
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
@@ -224,6 +241,7 @@ TEST_F(BannerCarouselTest, ADragTakesOverAndTheReleaseRestartsTheInterval)
     clock->advance(2000ms);
     QWidget *first = three->pages().at(0);
     QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+    pointerLeaves(three.get());
     EXPECT_EQ(clicks, 1);
     clock->advance(2000ms);
     EXPECT_EQ(three->position(), 0.0);
@@ -251,6 +269,48 @@ TEST_F(BannerCarouselTest, AClickDuringATurnSettlesOnAPage)
 }
 
 // While another page of the navigator covers the carousel, ticks do nothing.
+// The row holds still while the pointer is over it or the keyboard's focus
+// is on one of its banners, and turns on once both have left.
+TEST_F(BannerCarouselTest, HoldsStillWhileHoveredOrFocused)
+{
+    QWidget window;
+    auto *other = new QPushButton(QStringLiteral("Elsewhere"), &window);
+    other->setGeometry(0, 260, 100, 30);
+    BannerCarousel *three = carousel(3, &window);
+    window.resize(400, 300);
+    window.show();
+    // The focus events come to an active window (offscreen: this process's own).
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The turns come every 3 s; each is over 800 ms after it starts.
+    clock->advance(3800ms);
+    ASSERT_EQ(three->currentPage(), 1);
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), three->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(three, &enter);
+    EXPECT_TRUE(three->held());
+    clock->advance(6000ms);
+    EXPECT_EQ(three->currentPage(), 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(three, &leave);
+    EXPECT_FALSE(three->held());
+    clock->advance(3000ms);
+    EXPECT_EQ(three->currentPage(), 2);
+
+    three->pages().at(2)->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(three->held());
+    clock->advance(6000ms);
+    EXPECT_EQ(three->currentPage(), 2);
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(three->held());
+    // A focus the keyboard did not move (a click's, a page opening's) holds nothing.
+    three->pages().at(0)->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(three->held());
+    other->setFocus(Qt::TabFocusReason);
+    clock->advance(3000ms);
+    EXPECT_EQ(three->currentPage(), 0);
+}
+
 TEST_F(BannerCarouselTest, DoesNotTurnWhileCovered)
 {
     state::Container container;
@@ -258,7 +318,12 @@ TEST_F(BannerCarouselTest, DoesNotTurnWhileCovered)
     AppRoute home{QStringLiteral("/home"), QStringLiteral("/home"),
                   [this, &three](state::Container &, const RouteRequest &) -> QWidget * {
                       auto *page = new QWidget;
+                      // The page's first control, which takes the focus
+                      // when the page opens: not a banner, which would
+                      // hold the row.
+                      (new QPushButton(QStringLiteral("Above"), page))->setGeometry(0, 0, 100, 40);
                       three = carousel(3, page);
+                      three->move(0, 50);
                       return page;
                   }};
     Navigator navigator(container, {home, labelRoute(QStringLiteral("/other"))}, QStringLiteral("/home"));

@@ -193,9 +193,10 @@ CheckoutCouponSection::CheckoutCouponSection(std::function<void(const QString &)
 
 void CheckoutCouponSection::pressApply()
 {
-    // The focus leaves the field, as a tap elsewhere would take it.
-    if (QWidget *focused = focusWidget())
-        focused->clearFocus();
+    // The focus leaves the field, as a tap on the button would take it,
+    // and stays on the button: the keyboard goes on from there.
+    if (focusWidget() != nullptr)
+        m_apply->setFocus(Qt::OtherFocusReason);
     const QString code = m_field->text().trimmed();
     if (code.isEmpty())
         return;

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -31,38 +30,13 @@
 #include "features/checkout/presentation/manual_payment_notifier.h"
 #include "features/checkout/presentation/widgets/bordered_box.h"
 #include "features/checkout/presentation/widgets/course_summary_box.h"
+#include "features/checkout/presentation/widgets/receipt_drop_zone.h"
 #include "features/global_config/presentation/providers/global_config_notifier.h"
 #include "core/widgets/accessibility.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
 namespace {
-
-// The receipt's drop zone: its dashed outline around a centred column; a
-// click anywhere on it picks a receipt.
-class ReceiptDropZone final : public QWidget {
-public:
-    ReceiptDropZone(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        DashedBorderPainter(AppTheme::colors().gray650()).paint(painter, size());
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-        QWidget::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 // One pick; the screen may close while the dialog is open.
 QCoro::Task<void> runReceiptPick(std::shared_ptr<ImagePickerService> picker, QPointer<ManualPaymentScreen> screen,
@@ -121,7 +95,10 @@ ManualPaymentOptionItem::ManualPaymentOptionItem(const PaymentTransactionDetail 
 
     auto *copy = new QToolButton(box);
     copy->setObjectName(QStringLiteral("copy"));
-    Accessibility::setToolTip(copy, [](const AppLocalizations &texts) { return texts.a11yCopyLabel(); });
+    // Named by the detail it copies: the screen has one per detail.
+    Accessibility::setToolTip(copy, [title = detail.title.value_or(QString())](const AppLocalizations &texts) {
+        return title.trimmed().isEmpty() ? texts.a11yCopyLabel() : texts.a11yCopyNamed(title);
+    });
     copy->setAutoRaise(true);
     copy->setCursor(Qt::PointingHandCursor);
     copy->setFixedSize(40, 40);
@@ -202,8 +179,9 @@ QWidget *ManualPaymentScreen::buildContent(const GlobalConfigResponse &config)
 
     m_uploadLabel = appText(AppTextStyle::workSans16pxSemibold(), content);
     column->addWidget(m_uploadLabel);
-    auto *zone = new ReceiptDropZone([this] { pickReceipt(); }, content);
+    auto *zone = new ReceiptDropZone(content);
     zone->setObjectName(QStringLiteral("receiptDropZone"));
+    connect(zone, &QAbstractButton::clicked, this, [this] { pickReceipt(); });
     auto *zoneColumn = new QVBoxLayout(zone);
     zoneColumn->setContentsMargins(16, 20, 16, 20);
     m_emptyZone = new QWidget(zone);
@@ -260,6 +238,11 @@ void ManualPaymentScreen::refreshDropZone()
         m_pickedZone->setVisible(m_receipt.has_value());
     if (m_fileName)
         m_fileName->setText(m_receipt ? getFileName(*m_receipt) : QString());
+    if (auto *zone = qobject_cast<ReceiptDropZone *>(m_dropZone.data())) {
+        const AppLocalizations &texts = AppLocalizations::of(locale());
+        zone->setChosen(m_receipt ? texts.manualPaymentScreenReceiptChosen(getFileName(*m_receipt))
+                                  : texts.manualPaymentScreenSupportsJPGPNG());
+    }
 }
 
 void ManualPaymentScreen::pickReceipt()
@@ -308,6 +291,7 @@ void ManualPaymentScreen::retranslate()
         m_tapLabel->setText(texts.manualPaymentScreenTapToUploadScreenshotLabel());
     if (m_supportsLabel)
         m_supportsLabel->setText(texts.manualPaymentScreenSupportsJPGPNG());
+    refreshDropZone();
     if (m_submit) {
         m_submit->setText(texts.manualPaymentScreenSubmitPaymentButtonLabel());
         m_submit->updateGeometry();

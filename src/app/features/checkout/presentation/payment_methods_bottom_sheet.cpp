@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -149,11 +150,13 @@ QWidget *PaymentMethodsBottomSheet::buildList(const PaymentMethodsResponse &answ
         BorderedBox *box = tile.box;
         Accessibility::readAsOneControl(box, QAccessible::RadioButton, [box] { box->tap(); });
         Accessibility::setChecked(box, false);
+        box->installEventFilter(this);
         rows->addWidget(tile.box);
         m_tiles.append(tile);
     }
     rows->addStretch(1);
     auto *scroll = new QScrollArea(content);
+    Accessibility::setRole(scroll, QAccessible::Pane);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -215,6 +218,12 @@ void PaymentMethodsBottomSheet::refreshChoice()
             tile.check->setVisible(chosen);
         Accessibility::setChecked(tile.box, chosen);
     }
+    // Tab stops once in the group: on the chosen method, else the first.
+    for (qsizetype i = 0; i < m_tiles.size(); ++i) {
+        const bool stop = m_chosen ? m_chosen->paymentMethodId == m_tiles[i].method.paymentMethodId : i == 0;
+        if (m_tiles[i].box)
+            m_tiles[i].box->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
     const bool wallet = m_chosen && m_chosen->paymentMethodId == kWalletMethodId;
     if (m_numberLabel)
         m_numberLabel->setVisible(wallet);
@@ -248,6 +257,39 @@ void PaymentMethodsBottomSheet::onAnswer(const CheckoutResponse &answer)
         navigator->closePage(parentWidget());
     if (onResult)
         onResult(answer, redirect);
+}
+
+bool PaymentMethodsBottomSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier)
+        return QWidget::eventFilter(watched, event);
+    // Along the column Down goes on; across it the line's end, the left in
+    // Arabic, as Qt's own radio buttons have it.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int step = 0;
+    if (key->key() == Qt::Key_Down || key->key() == (rtl ? Qt::Key_Left : Qt::Key_Right))
+        step = 1;
+    else if (key->key() == Qt::Key_Up || key->key() == (rtl ? Qt::Key_Right : Qt::Key_Left))
+        step = -1;
+    if (step == 0)
+        return QWidget::eventFilter(watched, event);
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_tiles.size(); ++i)
+        if (m_tiles[i].box == watched)
+            at = i;
+    const qsizetype to = at + step;
+    if (at < 0 || to < 0 || to >= m_tiles.size() || m_tiles[to].box == nullptr)
+        return true;
+    BorderedBox *next = m_tiles[to].box;
+    choose(m_tiles[to].method.paymentMethodId);
+    next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    for (QWidget *up = next->parentWidget(); up != nullptr && up != this; up = up->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(up))
+            scroll->ensureWidgetVisible(next, 0, 8);
+    return true;
 }
 
 void PaymentMethodsBottomSheet::changeEvent(QEvent *event)

@@ -58,6 +58,9 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // The methods are one radio group: one Tab stop (the chosen method, else
+    // the first), the arrow keys move to the one before or after and choose it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildList(const PaymentMethodsResponse &answer);

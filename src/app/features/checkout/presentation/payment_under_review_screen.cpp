@@ -78,7 +78,7 @@ private:
 PaymentUnderReviewScreen::PaymentUnderReviewScreen(state::Container &container, const PaymentUnderReviewArgs &args,
                                                    QWidget *parent)
     : PaymentResultScreen(container, args.courseSlug,
-                          {QStringLiteral("assets/images/hour_glass.png"), AppTheme::colors().warning(),
+                          {QStringLiteral("assets/images/hour_glass.png"), AppTheme::colors().warningText(),
                            QStringLiteral("message")},
                           parent),
       m_args(args)

@@ -9,6 +9,7 @@
 #include "core/design_system/app_text_style.h"
 #include "core/design_system/app_theme.h"
 #include "core/utils/logger.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_icon.h"
 #include "core/widgets/text_line.h"
 #include "features/localization/presentation/localization_notifier.h"
@@ -72,6 +73,8 @@ LanguageDropDownButton::LanguageDropDownButton(state::Container &container, std:
                               .arg(AppTheme::colors().white().name()));
     addItem(QString(), kEnglish);
     addItem(QString(), kArabic);
+    // Named by what it chooses; the language shown is its value.
+    Accessibility::setName(this, [](const AppLocalizations &texts) { return texts.profileScreenSectionLanguageLabel(); });
     readLanguage();
     // activated, not currentIndexChanged: picking the entry already shown
     // counts as a choice too.

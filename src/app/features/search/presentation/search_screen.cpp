@@ -2,8 +2,10 @@
 
 #include <QLineEdit>
 
+#include "core/api/pagination/widgets/lazy_item_view.h"
 #include "core/api/pagination/widgets/paginated_list_widget.h"
 #include "core/routes/app_router.h"
+#include "core/widgets/accessibility.h"
 #include "features/courses/presentation/widgets/course_card.h"
 #include "features/courses/presentation/widgets/course_card_grid.h"
 #include "features/search/presentation/course_filter_state_notifier.h"
@@ -12,6 +14,7 @@
 #include "features/search/presentation/widgets/empty_search_view.h"
 #include "features/search/presentation/widgets/filter_bottom_sheet.h"
 #include "features/search/presentation/widgets/search_filter_bar.h"
+#include "generated/l10n/app_localizations.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
 
@@ -58,6 +61,9 @@ SearchScreen::SearchScreen(state::Container &container, QWidget *parent)
         },
         std::move(options));
     m_list->setObjectName(QStringLiteral("searchResults"));
+    // The results are named as such, not by the first card's first line.
+    if (LazyItemView *results = m_list->itemView())
+        Accessibility::setName(results, [](const AppLocalizations &texts) { return texts.a11ySearchResultsLabel(); });
     setBody(m_list, {.side = 0, .top = 8, .bottom = 0}, Scrolling::None);
     if (m_bar != nullptr) {
         setFirstField(m_bar->field());

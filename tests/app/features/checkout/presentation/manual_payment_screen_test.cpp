@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "checkout_window_test_support.h"
+#include "core/services/image_picker_service.h"
 #include "core/widgets/app_buttons.h"
 #include "features/checkout/models/payment_under_review_args.h"
 #include "features/checkout/presentation/manual_payment_notifier.h"
@@ -165,6 +169,55 @@ TEST_F(ManualPaymentScreenTest, AReceiptGoneBeforeSendingFailsWithNothingSent)
     ASSERT_TRUE(outcome.hasError());
     EXPECT_EQ(outcome.errorAs<ErrorHandler>()->failure().code, -7);
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// The whole transfer by keys alone: Tab to the receipt zone, Space opens
+// the file dialog (whose choice is made through it), Tab on to Submit and
+// Enter, which ends on the under-review screen. The zone then says the file.
+TEST_F(ManualPaymentScreenTest, TheTransferIsSentByKeysAlone)
+{
+    server.reply("POST", checkout_test::kOrderPath,
+                 Reply::json(R"({"success":true,"message":"Under review.","data":{"status":"pending"}})"));
+    const QString receipt = receiptFile(QStringLiteral("by-keys.png"));
+    ManualPaymentScreen *screen = openManual();
+    ASSERT_NE(screen, nullptr);
+    QCoreApplication::processEvents();
+    QWidget *zone = screen->dropZone();
+    ASSERT_NE(zone, nullptr);
+    // Tab from wherever the page opened its focus until it reaches `target`.
+    const auto tabTo = [this](QWidget *target) {
+        for (int presses = 0; presses < 30; ++presses) {
+            QWidget *focus = window.focusWidget();
+            if (focus == nullptr || focus == target)
+                return focus == target;
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        return false;
+    };
+    ASSERT_TRUE(tabTo(zone));
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(zone);
+    EXPECT_EQ(read->role(), QAccessible::Button);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Upload Receipt"));
+
+    QTest::keyClick(zone, Qt::Key_Space);
+    const auto picker = h.container.read(imagePickerServiceProvider);
+    QFileDialog *dialog = picker->dialog();
+    ASSERT_NE(dialog, nullptr);
+    // The system's dialog is not the app's: the choice made in it stands
+    // in for it.
+    dialog->selectFile(receipt);
+    static_cast<QDialog *>(dialog)->accept();
+    ASSERT_TRUE(waitUntil([&] { return screen->receipt().has_value(); }));
+    EXPECT_EQ(*screen->receipt(), receipt);
+    EXPECT_EQ(read->text(QAccessible::Description), QStringLiteral("Receipt chosen: by-keys.png"));
+    // The focus is back on the zone the dialog opened from.
+    EXPECT_EQ(window.focusWidget(), zone);
+
+    ASSERT_TRUE(tabTo(screen->submitButton()));
+    QTest::keyClick(screen->submitButton(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !router().navigations().empty(); }));
+    EXPECT_EQ(router().trail(), QStringList{QStringLiteral("go /payment_under_review")});
+    EXPECT_EQ(server.lastRequest()->part("receipt")->filename, "by-keys.png");
 }
 
 // A transfer detail from the server (English in either language) starts at

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -128,6 +130,42 @@ TEST_F(PaymentMethodsBottomSheetTest, AChosenMethodPlacesTheOrderAndOnlyTheWalle
     EXPECT_FALSE(sent("mobile_wallet_number").has_value());
     EXPECT_FALSE(sent("coupon").has_value());
     EXPECT_TRUE(results.back().second);
+}
+
+// The methods are one radio group for the keyboard: the sheet opens on the
+// first, one Tab stop (the chosen one), the arrows move along and choose,
+// the other way in Arabic across the line.
+TEST_F(PaymentMethodsBottomSheetTest, TheMethodsAreOneRadioGroupForTheKeys)
+{
+    PaymentMethodsBottomSheet *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    BorderedBox *card = sheet->tileOf(2);
+    BorderedBox *wallet = sheet->tileOf(4);
+    EXPECT_EQ(window.focusWidget(), card);
+    const auto tabStop = [](const QWidget *tile) { return (tile->focusPolicy() & Qt::TabFocus) != 0; };
+    EXPECT_TRUE(tabStop(card));
+    EXPECT_FALSE(tabStop(wallet));
+
+    QTest::keyClick(card, Qt::Key_Down);
+    EXPECT_EQ(window.focusWidget(), wallet);
+    EXPECT_EQ(wallet->borderWidth(), 2);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(wallet)->state().checked);
+    EXPECT_FALSE(tabStop(card));
+    EXPECT_TRUE(tabStop(wallet));
+    // Past the last nothing moves.
+    QTest::keyClick(wallet, Qt::Key_Down);
+    EXPECT_EQ(window.focusWidget(), wallet);
+    QTest::keyClick(wallet, Qt::Key_Left);
+    EXPECT_EQ(window.focusWidget(), card);
+    EXPECT_EQ(card->borderWidth(), 2);
+
+    sheet->setLayoutDirection(Qt::RightToLeft);
+    QTest::keyClick(card, Qt::Key_Left);
+    EXPECT_EQ(window.focusWidget(), wallet);
+    QTest::keyClick(wallet, Qt::Key_Up);
+    EXPECT_EQ(window.focusWidget(), card);
 }
 
 TEST_F(PaymentMethodsBottomSheetTest, AFailedOrderKeepsTheSheetOpenWithItsChoice)

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -27,6 +28,7 @@
 #include "generated/l10n/app_localizations.h"
 #include "state/clock.h"
 #include "state/container.h"
+#include "support/contrast.h"
 #include "support/course_test_support.h"
 #include "support/fixture_server.h"
 #include "support/navigation_test_support.h"
@@ -114,6 +116,12 @@ TEST_F(PaymentResultScreensTest, UnderReviewShowsTheCardsTheOrderBroughtInOrder)
     EXPECT_EQ(plain->findChild<QLabel *>(QStringLiteral("message"))->text(), manual.message);
     EXPECT_TRUE(cardsInOrder(plain).empty());
     EXPECT_EQ(plain->copyCodeButton(), nullptr);
+    // Its title reads on the page: the text reaches 4.5:1 on its ground.
+    auto *title = plain->findChild<QLabel *>(QStringLiteral("title"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_FALSE(title->text().isEmpty());
+    QImage ink = plain->grab(QRect(title->mapTo(plain, QPoint()), title->size())).toImage();
+    EXPECT_GE(norvelanta::test::textContrast(ink), 4.5);
 
     PaymentUnderReviewArgs wallet = manual;
     wallet.wallet = Wallet{12, QStringLiteral("qr")};

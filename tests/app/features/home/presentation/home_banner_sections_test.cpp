@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include "core/api/widgets/app_error_widget.h"
@@ -74,6 +75,9 @@ TEST_F(HomeBannerSectionsTest, ATapOpensTheBannersLinkAndAFailureIsOnlyLogged)
     ASSERT_EQ(log.messages().size(), 1u);
     EXPECT_TRUE(log.messages().front().text.startsWith("Could not open the banner's link")) << log.messages().front().text.toStdString();
 
+    // The row holds still under the pointer; it turns once that leaves.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(carousel, &leave);
     clock->advance(3800ms);
     EXPECT_EQ(carousel->currentPage(), 1);
 }

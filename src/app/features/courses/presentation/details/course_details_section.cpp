@@ -56,7 +56,7 @@ QWidget *CourseDetailsSection::build(const std::shared_ptr<const Course> &course
     column->addWidget(about);
     auto *html = new HtmlView(cache, course->whatLearn, box);
     html->setObjectName(QStringLiteral("whatLearn"));
-    // A Tab stop for reading and copying, named by its heading.
+    // Named by its heading.
     about->setBuddy(html);
     column->addWidget(html);
 

@@ -9,6 +9,8 @@
 #include "core/design_system/app_theme.h"
 #include "core/routes/app_router.h"
 #include "core/utils/date_formatter.h"
+#include "core/utils/shown_text.h"
+#include "core/widgets/accessibility.h"
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_icon.h"
@@ -21,6 +23,22 @@
 #include "features/courses/presentation/discussions/discussion_widgets.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
+
+namespace {
+
+// The first words of a question, enough to tell its replies button from
+// the others; cut after a word.
+QString questionOpening(const QString &content)
+{
+    constexpr qsizetype kOpening = 48;
+    const QString text = content.simplified();
+    if (text.size() <= kOpening)
+        return text;
+    const qsizetype space = text.lastIndexOf(QLatin1Char(' '), kOpening);
+    return text.left(space > 0 ? space : kOpening) + QStringLiteral("…");
+}
+
+} // namespace
 
 CourseDiscussionsScreen::CourseDiscussionsScreen(state::Container &container, const CourseDiscussionsArgs &args,
                                                  QWidget *parent)
@@ -69,6 +87,11 @@ QWidget *CourseDiscussionsScreen::buildItem(const std::shared_ptr<const CourseDi
         AppLocalizations::current().courseDiscussionsScreenViewRepliesButtonLabel(),
         [this, question] { openReplies(question); }, link);
     viewReplies->setObjectName(QStringLiteral("viewReplies"));
+    // Said with its asker: two questions may read alike.
+    Accessibility::setName(viewReplies, [opening = questionOpening(question->content),
+                                         asker = shownText(question->user.name, 64)](const AppLocalizations &texts) {
+        return texts.a11yViewRepliesNamed(opening, asker);
+    });
     AppIcon *arrow = AppIcon::asset(QStringLiteral("assets/icons/chevron_right.svg"), 18, AppTheme::primary());
     arrow->setMirroredInRightToLeft(true);
     viewReplies->setIcon(arrow);

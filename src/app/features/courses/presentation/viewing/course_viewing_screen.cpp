@@ -208,6 +208,7 @@ void CourseViewingScreen::buildLessonsPage() {
     m_contentLayout->addStretch(1);
 
     m_page = new QScrollArea;
+    Accessibility::setRole(m_page, QAccessible::Pane);
     m_page->setObjectName(QStringLiteral("viewingPage"));
     m_page->setWidgetResizable(true);
     m_page->setFrameShape(QFrame::NoFrame);

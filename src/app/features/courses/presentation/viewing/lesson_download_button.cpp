@@ -88,17 +88,31 @@ void LessonDownloadButton::apply()
     if (before && (*before == m_shows || (downloading(*before) && downloading(m_shows))))
         return;
     m_named = true;
-    Accessibility::setName(this, [shows = m_shows](const AppLocalizations &texts) {
+    name();
+}
+
+void LessonDownloadButton::setLessonTitle(const QString &title)
+{
+    m_title = title;
+    if (m_named)
+        name();
+}
+
+void LessonDownloadButton::name()
+{
+    // Each row's button says which lesson it downloads.
+    Accessibility::setName(this, [shows = m_shows, title = m_title](const AppLocalizations &texts) {
+        const bool named = !title.isEmpty();
         switch (shows) {
         case Shows::listed:
-            return texts.commonDownloadedLabel();
+            return named ? texts.a11yDownloadedLessonNamed(title) : texts.commonDownloadedLabel();
         case Shows::notListed:
-            return texts.a11yDownloadLessonLabel();
+            return named ? texts.a11yDownloadLessonNamed(title) : texts.a11yDownloadLessonLabel();
         case Shows::progress:
         case Shows::spinning:
             break;
         }
-        return texts.a11yDownloadingLessonLabel();
+        return named ? texts.a11yDownloadingLessonNamed(title) : texts.a11yDownloadingLessonLabel();
     });
 }
 

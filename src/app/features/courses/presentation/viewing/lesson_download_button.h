@@ -32,6 +32,8 @@ public:
                          QWidget *parent = nullptr);
 
     Shows shows() const { return m_shows; }
+    // The lesson's title, which its name says.
+    void setLessonTitle(const QString &title);
     // The ring's share while it shows one.
     std::optional<double> progress() const { return m_progress; }
 
@@ -42,8 +44,10 @@ protected:
 
 private:
     void apply();
+    void name();
 
     qint64 m_lectureId;
+    QString m_title;
     bool m_listed = false;
     std::optional<double> m_progress;
     Shows m_shows = Shows::notListed;

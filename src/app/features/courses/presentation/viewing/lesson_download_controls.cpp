@@ -89,6 +89,7 @@ LessonDownloadButton *LessonDownloadControls::buildDownloadButton(const CourseLe
     };
     auto *button = new LessonDownloadButton(m_container, lectureId, onClicked, parent);
     button->setObjectName(QStringLiteral("download_%1").arg(lectureId));
+    button->setLessonTitle(numberedTitle);
     // Without a file there is nothing to download, and without the course's
     // details nothing to list it under: shown as unavailable.
     m_buttons.emplace_back(button, url && !url->isEmpty());

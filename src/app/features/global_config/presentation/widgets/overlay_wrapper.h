@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class Navigator;
+
 // Holds a child and, when given one, an overlay filling the whole wrapper
 // above it. While covered the child keeps its state but is disabled, so
 // neither the mouse nor the keyboard (Tab, shortcuts) can reach anything in
@@ -23,6 +25,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static Navigator *navigatorIn(QWidget *child);
+
     QWidget *m_child;
     QPointer<QWidget> m_overlay;
+    // What had the focus in the child when the overlay came.
+    QPointer<QWidget> m_covered;
 };

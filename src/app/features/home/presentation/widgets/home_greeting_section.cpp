@@ -139,6 +139,8 @@ HomeGreetingSection::HomeGreetingSection(state::Container &container, QWidget *p
     row->addLayout(texts, 1);
     row->addWidget(m_bell, 0, Qt::AlignVCenter);
 
+    if (auto *badge = m_bell->findChild<UnreadNotificationsBadge *>())
+        connect(badge, &UnreadNotificationsBadge::shownLabelChanged, this, &HomeGreetingSection::retranslate);
     connect(m_bell, &QAbstractButton::clicked, this, [this] {
         (void)AuthGuard::guard(this, m_container, [this] {
             (void)m_container.read(appRouterProvider)->push(QStringLiteral("/notifications"));
@@ -175,7 +177,12 @@ void HomeGreetingSection::retranslate()
     m_line->set(texts.homeScreenGreetingSectionLabel() + u'\t', m_authData ? m_authData->user.name : QString());
     m_motivation->setText(texts.homeScreenGreetingSectionMotivationLabel());
     m_bell->setToolTip(texts.notificationsScreenAppBarTitle());
-    m_bell->setAccessibleName(texts.notificationsScreenAppBarTitle());
+    // The name says the unread count the badge shows.
+    const auto *badge = m_bell->findChild<UnreadNotificationsBadge *>();
+    const QString unread = badge != nullptr ? badge->shownLabel() : QString();
+    m_bell->setAccessibleName(unread.isEmpty()
+                                  ? texts.notificationsScreenAppBarTitle()
+                                  : texts.a11yNotificationsUnreadNamed(texts.notificationsScreenAppBarTitle(), unread));
 }
 
 void HomeGreetingSection::changeEvent(QEvent *event)

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/widgets/accessibility.h"
 #include "core/design_system/app_theme.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_text.h"
@@ -20,12 +21,15 @@ constexpr int kStripSide = 16;
 
 } // namespace
 
-AppTextButton *seeAllButton(std::function<void()> onPressed, const QLocale &locale, QWidget *parent)
+AppTextButton *seeAllButton(std::function<void()> onPressed, const QLocale &locale, const QString &section,
+                             QWidget *parent)
 {
     TextStyle style = AppTextStyle::workSans14pxMedium();
     auto *button = new AppTextButton(AppLocalizations::of(locale).commonSeeAllButtonLabel(), std::move(onPressed),
                                      style.withColor(AppTheme::colors().primary()), parent);
     button->setObjectName(QStringLiteral("seeAllButton"));
+    // Each strip's says which section it opens.
+    Accessibility::setName(button, [section](const AppLocalizations &texts) { return texts.a11ySeeAllNamed(section); });
     return button;
 }
 
@@ -45,7 +49,7 @@ HomeStrip::HomeStrip(const QString &title, std::function<void()> onSeeAll, QList
     m_title->setText(title);
     header->addWidget(m_title, 1);
     if (onSeeAll) {
-        m_seeAll = ::seeAllButton(std::move(onSeeAll), locale(), this);
+        m_seeAll = ::seeAllButton(std::move(onSeeAll), locale(), title, this);
         header->addWidget(m_seeAll);
     }
     column->addLayout(header);

@@ -38,4 +38,5 @@ private:
 };
 
 // The "See all" text button of the strips, in the primary colour.
-AppTextButton *seeAllButton(std::function<void()> onPressed, const QLocale &locale, QWidget *parent = nullptr);
+AppTextButton *seeAllButton(std::function<void()> onPressed, const QLocale &locale, const QString &section,
+                             QWidget *parent = nullptr);

@@ -99,7 +99,7 @@ HomeCourseCategorySection::HomeCourseCategorySection(state::Container &container
                 auto *box = new QHBoxLayout(end);
                 box->setContentsMargins(8, 0, 8, 0);
                 box->addWidget(seeAllButton([this, args] { push(QStringLiteral("/category_courses"), args); }, locale(),
-                                            end),
+                                            title, end),
                                0, Qt::AlignVCenter);
                 tiles.append(end);
             }

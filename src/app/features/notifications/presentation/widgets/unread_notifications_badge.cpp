@@ -48,14 +48,17 @@ QString UnreadNotificationsBadge::shownLabel() const
 
 void UnreadNotificationsBadge::apply(qint64 count)
 {
+    const QString before = shownLabel();
     if (count <= 0) {
         m_badge->hide();
-        return;
+    } else {
+        m_badge->setText(badgeLabel(count));
+        m_badge->adjustSize();
+        const int w = qMax(kBadgeHeight, m_badge->sizeHint().width());
+        m_badge->setGeometry(width() - w, 0, w, kBadgeHeight);
+        m_badge->show();
+        m_badge->raise();
     }
-    m_badge->setText(badgeLabel(count));
-    m_badge->adjustSize();
-    const int w = qMax(kBadgeHeight, m_badge->sizeHint().width());
-    m_badge->setGeometry(width() - w, 0, w, kBadgeHeight);
-    m_badge->show();
-    m_badge->raise();
+    if (shownLabel() != before)
+        emit shownLabelChanged();
 }

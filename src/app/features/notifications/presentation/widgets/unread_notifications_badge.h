@@ -24,6 +24,10 @@ public:
     // The label shown, or empty when the badge is hidden.
     QString shownLabel() const;
 
+signals:
+    // The label shown changed (or the badge hid or showed).
+    void shownLabelChanged();
+
 private:
     void apply(qint64 count);
 

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/widgets/accessibility.h"
 #include "core/design_system/app_theme.h"
 #include "core/routes/navigator.h"
 #include "core/widgets/app_buttons.h"
@@ -138,6 +139,7 @@ FilterBottomSheet::FilterBottomSheet(state::Container &container, QWidget *paren
     rows->addStretch(1);
 
     m_scroll = new QScrollArea(this);
+    Accessibility::setRole(m_scroll, QAccessible::Pane);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -42,6 +42,8 @@ FilterToggleRow::FilterToggleRow(std::function<void(bool)> onChanged, QWidget *p
     row->setContentsMargins(16, 12, 16, 12);
     row->addWidget(m_label, 1);
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
+    // The switch is named by the row's label.
+    m_label->setBuddy(m_switch);
     connect(m_switch, &QAbstractButton::toggled, this, [onChanged = std::move(onChanged)](bool on) {
         if (onChanged)
             onChanged(on);

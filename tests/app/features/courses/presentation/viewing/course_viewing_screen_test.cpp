@@ -291,7 +291,9 @@ TEST_F(CourseViewingScreenTest, AHugeLessonTitleIsCutWhereverItShows) {
         longRow = screen->rows().isEmpty() ? nullptr : screen->rows().front();
         return longRow != nullptr;
     }));
-    const qsizetype cut = kShownTextLimit + 16;
+    // The cut title, its number, and the few words a name adds (a download
+    // button says which lesson it downloads).
+    const qsizetype cut = kShownTextLimit + 32;
     EXPECT_LE(longRow->findChild<QLabel *>(QStringLiteral("lectureTitle"))->text().size(), cut);
     for (QWidget *part : longRow->findChildren<QWidget *>()) {
         EXPECT_LE(part->accessibleName().size(), cut) << part->metaObject()->className();

@@ -123,15 +123,16 @@ TEST(LessonDownloadControlsTest, TheButtonFollowsTheListAndItsOwnProgress)
     DownloadProgressNotifier &progress = h.t.harness.container.notifier(downloadProgressNotifierProvider);
     EXPECT_EQ(button->shows(), Shows::notListed);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->role(), QAccessible::Button);
-    EXPECT_EQ(spoken(button), QStringLiteral("Download lesson"));
+    // Each row says which lesson it downloads.
+    EXPECT_EQ(spoken(button), QStringLiteral("Download lesson 3. Limits"));
 
     progress.updateProgress(7, 0);
     EXPECT_EQ(button->shows(), Shows::spinning);
-    EXPECT_EQ(spoken(button), QStringLiteral("Downloading lesson"));
+    EXPECT_EQ(spoken(button), QStringLiteral("Downloading lesson 3. Limits"));
     progress.updateProgress(7, 0.4);
     EXPECT_EQ(button->shows(), Shows::progress);
     EXPECT_DOUBLE_EQ(*button->progress(), 0.4);
-    EXPECT_EQ(spoken(button), QStringLiteral("Downloading lesson"));
+    EXPECT_EQ(spoken(button), QStringLiteral("Downloading lesson 3. Limits"));
     // Another lecture's progress is not this one's.
     progress.updateProgress(8, 0);
     EXPECT_EQ(button->shows(), Shows::progress);
@@ -143,10 +144,10 @@ TEST(LessonDownloadControlsTest, TheButtonFollowsTheListAndItsOwnProgress)
     progress.removeProgress(7);
     // Listed in another course counts too.
     EXPECT_EQ(button->shows(), Shows::listed);
-    EXPECT_EQ(spoken(button), QStringLiteral("Downloaded"));
+    EXPECT_EQ(spoken(button), QStringLiteral("Lesson 3. Limits downloaded"));
     // In the interface's language, also after it changes.
     button->setLocale(QLocale(QLocale::Arabic));
-    EXPECT_EQ(spoken(button), QStringLiteral("تم التنزيل"));
+    EXPECT_EQ(spoken(button), QStringLiteral("تم تنزيل الدرس 3. Limits"));
 }
 
 TEST(LessonDownloadControlsTest, ADownloadIsListedWithTheRowsTitlesAndClearsItsProgress)

@@ -187,7 +187,7 @@ CountryPickerBottomSheet::CountryPickerBottomSheet(Country selectedCountry, QLis
 
     m_searchField = new AppLineEdit;
     m_searchField->setObjectName(u"countrySearchField"_s);
-    m_searchField->setClearButtonEnabled(true);
+    Accessibility::enableClearButton(m_searchField);
     m_searchField->addAction(QIcon(u":/assets/icons/search.svg"_s), QLineEdit::LeadingPosition);
     // The leading icon is a button of the field's (its newest): named by what
     // the field does, as assistive technology reads every button.
