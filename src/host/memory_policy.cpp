@@ -1,4 +1,4 @@
-#include "host/allocator_arenas.h"
+#include "host/memory_policy.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -6,11 +6,13 @@
 
 namespace host {
 
-void shareAllocatorArenas() {
+void setMemoryPolicy() {
 #ifdef __GLIBC__
     // The main thread's arena and one for all the others.
     constexpr int kArenas = 2;
+    constexpr int kMappedFrom = 256 * 1024;
     mallopt(M_ARENA_MAX, kArenas);
+    mallopt(M_MMAP_THRESHOLD, kMappedFrom);
 #endif
 }
 
