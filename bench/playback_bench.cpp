@@ -28,7 +28,8 @@
 // rest alone. idle home cpu: the process's CPU at home after the viewer,
 // over IDLE_SECONDS (default 20), the banner carousel turning as it does.
 //
-// PLAYBACK_SECONDS (default 20) sets how long each playback is measured. Run
+// PLAYBACK_SECONDS (default 20, at most 22: the lessons last 30 s) sets how
+// long each playback is measured. Run
 // it under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build-release/bench/playback_bench
 // and give the machine's load beside its figures: CPU ratios move with it.
@@ -104,7 +105,9 @@ int secondsFrom(const char *name, int fallback) {
 }
 
 int playbackSeconds() {
-    return secondsFrom("PLAYBACK_SECONDS", 20);
+    // The hidden measure starts some 7 s into the lesson, and a measure
+    // past its end would count frames that never come.
+    return std::min(22, secondsFrom("PLAYBACK_SECONDS", 20));
 }
 
 int idleSeconds() {
@@ -393,9 +396,13 @@ Playback playInApp(const QString &baseUrl, const QString &video, QSize size, con
     result.uiP99Ms = percentile(perFrame, 0.99);
     result.latenessRatio = idleGap > 0 ? playingGap / idleGap : 0;
 
-    // mpv's turn, the app's player standing paused meanwhile.
+    // mpv's turn, the app's player standing paused meanwhile; then the
+    // lesson again from its start, so that it plays to the measure's end.
     player->player()->pause();
     between();
+    (void)player->player()->seek(std::chrono::milliseconds(0));
+    if (!runUntil([&] { return player->player()->position() < std::chrono::seconds(1); }, 20000))
+        throw std::runtime_error("the app did not go back to the start");
     player->player()->play();
     {
         MovingPointer pointer(player->surface());
