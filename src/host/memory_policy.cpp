@@ -1,5 +1,8 @@
 #include "host/memory_policy.h"
 
+// Any C library header first: it is what says whether this is glibc.
+#include <cstdlib>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif

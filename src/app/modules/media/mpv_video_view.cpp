@@ -1,5 +1,9 @@
 #include "modules/media/mpv_video_view.h"
 
+#include <system_error>
+#include <thread>
+
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -8,6 +12,7 @@
 #include <QtMath>
 
 #include "core/modules/media_module.h"
+#include "core/utils/release_freed_memory.h"
 #include "modules/media/ui_relay.h"
 
 namespace {
@@ -61,6 +66,17 @@ MpvVideoView::MpvVideoView(MpvVideoEngine *engine, std::function<void()> frameDr
 MpvVideoView::~MpvVideoView() {
     detach();
     if (m_finished) m_finished->release();
+    // The page this view is on goes as a whole, after it and after the
+    // player: once it has, what it freed goes back to the system too, off
+    // the UI thread (the player's own core hands back its memory as it
+    // goes, on the render thread).
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        try {
+            std::thread(&releaseFreedMemory).detach();
+        } catch (const std::system_error &) {
+            // Kept, then: nothing is lost but the pages.
+        }
+    });
 }
 
 void MpvVideoView::detach() {
