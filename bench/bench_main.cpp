@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QThread>
 
-#include "host/allocator_arenas.h"
+#include "host/memory_policy.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ private:
 int main(int argc, char **argv) {
     // As the host does, before any thread: what memory a screen adds is
     // measured under the app's own allocator settings.
-    host::shareAllocatorArenas();
+    host::setMemoryPolicy();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     BenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

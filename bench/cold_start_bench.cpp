@@ -177,7 +177,7 @@ double median(std::vector<double> values) {
 // The median of each program of one run, and its ratio to the bare window's.
 void printSummary(const char *name, const std::vector<double> &ms, const std::vector<double> &mb, double bareMs,
                   double bareMb) {
-    std::printf("cold start, median of %zu: %s %.1f ms, bare Qt window %.1f ms, ratio %.2f (goal 1.5 or less); "
+    std::printf("cold start, median of %zu: %s %.1f ms, bare Qt window %.1f ms, ratio %.2f (goal 1.4 or less); "
                 "max RSS %s %.1f MB, bare %.1f MB, ratio %.2f\n",
                 ms.size(), name, median(ms), bareMs, median(ms) / bareMs, name, median(mb), bareMb,
                 median(mb) / bareMb);

@@ -1,30 +1,38 @@
-// Playback: the demo backend's 1080p lesson (1920 by 1080, 25 frames a
-// second, made by its own ffmpeg run) played by the app's player page over
-// the app's home, in a window of 1920 by 1000 and one of 1280 by 720. For
-// each size it prints one line:
+// Playback: the demo backend's lessons (made by its own ffmpeg run at their
+// real sizes, 25 frames a second) played by the app's player page over the
+// app's home: the 1080p lesson in a window of 1920 by 1000 and the 720p one
+// in a window of 1280 by 720, its own size. For each size it prints one line:
 //
-//   playback 1920x1000: fps ratio 0.99, ui ms per frame median 0.8 p99 3.1,
-//   timer lateness ratio 1.1, cpu ratio 0.9 (mpv gpu), memory after viewer
-//   ratio 1.2, idle home cpu 0.3 %
+//   playback 1280x720: fps ratio 1.00, controls fps ratio 1.00, ui ms per
+//   frame median 0.8 p99 3.1, timer lateness ratio 1.1, x11 ratio 1.05,
+//   controls x11 ratio 1.15, gpu ratio 0.3, memory after viewer ratio 1.2,
+//   idle home cpu 0.3 %
 //
-// fps ratio: frames painted over the video's own rate while it plays. ui ms
-// per frame: the UI thread's CPU time between two painted frames. timer
-// lateness ratio: the longest gap between ticks of a 16 ms timer on the UI
-// thread while playing, over the same at home before the viewer opened.
-// cpu ratio: the process's CPU while playing over mpv's own (--vo=gpu, in a
-// window of the same size, the same file from the same loopback server).
-// memory after viewer ratio: resident memory at home once the viewer has
-// gone, over a fresh process's at the same home; a second line splits the
-// difference into file pages as read (libraries' code and read-only data,
-// shared and dropped by the kernel when it needs them), file pages written
-// (libraries' relocations) and anonymous memory (heaps, thread arenas), and
-// gives the ratio without the pages read from files. idle home cpu: the
-// process's CPU at home after the viewer, over IDLE_SECONDS (default 20),
-// the banner carousel turning as it does.
+// fps ratio: frames painted over the video's own rate while it plays with
+// the controls hidden (controls fps ratio: while they show). ui ms per frame:
+// the UI thread's CPU time between two painted frames. timer lateness ratio:
+// the longest gap between ticks of a 16 ms timer on the UI thread while
+// playing, over the same at home before the viewer opened. x11 ratio: the
+// process's CPU while playing with the controls hidden over mpv's own with
+// --vo=x11 (which draws with software into X, as the app does), in a window
+// of the same size, the same file from the same loopback server; controls
+// x11 ratio: the same while the pointer moves over the video and the
+// controls show; gpu ratio: the app's with the controls hidden over mpv
+// --vo=gpu (software GL under Xvfb). mpv runs before and after each of the
+// app's measures and its medians count, so that a change of the machine's
+// load falls on both sides. memory after viewer ratio: proportional memory
+// (Pss) at home once the viewer has gone, over a fresh process's at the same
+// home; a second line splits it into clean file pages (libraries' code and
+// read-only data, which the kernel drops when it needs them) and the rest
+// (heaps, arenas, stacks, relocated library pages), with the ratio of the
+// rest alone. idle home cpu: the process's CPU at home after the viewer,
+// over IDLE_SECONDS (default 20), the banner carousel turning as it does.
 //
-// PLAYBACK_SECONDS (default 20) sets how long each playback is measured. Run
+// PLAYBACK_SECONDS (default 20, at most 22: the lessons last 30 s) sets how
+// long each playback is measured. Run
 // it under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build-release/bench/playback_bench
+// and give the machine's load beside its figures: CPU ratios move with it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,6 +57,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -57,6 +66,7 @@
 #include <QTimer>
 
 #include "core/design_system/app_theme.h"
+#include "core/player/custom_video_controls.h"
 #include "core/player/video_player.h"
 #include "core/player/video_surface.h"
 #include "core/providers/api_providers.h"
@@ -73,7 +83,7 @@
 #include "features/courses/models/course_video_player_args.h"
 #include "features/courses/presentation/player/course_video_player_screen.h"
 #include "generated/l10n/app_localizations.h"
-#include "host/allocator_arenas.h"
+#include "host/memory_policy.h"
 #include "seed/videos.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
@@ -85,6 +95,8 @@ constexpr int kSettleMs = 3000;
 constexpr double kVideoRate = 25.0;
 constexpr std::chrono::milliseconds kTimerInterval{16};
 constexpr int kTimerIdleMs = 5000;
+// Below the windows, on a screen of 1920 by 1080: no move reaches the app.
+constexpr QPoint kPointerAway(1919, 1079);
 
 int secondsFrom(const char *name, int fallback) {
     const char *text = std::getenv(name);
@@ -93,7 +105,9 @@ int secondsFrom(const char *name, int fallback) {
 }
 
 int playbackSeconds() {
-    return secondsFrom("PLAYBACK_SECONDS", 20);
+    // The hidden measure starts some 7 s into the lesson, and a measure
+    // past its end would count frames that never come.
+    return std::min(22, secondsFrom("PLAYBACK_SECONDS", 20));
 }
 
 int idleSeconds() {
@@ -139,45 +153,27 @@ double processCpuOver(int seconds) {
     return 100.0 * (processCpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9);
 }
 
-// Resident memory of this process in kB, by kind, from its smaps.
+// Proportional memory of this process in kB, from its smaps_rollup.
 struct Resident {
     long total = 0;
-    // Pages of mapped files as read from them.
-    long fileRead = 0;
-    // Pages of mapped files written to (relocations, data).
-    long fileWritten = 0;
-    // The rest: heaps, arenas, stacks, shared memory.
-    long anonymous = 0;
-
-    long written() const { return fileWritten + anonymous; }
+    // Pages changed since they were mapped: heaps, arenas, stacks, library
+    // pages written by relocations.
+    long dirty = 0;
+    // Pages of mapped files as read from them (and the few clean anonymous
+    // ones): the kernel can drop them and read them again.
+    long clean() const { return total - dirty; }
 };
 
 Resident residentNow() {
-    std::ifstream smaps("/proc/self/smaps");
+    std::ifstream rollup("/proc/self/smaps_rollup");
     Resident resident;
-    bool file = false;
-    for (std::string line; std::getline(smaps, line);) {
+    for (std::string line; std::getline(rollup, line);) {
         std::istringstream fields(line);
-        std::string first;
-        fields >> first;
-        if (first.empty()) continue;
-        if (first.back() != ':') {
-            // A mapping's first line: range, permissions, offset, device, inode, path.
-            std::string skipped, path;
-            for (int i = 0; i < 4; ++i) fields >> skipped;
-            fields >> path;
-            file = path.rfind('/', 0) == 0 && path.rfind("/memfd:", 0) != 0 && path.rfind("/dev/", 0) != 0;
-            continue;
-        }
+        std::string name;
         long kb = 0;
-        fields >> kb;
-        if (first == "Rss:") {
-            resident.total += kb;
-            (file ? resident.fileRead : resident.anonymous) += kb;
-        } else if (file && (first == "Private_Dirty:" || first == "Shared_Dirty:")) {
-            resident.fileRead -= kb;
-            resident.fileWritten += kb;
-        }
+        fields >> name >> kb;
+        if (name == "Pss:") resident.total = kb;
+        else if (name == "Pss_Dirty:") resident.dirty = kb;
     }
     return resident;
 }
@@ -264,10 +260,12 @@ private:
 
 struct Playback {
     double fpsRatio = 0;
+    double controlsFpsRatio = 0;
     double uiMedianMs = 0;
     double uiP99Ms = 0;
     double latenessRatio = 0;
     double appCpu = 0;
+    double controlsCpu = 0;
     Resident residentAfter;
     double idleHomeCpu = 0;
 };
@@ -279,9 +277,92 @@ double percentile(std::vector<double> values, double share) {
     return values[index];
 }
 
-Playback playInApp(const QString &baseUrl, const QString &video, QSize size, const QString &folder) {
+double median(std::vector<double> values) {
+    return percentile(std::move(values), 0.5);
+}
+
+// mpv's own CPU while it plays `url` in a window of `size`, drawing through
+// `output` ("x11" or "gpu").
+double mpvPlaying(const std::string &url, QSize size, int seconds, const std::string &output) {
+    const std::string geometry = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    const std::string geometryOption = "--geometry=" + geometry;
+    const std::string autofitOption = "--autofit=" + geometry;
+    const std::string outputOption = "--vo=" + output;
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("cannot fork");
+    if (pid == 0) {
+        // Under Xvfb only mpv's EGL context starts for --vo=gpu; it draws
+        // with the same software GL as a GL window of the app would.
+        ::execlp("mpv", "mpv", "--no-config", outputOption.c_str(), "--gpu-context=x11egl", "--hwdec=no",
+                 "--really-quiet", "--no-osc", geometryOption.c_str(), autofitOption.c_str(), "--keep-open=yes",
+                 "--no-audio", url.c_str(), static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    runFor(kSettleMs);
+    const auto before = cpuSecondsOf(pid);
+    QElapsedTimer wall;
+    wall.start();
+    runFor(seconds * 1000);
+    const auto after = cpuSecondsOf(pid);
+    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+    int status = 0;
+    const bool ended = ::waitpid(pid, &status, WNOHANG) == pid;
+    ::kill(pid, SIGKILL);
+    if (!ended) ::waitpid(pid, &status, 0);
+    if (ended || !before || !after) throw std::runtime_error("mpv did not play (is it installed?)");
+    return 100.0 * (*after - *before) / elapsed;
+}
+
+// The process's CPU and the frames painted over `seconds` of playing.
+struct Measure {
+    double cpu = 0;
+    double fpsRatio = 0;
+};
+
+Measure measurePlaying(VideoSurface *surface, int seconds, std::vector<double> *uiPerFrame) {
+    double lastCpu = threadCpuMs();
+    int frames = 0;
+    const QMetaObject::Connection counting = QObject::connect(surface, &VideoSurface::frameDrawn, surface, [&] {
+        const double now = threadCpuMs();
+        if (uiPerFrame != nullptr && frames > 0) uiPerFrame->push_back(now - lastCpu);
+        lastCpu = now;
+        ++frames;
+    });
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuBefore = processCpuSeconds();
+    runFor(seconds * 1000);
+    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+    QObject::disconnect(counting);
+    return Measure{100.0 * (processCpuSeconds() - cpuBefore) / elapsed, double(frames) / (elapsed * kVideoRate)};
+}
+
+// Moves the pointer to and fro over the middle of `area` every 40 ms, as a
+// hand on the mouse does, through the display (so the app gets its moves
+// as from a user), while it lives.
+class MovingPointer {
+public:
+    explicit MovingPointer(QWidget *area) : m_area(area) {
+        m_timer.setInterval(40);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const QPoint centre = m_area->mapToGlobal(m_area->rect().center());
+            m_step = (m_step + 1) % 8;
+            QCursor::setPos(centre + QPoint((m_step < 4 ? m_step : 8 - m_step) * 12 - 24, 0));
+        });
+        m_timer.start();
+    }
+
+private:
+    QWidget *m_area;
+    QTimer m_timer;
+    int m_step = 0;
+};
+
+Playback playInApp(const QString &baseUrl, const QString &video, QSize size, const QString &folder,
+                   const std::function<void()> &between) {
     const int seconds = playbackSeconds();
     Playback result;
+    QCursor::setPos(kPointerAway);
     AppWindow app(baseUrl, folder, size);
     runFor(kSettleMs);
     TimerGaps gaps;
@@ -300,33 +381,39 @@ Playback playInApp(const QString &baseUrl, const QString &video, QSize size, con
             },
             60000))
         throw std::runtime_error("the app did not play the video");
-    runFor(kSettleMs);
+    // The controls hide three seconds after the start while it plays.
+    runFor(kSettleMs + 1000);
+    if (player->controls() != nullptr && player->controls()->shown())
+        throw std::runtime_error("the controls did not hide");
 
     std::vector<double> perFrame;
-    double lastCpu = threadCpuMs();
-    int frames = 0;
-    const QMetaObject::Connection counting =
-        QObject::connect(player->surface(), &VideoSurface::frameDrawn, player, [&] {
-            const double now = threadCpuMs();
-            perFrame.push_back(now - lastCpu);
-            lastCpu = now;
-            ++frames;
-        });
     gaps.start();
-    QElapsedTimer wall;
-    wall.start();
-    const double cpuBefore = processCpuSeconds();
-    runFor(seconds * 1000);
-    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
-    result.appCpu = 100.0 * (processCpuSeconds() - cpuBefore) / elapsed;
+    const Measure hidden = measurePlaying(player->surface(), seconds, &perFrame);
     const double playingGap = gaps.stop();
-    QObject::disconnect(counting);
-    if (!perFrame.empty()) perFrame.erase(perFrame.begin());
-
-    result.fpsRatio = double(frames) / (elapsed * kVideoRate);
+    result.appCpu = hidden.cpu;
+    result.fpsRatio = hidden.fpsRatio;
     result.uiMedianMs = percentile(perFrame, 0.5);
     result.uiP99Ms = percentile(perFrame, 0.99);
     result.latenessRatio = idleGap > 0 ? playingGap / idleGap : 0;
+
+    // mpv's turn, the app's player standing paused meanwhile; then the
+    // lesson again from its start, so that it plays to the measure's end.
+    player->player()->pause();
+    between();
+    (void)player->player()->seek(std::chrono::milliseconds(0));
+    if (!runUntil([&] { return player->player()->position() < std::chrono::seconds(1); }, 20000))
+        throw std::runtime_error("the app did not go back to the start");
+    player->player()->play();
+    {
+        MovingPointer pointer(player->surface());
+        runFor(kSettleMs);
+        if (player->controls() != nullptr && !player->controls()->shown())
+            throw std::runtime_error("the moving pointer did not show the controls");
+        const Measure shown = measurePlaying(player->surface(), seconds, nullptr);
+        result.controlsCpu = shown.cpu;
+        result.controlsFpsRatio = shown.fpsRatio;
+    }
+    QCursor::setPos(kPointerAway);
 
     // Back home: the viewer and its player go.
     app.navigator->pop();
@@ -338,36 +425,6 @@ Playback playInApp(const QString &baseUrl, const QString &video, QSize size, con
     return result;
 }
 
-// mpv's own CPU while it plays `url` in a window of `size`.
-double mpvPlaying(const std::string &url, QSize size, int seconds) {
-    const std::string geometry = std::to_string(size.width()) + "x" + std::to_string(size.height());
-    const std::string geometryOption = "--geometry=" + geometry;
-    const std::string autofitOption = "--autofit=" + geometry;
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("cannot fork");
-    if (pid == 0) {
-        // Under Xvfb only mpv's EGL context starts; it draws with the same
-        // software GL as a GL window of the app would.
-        ::execlp("mpv", "mpv", "--no-config", "--vo=gpu", "--gpu-context=x11egl", "--hwdec=no", "--really-quiet",
-                 "--no-osc", geometryOption.c_str(), autofitOption.c_str(), "--keep-open=yes", "--no-audio",
-                 url.c_str(), static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    runFor(kSettleMs);
-    const auto before = cpuSecondsOf(pid);
-    QElapsedTimer wall;
-    wall.start();
-    runFor(seconds * 1000);
-    const auto after = cpuSecondsOf(pid);
-    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
-    int status = 0;
-    const bool ended = ::waitpid(pid, &status, WNOHANG) == pid;
-    ::kill(pid, SIGKILL);
-    if (!ended) ::waitpid(pid, &status, 0);
-    if (ended || !before || !after) throw std::runtime_error("mpv did not play (is it installed?)");
-    return 100.0 * (*after - *before) / elapsed;
-}
-
 // A fresh process of this program at the same home: its resident memory.
 Resident freshResident(const QString &baseUrl, QSize size) {
     QProcess fresh;
@@ -376,18 +433,27 @@ Resident freshResident(const QString &baseUrl, QSize size) {
                 {QStringLiteral("--fresh-home"), baseUrl, QString::number(size.width()), QString::number(size.height())});
     if (!fresh.waitForFinished(120000) || fresh.exitCode() != 0)
         throw std::runtime_error("the fresh process did not report");
-    const QStringList kb = QString::fromUtf8(fresh.readAllStandardOutput()).split(QLatin1Char(' '));
-    if (kb.size() != 4) throw std::runtime_error("the fresh process did not report its memory");
-    return Resident{kb[0].toLong(), kb[1].toLong(), kb[2].toLong(), kb[3].toLong()};
+    const QStringList kb = QString::fromUtf8(fresh.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    if (kb.size() != 2) throw std::runtime_error("the fresh process did not report its memory");
+    return Resident{kb[0].toLong(), kb[1].toLong()};
 }
 
 struct Backend {
     QTemporaryDir dir;
     norvelanta::fixture::Server server;
-    std::string videoUrl;
+    std::string url1080;
+    std::string url720;
 };
 
-// The demo backend's routes and its 1080p file, made once.
+void serveVideo(Backend &backend, const std::filesystem::path &folder, const std::string &name) {
+    QFile file(QString::fromStdString((folder / name).string()));
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the video " + name);
+    norvelanta::fixture::Reply reply = norvelanta::fixture::Reply::text(file.readAll().toStdString());
+    reply.contentType = "video/mp4";
+    backend.server.reply("GET", "/bench/" + name, reply);
+}
+
+// The demo backend's routes and its 1080p and 720p files, made once.
 Backend &backend() {
     static std::unique_ptr<Backend> made;
     if (made) return *made;
@@ -395,13 +461,11 @@ Backend &backend() {
     std::string error;
     const std::filesystem::path folder = created->dir.filePath(QStringLiteral("videos")).toStdString();
     if (!norvelanta::demo::prepareDemoVideos(folder, error)) throw std::runtime_error(error);
-    QFile file(QString::fromStdString((folder / "1080p.mp4").string()));
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the 1080p video");
     norvelanta::demo::registerAllRoutes(created->server);
-    norvelanta::fixture::Reply reply = norvelanta::fixture::Reply::text(file.readAll().toStdString());
-    reply.contentType = "video/mp4";
-    created->server.reply("GET", "/bench/1080p.mp4", reply);
-    created->videoUrl = created->server.url("/bench/1080p.mp4");
+    serveVideo(*created, folder, "1080p.mp4");
+    serveVideo(*created, folder, "720p.mp4");
+    created->url1080 = created->server.url("/bench/1080p.mp4");
+    created->url720 = created->server.url("/bench/720p.mp4");
     made = std::move(created);
     return *made;
 }
@@ -412,30 +476,45 @@ void BM_Playback(benchmark::State &state) {
         return;
     }
     const QSize size(int(state.range(0)), int(state.range(1)));
+    const int seconds = playbackSeconds();
     for (auto _ : state) {
         try {
             Backend &demo = backend();
+            // The lesson whose own size is nearest the window's.
+            const std::string &url = size.width() >= 1920 ? demo.url1080 : demo.url720;
             const QString baseUrl = QString::fromStdString(demo.server.baseUrl());
             const Resident fresh = freshResident(baseUrl, size);
-            const Playback app =
-                playInApp(baseUrl, QString::fromStdString(demo.videoUrl), size, demo.dir.path());
-            const double mpv = mpvPlaying(demo.videoUrl, size, playbackSeconds());
+            std::vector<double> x11, gpu;
+            x11.push_back(mpvPlaying(url, size, seconds, "x11"));
+            const Playback app = playInApp(baseUrl, QString::fromStdString(url), size, demo.dir.path(), [&] {
+                x11.push_back(mpvPlaying(url, size, seconds, "x11"));
+                gpu.push_back(mpvPlaying(url, size, seconds, "gpu"));
+            });
+            x11.push_back(mpvPlaying(url, size, seconds, "x11"));
+            const double mpvX11 = median(x11);
+            const double mpvGpu = median(gpu);
             const Resident &after = app.residentAfter;
             const double memoryRatio = fresh.total > 0 ? double(after.total) / double(fresh.total) : 0;
+            const double dirtyRatio = fresh.dirty > 0 ? double(after.dirty) / double(fresh.dirty) : 0;
             state.counters["fps_ratio"] = app.fpsRatio;
             state.counters["ui_ms_median"] = app.uiMedianMs;
-            state.counters["cpu_ratio"] = app.appCpu / mpv;
-            std::printf("playback %dx%d: fps ratio %.2f, ui ms per frame median %.1f p99 %.1f, timer lateness ratio "
-                        "%.1f, cpu ratio %.1f (mpv gpu), memory after viewer ratio %.1f, idle home cpu %.1f %%\n",
-                        size.width(), size.height(), app.fpsRatio, app.uiMedianMs, app.uiP99Ms, app.latenessRatio,
-                        app.appCpu / mpv, memoryRatio, app.idleHomeCpu);
+            state.counters["x11_ratio"] = app.appCpu / mpvX11;
+            state.counters["controls_x11_ratio"] = app.controlsCpu / mpvX11;
+            std::printf("playback %dx%d: fps ratio %.2f, controls fps ratio %.2f, ui ms per frame median %.1f p99 "
+                        "%.1f, timer lateness ratio %.1f, x11 ratio %.2f, controls x11 ratio %.2f, gpu ratio %.2f, "
+                        "memory after viewer ratio %.2f, idle home cpu %.1f %%\n",
+                        size.width(), size.height(), app.fpsRatio, app.controlsFpsRatio, app.uiMedianMs, app.uiP99Ms,
+                        app.latenessRatio, app.appCpu / mpvX11, app.controlsCpu / mpvX11, app.appCpu / mpvGpu,
+                        memoryRatio, app.idleHomeCpu);
+            std::printf("cpu %dx%d: app %.1f %%, with the controls %.1f %%, mpv x11 %.1f %% (of %zu), mpv gpu "
+                        "%.1f %%\n",
+                        size.width(), size.height(), app.appCpu, app.controlsCpu, mpvX11, x11.size(), mpvGpu);
             const auto megabytes = [](long kb) { return double(kb) / 1024.0; };
-            std::printf("memory after viewer %dx%d: %+.1f MB resident over a fresh start: file pages read %+.1f, "
-                        "file pages written %+.1f, anonymous %+.1f; ratio without the pages read %.2f\n",
-                        size.width(), size.height(), megabytes(after.total - fresh.total),
-                        megabytes(after.fileRead - fresh.fileRead), megabytes(after.fileWritten - fresh.fileWritten),
-                        megabytes(after.anonymous - fresh.anonymous),
-                        fresh.written() > 0 ? double(after.written()) / double(fresh.written()) : 0);
+            std::printf("memory after viewer %dx%d: Pss %.1f MB against %.1f MB fresh (ratio %.2f): clean file "
+                        "pages %+.1f MB, the rest %+.1f MB (%.1f against %.1f, ratio %.2f)\n",
+                        size.width(), size.height(), megabytes(after.total), megabytes(fresh.total), memoryRatio,
+                        megabytes(after.clean() - fresh.clean()), megabytes(after.dirty - fresh.dirty),
+                        megabytes(after.dirty), megabytes(fresh.dirty), dirtyRatio);
             std::fflush(stdout);
         } catch (const std::exception &error) {
             state.SkipWithError(error.what());
@@ -453,7 +532,7 @@ int freshHome(const QStringList &arguments) {
     AppWindow app(arguments.value(2), dir.path(), size);
     runFor(kSettleMs + kTimerIdleMs);
     const Resident resident = residentNow();
-    std::printf("%ld %ld %ld %ld\n", resident.total, resident.fileRead, resident.fileWritten, resident.anonymous);
+    std::printf("%ld %ld\n", resident.total, resident.dirty);
     return 0;
 }
 
@@ -461,7 +540,7 @@ int freshHome(const QStringList &arguments) {
 
 int main(int argc, char **argv) {
     // As the host does, before any thread.
-    host::shareAllocatorArenas();
+    host::setMemoryPolicy();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     // As the host does: the video player's numbers.

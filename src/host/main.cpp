@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 
-#include "host/allocator_arenas.h"
+#include "host/memory_policy.h"
 #include "host/command_line.h"
 #include "host/deferred_gl_context.h"
 #include "host/engine_project.h"
@@ -68,7 +68,7 @@ int main(int argc, char **argv) {
     // the environment cannot be changed safely while another thread may
     // read it.
     host::disableWebSandboxForRoot();
-    host::shareAllocatorArenas();
+    host::setMemoryPolicy();
 
     // The fonts' configuration is read while the application and its window
     // are made.

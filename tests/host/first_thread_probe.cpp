@@ -3,8 +3,9 @@
 // as "name=value" lines, or "name unset", to the file FIRST_THREAD_PROBE_OUT.
 // Only plain system calls here: no allocation, no thread of its own.
 //
-// With ARENA_PROBE_OUT set, at the process's end it starts a few threads
-// that allocate at once and writes how many allocator arenas there are then.
+// With MEMORY_PROBE_OUT set, at the process's end it writes whether a block
+// as large as a video frame, made after a larger one came and went, is
+// given back to the system when freed ("given back") or stays ("kept").
 
 #include <atomic>
 #include <cstdlib>
@@ -65,52 +66,21 @@ void recordEnvironment() {
 }
 
 #ifdef __GLIBC__
-constexpr int kArenaThreads = 4;
-pthread_barrier_t allocated;
 // Kept where the compiler cannot see through, so the blocks are made.
-void *volatile blocks[kArenaThreads];
+void *volatile block;
 
-void *allocateAndWait(void *slot) {
-    const int index = *static_cast<int *>(slot);
-    blocks[index] = std::malloc(64);
-    pthread_barrier_wait(&allocated);
-    pthread_barrier_wait(&allocated);
-    std::free(blocks[index]);
-    return nullptr;
-}
-
-// Counted from the allocator's own report: one "<heap nr=" per arena.
-int arenas() {
-    char *report = nullptr;
-    std::size_t size = 0;
-    FILE *stream = ::open_memstream(&report, &size);
-    if (stream == nullptr) return -1;
-    ::malloc_info(0, stream);
-    std::fclose(stream);
-    int count = 0;
-    for (const char *at = report; (at = std::strstr(at, "<heap nr=")) != nullptr; ++at)
-        ++count;
-    std::free(report);
-    return count;
-}
-
-__attribute__((destructor)) void recordArenas() {
-    const char *out = std::getenv("ARENA_PROBE_OUT");
+__attribute__((destructor)) void recordMemoryPolicy() {
+    const char *out = std::getenv("MEMORY_PROBE_OUT");
     if (out == nullptr) return;
-    pthread_barrier_init(&allocated, nullptr, kArenaThreads + 1);
-    pthread_t threads[kArenaThreads];
-    int slots[kArenaThreads];
-    for (int i = 0; i < kArenaThreads; ++i) {
-        slots[i] = i;
-        pthread_create(&threads[i], nullptr, &allocateAndWait, &slots[i]);
-    }
-    pthread_barrier_wait(&allocated);
-    const int count = arenas();
-    pthread_barrier_wait(&allocated);
-    for (pthread_t thread : threads)
-        pthread_join(thread, nullptr);
+    block = std::malloc(8 << 20);
+    std::free(block);
+    const std::size_t before = mallinfo2().hblkhd;
+    block = std::malloc(2 << 20);
+    const bool mapped = mallinfo2().hblkhd >= before + (2 << 20);
+    std::free(block);
+    const bool givenBack = mapped && mallinfo2().hblkhd == before;
     if (FILE *file = std::fopen(out, "w")) {
-        std::fprintf(file, "%d\n", count);
+        std::fputs(givenBack ? "given back\n" : "kept\n", file);
         std::fclose(file);
     }
 }

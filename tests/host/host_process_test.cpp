@@ -364,32 +364,30 @@ TEST(HostEnvironmentTest, IsSetBeforeTheFirstThreadStarts) {
     EXPECT_EQ(seen.readAll().toStdString(), "QTWEBENGINE_DISABLE_SANDBOX=1\n");
 }
 
-// The allocator's arenas are shared: threads started in the host all
-// allocate from one beside the main thread's, so none leaves a free top of
-// its own resident once it ends.
-TEST(HostEnvironmentTest, ThreadsShareOneAllocatorArena) {
+// The host sets the process's memory policy at its start: a block as large
+// as a video frame is given back to the system when freed, even after a
+// larger one came and went (glibc's own policy would then keep it).
+TEST(HostEnvironmentTest, FramesizedBlocksAreGivenBackInTheHost) {
 #ifndef __GLIBC__
-    GTEST_SKIP() << "the arenas are the GNU C library's";
+    GTEST_SKIP() << "the policy is the GNU C library's";
 #endif
     const HostCopy copy(QStringLiteral(FAKE_IMAGE_WITHOUT_ROOT));
     ASSERT_TRUE(copy.isValid());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString out = dir.filePath(QStringLiteral("arenas.txt"));
+    const QString out = dir.filePath(QStringLiteral("memory.txt"));
 
     QProcess process;
     QProcessEnvironment environment = environmentFor(QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FIRST_THREAD_PROBE));
-    environment.insert(QStringLiteral("ARENA_PROBE_OUT"), out);
+    environment.insert(QStringLiteral("MEMORY_PROBE_OUT"), out);
     process.setProcessEnvironment(environment);
     process.start(copy.program(), {});
     ASSERT_TRUE(process.waitForFinished(15000));
 
     QFile seen(out);
     ASSERT_TRUE(seen.open(QIODevice::ReadOnly)) << "the host did not end normally";
-    // The main thread's and the shared one; four threads allocating at
-    // once would make four more without the limit.
-    EXPECT_EQ(seen.readAll().trimmed().toInt(), 2);
+    EXPECT_EQ(seen.readAll().trimmed().toStdString(), "given back");
 }
 
 struct WebViewRun {

@@ -13,6 +13,12 @@
 
 class QWidget;
 
+// Set (true) on a widget over a video that paints nothing of its own, only
+// its children: the video shows through it wherever they are not, so the
+// video's widget does not count it as covering the video (the player's
+// controls, say, whose layer fades out and leaves the video bare).
+inline constexpr char kSeeThroughOverVideo[] = "seeThroughOverVideo";
+
 struct VideoEngineSettings {
     // Frames go to a surface (opens wait until one is attached), or are
     // decoded and dropped.

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
+#include "core/modules/media_module.h"
 #include "core/player/overlay_icon_button.h"
 #include "core/player/playback_speed.h"
 #include "core/player/settings_chip.h"
@@ -88,6 +89,8 @@ CustomVideoControls::CustomVideoControls(state::Container &container, PlaybackCo
     if (m_player) m_speed = m_player->rate();
     // The pointer moving over the video shows the controls.
     setMouseTracking(true);
+    // Only the layer paints: hidden, it leaves the video bare.
+    setProperty(kSeeThroughOverVideo, true);
     buildOverlay();
     m_volumeSubscription = container.listen(
         playerVolumeProvider, [this](const PlayerVolume *, const PlayerVolume &volume) { applyVolume(volume); }, true);
@@ -115,6 +118,11 @@ void CustomVideoControls::buildOverlay() {
     m_overlay->setMouseTracking(true);
     m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
     m_fade->setDuration(kFadeMs);
+    // The effect draws the layer apart and then onto the video, at every
+    // frame of it: only while fading in or out. Shown, the layer paints
+    // straight onto the video; hidden, the effect at nought paints nothing.
+    connect(m_fade, &QPropertyAnimation::finished, this, &CustomVideoControls::settleOpacity);
+    settleOpacity();
 
     m_chip = new SettingsChip(m_overlay);
     m_chip->setObjectName(QStringLiteral("settingsChip"));
@@ -380,9 +388,14 @@ void CustomVideoControls::setShown(bool shown) {
     // Hidden controls take no clicks: a tap anywhere shows them again.
     m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
     m_fade->stop();
+    m_opacity->setEnabled(true);
     m_fade->setStartValue(m_opacity->opacity());
     m_fade->setEndValue(shown ? 1.0 : 0.0);
     m_fade->start();
+}
+
+void CustomVideoControls::settleOpacity() {
+    m_opacity->setEnabled(m_opacity->opacity() < 1.0);
 }
 
 void CustomVideoControls::toggleControls() {

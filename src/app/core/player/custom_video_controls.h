@@ -90,6 +90,7 @@ public:
     QLabel *lengthLabel() const { return m_lengthLabel; }
     // The layer that fades in and out with everything on it.
     QWidget *overlay() const { return m_overlay; }
+    // Its fade: enabled only while the layer is not fully shown.
     QGraphicsOpacityEffect *overlayOpacity() const { return m_opacity; }
 
     void startHideTimer();
@@ -125,6 +126,7 @@ private:
     void buildOverlay();
     void videoChanged();
     void setShown(bool shown);
+    void settleOpacity();
     void tapped();
     void applyVolume(const PlayerVolume &volume);
     void updateTimeWidth(std::chrono::milliseconds length);

@@ -59,8 +59,15 @@ void AppIcon::setPath(const QString &path) {
 }
 
 void AppIcon::setColor(std::optional<QColor> color) {
+    if (color == m_color) return;
     m_color = color;
+    dropPicture();
     update();
+}
+
+void AppIcon::dropPicture() {
+    m_picture = QImage();
+    m_pictureRatio = 0;
 }
 
 void AppIcon::setMirroredInRightToLeft(bool mirrored) {
@@ -70,6 +77,7 @@ void AppIcon::setMirroredInRightToLeft(bool mirrored) {
 
 void AppIcon::load() {
     m_renderer->load(QByteArray());
+    dropPicture();
     if (m_path.isEmpty()) {
         update();
         return;
@@ -91,6 +99,7 @@ void AppIcon::load() {
     m_cache->fetch(QUrl(m_path), this, [this, requested](const QByteArray &bytes) {
         if (requested != m_path) return;
         if (!bytes.isEmpty()) m_renderer->load(bytes);
+        dropPicture();
         update();
         emit pictureChanged();
     });
@@ -99,6 +108,9 @@ void AppIcon::load() {
 QSize AppIcon::sizeHint() const { return m_box.toSize(); }
 
 QImage AppIcon::render(qreal devicePixelRatio) const {
+    // An SVG is drawn path by path: far dearer than the picture it makes,
+    // and icons over a playing video are painted at its rate.
+    if (!m_picture.isNull() && qFuzzyCompare(m_pictureRatio, devicePixelRatio)) return m_picture;
     const QSize pixels = (m_box * devicePixelRatio).toSize();
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -117,6 +129,8 @@ QImage AppIcon::render(qreal devicePixelRatio) const {
     }
     painter.end();
     image.setDevicePixelRatio(devicePixelRatio);
+    m_picture = image;
+    m_pictureRatio = devicePixelRatio;
     return image;
 }
 

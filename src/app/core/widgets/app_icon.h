@@ -44,6 +44,8 @@ public:
     void setMirroredInRightToLeft(bool mirrored);
 
     // The picture as painted, for tests and for widgets that paint icons.
+    // Drawn from the SVG once per pixel ratio, colour and picture; later
+    // calls share that image.
     QImage render(qreal devicePixelRatio = 1.0) const;
 
     QSize sizeHint() const override;
@@ -57,6 +59,7 @@ protected:
 
 private:
     void load();
+    void dropPicture();
 
     QString m_path;
     AppIconSource m_source;
@@ -65,6 +68,10 @@ private:
     bool m_mirrorInRtl = false;
     QSvgRenderer *m_renderer;
     QPointer<ImageCache> m_cache;
+    // The last picture drawn and the pixel ratio it was drawn for; its
+    // colour and SVG are the current ones (dropped when they change).
+    mutable QImage m_picture;
+    mutable qreal m_pictureRatio = 0;
 };
 
 // Resolves "assets/..." to the resource compiled into the app.

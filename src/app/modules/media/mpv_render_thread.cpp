@@ -8,11 +8,9 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "core/utils/logger.h"
+#include "core/utils/release_freed_memory.h"
+#include "modules/media/x11_frame_output.h"
 
 struct MpvRenderThread::Shared {
     mpv_handle *handle = nullptr;
@@ -119,6 +117,10 @@ void MpvRenderThread::frameDue(void *data) {
 void MpvRenderThread::run(std::shared_ptr<Shared> shared) {
     mpv_render_context *context = nullptr;
     std::shared_ptr<VideoFrames> frames;
+    // Made with the first renderer whose widget can take frames put into its
+    // window, kept for the thread's life.
+    std::shared_ptr<X11FrameOutput> output;
+    bool outputTried = false;
     // The last attachment a renderer was made (or tried) for.
     std::uint64_t handled = 0;
     std::unique_lock lock(shared->mutex);
@@ -132,6 +134,7 @@ void MpvRenderThread::run(std::shared_ptr<Shared> shared) {
             lock.unlock();
             mpv_render_context_set_update_callback(context, nullptr, nullptr);
             mpv_render_context_free(std::exchange(context, nullptr));
+            frames->setAllocator({});
             frames.reset();
             lock.lock();
             continue;
@@ -157,6 +160,12 @@ void MpvRenderThread::run(std::shared_ptr<Shared> shared) {
                 frames.reset();
             } else {
                 mpv_render_context_set_update_callback(context, &MpvRenderThread::frameDue, shared.get());
+                if (frames->windowWanted() && !outputTried) {
+                    outputTried = true;
+                    output = X11FrameOutput::open();
+                }
+                if (output && frames->windowWanted())
+                    frames->setAllocator([output](std::size_t bytes) { return output->allocate(bytes); });
             }
             lock.lock();
             shared->state = RendererState{handled, context != nullptr};
@@ -172,14 +181,15 @@ void MpvRenderThread::run(std::shared_ptr<Shared> shared) {
         // Only a new frame is worth drawing, or the standing one at a new
         // size: the video's own rate, no faster.
         const bool due = update && (mpv_render_context_update(context) & MPV_RENDER_UPDATE_FRAME) != 0;
-        if (due || redraw) render(*shared, context, *frames, size);
+        if (due || redraw) render(*shared, context, *frames, output.get(), size);
         lock.lock();
     }
     lock.unlock();
     tearDown(*shared);
 }
 
-void MpvRenderThread::render(Shared &shared, mpv_render_context *context, VideoFrames &frames, QSize size) {
+void MpvRenderThread::render(Shared &shared, mpv_render_context *context, VideoFrames &frames,
+                             X11FrameOutput *output, QSize size) {
     const std::optional<VideoFrames::Target> target = frames.beginFrame(size);
     if (!target) return;
     int dimensions[2] = {target->size.width(), target->size.height()};
@@ -200,7 +210,21 @@ void MpvRenderThread::render(Shared &shared, mpv_render_context *context, VideoF
         ++shared.counts.rendered;
         if (std::this_thread::get_id() == shared.uiThread) ++shared.counts.renderedOnUiThread;
     }
-    frames.finishFrame(target->slot);
+    // Into the window where nothing covers the widget, from the memory it
+    // was drawn in; the widget paints the rest. Only a frame of the size the
+    // widget has now: one of the size before would land beside it.
+    bool inWindow = false;
+    if (output != nullptr) {
+        const VideoFrames::WindowTarget window = frames.windowTarget();
+        inWindow = !window.clip.empty() && window.size == target->size &&
+                   output->put(*target->memory, target->size, target->stride, window.window, window.origin,
+                               window.clip);
+    }
+    if (inWindow) {
+        const std::lock_guard lock(shared.mutex);
+        ++shared.counts.inWindow;
+    }
+    frames.finishFrame(target->slot, inWindow);
 }
 
 void MpvRenderThread::tearDown(Shared &shared) {
@@ -214,9 +238,7 @@ void MpvRenderThread::tearDown(Shared &shared) {
     if (handle == nullptr) return;
     mpv_terminate_destroy(handle);
     if (afterDestroy) afterDestroy();
-#ifdef __GLIBC__
     // The player's caches and frames were freed on many threads; give the
     // pages back rather than keep them in the allocator's arenas.
-    malloc_trim(0);
-#endif
+    releaseFreedMemory();
 }

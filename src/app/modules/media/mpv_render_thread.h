@@ -13,10 +13,12 @@
 
 struct mpv_handle;
 struct mpv_render_context;
+class X11FrameOutput;
 
 // The thread that owns libmpv's renderer (its software API) for one player:
 // it makes the render context when a widget attaches, draws each new frame
-// into the widget's VideoFrames at the size the widget asks for, and frees
+// into the widget's VideoFrames at the size the widget asks for (and puts it
+// into the widget's window where the widget asks, X11FrameOutput), and frees
 // the context when the widget lets go. libmpv may hold it in the render call
 // until the frame's display time; nothing else ever waits for it.
 //
@@ -52,6 +54,8 @@ public:
     struct Counts {
         std::uint64_t rendered = 0;
         std::uint64_t renderedOnUiThread = 0;
+        // Those also put straight into the window.
+        std::uint64_t inWindow = 0;
     };
     Counts counts() const;
 
@@ -63,7 +67,8 @@ private:
     struct Shared;
     static void run(std::shared_ptr<Shared> shared);
     static void frameDue(void *shared);
-    static void render(Shared &shared, mpv_render_context *context, VideoFrames &frames, QSize size);
+    static void render(Shared &shared, mpv_render_context *context, VideoFrames &frames, X11FrameOutput *output,
+                       QSize size);
     static void tearDown(Shared &shared);
     bool m_running = false;
     std::shared_ptr<Shared> m_shared;

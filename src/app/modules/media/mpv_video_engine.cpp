@@ -6,10 +6,6 @@
 
 #include <mpv/client.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "core/utils/logger.h"
 #include "modules/media/hardware_decoding.h"
 #include "modules/media/ui_relay.h"
@@ -49,10 +45,6 @@ constexpr ObservedProperty kObserved[] = {
     {kSpeed, "speed", MPV_FORMAT_DOUBLE},
 };
 
-#ifdef __GLIBC__
-constexpr int kMmapThreshold = 256 * 1024;
-#endif
-
 // How many settled playlist entries are kept for replies that come late.
 constexpr std::size_t kRememberedEntries = 8;
 
@@ -77,13 +69,6 @@ std::optional<std::int64_t> playlistEntry(const mpv_node &result) {
 
 MpvVideoEngine::MpvVideoEngine(const VideoEngineSettings &settings, VideoEngineEvents &events)
     : m_settings(settings), m_listener(events) {
-#ifdef __GLIBC__
-    // libmpv's frames, caches and buffers are large blocks freed on its own
-    // threads: served by mmap they go back to the system once the player
-    // goes. Left to glibc, the first large free raises the threshold past
-    // them, and later ones stay resident in the threads' arenas.
-    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
-#endif
     m_handle = mpv_create();
     if (m_handle == nullptr) {
         // Also when LC_NUMERIC is not "C".

@@ -1,12 +1,24 @@
 #include "modules/media/mpv_video_view.h"
 
+#include <system_error>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
+#include <QtMath>
 
+#include "core/modules/media_module.h"
+#include "core/utils/release_freed_memory.h"
 #include "modules/media/ui_relay.h"
-#include "modules/media/video_frames.h"
 
 namespace {
+
+// Once no frame came for this long, the video has stopped (paused, ended).
+constexpr int kSettleMs = 150;
 
 // `frame` as large as fits in `area`, centred, keeping its shape.
 QRect containedIn(QSize frame, const QRect &area) {
@@ -15,18 +27,38 @@ QRect containedIn(QSize frame, const QRect &area) {
                  size.width(), size.height());
 }
 
+// What `widget` and its children paint over, in `top`'s coordinates.
+QRegion paintedArea(const QWidget *widget, const QWidget *top) {
+    if (!widget->isVisible()) return {};
+    if (const auto *fade = qobject_cast<const QGraphicsOpacityEffect *>(widget->graphicsEffect());
+        fade != nullptr && fade->isEnabled() && fade->opacity() <= 0.0)
+        return {};
+    if (!widget->property(kSeeThroughOverVideo).toBool())
+        return QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
+    QRegion area;
+    for (const QObject *child : widget->children())
+        if (const auto *childWidget = qobject_cast<const QWidget *>(child);
+            childWidget != nullptr && !childWidget->isWindow())
+            area += paintedArea(childWidget, top);
+    return area;
+}
+
 } // namespace
 
 MpvVideoView::MpvVideoView(MpvVideoEngine *engine, std::function<void()> frameDrawn, QWidget *parent)
     : QWidget(parent), m_engine(engine), m_frameDrawn(std::move(frameDrawn)) {
     setObjectName(QStringLiteral("videoView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, [this] { update(); });
     if (!m_engine) return;
     // The engine goes first: let go of its renderer while it still can.
     connect(m_engine, &MpvVideoEngine::closing, this, &MpvVideoView::detach, Qt::DirectConnection);
     if (m_engine->rendererAttached()) return;
     m_finished = std::make_shared<UiRelay>(this, [this] { frameFinished(); });
     m_frames = std::make_shared<VideoFrames>(m_finished);
+    m_frames->setWindowWanted(QGuiApplication::platformName() == QLatin1String("xcb"));
     m_engine->setRenderSize(pixelSize());
     m_ownsRenderer = m_engine->attachRenderer(m_frames);
 }
@@ -34,9 +66,21 @@ MpvVideoView::MpvVideoView(MpvVideoEngine *engine, std::function<void()> frameDr
 MpvVideoView::~MpvVideoView() {
     detach();
     if (m_finished) m_finished->release();
+    // The page this view is on goes as a whole, after it and after the
+    // player: once it has, what it freed goes back to the system too, off
+    // the UI thread (the player's own core hands back its memory as it
+    // goes, on the render thread).
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        try {
+            std::thread(&releaseFreedMemory).detach();
+        } catch (const std::system_error &) {
+            // Kept, then: nothing is lost but the pages.
+        }
+    });
 }
 
 void MpvVideoView::detach() {
+    if (m_frames) m_frames->setWindowTarget({});
     if (!attached()) return;
     m_engine->detachRenderer();
     m_ownsRenderer = false;
@@ -47,17 +91,85 @@ QSize MpvVideoView::pixelSize() const {
     return QSize(qRound(width() * ratio), qRound(height() * ratio));
 }
 
+VideoFrames::WindowTarget MpvVideoView::windowTarget() const {
+    return m_frames ? m_frames->windowTarget() : VideoFrames::WindowTarget{};
+}
+
+QRegion MpvVideoView::coveredRegion() const {
+    const QWidget *top = window();
+    const QRect mine(mapTo(top, QPoint(0, 0)), size());
+    QRegion covered;
+    QRegion visible(mine);
+    // Every widget stacked above this one or one of its parents.
+    for (const QWidget *child = this; !child->isWindow() && child->parentWidget() != nullptr;
+         child = child->parentWidget()) {
+        const QWidget *parent = child->parentWidget();
+        visible &= QRect(parent->mapTo(top, QPoint(0, 0)), parent->size());
+        const QObjectList &siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(child) + 1; i < siblings.size(); ++i)
+            if (const auto *sibling = qobject_cast<const QWidget *>(siblings[i]);
+                sibling != nullptr && !sibling->isWindow())
+                covered += paintedArea(sibling, top) & mine;
+    }
+    covered += QRegion(mine).subtracted(visible);
+    return covered.translated(-mine.topLeft());
+}
+
+void MpvVideoView::updateWindowTarget() {
+    if (!m_frames || !m_frames->windowWanted()) return;
+    VideoFrames::WindowTarget target;
+    const QWidget *top = window();
+    if (attached() && isVisible() && top->windowHandle() != nullptr && top->windowHandle()->isExposed()) {
+        m_covered = coveredRegion();
+        const qreal ratio = devicePixelRatioF();
+        const QPoint origin = mapTo(top, QPoint(0, 0));
+        target.window = std::uint32_t(top->winId());
+        target.origin = QPoint(qRound(origin.x() * ratio), qRound(origin.y() * ratio));
+        target.size = pixelSize();
+        for (const QRect &open : QRegion(rect()).subtracted(m_covered)) {
+            const QRect pixels(QPoint(qRound(open.x() * ratio), qRound(open.y() * ratio)),
+                               QPoint(qRound((open.right() + 1) * ratio) - 1, qRound((open.bottom() + 1) * ratio) - 1));
+            target.clip.push_back(pixels.translated(target.origin));
+        }
+    } else {
+        m_covered = rect();
+    }
+    if (target != m_frames->windowTarget()) m_frames->setWindowTarget(std::move(target));
+}
+
 void MpvVideoView::frameFinished() {
     m_finished->rearm();
-    if (attached()) update();
+    if (!attached()) return;
+    bool fresh = false;
+    const QImage latest = m_frames->takeLatest(&fresh);
+    if (!latest.isNull()) m_shown = latest;
+    const bool inWindow = fresh && m_frames->shownInWindow();
+    updateWindowTarget();
+    if (!inWindow) {
+        // Painted as a whole: drawn once it is.
+        m_unpainted = m_unpainted || fresh;
+        update();
+        return;
+    }
+    // On the screen already, but for what lies under other widgets.
+    if (!m_covered.isEmpty()) update(m_covered);
+    m_settle.start();
+    if (m_frameDrawn) m_frameDrawn();
 }
 
 void MpvVideoView::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     bool fresh = false;
-    if (m_frames && attached()) m_shown = m_frames->takeLatest(&fresh);
+    if (m_frames && attached()) {
+        const QImage latest = m_frames->takeLatest(&fresh);
+        if (!latest.isNull()) m_shown = latest;
+        // Whatever changed over the video is painted now: the frames stay
+        // clear of it from the next one on.
+        updateWindowTarget();
+    }
     if (m_shown.isNull() || !attached()) {
         painter.fillRect(event->rect(), Qt::black);
+        m_unpainted = false;
         return;
     }
     // Clear black around the video becomes the window's black.
@@ -65,7 +177,11 @@ void MpvVideoView::paintEvent(QPaintEvent *event) {
     const qreal ratio = devicePixelRatioF();
     if (m_shown.size() == pixelSize()) {
         m_shown.setDevicePixelRatio(ratio);
-        painter.drawImage(QPointF(0, 0), m_shown);
+        for (const QRect &part : event->region()) {
+            const QRect pixels(QPoint(qFloor(part.x() * ratio), qFloor(part.y() * ratio)),
+                               QPoint(qCeil((part.right() + 1) * ratio) - 1, qCeil((part.bottom() + 1) * ratio) - 1));
+            painter.drawImage(QRectF(part), m_shown, QRectF(pixels));
+        }
     } else {
         // The standing frame, until one at this size comes.
         const QRect target = containedIn(m_shown.size() / ratio, rect());
@@ -73,10 +189,18 @@ void MpvVideoView::paintEvent(QPaintEvent *event) {
         for (const QRect &band : around) painter.fillRect(band, Qt::black);
         painter.drawImage(target, m_shown);
     }
-    if (fresh && m_frameDrawn) m_frameDrawn();
+    if ((fresh || m_unpainted) && m_frameDrawn) m_frameDrawn();
+    m_unpainted = false;
 }
 
 void MpvVideoView::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    // No frame of the size before goes into the window from now on.
+    if (m_frames) m_frames->setWindowTarget({});
     if (m_engine) m_engine->setRenderSize(pixelSize());
+}
+
+void MpvVideoView::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    if (m_frames) m_frames->setWindowTarget({});
 }

@@ -261,6 +261,34 @@ TEST_F(CustomVideoControlsTest, HidesThreeSecondsAfterStartWhilePlayingAndFades)
     EXPECT_DOUBLE_EQ(controls->overlayOpacity()->opacity(), 0.0);
 }
 
+// Shown at rest, the layer paints straight over the video, not through the
+// fade's effect, which would draw it apart at every frame of the video; the
+// effect works for the fade itself and keeps the hidden layer unseen.
+TEST_F(CustomVideoControlsTest, OnlyAFadeDrawsTheLayerThroughItsEffect) {
+    player.setPlaying(true);
+    build();
+    EXPECT_TRUE(controls->shown());
+    EXPECT_FALSE(controls->overlayOpacity()->isEnabled());
+
+    clock->advance(CustomVideoControls::kHideDelay);
+    EXPECT_FALSE(controls->shown());
+    state::ClockAnimationDriver::takeInStartedAnimations();
+    clock->advance(milliseconds(CustomVideoControls::kFadeMs / 2));
+    EXPECT_TRUE(controls->overlayOpacity()->isEnabled());
+    clock->advance(milliseconds(CustomVideoControls::kFadeMs));
+    EXPECT_TRUE(controls->overlayOpacity()->isEnabled());
+    EXPECT_DOUBLE_EQ(controls->overlayOpacity()->opacity(), 0.0);
+
+    controls->reveal();
+    state::ClockAnimationDriver::takeInStartedAnimations();
+    clock->advance(milliseconds(CustomVideoControls::kFadeMs / 2));
+    EXPECT_TRUE(controls->overlayOpacity()->isEnabled());
+    EXPECT_GT(controls->overlayOpacity()->opacity(), 0.0);
+    clock->advance(milliseconds(CustomVideoControls::kFadeMs));
+    EXPECT_DOUBLE_EQ(controls->overlayOpacity()->opacity(), 1.0);
+    EXPECT_FALSE(controls->overlayOpacity()->isEnabled());
+}
+
 TEST_F(CustomVideoControlsTest, APausedVideoKeepsItsControlsAndPlayHidesThemThreeSecondsLater) {
     build();
     clock->advance(10s);

@@ -26,4 +26,26 @@ TEST_F(WidgetsTest, IconBoxAndTint) {
     EXPECT_FALSE(missing.loaded());
 }
 
+// The SVG is drawn once per pixel ratio and colour: painting again shares
+// the picture, and a new colour, path or ratio draws a new one.
+TEST_F(WidgetsTest, IconPictureIsDrawnOncePerRatioAndColour) {
+    AppIcon icon("assets/icons/favourite_filled.svg", AppIconSource::asset, 24, QColor(Qt::red));
+    const QImage first = icon.render(1.0);
+    EXPECT_EQ(icon.render(1.0).cacheKey(), first.cacheKey());
+
+    const QImage doubled = icon.render(2.0);
+    EXPECT_NE(doubled.cacheKey(), first.cacheKey());
+    EXPECT_EQ(doubled.size(), QSize(48, 48));
+
+    icon.setColor(QColor(Qt::blue));
+    const QImage blue = icon.render(2.0);
+    EXPECT_NE(blue.cacheKey(), doubled.cacheKey());
+    EXPECT_EQ(blue.pixelColor(24, 24).rgb(), QColor(Qt::blue).rgb());
+
+    icon.setPath(QStringLiteral("assets/icons/play.svg"));
+    const QImage play = icon.render(2.0);
+    EXPECT_NE(play.cacheKey(), blue.cacheKey());
+    EXPECT_NE(play, blue);
+}
+
 } // namespace

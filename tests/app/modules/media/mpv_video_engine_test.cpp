@@ -4,18 +4,17 @@
 #include <cstdlib>
 #include <memory>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <mpv/client.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
+#include "host/memory_policy.h"
 #include "modules/media/mpv_video_engine.h"
 #include "modules/media/mpv_video_view.h"
 #include "player_test_media.h"
@@ -139,32 +138,61 @@ TEST(MpvVideoEngineTest, AFileOpenedBeforeTheRendererWaitsForIt) {
         << QColor(picture.pixel(80, 45)).name().toStdString();
 }
 
-#ifdef __GLIBC__
-void keep(void *pointer) {
-    asm volatile("" : : "r"(pointer) : "memory");
+// Memory of this process changed since it was mapped (heaps, arenas,
+// stacks), in kB, from its smaps.
+long dirtyKb() {
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &line : rollup.readAll().split('\n'))
+        if (line.startsWith("Pss_Dirty:")) return line.mid(10).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
-// Once a player is made, a block as large as a frame is its own mapping,
-// given back to the system when freed, even after a larger block has come
-// and gone (which raises glibc's own threshold past frames and leaves them
-// resident in the arenas once the player goes).
-TEST(MpvVideoEngineTest, FramesizedBlocksAreGivenBackWhenFreed) {
-    void *larger = std::malloc(8 << 20);
-    keep(larger);
-    std::free(larger);
+// A player that played a 720p lesson into a view of its size and went gives
+// its memory back: its frames, the decoder's pictures and the demuxer's
+// cache, freed on its own threads, are not kept resident (under the
+// process's memory policy, which the host sets at its start).
+TEST(MpvVideoEngineTest, ItsMemoryIsGivenBackOnceItHasGone) {
+    host::setMemoryPolicy();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString video = dir.filePath(QStringLiteral("lesson.mp4"));
+    const QSize size(1280, 720);
+    ASSERT_TRUE(player_test::makeVideo(video, player_test::testPicture(size), 3, false));
     NoEngineEvents events;
     VideoEngineSettings settings;
     settings.audio = false;
-    MpvVideoEngine engine(settings, events);
-    const std::size_t before = mallinfo2().hblkhd;
-    void *frame = std::malloc(2 << 20);
-    keep(frame);
-    const std::size_t held = mallinfo2().hblkhd;
-    std::free(frame);
-    EXPECT_GE(held - before, std::size_t(2 << 20));
-    EXPECT_EQ(mallinfo2().hblkhd, before);
+    const auto playOnce = [&] {
+        MpvVideoEngine engine(settings, events);
+        MpvVideoView view(&engine, {});
+        view.resize(size);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto opened = trackRequest(engine.open(video, std::nullopt));
+        ASSERT_TRUE(waitUntil([&] { return opened->done; }, kEngineBound));
+        ASSERT_TRUE(opened->value);
+        engine.play();
+        ASSERT_TRUE(waitUntil([&] { return engine.completed(); }, kEngineBound));
+    };
+    // A window of that size comes and goes first: what the display keeps for
+    // it is not the player's.
+    {
+        QWidget window;
+        window.resize(size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    const int threads = threadsOfThisProcess();
+    const long before = dirtyKb();
+    ASSERT_GT(before, 0);
+
+    playOnce();
+    ASSERT_TRUE(waitUntil([&] { return threadsOfThisProcess() <= threads + 1; }, kEngineBound));
+    // What libmpv and the decoders set up once for the run stays (5 to 18 MB
+    // here); left to glibc's own policy, the player's frames, pictures and
+    // buffers kept 75 MB.
+    EXPECT_LT(dirtyKb() - before, 24 * 1024) << dirtyKb() << " kB changed, " << before << " before the player";
 }
-#endif
 
 // Closing the window ends the process even while the player waits for a
 // stream that has stopped sending: winding libmpv down keeps nothing

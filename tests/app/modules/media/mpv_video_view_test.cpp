@@ -4,9 +4,12 @@
 #include <memory>
 
 #include <QDir>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/modules/media_module.h"
 #include "modules/media/mpv_video_engine.h"
 #include "modules/media/mpv_video_view.h"
 #include "player_test_media.h"
@@ -148,6 +151,66 @@ TEST_F(MpvVideoViewTest, AResizeShowsTheStandingFrameScaledUntilTheNextComes) {
     ASSERT_TRUE(waitUntil([&] { return engine->renderCounts().rendered > before; }, kBound));
     EXPECT_TRUE(waitUntil([&] { return showsTheVideoBetween(90, 270, picture); }, kBound))
         << describe(picture.pixel(160, 30));
+}
+
+// On an X display each frame goes straight into the window wherever no
+// widget lies over the view; the widgets over it are painted over the frame
+// by the window as usual. A layer that paints only its children covers only
+// them, and one faded out to nothing covers nothing.
+TEST(MpvVideoViewWindowTest, FramesGoIntoTheWindowBesideTheWidgetsOverThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString video = dir.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(player_test::makeVideo(video, player_test::testPicture(QSize(320, 180)), 2, false));
+    NoEvents events;
+    VideoEngineSettings settings;
+    settings.audio = false;
+    MpvVideoEngine engine(settings, events);
+    QWidget window;
+    window.resize(320, 180);
+    auto *view = new MpvVideoView(&engine, {}, &window);
+    view->setGeometry(window.rect());
+    auto *label = new QLabel(QStringLiteral("over"), &window);
+    label->setAutoFillBackground(true);
+    label->setGeometry(0, 0, 80, 40);
+    auto *layer = new QWidget(&window);
+    layer->setProperty(kSeeThroughOverVideo, true);
+    layer->setGeometry(window.rect());
+    auto *button = new QWidget(layer);
+    button->setGeometry(280, 160, 40, 20);
+    auto *faded = new QWidget(&window);
+    faded->setGeometry(window.rect());
+    auto *fade = new QGraphicsOpacityEffect(faded);
+    fade->setOpacity(0.0);
+    faded->setGraphicsEffect(fade);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_DOUBLE_EQ(window.devicePixelRatioF(), 1.0);
+
+    auto opened = trackRequest(engine.open(video, std::nullopt));
+    ASSERT_TRUE(waitUntil([&] { return opened->done; }, kBound));
+    ASSERT_TRUE(opened->value);
+    engine.play();
+    ASSERT_TRUE(waitUntil([&] { return engine.renderCounts().inWindow >= 5; }, kBound))
+        << engine.renderCounts().rendered << " drawn, " << engine.renderCounts().inWindow << " into the window";
+
+    const QRegion covered = QRegion(0, 0, 80, 40) + QRegion(280, 160, 40, 20);
+    EXPECT_EQ(view->coveredRegion(), covered);
+    const VideoFrames::WindowTarget target = view->windowTarget();
+    EXPECT_EQ(target.window, std::uint32_t(window.winId()));
+    EXPECT_EQ(target.size, QSize(320, 180));
+    QRegion clip;
+    for (const QRect &rect : target.clip) clip += rect;
+    EXPECT_EQ(clip, QRegion(window.rect()).subtracted(covered));
+
+    // Fading in, the layer covers the view: the frames stay out of the
+    // window until it has gone again.
+    fade->setOpacity(0.5);
+    EXPECT_EQ(view->coveredRegion(), QRegion(window.rect()));
+    ASSERT_TRUE(waitUntil([&] { return view->windowTarget().clip.empty(); }, kBound));
+    faded->hide();
+    label->hide();
+    EXPECT_EQ(view->coveredRegion(), QRegion(280, 160, 40, 20));
 }
 
 } // namespace
