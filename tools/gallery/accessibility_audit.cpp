@@ -129,6 +129,8 @@ AccessibilityAudit auditAccessibility(QWidget *window) {
         if (walk.reached.contains(widget) || widget->isWindow() || !widget->isVisibleTo(window)) continue;
         // Read with the control it lies in (a tile's indicator).
         if (Accessibility::insideOneControl(widget)) continue;
+        // Left out on purpose while a sheet or a dialog covers it.
+        if (Accessibility::coveredByModal(widget)) continue;
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
         if (!takesFocusOrClicks(widget, iface)) continue;
         walk.check(iface, widget);

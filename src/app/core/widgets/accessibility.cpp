@@ -553,6 +553,15 @@ void setModal(QWidget *layer, bool modal) {
     layersChanged(layer);
 }
 
+bool coveredByModal(const QWidget *widget) {
+    for (const QWidget *layer = widget; layer != nullptr && !layer->isWindow(); layer = layer->parentWidget()) {
+        const QWidget *holder = layer->parentWidget();
+        if (holder == nullptr || !holder->property(kLayeredProperty).toBool()) continue;
+        if (!readLayers(holder).contains(const_cast<QWidget *>(layer))) return true;
+    }
+    return false;
+}
+
 void setLeaving(QWidget *layer) {
     layer->setProperty(kModalProperty, false);
     layer->setProperty(kLeavingProperty, true);

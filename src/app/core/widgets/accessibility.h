@@ -79,6 +79,9 @@ void setLeaving(QWidget *layer);
 // Tells assistive technology that what `layer`'s holder reads changed (a
 // modal layer showed or went).
 void layersChanged(QWidget *layer);
+// Whether `widget` lies in a layer that a modal layer over it leaves out of
+// what assistive technology reads (a page under a sheet), or in one going.
+bool coveredByModal(const QWidget *widget);
 
 // Gives `field` Qt's clear button, named by what it does in the field's
 // language.
