@@ -435,6 +435,10 @@ void Navigator::focusTopPage() {
     if (auto *overlay = qobject_cast<OverlayPage *>(top)) holder = overlay->content();
     if (focus != nullptr && focus != top && focus != holder && top->isAncestorOf(focus)) return;
     m_focusPending = nullptr;
+    if (top->property("norvelantaFocusedWhole").toBool()) {
+        top->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     QWidget *first = firstControlOf(top);
     QWidget *parked = first != nullptr ? first : holder;
     parked->setFocus(Qt::OtherFocusReason);
@@ -552,6 +556,10 @@ void Navigator::markBackControl(QAbstractButton *button) {
 
 void Navigator::markPoppedOnBack(QWidget *page) {
     page->setProperty("norvelantaPoppedOnBack", true);
+}
+
+void Navigator::markFocusedWhole(QWidget *page) {
+    page->setProperty("norvelantaFocusedWhole", true);
 }
 
 bool Navigator::goBack() {

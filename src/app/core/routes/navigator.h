@@ -109,6 +109,9 @@ public:
     static void markBackControl(QAbstractButton *button);
     // Marks `page`, which shows no back control, as popped by goBack.
     static void markPoppedOnBack(QWidget *page);
+    // Marks `page`, whose keys drive what it shows (a video), as taking the
+    // focus itself as it opens, not its first control: Space there plays.
+    static void markFocusedWhole(QWidget *page);
     static bool isBackKey(const QKeyEvent *event);
 
     KeyboardFocus *keyboardFocus() const { return m_keyboardFocus; }

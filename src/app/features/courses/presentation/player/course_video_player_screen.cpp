@@ -77,6 +77,7 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
     options.downloadsFolder = container.read(downloadsFolderProvider);
     options.modules = container.read(appModulesProvider);
     m_player = std::make_unique<VideoPlayer>(options);
+    Navigator::markFocusedWhole(this);
     m_windowFullScreen = new WindowFullScreen(this);
     m_coverPause = new CoverPause(
         this, [this]() -> PlaybackControl * { return m_player.get(); }, [this](bool covered) {
