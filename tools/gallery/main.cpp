@@ -47,7 +47,7 @@ constexpr std::chrono::milliseconds shownFor = 400ms;
 constexpr std::chrono::milliseconds afterRefit = 50ms;
 // Only a guard against a picture server that never answers (or a page
 // that never settles).
-constexpr std::chrono::seconds imageLimit = 20s;
+constexpr std::chrono::seconds imageLimit = 120s;
 
 constexpr std::chrono::milliseconds frame = 16ms;
 
