@@ -91,7 +91,8 @@ QImage render(const gallery::Page &page, const QString &code, std::optional<QSiz
     QGuiApplication::setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     auto clock = std::make_shared<state::FakeClock>();
     const state::ClockAnimationDriver animations(clock);
-    state::Container container({state::clockProvider.overrideWithValue(std::shared_ptr<state::Clock>(clock))});
+    state::Container container({state::clockProvider.overrideWithValue(std::shared_ptr<state::Clock>(clock)),
+                                gallery::picturesOnRealTime()});
     const std::shared_ptr<ImageCache> images = container.read(imageCacheProvider);
     std::unique_ptr<QWidget> widget(page.build(container, code));
     if (!widget) return {};

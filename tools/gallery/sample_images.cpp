@@ -11,6 +11,8 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
+#include "core/widgets/image_cache.h"
+#include "state/clock.h"
 #include "support/fixture_server.h"
 
 namespace gallery {
@@ -139,6 +141,11 @@ QString sampleImageUrl(const QString &name) {
 
 void stopSampleImages() {
     server().reset();
+}
+
+state::Override picturesOnRealTime() {
+    return imageCacheProvider.overrideWith(
+        [](state::Ref) { return std::make_shared<ImageCache>(std::make_shared<state::RealClock>()); });
 }
 
 } // namespace gallery

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "state/providers.h"
+
 namespace gallery {
 
 // URLs of small generated pictures (avatars, a banner) and a one-page PDF
@@ -11,5 +13,10 @@ namespace gallery {
 // stopSampleImages().
 QString sampleImageUrl(const QString &name);
 void stopSampleImages();
+
+// The pictures' cache of a page's container, timed by the real clock: the
+// page's own clock stands still while the gallery waits for its pictures,
+// so a request a busy machine lost would otherwise never end.
+state::Override picturesOnRealTime();
 
 } // namespace gallery

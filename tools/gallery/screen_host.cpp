@@ -61,6 +61,7 @@ ScreenHost::ScreenHost(bool signedIn, const std::function<QWidget *(state::Conta
         overrides.push_back(std::move(o));
     // After the page's own: the first override of a provider holds.
     overrides.push_back(pageLanguage(defaultLanguage()));
+    overrides.push_back(picturesOnRealTime());
     m_container = std::make_unique<state::Container>(std::move(overrides));
     // Its own, unless `more` gave the gallery's.
     m_images = m_container->read(imageCacheProvider);
