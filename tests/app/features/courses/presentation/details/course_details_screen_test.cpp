@@ -472,6 +472,9 @@ TEST_F(CourseDetailsScreenTest, AnUnknownCourseShowsTheServersMessageWithRetry)
     // Back stays in reach while there is no course.
     EXPECT_TRUE(screen->sliverAppBar()->bar()->backShown());
 
+    // The reviews' answer may still be on its way; it must not count as a
+    // request of the retry.
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 3; }));
     serve("gone", [](json &) {});
     server.clearRequests();
     QTest::mouseClick(error->retryButton(), Qt::LeftButton);
