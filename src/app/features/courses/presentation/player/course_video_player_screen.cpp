@@ -18,6 +18,7 @@
 #include "core/widgets/app_icon.h"
 #include "core/widgets/spinners.h"
 #include "core/widgets/accessibility.h"
+#include "features/courses/presentation/widgets/listed_download.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"
 
@@ -125,26 +126,17 @@ void CourseVideoPlayerScreen::showState() {
 
 void CourseVideoPlayerScreen::showFailure(LessonSourceOutcome outcome) {
     const QPointer<CourseVideoPlayerScreen> self(this);
-    std::function<void()> onDelete;
-    if (outcome == LessonSourceOutcome::unreadableFile && m_session->source()) {
-        if (const std::optional<ListedDownload> listed = listedDownloadAt(m_container, *m_session->source())) {
-            state::Container *container = &m_container;
-            onDelete = [self, container, listed = *listed] { (void)deleteUnreadable(self, container, listed); };
-        }
-    }
+    state::Container *container = &m_container;
+    // Once deleted nothing is left to play here: back to where the learner
+    // came from, where the lesson is no longer listed.
+    auto leave = [self, container](bool deleted) {
+        if (self && deleted) container->read(appRouterProvider)->pop();
+    };
     m_error->showFailure(
-        outcome, [self] { if (self) (void)self->m_session->reopen(); }, std::move(onDelete));
+        outcome, [self] { if (self) (void)self->m_session->reopen(); },
+        unreadableDownloadDeleter(m_container, outcome, m_session->source(), std::move(leave)));
     m_spinner->hide();
     m_error->show();
-}
-
-QCoro::Task<> CourseVideoPlayerScreen::deleteUnreadable(QPointer<CourseVideoPlayerScreen> self,
-                                                        state::Container *container, ListedDownload download) {
-    QCoro::Task<bool> deleting = deleteListedDownload(container, download);
-    const bool deleted = co_await std::move(deleting);
-    // Nothing is left to play here: back to where the learner came from,
-    // where the lesson is no longer listed.
-    if (self && deleted) container->read(appRouterProvider)->pop();
 }
 
 QCoro::Task<void> CourseVideoPlayerScreen::onQualityChanged(QString label, QString url) {

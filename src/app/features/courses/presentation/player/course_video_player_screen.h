@@ -14,7 +14,6 @@
 
 #include "core/player/playback_session.h"
 #include "core/widgets/screen_frame.h"
-#include "features/courses/presentation/widgets/listed_download.h"
 
 namespace state {
 class Container;
@@ -83,8 +82,6 @@ protected:
 private:
     void showState();
     void showFailure(LessonSourceOutcome outcome);
-    static QCoro::Task<> deleteUnreadable(QPointer<CourseVideoPlayerScreen> self, state::Container *container,
-                                          ListedDownload download);
     void placeBackButton();
 
     state::Container &m_container;

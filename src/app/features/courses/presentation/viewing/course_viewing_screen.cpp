@@ -305,24 +305,14 @@ void CourseViewingScreen::showPlaybackState() {
 
 void CourseViewingScreen::showFailure(LessonSourceOutcome outcome) {
     const QPointer<CourseViewingScreen> self(this);
-    std::function<void()> onDelete;
-    if (outcome == LessonSourceOutcome::unreadableFile && m_session->source()) {
-        if (const std::optional<ListedDownload> listed = listedDownloadAt(m_container, *m_session->source())) {
-            state::Container *container = &m_container;
-            onDelete = [self, container, listed = *listed] { (void)deleteUnreadable(self, container, listed); };
-        }
-    }
+    // Gone from the list: the row offers the download again, the video area
+    // no delete button.
+    auto showAgain = [self](bool) {
+        if (self && self->m_session->failure()) self->showFailure(*self->m_session->failure());
+    };
     m_videoArea->showFailure(
-        outcome, [self] { if (self) (void)self->m_session->reopen(); }, std::move(onDelete));
-}
-
-QCoro::Task<> CourseViewingScreen::deleteUnreadable(QPointer<CourseViewingScreen> self, state::Container *container,
-                                                    ListedDownload download) {
-    QCoro::Task<bool> deleting = deleteListedDownload(container, download);
-    co_await std::move(deleting);
-    // Gone from the list: the row offers the download again, the video
-    // area no delete button.
-    if (self && self->m_session->failure()) self->showFailure(*self->m_session->failure());
+        outcome, [self] { if (self) (void)self->m_session->reopen(); },
+        unreadableDownloadDeleter(m_container, outcome, m_session->source(), std::move(showAgain)));
 }
 
 QCoro::Task<void> CourseViewingScreen::onQualityChanged(QString label, QString url) {

@@ -15,7 +15,6 @@
 #include "core/player/playback_session.h"
 #include "core/widgets/screen_frame.h"
 #include "features/courses/presentation/details/course_details_state.h"
-#include "features/courses/presentation/widgets/listed_download.h"
 #include "features/courses/presentation/widgets/section_expansion_tile.h"
 #include "state/subscription.h"
 
@@ -124,8 +123,6 @@ private:
     // The video or the cover, with the spinner or the failure over it.
     void showPlaybackState();
     void showFailure(LessonSourceOutcome outcome);
-    static QCoro::Task<> deleteUnreadable(QPointer<CourseViewingScreen> self, state::Container *container,
-                                          ListedDownload download);
     void updateSpinner();
     void updateCurrentRow();
     void updateWindowTitle();
