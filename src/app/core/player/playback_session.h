@@ -36,7 +36,8 @@ class VideoSurface;
 // The screen lays out video().box() and shows what stands in for the video
 // while it is not ready (a spinner, the failure with Retry), following
 // stateChanged(). The volume and the rate are the controls' (the app's one
-// volume, the player's own rate).
+// volume, the player's own rate). The screen keeps the session and lets it
+// go in its own destructor, while the widgets it laid out still stand.
 class PlaybackSession final : public QObject {
     Q_OBJECT
 
