@@ -16,7 +16,7 @@
 #include "core/widgets/elided_text.h"
 #include "core/widgets/hover_highlight.h"
 #include "features/categories/presentation/widgets/course_category_item.h"
-#include "features/checkout/presentation/widgets/bordered_box.h"
+#include "core/widgets/bordered_box.h"
 #include "features/courses/presentation/my_courses/my_course_card.h"
 #include "features/courses/presentation/widgets/course_card.h"
 #include "features/home/models/banner.h"

@@ -3,36 +3,19 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_theme.h"
 #include "core/widgets/accessibility.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_text.h"
+#include "core/widgets/bordered_box.h"
 #include "core/widgets/module_missing_view.h"
 #include "generated/l10n/app_localizations.h"
 
 namespace {
 constexpr int kMaxTextWidth = 420;
 constexpr qreal kPanelRadius = 8;
-
-// The failure's words on a dark panel of their own, readable over any
-// picture the cover shows behind them.
-class VideoErrorPanel final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 200));
-        painter.drawRoundedRect(QRectF(rect()), kPanelRadius, kPanelRadius);
-    }
-};
-
 } // namespace
 
 VideoErrorView::VideoErrorView(QWidget *parent) : QWidget(parent) {
@@ -62,7 +45,12 @@ VideoErrorView::VideoErrorView(QWidget *parent) : QWidget(parent) {
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
     column->addStretch(1);
-    m_panel = new VideoErrorPanel;
+    // Readable over any picture the cover shows behind the words.
+    auto *panel = new BorderedBox;
+    panel->setBorder(QColor(), 0);
+    panel->setFill(QColor(0, 0, 0, 200));
+    panel->setRadius(kPanelRadius);
+    m_panel = panel;
     m_panel->setObjectName(QStringLiteral("videoErrorPanel"));
     m_panel->setMaximumWidth(kMaxTextWidth + 32);
     auto *inPanel = new QVBoxLayout(m_panel);

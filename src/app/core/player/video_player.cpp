@@ -4,6 +4,7 @@
 
 #include "core/modules/media_module.h"
 #include "core/modules/module_loader.h"
+#include "core/services/downloads_folder.h"
 #include "core/utils/logger.h"
 
 // The module's reports, passed on as this player's signals.
@@ -31,9 +32,9 @@ QCoro::Task<bool> refused() {
 
 VideoPlayer::VideoPlayer(VideoPlayerOptions options, QObject *parent)
     : PlaybackControl(parent), m_options(std::move(options)), m_events(std::make_unique<Events>(this)) {
-    if (m_options.modules == nullptr)
+    if (m_options.media == nullptr && m_options.modules == nullptr)
         m_options.modules = std::make_shared<ModuleLoader>(ModuleLoader::imageFolder());
-    m_media = m_options.modules->media();
+    m_media = m_options.media != nullptr ? m_options.media : m_options.modules->media();
     if (m_media == nullptr) {
         m_moduleError = m_options.modules->errorString(ModuleLoader::Module::media);
         return;
@@ -119,3 +120,10 @@ double VideoPlayer::rate() const {
 bool VideoPlayer::rendererAttached() const {
     return m_engine != nullptr && m_engine->surfaceAttached();
 }
+
+const state::Provider<VideoPlayerOptions> videoPlayerOptionsProvider([](state::Ref ref) {
+    VideoPlayerOptions options;
+    options.downloadsFolder = ref.read(downloadsFolderProvider);
+    options.modules = ref.read(appModulesProvider);
+    return options;
+});

@@ -13,6 +13,7 @@
 #include "core/player/media_source.h"
 #include "core/player/playback_control.h"
 #include "core/player/player_request.h"
+#include "state/providers.h"
 
 class MediaModule;
 class ModuleLoader;
@@ -33,7 +34,14 @@ struct VideoPlayerOptions {
     // Where the media module comes from (appModulesProvider); without one,
     // from beside the image this code runs in.
     std::shared_ptr<ModuleLoader> modules;
+    // The module to play through instead of the one `modules` loads: a
+    // screen test's fake engine. It must outlive the player.
+    MediaModule *media = nullptr;
 };
+
+// What the video screens' players are made with: the downloads folder and
+// the run's modules.
+extern const state::Provider<VideoPlayerOptions> videoPlayerOptionsProvider;
 
 // One video at a time, driven from the UI thread. The player itself is the
 // media module's (libmpv), loaded with the first player; without that module

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "core/design_system/app_text_style.h"
@@ -14,6 +13,7 @@
 #include "core/widgets/app_app_bar.h"
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_icon.h"
+#include "core/widgets/bordered_box.h"
 #include "core/widgets/app_password_form_field.h"
 #include "core/widgets/app_text.h"
 #include "features/auth/presentation/delete_account_notifier.h"
@@ -24,21 +24,6 @@
 namespace {
 
 const QColor kRed(0xFF, 0x00, 0x00);
-
-// The red-bordered box around the warning.
-class WarningBox final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(kRed, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
-};
 
 } // namespace
 
@@ -51,7 +36,10 @@ DeleteAccountScreen::DeleteAccountScreen(state::Container &container, QWidget *p
     auto *content = new QWidget;
     QVBoxLayout *body = columnLayout(content);
 
-    auto *box = new WarningBox(content);
+    // The warning in a red-bordered box.
+    auto *box = new BorderedBox(content);
+    box->setBorder(kRed, 1);
+    box->setRadius(10);
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(16, 16, 16, 16);
     boxLayout->setSpacing(12);

@@ -24,7 +24,7 @@
 #include "core/widgets/accessibility.h"
 #include "core/widgets/app_line_edit.h"
 #include "core/widgets/mirrored_margins.h"
-#include "features/checkout/presentation/widgets/bordered_box.h"
+#include "core/widgets/bordered_box.h"
 #include "features/checkout/presentation/widgets/course_summary_box.h"
 #include "generated/l10n/app_localizations.h"
 

@@ -28,7 +28,7 @@
 #include "features/checkout/models/payment_under_review_args.h"
 #include "features/checkout/presentation/back_to_course.h"
 #include "features/checkout/presentation/manual_payment_notifier.h"
-#include "features/checkout/presentation/widgets/bordered_box.h"
+#include "core/widgets/bordered_box.h"
 #include "features/checkout/presentation/widgets/course_summary_box.h"
 #include "features/checkout/presentation/widgets/receipt_drop_zone.h"
 #include "features/global_config/presentation/providers/global_config_notifier.h"

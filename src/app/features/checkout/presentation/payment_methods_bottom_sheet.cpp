@@ -23,7 +23,7 @@
 #include "core/widgets/image_cache.h"
 #include "features/checkout/models/payment_slug.h"
 #include "features/checkout/presentation/online_payment_notifier.h"
-#include "features/checkout/presentation/widgets/bordered_box.h"
+#include "core/widgets/bordered_box.h"
 #include "features/localization/presentation/localization_notifier.h"
 #include "generated/l10n/app_localizations.h"
 #include "state/container.h"

@@ -10,7 +10,7 @@
 
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_text_form_field.h"
-#include "features/checkout/presentation/widgets/bordered_box.h"
+#include "core/widgets/bordered_box.h"
 #include "features/checkout/models/checkout_responses.h"
 #include "state/async_value.h"
 #include "state/subscription.h"

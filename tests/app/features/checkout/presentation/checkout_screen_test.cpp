@@ -29,7 +29,7 @@
 #include "features/checkout/presentation/checkout_sections.h"
 #include "features/checkout/presentation/payment_methods_bottom_sheet.h"
 #include "features/checkout/presentation/payment_webview_notifier.h"
-#include "features/checkout/presentation/widgets/bordered_box.h"
+#include "core/widgets/bordered_box.h"
 #include "core/widgets/side_by_side_columns.h"
 #include "core/design_system/app_theme.h"
 #include "support/course_test_support.h"

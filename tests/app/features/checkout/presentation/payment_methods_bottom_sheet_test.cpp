@@ -13,7 +13,7 @@
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/app_text_form_field.h"
 #include "features/checkout/presentation/payment_methods_bottom_sheet.h"
-#include "features/checkout/presentation/widgets/bordered_box.h"
+#include "core/widgets/bordered_box.h"
 #include "support/wait_until.h"
 
 using norvelanta::fixture::Reply;

@@ -12,12 +12,8 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "core/player/custom_video_controls.h"
-#include "core/player/lesson_source_opener.h"
-#include "core/player/watermarked_video.h"
+#include "core/player/playback_session.h"
 #include "core/widgets/screen_frame.h"
-#include "features/courses/presentation/widgets/listed_download.h"
-#include "state/subscription.h"
 
 namespace state {
 class Container;
@@ -28,8 +24,6 @@ class QAbstractButton;
 class VideoErrorView;
 class VideoPlayer;
 class VideoSurface;
-class CoverPause;
-class WindowFullScreen;
 
 // One video on a black page of its own: the overlay controls over it, the
 // signed-in learner's e-mail drifting across it, and a round back button at
@@ -54,26 +48,27 @@ public:
 
     const QString &url() const { return m_url; }
     const std::optional<Qualities> &qualities() const { return m_qualities; }
-    const QString &qualityLabel() const { return m_qualityLabel; }
+    QString qualityLabel() const { return m_session->qualityLabel(); }
     // Whether the current source is open (the video shows, not the spinner).
-    bool ready() const { return m_ready; }
+    bool ready() const { return m_session->ready(); }
     // Whether a source is being opened; once it is not, ready() tells how it went.
-    bool opening() const { return m_opener.busy(); }
+    bool opening() const { return m_session->opening(); }
     // How the latest source failed to open; absent while it opens or once open.
-    const std::optional<LessonSourceOutcome> &failure() const { return m_failure; }
+    const std::optional<LessonSourceOutcome> &failure() const { return m_session->failure(); }
 
-    VideoPlayer *player() const { return m_player.get(); }
-    VideoSurface *surface() const { return m_surface; }
+    PlaybackSession *session() const { return m_session.get(); }
+    VideoPlayer *player() const { return m_session->player(); }
+    VideoSurface *surface() const { return m_session->surface(); }
     // Made afresh each time a source is open; null otherwise.
-    CustomVideoControls *controls() const { return m_video->controls(); }
-    FloatingWatermark *watermark() const { return m_video->watermark(); }
-    AspectRatioBox *videoBox() const { return m_video->box(); }
+    CustomVideoControls *controls() const { return m_session->controls(); }
+    FloatingWatermark *watermark() const { return m_session->video().watermark(); }
+    AspectRatioBox *videoBox() const { return m_session->video().box(); }
     // The black layer in place of the video: the spinner or the error view.
     QWidget *loadingView() const { return m_loading; }
     QWidget *spinner() const { return m_spinner; }
     VideoErrorView *errorView() const { return m_error; }
     QAbstractButton *backButton() const { return m_back; }
-    bool fullScreen() const;
+    bool fullScreen() const { return m_session->fullScreen(); }
 
     // Opens `source` (at `seekTo` when given) and plays it; the spinner shows
     // until it is open, the error view when it cannot be.
@@ -81,40 +76,20 @@ public:
     // Switches to the quality `label` at `url`, resuming where the video is.
     QCoro::Task<void> onQualityChanged(QString label, QString url);
 
-signals:
-    void readyChanged(bool ready);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void setReady(bool ready);
-    void showFailure(LessonSourceOutcome outcome, const QString &source);
-    static QCoro::Task<> deleteUnreadable(QPointer<CourseVideoPlayerScreen> self, state::Container *container,
-                                          ListedDownload download);
-    void buildControls();
-    void updateRatio();
+    void showState();
+    void showFailure(LessonSourceOutcome outcome);
     void placeBackButton();
-    bool playerKey(int key);
-    void setFullScreen(bool fullScreen);
 
     state::Container &m_container;
     QString m_url;
     std::optional<Qualities> m_qualities;
-    QString m_qualityLabel;
-    bool m_ready = false;
-    std::optional<LessonSourceOutcome> m_failure;
-    // Only the latest open counts.
-    LessonSourceOpener m_opener;
-
-    WindowFullScreen *m_windowFullScreen = nullptr;
-    CoverPause *m_coverPause = nullptr;
-    std::unique_ptr<VideoPlayer> m_player;
-    VideoSurface *m_surface = nullptr;
-    std::optional<WatermarkedVideo> m_video;
+    std::unique_ptr<PlaybackSession> m_session;
     QWidget *m_loading = nullptr;
     QWidget *m_spinner = nullptr;
     VideoErrorView *m_error = nullptr;
     QAbstractButton *m_back = nullptr;
-    state::Subscription m_email;
 };

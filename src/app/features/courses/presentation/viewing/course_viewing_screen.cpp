@@ -8,8 +8,6 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
@@ -21,10 +19,7 @@
 #include "core/api/widgets/app_error_widget.h"
 #include "core/design_system/app_theme.h"
 #include "core/extensions/screen_ref_extension.h"
-#include "core/player/player_keys.h"
-#include "core/player/settings_chip.h"
-#include "core/player/cover_pause.h"
-#include "core/player/window_full_screen.h"
+#include "core/player/video_player.h"
 #include "core/routes/app_router.h"
 #include "core/utils/snack_bars.h"
 #include "core/widgets/app_app_bar.h"
@@ -32,7 +27,6 @@
 #include "core/widgets/app_checkbox_button.h"
 #include "core/widgets/app_text.h"
 #include "core/widgets/soft_shadow_container.h"
-#include "features/auth/presentation/session_notifier.h"
 #include "features/courses/models/course_discussions_args.h"
 #include "features/courses/models/course_attachment_preview_args.h"
 #include "features/courses/models/course_meeting_webview_args.h"
@@ -48,7 +42,6 @@
 #include "features/courses/presentation/viewing/course_action_card.h"
 #include "features/courses/presentation/viewing/viewing_lesson_items.h"
 #include "features/courses/presentation/viewing/viewing_lesson_row.h"
-#include "features/courses/presentation/viewing/viewing_player.h"
 #include "features/courses/presentation/viewing/viewing_video_area.h"
 #include "core/widgets/accessibility.h"
 #include "generated/l10n/app_localizations.h"
@@ -56,14 +49,6 @@
 #include "state/container.h"
 
 namespace {
-
-QString learnerEmail(const SessionState &session) {
-    return session.authData ? session.authData->user.email : QString();
-}
-
-QCoro::Task<void> noQualitySwitch() {
-    co_return;
-}
 
 QWidget *viewingColumn(int spacing) {
     auto *box = new QWidget;
@@ -94,11 +79,6 @@ private:
 
 CourseViewingScreen::CourseViewingScreen(state::Container &container, const QString &slug, QWidget *parent)
     : ScreenFrame(parent), m_container(container), m_slug(slug),
-      m_opener(container,
-               [this](QString playable, std::optional<std::chrono::milliseconds> start) {
-                   return m_player->open(std::move(playable), start);
-               },
-               [this] { return m_player->moduleMissing(); }),
       m_title(appText(AppTextStyle::workSans16pxSemibold(), nullptr, {.wordWrap = false})),
       m_lessonsHeading(appText(AppTextStyle::workSans16pxSemibold(), nullptr)) {
     setObjectName(QStringLiteral("courseViewingScreen"));
@@ -121,22 +101,21 @@ CourseViewingScreen::CourseViewingScreen(state::Container &container, const QStr
     setBody(m_body, ScreenMargins{.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
     retranslate();
     updateLayout();
-    new PlayerKeys(
-        this, [this](int key) { return playerKey(key); }, [this] { return m_fullScreen; });
 
     listenToCourse();
 }
 
 void CourseViewingScreen::setUpPlayback() {
-    m_player = m_container.read(viewingPlayerFactoryProvider)();
-    m_windowFullScreen = new WindowFullScreen(this);
-    m_coverPause = new CoverPause(
-        this, [this]() -> PlaybackControl * { return m_player.get(); }, [this](bool covered) {
-        m_container.notifier(videoWatchTimeTrackerProvider(m_slug)).setOnScreen(!covered);
-        if (covered) setFullScreen(false);
+    m_session = std::make_unique<PlaybackSession>(m_container, this);
+    connect(m_session.get(), &PlaybackSession::stateChanged, this, [this] { showPlaybackState(); });
+    connect(m_session.get(), &PlaybackSession::fullScreenChanged, this, [this](bool on) { showFullScreen(on); });
+    // The course's watch time counts what plays while the lesson shows.
+    connect(m_session.get(), &PlaybackSession::opened, this, [this] {
+        m_container.notifier(videoWatchTimeTrackerProvider(m_slug)).attach(m_session->player());
     });
-    // Left by other means (the window manager): the layout follows.
-    connect(m_windowFullScreen, &WindowFullScreen::changed, this, [this](bool on) { setFullScreen(on); });
+    connect(m_session.get(), &PlaybackSession::coveredChanged, this, [this](bool covered) {
+        m_container.notifier(videoWatchTimeTrackerProvider(m_slug)).setOnScreen(!covered);
+    });
 }
 
 void CourseViewingScreen::buildVideoColumn() {
@@ -151,7 +130,7 @@ void CourseViewingScreen::buildVideoColumn() {
     m_videoBand->setAutoFillBackground(true);
     auto *bandLayout = new QVBoxLayout(m_videoBand);
     bandLayout->setContentsMargins(0, 0, 0, 0);
-    m_videoArea = new ViewingVideoArea(m_container, m_player.get());
+    m_videoArea = new ViewingVideoArea(m_container, m_session->video());
     bandLayout->addWidget(m_videoArea);
     m_mainLayout->addWidget(m_videoBand);
     m_mainLayout->addStretch(1);
@@ -218,10 +197,6 @@ void CourseViewingScreen::buildLessonsPage() {
 }
 
 void CourseViewingScreen::listenToCourse() {
-    m_email = m_container.listen(
-        sessionNotifierProvider.select(learnerEmail),
-        [this](const QString *, const QString &email) { m_videoArea->setWatermarkText(email); }, true);
-
     // Only changes: the answer's message, or the red snack bar of a refusal.
     m_completion = ScreenRefExtension::norvListen(
         this, m_container,
@@ -253,17 +228,13 @@ void CourseViewingScreen::listenToCourse() {
 }
 
 CourseViewingScreen::~CourseViewingScreen() {
-    // A hide while the screen goes reaches no half-gone player.
-    delete m_coverPause;
+    // Nothing the playback tells while it goes reaches the half-gone screen.
+    m_session->disconnect(this);
     // The tracker lets the player go (and reports) before the player goes.
     m_tracker.reset();
     m_details.reset();
     m_completion.reset();
-    m_email.reset();
-    // The player goes before the surface under it: the surface frees its
-    // renderer while the player closes.
-    m_player->disconnect(this);
-    m_player.reset();
+    m_session.reset();
 }
 
 QList<ViewingLessonRow *> CourseViewingScreen::rows() const {
@@ -282,15 +253,15 @@ QList<ViewingLessonRow *> CourseViewingScreen::rows() const {
 //    address asked for where the map has it;
 // 4. a lecture id makes its row the current one;
 // 5. the cover and spinner show while it is prepared;
-// 6. it opens (at seekTo) through the LessonSourceOpener, a stored file
-//    through the loopback stream server, and
+// 6. the playback session opens it (at seekTo), a stored file through the
+//    loopback stream server, and
 // 7. once open, it shows, plays and counts for the watch time; a source
 //    that cannot be opened shows why, with Retry.
 // A newer request makes an older one give way after its next wait.
 QCoro::Task<void> CourseViewingScreen::playVideo(QString url, std::optional<qint64> lectureId,
                                                  std::optional<QualityList> qualityUrls,
                                                  std::optional<std::chrono::milliseconds> seekTo) {
-    std::optional<QString> quality = m_quality;
+    std::optional<QString> quality = m_session->quality();
     QString source = url;
     if (!qualityUrls || qualityUrls->isEmpty()) {
         quality.reset();
@@ -310,69 +281,42 @@ QCoro::Task<void> CourseViewingScreen::playVideo(QString url, std::optional<qint
         }
         quality = kept ? kept : asked ? asked : qualityUrls->constFirst().first;
     }
-    if (m_currentUrl == source && !seekTo) co_return;
-    m_currentUrl = source;
-    m_qualities = std::move(qualityUrls);
-    m_quality = std::move(quality);
+    if (m_session->source() == source && !seekTo) co_return;
     if (lectureId) {
         m_currentLecture = lectureId;
         updateCurrentRow();
     }
-
-    co_await openCurrent(seekTo);
+    QCoro::Task<LessonSourceOutcome> opening =
+        m_session->open(std::move(source), std::move(qualityUrls), std::move(quality), seekTo);
+    co_await std::move(opening);
 }
 
-QCoro::Task<void> CourseViewingScreen::openCurrent(std::optional<std::chrono::milliseconds> seekTo) {
-    if (!m_currentUrl) co_return;
-    const QPointer<CourseViewingScreen> self(this);
-    m_failure.reset();
-    m_videoArea->clearFailure();
-    setReady(false);
-    QCoro::Task<LessonSourceOutcome> opening = m_opener.open(*m_currentUrl, seekTo);
-    const LessonSourceOutcome outcome = co_await std::move(opening);
-    if (!self || outcome == LessonSourceOutcome::superseded) co_return;
-    if (outcome != LessonSourceOutcome::opened) {
-        showFailure(outcome);
-        co_return;
-    }
-    setReady(true);
-    // Opened under another page: it plays once it shows.
-    m_coverPause->play();
-    m_container.notifier(videoWatchTimeTrackerProvider(m_slug)).attach(m_player.get());
-}
-
-void CourseViewingScreen::showFailure(LessonSourceOutcome outcome) {
-    m_failure = outcome;
-    const QPointer<CourseViewingScreen> self(this);
-    std::function<void()> onDelete;
-    if (outcome == LessonSourceOutcome::unreadableFile && m_currentUrl) {
-        if (const std::optional<ListedDownload> listed = listedDownloadAt(m_container, *m_currentUrl)) {
-            state::Container *container = &m_container;
-            onDelete = [self, container, listed = *listed] { (void)deleteUnreadable(self, container, listed); };
-        }
-    }
-    m_videoArea->showFailure(
-        outcome, [self] { if (self) (void)self->openCurrent(std::nullopt); }, std::move(onDelete));
+void CourseViewingScreen::showPlaybackState() {
+    if (m_session->ready())
+        m_videoArea->showVideo();
+    else if (m_videoArea->videoShown())
+        m_videoArea->showCover();
+    if (const std::optional<LessonSourceOutcome> failure = m_session->failure())
+        showFailure(*failure);
+    else
+        m_videoArea->clearFailure();
     updateSpinner();
 }
 
-QCoro::Task<> CourseViewingScreen::deleteUnreadable(QPointer<CourseViewingScreen> self, state::Container *container,
-                                                    ListedDownload download) {
-    QCoro::Task<bool> deleting = deleteListedDownload(container, download);
-    co_await std::move(deleting);
-    // Gone from the list: the row offers the download again, the video
-    // area no delete button.
-    if (self && self->m_failure) self->showFailure(*self->m_failure);
+void CourseViewingScreen::showFailure(LessonSourceOutcome outcome) {
+    const QPointer<CourseViewingScreen> self(this);
+    // Gone from the list: the row offers the download again, the video area
+    // no delete button.
+    auto showAgain = [self](bool) {
+        if (self && self->m_session->failure()) self->showFailure(*self->m_session->failure());
+    };
+    m_videoArea->showFailure(
+        outcome, [self] { if (self) (void)self->m_session->reopen(); },
+        unreadableDownloadDeleter(m_container, outcome, m_session->source(), std::move(showAgain)));
 }
 
 QCoro::Task<void> CourseViewingScreen::onQualityChanged(QString label, QString url) {
-    const std::chrono::milliseconds position = m_player->position();
-    m_quality = label;
-    co_await playVideo(url, m_currentLecture, m_qualities, position);
-}
-
-QString CourseViewingScreen::qualityLabel() const {
-    return m_quality.value_or(AppLocalizations::of(locale()).commonAuto());
+    return m_session->switchQuality(std::move(label), std::move(url));
 }
 
 void CourseViewingScreen::apply(const CourseDetailsState &details) {
@@ -400,38 +344,16 @@ void CourseViewingScreen::apply(const CourseDetailsState &details) {
 }
 
 void CourseViewingScreen::startCourseVideo(const CourseDetailsState::CourseValue &value) {
-    if (m_currentUrl || value.isLoading()) return;
+    if (m_session->source() || value.isLoading()) return;
     const std::shared_ptr<const Course> *course = value.valueOrNull();
     if (course && *course && (*course)->hasVideo()) (void)playVideo(*(*course)->videoCover);
-}
-
-void CourseViewingScreen::setReady(bool ready) {
-    if (ready) {
-        const QPointer<CourseViewingScreen> self(this);
-        CustomVideoControlsOptions options;
-        options.qualities = m_qualities;
-        options.qualityLabel = qualityLabel();
-        options.onQualityChanged = [self](QString label, QString url) {
-            return self ? self->onQualityChanged(std::move(label), std::move(url)) : noQualitySwitch();
-        };
-        options.onFullscreenChanged = [self](bool fullScreen) {
-            if (self) self->setFullScreen(fullScreen);
-        };
-        options.fullScreen = m_fullScreen;
-        m_videoArea->showVideo(std::move(options));
-    } else if (m_videoArea->videoShown()) {
-        m_videoArea->showCover();
-    }
-    const bool changed = ready != m_ready;
-    m_ready = ready;
-    updateSpinner();
-    if (changed) emit readyChanged(ready);
 }
 
 void CourseViewingScreen::updateSpinner() {
     // While a source is prepared; before any source, while the course loads.
     // A source that failed shows its failure instead.
-    m_videoArea->setSpinning(!m_ready && !m_failure && (m_currentUrl.has_value() || m_courseLoading));
+    m_videoArea->setSpinning(!m_session->ready() && !m_session->failure() &&
+                             (m_session->source().has_value() || m_courseLoading));
 }
 
 // The lesson playing names the window, else the course; before the course
@@ -445,26 +367,13 @@ void CourseViewingScreen::updateCurrentRow() {
         row->setCurrent(m_currentLecture && row->lectureId() == m_currentLecture);
 }
 
-void CourseViewingScreen::setFullScreen(bool fullScreen) {
-    if (fullScreen == m_fullScreen) return;
-    m_fullScreen = fullScreen;
-    m_windowFullScreen->set(fullScreen);
-    if (CustomVideoControls *controls = m_videoArea->controls()) controls->setFullScreen(fullScreen);
+void CourseViewingScreen::showFullScreen(bool fullScreen) {
+    // The video alone on black: the rest of the page steps aside.
     if (appBar()) appBar()->setVisible(!fullScreen);
     m_downloads->setBannersShown(!fullScreen);
     m_page->setVisible(!fullScreen);
     m_info->setVisible(!fullScreen);
     updateLayout();
-}
-
-bool CourseViewingScreen::playerKey(int key) {
-    CustomVideoControls *controls = m_videoArea->controls();
-    // Full screen is the screen's: none show while a source opens.
-    if (key == Qt::Key_Escape && m_fullScreen && (controls == nullptr || !controls->fullScreen())) {
-        setFullScreen(false);
-        return true;
-    }
-    return controls != nullptr && controls->handleKey(key);
 }
 
 int CourseViewingScreen::lessonsColumnWidth(int width) {
@@ -486,7 +395,7 @@ void CourseViewingScreen::updateLayout() {
             m_info->setContentsMargins(0, 0, 0, 0);
             m_contentLayout->insertWidget(0, m_info);
         }
-        m_info->setVisible(!m_fullScreen);
+        m_info->setVisible(!m_session->fullScreen());
         m_split->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
         m_split->setStretchFactor(m_mainColumn, wide ? 1 : 0);
         m_split->setStretchFactor(m_page, wide ? 0 : 1);
@@ -501,12 +410,12 @@ void CourseViewingScreen::updateLayout() {
     // Nothing to play while the course failed to load and no source was
     // asked for: its error view takes the video's place.
     const bool courseFailed = m_course->currentView() == AsyncView::Error;
-    m_videoBand->setVisible(m_fullScreen || !(courseFailed && !m_currentUrl));
+    m_videoBand->setVisible(m_session->fullScreen() || !(courseFailed && !m_session->source()));
 
     // Full screen: the video alone, taking the whole screen.
-    m_mainLayout->setStretch(m_mainLayout->count() - 1, m_fullScreen ? 0 : 1);
-    m_mainLayout->setStretchFactor(m_videoBand, m_fullScreen ? 1 : 0);
-    if (m_fullScreen) {
+    m_mainLayout->setStretch(m_mainLayout->count() - 1, m_session->fullScreen() ? 0 : 1);
+    m_mainLayout->setStretchFactor(m_videoBand, m_session->fullScreen() ? 1 : 0);
+    if (m_session->fullScreen()) {
         m_videoBand->setMinimumHeight(0);
         m_videoBand->setMaximumHeight(QWIDGETSIZE_MAX);
         return;
@@ -534,7 +443,6 @@ void CourseViewingScreen::retranslate() {
     m_reviewsCard->setTitle(texts.courseViewingScreenReviewsActionCardTitle());
     m_questionsCard->setTitle(texts.courseViewingScreenQAndAActionCard());
     m_lessonsHeading->setText(texts.courseDetailsScreenLessonsLabel());
-    if (!m_quality && m_videoArea->controls()) m_videoArea->controls()->settingsChip()->setQualityLabel(qualityLabel());
     if (m_instructor) m_instructor->setText(texts.courseViewingScreenCreatedByLabel() + m_instructorName);
 }
 

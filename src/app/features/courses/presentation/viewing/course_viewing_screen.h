@@ -12,11 +12,9 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/api/widgets/async_state_widget.h"
-#include "core/player/custom_video_controls.h"
-#include "core/player/lesson_source_opener.h"
+#include "core/player/playback_session.h"
 #include "core/widgets/screen_frame.h"
 #include "features/courses/presentation/details/course_details_state.h"
-#include "features/courses/presentation/widgets/listed_download.h"
 #include "features/courses/presentation/widgets/section_expansion_tile.h"
 #include "state/subscription.h"
 
@@ -31,10 +29,7 @@ class LessonDownloadControls;
 class QLabel;
 class QScrollArea;
 class ViewingLessonRow;
-class ViewingPlayer;
 class ViewingVideoArea;
-class CoverPause;
-class WindowFullScreen;
 
 // Where an enrolled learner studies a course: the video playing inline
 // under the overlay controls and the learner's drifting e-mail, the reviews
@@ -68,24 +63,25 @@ public:
     const QString &slug() const { return m_slug; }
 
     // The source last asked for (a web address or a stored file's path).
-    const std::optional<QString> &currentUrl() const { return m_currentUrl; }
+    const std::optional<QString> &currentUrl() const { return m_session->source(); }
     const std::optional<qint64> &currentLecture() const { return m_currentLecture; }
-    const std::optional<QualityList> &qualities() const { return m_qualities; }
+    const std::optional<QualityList> &qualities() const { return m_session->qualities(); }
     // The chip's label: the chosen quality, or "Auto" in the interface's
     // language while the source has no qualities.
-    QString qualityLabel() const;
+    QString qualityLabel() const { return m_session->qualityLabel(); }
     // Whether the current source is open and shows.
-    bool ready() const { return m_ready; }
+    bool ready() const { return m_session->ready(); }
     // Whether a source is being prepared; once none is, ready() tells how
     // the latest went.
-    bool preparing() const { return m_opener.busy(); }
+    bool preparing() const { return m_session->opening(); }
     // How the latest source failed to open; absent while it opens or once open.
-    const std::optional<LessonSourceOutcome> &failure() const { return m_failure; }
-    bool fullScreen() const { return m_fullScreen; }
+    const std::optional<LessonSourceOutcome> &failure() const { return m_session->failure(); }
+    bool fullScreen() const { return m_session->fullScreen(); }
     // Whether the video and the lessons stand side by side.
     bool wide() const { return m_wide; }
 
-    ViewingPlayer *player() const { return m_player.get(); }
+    PlaybackSession *session() const { return m_session.get(); }
+    VideoPlayer *player() const { return m_session->player(); }
     ViewingVideoArea *videoArea() const { return m_videoArea; }
     QWidget *videoBand() const { return m_videoBand; }
     LessonDownloadControls *downloadControls() const { return m_downloads; }
@@ -109,16 +105,13 @@ public:
     // position the video is at.
     QCoro::Task<void> onQualityChanged(QString label, QString url);
 
-signals:
-    void readyChanged(bool ready);
-
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // The constructor's parts: the player with its full screen and cover
-    // pause; the video's column; the cards and the course under it; the
-    // lessons' scrolling page; the listeners that feed them.
+    // The constructor's parts: the playback with the watch time it counts;
+    // the video's column; the cards and the course under it; the lessons'
+    // scrolling page; the listeners that feed them.
     void setUpPlayback();
     void buildVideoColumn();
     void buildInfo();
@@ -127,18 +120,14 @@ private:
 
     void apply(const CourseDetailsState &details);
     void startCourseVideo(const CourseDetailsState::CourseValue &course);
-    // Opens the current source (at seekTo) and plays it, or shows why not.
-    QCoro::Task<void> openCurrent(std::optional<std::chrono::milliseconds> seekTo);
+    // The video or the cover, with the spinner or the failure over it.
+    void showPlaybackState();
     void showFailure(LessonSourceOutcome outcome);
-    static QCoro::Task<> deleteUnreadable(QPointer<CourseViewingScreen> self, state::Container *container,
-                                          ListedDownload download);
-    void setReady(bool ready);
     void updateSpinner();
     void updateCurrentRow();
     void updateWindowTitle();
-    void setFullScreen(bool fullScreen);
+    void showFullScreen(bool fullScreen);
     void updateLayout();
-    bool playerKey(int key);
     void retranslate();
     void retry();
 
@@ -157,24 +146,13 @@ private:
     state::Container &m_container;
     QString m_slug;
 
-    std::optional<QString> m_currentUrl;
     std::optional<qint64> m_currentLecture;
     // The lesson playing, which names the window; empty: the course's video.
     QString m_lessonTitle;
     QString m_courseName;
-    std::optional<QualityList> m_qualities;
-    // Absent: the automatic one.
-    std::optional<QString> m_quality;
-    bool m_ready = false;
-    bool m_fullScreen = false;
-    WindowFullScreen *m_windowFullScreen = nullptr;
-    CoverPause *m_coverPause = nullptr;
     bool m_courseLoading = true;
-    std::optional<LessonSourceOutcome> m_failure;
-    // Only the latest source request counts.
-    LessonSourceOpener m_opener;
 
-    std::unique_ptr<ViewingPlayer> m_player;
+    std::unique_ptr<PlaybackSession> m_session;
     LessonDownloadControls *m_downloads = nullptr;
     ViewingVideoArea *m_videoArea = nullptr;
     bool m_wide = false;
@@ -202,5 +180,4 @@ private:
     state::Subscription m_tracker;
     state::Subscription m_details;
     state::Subscription m_completion;
-    state::Subscription m_email;
 };

@@ -9,10 +9,8 @@
 #include "core/player/video_error_view.h"
 #include "core/widgets/app_image.h"
 #include "core/widgets/aspect_ratio_box.h"
-#include "core/widgets/floating_watermark.h"
 #include "core/widgets/image_cache.h"
 #include "core/widgets/spinners.h"
-#include "features/courses/presentation/viewing/viewing_player.h"
 #include "state/container.h"
 
 namespace {
@@ -43,18 +41,14 @@ private:
 
 } // namespace
 
-ViewingVideoArea::ViewingVideoArea(state::Container &container, ViewingPlayer *player, QWidget *parent)
-    : QWidget(parent), m_container(container), m_player(player) {
+ViewingVideoArea::ViewingVideoArea(state::Container &container, const WatermarkedVideo &video, QWidget *parent)
+    : QWidget(parent), m_container(container), m_video(video) {
     setObjectName(QStringLiteral("viewingVideoArea"));
     blackBackground(this);
     auto *layers = new QGridLayout(this);
     layers->setContentsMargins(0, 0, 0, 0);
 
-    QWidget *surface = player->createSurface();
-    surface->setObjectName(QStringLiteral("videoSurface"));
-    m_video.emplace(container, surface);
-    layers->addWidget(m_video->box(), 0, 0);
-    connect(player, &ViewingPlayer::videoSizeChanged, this, [this] { updateRatio(); });
+    layers->addWidget(m_video.box(), 0, 0);
 
     m_coverLayer = new QWidget;
     m_coverLayer->setObjectName(QStringLiteral("videoCover"));
@@ -78,16 +72,12 @@ ViewingVideoArea::ViewingVideoArea(state::Container &container, ViewingPlayer *p
     m_coverLayer->raise();
 }
 
-void ViewingVideoArea::showVideo(CustomVideoControlsOptions options) {
-    m_video->showControls(new CustomVideoControls(m_container, m_player, std::move(options)));
+void ViewingVideoArea::showVideo() {
     m_videoShown = true;
-    updateRatio();
     m_coverLayer->hide();
 }
 
 void ViewingVideoArea::showCover() {
-    // May be called from the controls' own settings sheet on a quality pick.
-    m_video->dropControls();
     m_videoShown = false;
     m_coverLayer->show();
     m_coverLayer->raise();
@@ -120,12 +110,4 @@ void ViewingVideoArea::showFailure(LessonSourceOutcome outcome, std::function<vo
 
 void ViewingVideoArea::clearFailure() {
     m_error->hide();
-}
-
-void ViewingVideoArea::setWatermarkText(const QString &text) {
-    m_video->watermark()->setText(text);
-}
-
-void ViewingVideoArea::updateRatio() {
-    m_video->followVideoSize(m_player ? m_player->videoSize() : QSize());
 }

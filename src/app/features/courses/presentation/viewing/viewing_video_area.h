@@ -8,7 +8,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/player/custom_video_controls.h"
 #include "core/player/lesson_source_opener.h"
 #include "core/player/watermarked_video.h"
 
@@ -17,9 +16,9 @@ class Container;
 }
 class AppImage;
 class AspectRatioBox;
+class CustomVideoControls;
 class FloatingWatermark;
 class VideoErrorView;
-class ViewingPlayer;
 
 // The video area of the course viewing screen. Once a source is open: the
 // video (its own shape, 16:9 while unknown) with the overlay controls over
@@ -27,8 +26,9 @@ class ViewingPlayer;
 // cannot be opened: the course cover dimmed on black, with a spinner while
 // something is being prepared, or why the source cannot be opened.
 //
-// The surface stays in place under the cover the whole time: the player
-// loads a file only once a surface has attached to it.
+// The video is the screen's PlaybackSession's; it stays in place under the
+// cover the whole time: the player loads a file only once a surface has
+// attached to it.
 class ViewingVideoArea final : public QWidget {
     Q_OBJECT
 
@@ -36,10 +36,10 @@ public:
     // The black laid over the cover.
     static constexpr double kCoverDim = 0.4;
 
-    ViewingVideoArea(state::Container &container, ViewingPlayer *player, QWidget *parent = nullptr);
+    ViewingVideoArea(state::Container &container, const WatermarkedVideo &video, QWidget *parent = nullptr);
 
-    // The video with fresh controls, or the cover.
-    void showVideo(CustomVideoControlsOptions options);
+    // The video (with the controls the session put over it), or the cover.
+    void showVideo();
     void showCover();
     bool videoShown() const { return m_videoShown; }
 
@@ -49,13 +49,12 @@ public:
     // Over the cover, in place of the spinner: see VideoErrorView.
     void showFailure(LessonSourceOutcome outcome, std::function<void()> onRetry, std::function<void()> onDelete);
     void clearFailure();
-    void setWatermarkText(const QString &text);
 
-    QWidget *surface() const { return m_video->surface(); }
+    QWidget *surface() const { return m_video.surface(); }
     // Made afresh each time the video shows; null otherwise.
-    CustomVideoControls *controls() const { return m_video->controls(); }
-    FloatingWatermark *watermark() const { return m_video->watermark(); }
-    AspectRatioBox *videoBox() const { return m_video->box(); }
+    CustomVideoControls *controls() const { return m_video.controls(); }
+    FloatingWatermark *watermark() const { return m_video.watermark(); }
+    AspectRatioBox *videoBox() const { return m_video.box(); }
     QWidget *coverLayer() const { return m_coverLayer; }
     // Null while the course is not loaded.
     AppImage *coverImage() const { return m_coverImage; }
@@ -63,14 +62,10 @@ public:
     VideoErrorView *errorView() const { return m_error; }
 
 private:
-    void updateRatio();
-
     state::Container &m_container;
-    QPointer<ViewingPlayer> m_player;
+    const WatermarkedVideo &m_video;
     bool m_videoShown = false;
     std::optional<QString> m_coverUrl;
-
-    std::optional<WatermarkedVideo> m_video;
 
     QWidget *m_coverLayer = nullptr;
     QWidget *m_coverHolder = nullptr;

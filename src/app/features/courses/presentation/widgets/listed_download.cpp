@@ -1,6 +1,7 @@
 #include "features/courses/presentation/widgets/listed_download.h"
 
 #include <exception>
+#include <utility>
 
 #include <QDir>
 
@@ -29,4 +30,25 @@ QCoro::Task<bool> deleteListedDownload(state::Container *container, ListedDownlo
                       .arg(errorMessage(std::current_exception())));
     }
     co_return false;
+}
+
+namespace {
+
+QCoro::Task<> deleteThenTell(state::Container *container, ListedDownload download,
+                             std::function<void(bool)> done) {
+    QCoro::Task<bool> deleting = deleteListedDownload(container, download);
+    const bool deleted = co_await std::move(deleting);
+    if (done) done(deleted);
+}
+
+} // namespace
+
+std::function<void()> unreadableDownloadDeleter(state::Container &container, LessonSourceOutcome outcome,
+                                                const std::optional<QString> &source,
+                                                std::function<void(bool deleted)> done) {
+    if (outcome != LessonSourceOutcome::unreadableFile || !source) return {};
+    const std::optional<ListedDownload> listed = listedDownloadAt(container, *source);
+    if (!listed) return {};
+    state::Container *shared = &container;
+    return [shared, download = *listed, done = std::move(done)] { (void)deleteThenTell(shared, download, done); };
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QCoroTask>
 #include <QString>
+
+#include "core/player/lesson_source_opener.h"
 
 namespace state {
 class Container;
@@ -26,3 +29,11 @@ std::optional<ListedDownload> listedDownloadAt(state::Container &container, cons
 // (and logged) when the list could not be changed. The container outlives
 // every screen, so this may run on after the one that asked has gone.
 QCoro::Task<bool> deleteListedDownload(state::Container *container, ListedDownload download);
+
+// What a video screen's "delete" does for a source that failed with
+// `outcome`: when it is a listed lesson's stored file that cannot be read,
+// deletes that lesson (deleteListedDownload) and then tells `done` whether
+// it went; empty for any other failure or source.
+std::function<void()> unreadableDownloadDeleter(state::Container &container, LessonSourceOutcome outcome,
+                                                const std::optional<QString> &source,
+                                                std::function<void(bool deleted)> done);

@@ -13,7 +13,6 @@
 #include "core/services/downloads_folder.h"
 #include "core/widgets/floating_watermark.h"
 #include "features/courses/presentation/viewing/course_viewing_screen.h"
-#include "features/courses/presentation/viewing/viewing_player.h"
 #include "features/courses/presentation/viewing/viewing_video_area.h"
 #include "generated/l10n/app_localizations.h"
 #include "support/api_test_support.h"
@@ -75,7 +74,7 @@ TEST(CourseViewingScreenOnScreen, PlaysTheCourseVideoInlineUnderTheWatermark) {
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     ASSERT_TRUE(waitUntil([&] { return screen.ready(); }, kBound));
-    VideoPlayer *player = screen.player()->videoPlayer();
+    VideoPlayer *player = screen.player();
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(waitUntil([&] { return player->position() >= 300ms; }, kBound));
     EXPECT_TRUE(player->playing());

@@ -19,11 +19,13 @@
 #include "features/courses/presentation/viewing/lesson_download_controls.h"
 #include "features/courses/presentation/viewing/download_banner.h"
 #include "app/core/services/downloads_test_support.h"
-#include "app/features/courses/presentation/viewing/fake_viewing_player.h"
+#include "app/core/player/fake_video_engine.h"
 #include "app/features/profile/presentation/downloads_test_support.h"
 #include "core/utils/shown_text.h"
 #include "core/api/widgets/app_error_widget.h"
+#include "core/modules/module_loader.h"
 #include "core/player/custom_video_controls.h"
+#include "core/player/video_player.h"
 #include "core/player/overlay_icon_button.h"
 #include "core/player/settings_chip.h"
 #include "core/routes/navigator.h"
@@ -202,7 +204,7 @@ protected:
     }
     SnackBarContent *snackBar() const { return qobject_cast<SnackBarContent *>(host->currentQueuedMessage()); }
     RecordingRouter &router() { return *h.router; }
-    FakeViewingPlayer::Open lastOpen() const { return player->opens.back(); }
+    FakeVideoEngine::Open lastOpen() const { return player->opens.back(); }
     // Settles every open still pending and lets the screen take the answers.
     void settleAll(bool succeeded = true) {
         for (auto &o : player->opens)
@@ -220,13 +222,23 @@ protected:
     Server server;
     QTemporaryDir downloads;
     std::shared_ptr<state::FakeClock> clock = std::make_shared<state::FakeClock>();
-    QPointer<FakeViewingPlayer> player;
+    FakeMediaModule media;
+    // The screen's player, while it lives.
+    QPointer<FakeVideoEngine> &player = media.engine;
+    // Set before the screen opens: its player looks for the media module
+    // where there is none.
+    bool mediaMissing = false;
+    QTemporaryDir noModules;
     api_test::Harness h{server, api_test::Harness::patient(),
-                        {viewingPlayerFactoryProvider.overrideWithValue(ViewingPlayerFactory([this] {
-                             auto made = std::make_unique<FakeViewingPlayer>();
-                             player = made.get();
-                             return std::unique_ptr<ViewingPlayer>(std::move(made));
-                         })),
+                        {videoPlayerOptionsProvider.overrideWith([this](state::Ref) {
+                             VideoPlayerOptions options;
+                             options.downloadsFolder = downloads.path();
+                             if (mediaMissing)
+                                 options.modules = std::make_shared<ModuleLoader>(noModules.path());
+                             else
+                                 options.media = &media;
+                             return options;
+                         }),
                          state::clockProvider.overrideWithValue(std::shared_ptr<state::Clock>(clock)),
                          downloadsFolderProvider.overrideWithValue(downloads.path())}};
     state::Subscription details;
@@ -1182,11 +1194,12 @@ TEST_F(CourseViewingScreenTest, ALessonUnderAnotherPagePausesCountsNothingAndPla
 TEST_F(CourseViewingScreenTest, WithoutTheMediaModuleTheVideoSaysSoAsTheOtherScreensDo) {
     serve();
     preload();
+    mediaMissing = true;
     open();
-    player->missingModule = true;
     ASSERT_TRUE(waitUntil([&] { return screen->failure().has_value(); }));
     EXPECT_EQ(*screen->failure(), LessonSourceOutcome::moduleMissing);
-    EXPECT_TRUE(player->opens.empty());
+    // No player was made to open anything.
+    EXPECT_TRUE(player.isNull());
     VideoErrorView *error = screen->videoArea()->errorView();
     ASSERT_TRUE(error->isVisible());
     ASSERT_TRUE(error->moduleMissingView()->isVisible());

@@ -5,8 +5,10 @@
 #include <QColor>
 #include <QWidget>
 
-// A rounded box with an outline around whatever is laid out in it. Given an
-// onTap, a click anywhere on it (or Enter or Space while focused) runs it.
+// A rounded box with an outline around whatever is laid out in it, filled
+// when given a fill; without an outline colour (or with a width of 0) only
+// the fill shows. Given an onTap, a click anywhere on it (or Enter or Space
+// while focused) runs it.
 class BorderedBox final : public QWidget {
     Q_OBJECT
 

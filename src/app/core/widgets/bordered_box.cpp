@@ -1,4 +1,4 @@
-#include "features/checkout/presentation/widgets/bordered_box.h"
+#include "core/widgets/bordered_box.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -63,8 +63,12 @@ void BorderedBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool focused = marksFocus();
-    const qreal width = focused ? 2 : m_width;
-    painter.setPen(QPen(focused ? AppTheme::colors().primary() : m_border, width));
+    const bool outlined = focused || (m_border.isValid() && m_width > 0);
+    const qreal width = focused ? 2 : outlined ? m_width : 0;
+    if (outlined)
+        painter.setPen(QPen(focused ? AppTheme::colors().primary() : m_border, width));
+    else
+        painter.setPen(Qt::NoPen);
     painter.setBrush(m_fill.isValid() ? QBrush(m_fill) : QBrush(Qt::NoBrush));
     const qreal inset = width / 2;
     painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_radius, m_radius);
