@@ -25,7 +25,8 @@
 // home; a second line splits it into clean file pages (libraries' code and
 // read-only data, which the kernel drops when it needs them) and the rest
 // (heaps, arenas, stacks, relocated library pages), with the ratio of the
-// rest alone. idle home cpu: the process's CPU at home after the viewer,
+// rest alone; the demo backend serves from a process of its own, so that
+// neither side counts it. idle home cpu: the process's CPU at home after the viewer,
 // over IDLE_SECONDS (default 20), the banner carousel turning as it does.
 //
 // PLAYBACK_SECONDS (default 20, at most 22: the lessons last 30 s) sets how
@@ -438,36 +439,80 @@ Resident freshResident(const QString &baseUrl, QSize size) {
     return Resident{kb[0].toLong(), kb[1].toLong()};
 }
 
+// The demo backend runs in a process of its own (this program with
+// --serve): a server inside the measured process would add its threads and
+// the videos it keeps in memory to the app's figure after the viewer, and
+// not to the fresh process's.
 struct Backend {
+    QProcess server;
+    // The app's own files.
     QTemporaryDir dir;
-    norvelanta::fixture::Server server;
+    std::string baseUrl;
     std::string url1080;
     std::string url720;
 };
 
-void serveVideo(Backend &backend, const std::filesystem::path &folder, const std::string &name) {
+std::unique_ptr<Backend> &backendSlot() {
+    static std::unique_ptr<Backend> made;
+    return made;
+}
+
+// The backend made once, on first use: its videos are made by ffmpeg there.
+Backend &backend() {
+    std::unique_ptr<Backend> &made = backendSlot();
+    if (made) return *made;
+    auto created = std::make_unique<Backend>();
+    created->server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    created->server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve")});
+    while (!created->server.canReadLine())
+        if (!created->server.waitForReadyRead(300000)) throw std::runtime_error("the backend process did not start");
+    const QStringList urls = QString::fromUtf8(created->server.readLine()).trimmed().split(QLatin1Char(' '));
+    if (urls.size() != 3) throw std::runtime_error("the backend process did not give its addresses");
+    created->baseUrl = urls[0].toStdString();
+    created->url1080 = urls[1].toStdString();
+    created->url720 = urls[2].toStdString();
+    made = std::move(created);
+    return *made;
+}
+
+// Ends the backend process while the application still runs.
+void endBackend() {
+    std::unique_ptr<Backend> &made = backendSlot();
+    if (!made) return;
+    made->server.closeWriteChannel();
+    if (!made->server.waitForFinished(10000)) made->server.kill();
+    made.reset();
+}
+
+void serveVideo(norvelanta::fixture::Server &server, const std::filesystem::path &folder, const std::string &name) {
     QFile file(QString::fromStdString((folder / name).string()));
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the video " + name);
     norvelanta::fixture::Reply reply = norvelanta::fixture::Reply::text(file.readAll().toStdString());
     reply.contentType = "video/mp4";
-    backend.server.reply("GET", "/bench/" + name, reply);
+    server.reply("GET", "/bench/" + name, reply);
 }
 
-// The demo backend's routes and its 1080p and 720p files, made once.
-Backend &backend() {
-    static std::unique_ptr<Backend> made;
-    if (made) return *made;
-    auto created = std::make_unique<Backend>();
+// The backend process: the demo backend's routes and its 1080p and 720p
+// files on a loopback server; prints its addresses, then serves until its
+// input closes.
+int serveBackend() {
+    QTemporaryDir dir;
+    norvelanta::fixture::Server server;
     std::string error;
-    const std::filesystem::path folder = created->dir.filePath(QStringLiteral("videos")).toStdString();
-    if (!norvelanta::demo::prepareDemoVideos(folder, error)) throw std::runtime_error(error);
-    norvelanta::demo::registerAllRoutes(created->server);
-    serveVideo(*created, folder, "1080p.mp4");
-    serveVideo(*created, folder, "720p.mp4");
-    created->url1080 = created->server.url("/bench/1080p.mp4");
-    created->url720 = created->server.url("/bench/720p.mp4");
-    made = std::move(created);
-    return *made;
+    const std::filesystem::path folder = dir.filePath(QStringLiteral("videos")).toStdString();
+    if (!norvelanta::demo::prepareDemoVideos(folder, error)) {
+        std::fprintf(stderr, "playback_bench: %s\n", error.c_str());
+        return 1;
+    }
+    norvelanta::demo::registerAllRoutes(server);
+    serveVideo(server, folder, "1080p.mp4");
+    serveVideo(server, folder, "720p.mp4");
+    std::printf("%s %s %s\n", server.baseUrl().c_str(), server.url("/bench/1080p.mp4").c_str(),
+                server.url("/bench/720p.mp4").c_str());
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
 }
 
 void BM_Playback(benchmark::State &state) {
@@ -482,7 +527,7 @@ void BM_Playback(benchmark::State &state) {
             Backend &demo = backend();
             // The lesson whose own size is nearest the window's.
             const std::string &url = size.width() >= 1920 ? demo.url1080 : demo.url720;
-            const QString baseUrl = QString::fromStdString(demo.server.baseUrl());
+            const QString baseUrl = QString::fromStdString(demo.baseUrl);
             const Resident fresh = freshResident(baseUrl, size);
             std::vector<double> x11, gpu;
             x11.push_back(mpvPlaying(url, size, seconds, "x11"));
@@ -548,9 +593,11 @@ int main(int argc, char **argv) {
     AppTheme::apply(app);
     AppLocalizations::load(QStringLiteral("en"));
     if (argc > 1 && std::string(argv[1]) == "--fresh-home") return freshHome(app.arguments());
+    if (argc > 1 && std::string(argv[1]) == "--serve") return serveBackend();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    endBackend();
     return 0;
 }

@@ -115,6 +115,14 @@ public:
     // Whether `surface` (made above) draws its engine's frames.
     virtual bool surfaceAttached(const QWidget *surface) const = 0;
 
+    // Whether nothing made above is alive any more and no thread of the
+    // module's runs: then the module may be unloaded. Everything it made
+    // goes on the thread that loaded it.
+    virtual bool quiet() = 0;
+    // Called, on any thread, each time the last of those goes; it must only
+    // hand the news on.
+    virtual void setQuietHandler(std::function<void()> handler) = 0;
+
 protected:
     ~MediaModule() = default;
 };

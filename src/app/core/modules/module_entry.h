@@ -17,8 +17,9 @@ using ModuleEntryFunction = ModuleOffer (*)(int loaderVersion);
 }
 
 // Raised whenever a module interface (or a type it hands over) changes;
-// 2: the entry's offer, the video engine's volume and mute.
-inline constexpr int kModuleInterfaceVersion = 2;
+// 2: the entry's offer, the video engine's volume and mute; 3: the media
+// module says when it holds nothing.
+inline constexpr int kModuleInterfaceVersion = 3;
 inline constexpr char kWebModuleEntry[] = "norvelanta_web_module";
 inline constexpr char kPdfModuleEntry[] = "norvelanta_pdf_module";
 inline constexpr char kMediaModuleEntry[] = "norvelanta_media_module";

@@ -1,19 +1,25 @@
 #include "core/modules/module_loader.h"
 
+#include <mutex>
 #include <utility>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QMetaObject>
+#include <QObject>
 
 #ifndef Q_OS_WIN
 #include <dlfcn.h>
 #include <link.h>
 #endif
 
+#include "core/modules/media_module.h"
 #include "core/modules/module_entry.h"
 #include "core/utils/logger.h"
+#include "core/utils/release_freed_memory.h"
+#include "core/utils/worker_pool.h"
 
 namespace {
 
@@ -30,10 +36,30 @@ constexpr ModuleFile kFiles[] = {
 
 } // namespace
 
-ModuleLoader::ModuleLoader(QString folder) : m_folder(std::move(folder)) {}
+struct ModuleLoader::MediaNews {
+    std::mutex mutex;
+    QObject *context = nullptr;
+    ModuleLoader *loader = nullptr;
+
+    void post() {
+        const std::lock_guard lock(mutex);
+        if (context == nullptr) return;
+        // Asked again there: something new may have come meanwhile.
+        QMetaObject::invokeMethod(context, [to = loader] { to->unloadMediaIfQuiet(); }, Qt::QueuedConnection);
+    }
+};
+
+ModuleLoader::ModuleLoader(QString folder)
+    : m_folder(std::move(folder)), m_context(std::make_unique<QObject>()), m_mediaNews(std::make_shared<MediaNews>()) {
+    m_mediaNews->context = m_context.get();
+    m_mediaNews->loader = this;
+}
 
 // The libraries stay loaded: only the handles go.
-ModuleLoader::~ModuleLoader() = default;
+ModuleLoader::~ModuleLoader() {
+    const std::lock_guard lock(m_mediaNews->mutex);
+    m_mediaNews->context = nullptr;
+}
 
 QString ModuleLoader::imageFolder() {
 #ifndef Q_OS_WIN
@@ -105,7 +131,23 @@ void *ModuleLoader::load(Module module) {
         return nullptr;
     }
     slot.interface = offer.interface;
+    if (module == Module::media)
+        static_cast<MediaModule *>(slot.interface)->setQuietHandler([news = m_mediaNews] { news->post(); });
     return slot.interface;
+}
+
+void ModuleLoader::unloadMediaIfQuiet() {
+    Slot &slot = m_slots[std::size_t(Module::media)];
+    auto *media = static_cast<MediaModule *>(slot.interface);
+    if (media == nullptr || !media->quiet()) return;
+    media->setQuietHandler({});
+    slot.interface = nullptr;
+    slot.tried = false;
+    // Another loader of the run may still hold it: then it stays, harmlessly.
+    (void)slot.library->unload();
+    slot.library.reset();
+    // The unloaded libraries' own allocations are free now too.
+    runOnWorker([] { releaseFreedMemory(); });
 }
 
 const state::Provider<QString> appModulesFolderProvider([](state::Ref) { return ModuleLoader::imageFolder(); });

@@ -10,14 +10,20 @@
 class MediaModule;
 class PdfModule;
 class QLibrary;
+class QObject;
 class WebModule;
 
 // The heavy stacks live in modules of their own beside the application
 // image, so that starting the app maps none of them: the browser
 // (libapp_web.so), the PDF viewer (libapp_pdf.so) and the video player
-// (libapp_media.so). Each is loaded on its first use and only once; a module
-// that is missing or broken stays so for the run, with errorString() saying
-// why. Modules are never unloaded: widgets they made may outlive the loader.
+// (libapp_media.so). Each is loaded on its first use; a module that is
+// missing or broken stays so for the run, with errorString() saying why.
+// The browser and the PDF viewer stay loaded once they are: widgets they made
+// may outlive the loader. The video player is unloaded, and libmpv with all
+// it pulled in, once the module says it holds nothing any more (the last
+// player, surface and server gone, its threads ended); its next use loads it
+// again. Made and used on one thread, the UI thread, where the unloading
+// happens too.
 class ModuleLoader {
 public:
     enum class Module { web, pdf, media };
@@ -47,10 +53,16 @@ private:
         QString error;
         std::unique_ptr<QLibrary> library;
     };
+    // Hands the media module's news that it holds nothing to this loader's
+    // thread, until the loader goes.
+    struct MediaNews;
     void *load(Module module);
+    void unloadMediaIfQuiet();
 
     QString m_folder;
     std::array<Slot, 3> m_slots;
+    std::unique_ptr<QObject> m_context;
+    std::shared_ptr<MediaNews> m_mediaNews;
 };
 
 // Where the modules are looked for: beside the application image.

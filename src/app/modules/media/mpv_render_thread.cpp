@@ -10,6 +10,7 @@
 
 #include "core/utils/logger.h"
 #include "core/utils/release_freed_memory.h"
+#include "modules/media/module_activity.h"
 #include "modules/media/x11_frame_output.h"
 
 struct MpvRenderThread::Shared {
@@ -34,14 +35,18 @@ struct MpvRenderThread::Shared {
     Counts counts;
 };
 
-MpvRenderThread::MpvRenderThread(mpv_handle *handle, std::function<void()> rendererChanged)
+MpvRenderThread::MpvRenderThread(mpv_handle *handle, std::function<void()> rendererChanged,
+                                 ModuleActivity *activity)
     : m_shared(std::make_shared<Shared>()) {
     m_shared->handle = handle;
     m_shared->rendererChanged = std::move(rendererChanged);
     m_shared->uiThread = std::this_thread::get_id();
     try {
-        // Never joined: see finish().
-        std::thread(&MpvRenderThread::run, m_shared).detach();
+        // Never waited for: see finish().
+        if (activity != nullptr)
+            activity->startThread([shared = m_shared]() mutable { run(std::move(shared)); });
+        else
+            std::thread(&MpvRenderThread::run, m_shared).detach();
         m_running = true;
     } catch (const std::system_error &) {
         Logger::e(QStringLiteral("video engine: the render thread could not start"));

@@ -13,6 +13,7 @@
 
 struct mpv_handle;
 struct mpv_render_context;
+class ModuleActivity;
 class X11FrameOutput;
 
 // The thread that owns libmpv's renderer (its software API) for one player:
@@ -22,15 +23,16 @@ class X11FrameOutput;
 // the context when the widget lets go. libmpv may hold it in the render call
 // until the frame's display time; nothing else ever waits for it.
 //
-// Made and driven from the UI thread. The thread runs detached until
-// finish(): then it frees the renderer, destroys the player's core and ends,
-// so a core that is slow to stop (a stalled network read) keeps neither the
-// UI thread nor the process's exit waiting.
+// Made and driven from the UI thread. Nothing waits for the thread: after
+// finish() it frees the renderer, destroys the player's core and ends, so a
+// core that is slow to stop (a stalled network read) keeps neither the UI
+// thread nor the process's exit waiting. Started through the module's
+// activity it is joined there once it has ended; else it runs detached.
 class MpvRenderThread {
 public:
     // `rendererChanged` is called on the render thread after each attempt to
     // make the renderer; `handle` outlives the thread's use of it (finish()).
-    MpvRenderThread(mpv_handle *handle, std::function<void()> rendererChanged);
+    MpvRenderThread(mpv_handle *handle, std::function<void()> rendererChanged, ModuleActivity *activity = nullptr);
     ~MpvRenderThread();
     MpvRenderThread(const MpvRenderThread &) = delete;
     MpvRenderThread &operator=(const MpvRenderThread &) = delete;

@@ -67,8 +67,9 @@ std::optional<std::int64_t> playlistEntry(const mpv_node &result) {
 
 } // namespace
 
-MpvVideoEngine::MpvVideoEngine(const VideoEngineSettings &settings, VideoEngineEvents &events)
-    : m_settings(settings), m_listener(events) {
+MpvVideoEngine::MpvVideoEngine(const VideoEngineSettings &settings, VideoEngineEvents &events,
+                               ModuleActivity *activity)
+    : m_activity(activity), m_hold(activity), m_settings(settings), m_listener(events) {
     m_handle = mpv_create();
     if (m_handle == nullptr) {
         // Also when LC_NUMERIC is not "C".
@@ -138,7 +139,7 @@ MpvVideoEngine::~MpvVideoEngine() {
     // render thread, after the renderer, which the process's exit does not
     // wait for. The relays go last, once nothing can call them.
     mpv_handle *handle = std::exchange(m_handle, nullptr);
-    if (!m_renderer) m_renderer = std::make_unique<MpvRenderThread>(handle, nullptr);
+    if (!m_renderer) m_renderer = std::make_unique<MpvRenderThread>(handle, nullptr, m_activity);
     m_renderer->finish(handle, [events = m_events, rendererEvents = m_rendererEvents]() mutable {
         events.reset();
         rendererEvents.reset();
@@ -474,7 +475,8 @@ bool MpvVideoEngine::attachRenderer(std::shared_ptr<VideoFrames> frames) {
     if (!isValid() || m_attached || !m_settings.surface) return false;
     if (!m_renderer) {
         m_rendererEvents = std::make_shared<UiRelay>(this, [this] { rendererChanged(); });
-        m_renderer = std::make_unique<MpvRenderThread>(m_handle, [relay = m_rendererEvents] { relay->wake(); });
+        m_renderer = std::make_unique<MpvRenderThread>(
+            m_handle, [relay = m_rendererEvents] { relay->wake(); }, m_activity);
     }
     m_attached = true;
     m_rendererMade = false;

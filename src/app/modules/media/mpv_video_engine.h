@@ -13,6 +13,7 @@
 
 #include "core/modules/media_module.h"
 #include "core/player/player_request.h"
+#include "modules/media/module_activity.h"
 #include "modules/media/mpv_render_thread.h"
 
 struct mpv_handle;
@@ -36,7 +37,10 @@ class MpvVideoEngine final : public QObject, public VideoEngine {
     Q_OBJECT
 
 public:
-    MpvVideoEngine(const VideoEngineSettings &settings, VideoEngineEvents &events);
+    // Made by the module, it holds the module's `activity` for its life and
+    // starts its render thread there.
+    MpvVideoEngine(const VideoEngineSettings &settings, VideoEngineEvents &events,
+                   ModuleActivity *activity = nullptr);
     // Lets the surface go first (closing()), then leaves the renderer and
     // the core to the render thread to wind down: nothing waits for them.
     ~MpvVideoEngine() override;
@@ -125,6 +129,9 @@ private:
     void setFlag(const char *name, bool value);
     std::uint64_t nextToken() { return ++m_lastToken; }
 
+    ModuleActivity *m_activity;
+    // Let go last, once the destructor has handed everything on.
+    ModuleActivity::Hold m_hold;
     VideoEngineSettings m_settings;
     VideoEngineEvents &m_listener;
     mpv_handle *m_handle = nullptr;

@@ -1,9 +1,5 @@
 #include "modules/media/mpv_video_view.h"
 
-#include <system_error>
-#include <thread>
-
-#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -12,7 +8,6 @@
 #include <QtMath>
 
 #include "core/modules/media_module.h"
-#include "core/utils/release_freed_memory.h"
 #include "modules/media/ui_relay.h"
 
 namespace {
@@ -66,17 +61,8 @@ MpvVideoView::MpvVideoView(MpvVideoEngine *engine, std::function<void()> frameDr
 MpvVideoView::~MpvVideoView() {
     detach();
     if (m_finished) m_finished->release();
-    // The page this view is on goes as a whole, after it and after the
-    // player: once it has, what it freed goes back to the system too, off
-    // the UI thread (the player's own core hands back its memory as it
-    // goes, on the render thread).
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        try {
-            std::thread(&releaseFreedMemory).detach();
-        } catch (const std::system_error &) {
-            // Kept, then: nothing is lost but the pages.
-        }
-    });
+    // What the page this view is on freed is given back by the module once
+    // the page has gone (see the module's entry).
 }
 
 void MpvVideoView::detach() {

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/modules/module_loader.h"
+#include "core/player/video_player.h"
+#include "core/player/video_surface.h"
+#include "player_test_media.h"
+#include "request_outcome.h"
+#include "support/wait_until.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using norvelanta::test::waitUntil;
+
+// Drawing in software on a busy machine can be slow.
+constexpr auto kBound = 30s;
+
+// The files of the libraries this process has mapped now.
+std::set<std::string> mappedLibraries() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    std::set<std::string> files;
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text)) return files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash < 0 || !line.contains(".so")) continue;
+        const QByteArray path = line.mid(slash);
+        files.insert(path.mid(path.lastIndexOf('/') + 1).toStdString());
+    }
+    return files;
+}
+
+bool mapped(const std::set<std::string> &files, const std::string &prefix) {
+    for (const std::string &file : files)
+        if (file.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// What the player brings in and must take away again: the module, libmpv
+// and the decoders and demuxers it pulled in.
+const char *const kWithThePlayer[] = {"libapp_media.so", "libmpv.so", "libavcodec.so", "libavformat.so",
+                                      "libswscale.so"};
+
+class MediaModuleUnloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(downloads));
+        ASSERT_TRUE(player_test::makeVideo(video, player_test::testPicture(QSize(320, 180)), 2, false));
+    }
+
+    // One lesson: a player and its surface on screen until a frame of the
+    // video has been drawn, then both gone as a page takes them.
+    void playOneLesson() {
+        VideoPlayerOptions options;
+        options.audio = false;
+        options.downloadsFolder = downloads;
+        options.modules = loader;
+        auto player = std::make_unique<VideoPlayer>(options);
+        ASSERT_TRUE(player->isValid()) << player->moduleError().toStdString();
+        auto surface = std::make_unique<VideoSurface>(player.get());
+        QSignalSpy drawn(surface.get(), &VideoSurface::frameDrawn);
+        surface->resize(320, 180);
+        surface->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(surface.get()));
+        auto opened = trackRequest(player->open(video));
+        ASSERT_TRUE(waitUntil([&] { return opened->done; }, kBound));
+        ASSERT_TRUE(opened->value);
+        player->play();
+        ASSERT_TRUE(waitUntil([&] { return drawn.count() > 2; }, kBound));
+        const std::set<std::string> playing = mappedLibraries();
+        for (const char *library : kWithThePlayer)
+            EXPECT_TRUE(mapped(playing, library)) << library << " is not mapped while the video plays";
+        player.reset();
+        surface.reset();
+    }
+
+    bool anyOfThePlayersLibrariesMapped() {
+        const std::set<std::string> now = mappedLibraries();
+        for (const char *library : kWithThePlayer)
+            if (mapped(now, library)) return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    QString downloads = dir.filePath(QStringLiteral("downloads"));
+    QString video = downloads + QStringLiteral("/pattern.mp4");
+    std::shared_ptr<ModuleLoader> loader = std::make_shared<ModuleLoader>(ModuleLoader::imageFolder());
+};
+
+TEST_F(MediaModuleUnloadTest, TheModuleAndLibmpvGoWithTheLastPlayerAndComeBackForTheNextLesson) {
+    const std::set<std::string> before = mappedLibraries();
+    ASSERT_FALSE(mapped(before, "libmpv.so"));
+
+    ASSERT_NO_FATAL_FAILURE(playOneLesson());
+    ASSERT_TRUE(waitUntil([&] { return !anyOfThePlayersLibrariesMapped(); }, kBound))
+        << "the media module is still loaded after its last player went";
+    // A few of libmpv's dependencies cannot be unloaded (C++ libraries
+    // with unique symbols); the bulk of what it pulled in is gone.
+    const std::set<std::string> after = mappedLibraries();
+    std::size_t stayed = 0;
+    for (const std::string &file : after)
+        if (before.count(file) == 0) ++stayed;
+    EXPECT_LT(stayed, 40u) << "of the libraries the player brought in";
+
+    // The next lesson loads it all again and plays.
+    ASSERT_NO_FATAL_FAILURE(playOneLesson());
+    EXPECT_TRUE(waitUntil([&] { return !anyOfThePlayersLibrariesMapped(); }, kBound));
+}
+
+// While a player stays, the module stays, whatever else of it goes.
+TEST_F(MediaModuleUnloadTest, APlayerThatStaysKeepsTheModuleWhenAnotherGoes) {
+    VideoPlayerOptions options;
+    options.videoOutput = VideoPlayerOptions::VideoOutput::None;
+    options.audio = false;
+    options.downloadsFolder = downloads;
+    options.modules = loader;
+    auto staying = std::make_unique<VideoPlayer>(options);
+    ASSERT_TRUE(staying->isValid());
+    ASSERT_NO_FATAL_FAILURE(playOneLesson());
+    // The other player's core winds down meanwhile; this one still plays.
+    auto opened = trackRequest(staying->open(video));
+    ASSERT_TRUE(waitUntil([&] { return opened->done; }, kBound));
+    EXPECT_TRUE(opened->value);
+    staying->play();
+    EXPECT_TRUE(waitUntil([&] { return staying->position() > 200ms; }, kBound));
+    EXPECT_TRUE(mapped(mappedLibraries(), "libmpv.so"));
+
+    staying.reset();
+    EXPECT_TRUE(waitUntil([&] { return !anyOfThePlayersLibrariesMapped(); }, kBound));
+}
+
+} // namespace
