@@ -135,6 +135,9 @@ public:
         return new QWidget(parent);
     }
     bool surfaceAttached(const QWidget *) const override { return true; }
+    // Not a loaded module: nothing to unload.
+    bool quiet() override { return false; }
+    void setQuietHandler(std::function<void()>) override {}
 
     QPointer<FakeVideoEngine> engine;
 };

@@ -97,9 +97,12 @@ TEST(ModuleActivityTest, AThreadEndingWhileSomethingIsHeldIsNoNewsAndIsJoinedAll
     // the hold keeps it false.
     EXPECT_FALSE(activity.quiet());
     EXPECT_EQ(calls.now(), 0);
+    // The news comes once, from the release or from the thread's own end,
+    // whichever is last.
     held = {};
-    EXPECT_EQ(calls.now(), 1);
+    calls.waitFor(1);
     EXPECT_TRUE(activity.quiet());
+    EXPECT_EQ(calls.now(), 1);
 }
 
 TEST(ModuleActivityTest, AThreadStillRunningWhenTheActivityGoesIsLeftToEnd) {
