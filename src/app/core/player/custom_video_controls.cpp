@@ -32,13 +32,21 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// The layer under the controls: the video dimmed to half.
+// The layer under the controls: the video dimmed to half. Shown, the video's
+// frames carry its picture themselves (the dim and the controls as they
+// last painted), so that a frame repaints none of it.
 class ControlsDimLayer final : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit ControlsDimLayer(QWidget *parent) : QWidget(parent) {
+        setProperty(kComposedOverVideo, true);
+        setProperty(kComposedFillOverVideo, kDim);
+    }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 128)); }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), kDim); }
+
+private:
+    static constexpr QColor kDim{0, 0, 0, 128};
 };
 
 // A press on the bar puts the handle there at once, as a drag would.
@@ -73,6 +81,29 @@ public:
         return QStyle::sliderValueFromPosition(minimum(), maximum(), at, groove.width() - handle.width(),
                                                option.upsideDown);
     }
+
+protected:
+    // The position comes with every frame and moves the handle by a pixel
+    // now and then: only then is the bar painted again.
+    void sliderChange(SliderChange change) override {
+        const QRect handle = handleRect();
+        if (change == SliderValueChange && handle == m_paintedHandle) return;
+        m_paintedHandle = handle;
+        QSlider::sliderChange(change);
+    }
+    void resizeEvent(QResizeEvent *event) override {
+        m_paintedHandle = handleRect();
+        QSlider::resizeEvent(event);
+    }
+
+private:
+    QRect handleRect() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    }
+
+    QRect m_paintedHandle;
 };
 
 bool isOverlayControl(const QObject *object) {
@@ -388,6 +419,7 @@ void CustomVideoControls::setShown(bool shown) {
     // Hidden controls take no clicks: a tap anywhere shows them again.
     m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
     m_fade->stop();
+    m_overlay->setUpdatesEnabled(true);
     m_opacity->setEnabled(true);
     m_fade->setStartValue(m_opacity->opacity());
     m_fade->setEndValue(shown ? 1.0 : 0.0);
@@ -396,6 +428,9 @@ void CustomVideoControls::setShown(bool shown) {
 
 void CustomVideoControls::settleOpacity() {
     m_opacity->setEnabled(m_opacity->opacity() < 1.0);
+    // Faded out, the bar and the times moving with the video would repaint
+    // the video under them for nothing at every frame.
+    m_overlay->setUpdatesEnabled(m_opacity->opacity() > 0.0);
 }
 
 void CustomVideoControls::toggleControls() {
