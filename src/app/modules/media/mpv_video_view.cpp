@@ -169,11 +169,13 @@ void MpvVideoView::frameFinished() {
     bool fresh = false;
     const QImage latest = m_frames->takeLatest(&fresh);
     if (!latest.isNull()) m_shown = latest;
-    const bool inWindow = fresh && m_frames->shownInWindow();
+    // A paint took it first and saw to it.
+    if (!fresh) return;
+    const bool inWindow = m_frames->shownInWindow();
     updateWindowTarget(true);
     if (!inWindow) {
         // Painted as a whole: drawn once it is.
-        m_unpainted = m_unpainted || fresh;
+        m_unpainted = true;
         update();
         return;
     }
@@ -217,6 +219,12 @@ void MpvVideoView::paintEvent(QPaintEvent *event) {
     }
     if ((fresh || m_unpainted) && m_frameDrawn) m_frameDrawn();
     m_unpainted = false;
+    if (!fresh) return;
+    // A new frame, taken by a paint of a part: the rest of what the frame
+    // needs painted is painted next.
+    const QRegion rest = (m_frames->shownInWindow() ? m_covered : QRegion(rect())).subtracted(event->region());
+    if (!rest.isEmpty()) update(rest);
+    if (m_frames->shownInWindow()) m_settle.start();
 }
 
 void MpvVideoView::resizeEvent(QResizeEvent *event) {
