@@ -5,6 +5,7 @@
 #include <QChildEvent>
 #include <QColor>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QTimer>
 #include <QtMath>
 
@@ -68,11 +69,29 @@ void ComposedLayers::changedLater() {
 bool ComposedLayers::eventFilter(QObject *watched, QEvent *event) {
     if (m_drawing) return false;
     switch (event->type()) {
-    case QEvent::Paint:
-        // It painted: its picture is out of date. Moving alone keeps it.
-        if (QWidget *whole = pictureOf(static_cast<QWidget *>(watched))) m_pictures.erase(whole);
+    case QEvent::Paint: {
+        auto *widget = static_cast<QWidget *>(watched);
+        // The view is under all of them: a pass of the window's painting
+        // over the video starts with it.
+        if (widget == m_view) {
+            m_passPainted = QRegion();
+            break;
+        }
+        QWidget *whole = pictureOf(widget);
+        if (whole == nullptr) break;
+        const QRegion painted =
+            static_cast<QPaintEvent *>(event)->region().translated(widget->mapTo(widget->window(), QPoint(0, 0)));
+        // Painted only where a part below it in this pass was (a bar moving
+        // under the watermark): it is as it was.
+        if (painted.subtracted(m_passPainted).isEmpty()) break;
+        m_passPainted += painted;
+        // It painted: the window paints it for now, its picture is out of
+        // date. Moving alone keeps it.
+        m_pictures.erase(whole);
+        m_live[whole] = true;
         changedLater();
         break;
+    }
     case QEvent::ChildAdded:
         if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
             child != nullptr && !child->isWindow())
@@ -94,12 +113,18 @@ bool ComposedLayers::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
-bool ComposedLayers::picture(QWidget *widget, qreal ratio, bool mayDraw, QImage &image) {
-    if (const auto found = m_pictures.find(widget); found != m_pictures.end()) {
-        image = found->second;
-        return true;
+void ComposedLayers::frameShown() {
+    for (auto &[widget, painted] : m_live) {
+        (void)widget;
+        if (painted) {
+            painted = false;
+            continue;
+        }
+        m_stale = true;
     }
-    if (!mayDraw) return false;
+}
+
+QImage ComposedLayers::draw(QWidget *widget, qreal ratio) {
     const QSize pixels(qCeil(widget->width() * ratio), qCeil(widget->height() * ratio));
     QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
     drawn.setDevicePixelRatio(ratio);
@@ -111,35 +136,54 @@ bool ComposedLayers::picture(QWidget *widget, qreal ratio, bool mayDraw, QImage 
     m_drawing = false;
     // Laid by frame pixels.
     drawn.setDevicePixelRatio(1.0);
-    m_pictures.emplace(widget, drawn);
-    image = drawn;
-    return true;
+    return drawn;
 }
 
-std::shared_ptr<const FrameOverlay> ComposedLayers::overlay(const std::vector<QWidget *> &layers,
-                                                            const QWidget *view, qreal ratio, bool mayDraw) {
+std::shared_ptr<const FrameOverlay> ComposedLayers::overlay(const std::vector<QWidget *> &layers, QWidget *view,
+                                                            qreal ratio, bool mayDraw, QRegion &live) {
     const bool same = std::equal(layers.begin(), layers.end(), m_layers.begin(), m_layers.end(),
                                  [](QWidget *a, const QPointer<QWidget> &b) { return a == b.data(); });
-    if (!same || ratio != m_ratio) {
+    if (!same || ratio != m_ratio || view != m_view) {
         unwatchAll();
+        m_view = view;
+        view->installEventFilter(this);
+        m_watched.emplace_back(view);
         m_layers.assign(layers.begin(), layers.end());
         for (QWidget *layer : layers) watch(layer);
         m_pictures.clear();
+        m_live.clear();
         m_overlay.reset();
         m_ratio = ratio;
         m_stale = true;
     }
-    if (layers.empty()) return nullptr;
-    if (!m_stale && m_overlay) return m_overlay;
+    if (layers.empty()) {
+        live = QRegion();
+        return nullptr;
+    }
+    if (!m_stale && m_overlay) {
+        live = m_liveRegion;
+        return m_overlay;
+    }
     auto made = std::make_shared<FrameOverlay>();
-    bool whole = true;
+    QRegion painting;
+    bool settled = true;
     auto add = [&](QWidget *widget) {
-        QImage image;
-        if (!picture(widget, ratio, mayDraw, image)) {
-            whole = false;
-            return;
+        auto picture = m_pictures.find(widget);
+        if (picture == m_pictures.end()) {
+            const auto found = m_live.find(widget);
+            const bool quiet = found == m_live.end() || !found->second;
+            if (!mayDraw || !quiet) {
+                // Left to the window, the frames out of it.
+                const QPoint at = widget->mapTo(view->window(), QPoint(0, 0)) - view->mapTo(view->window(), QPoint(0, 0));
+                painting += QRect(at, widget->size());
+                settled = false;
+                return;
+            }
+            if (found != m_live.end()) m_live.erase(found);
+            picture = m_pictures.emplace(widget, draw(widget, ratio)).first;
         }
-        made->layers.push_back(FrameOverlay::Layer{QRect(pixelsIn(widget, view, ratio).topLeft(), image.size()), 0, image});
+        made->layers.push_back(FrameOverlay::Layer{
+            QRect(pixelsIn(widget, view, ratio).topLeft(), picture->second.size()), 0, picture->second});
     };
     for (QWidget *layer : layers) {
         const QColor fill = fillOf(layer);
@@ -153,9 +197,10 @@ std::shared_ptr<const FrameOverlay> ComposedLayers::overlay(const std::vector<QW
             if (auto *part = qobject_cast<QWidget *>(child); part != nullptr && !part->isWindow() && part->isVisible())
                 add(part);
     }
-    // Out of date for now: the one before stands until the next may draw.
-    if (!whole) return m_overlay;
+    // What the window paints is looked at again with the next frame.
+    m_stale = !settled;
     m_overlay = std::move(made);
-    m_stale = false;
+    m_liveRegion = painting & view->rect();
+    live = m_liveRegion;
     return m_overlay;
 }

@@ -8,26 +8,35 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include "modules/media/frame_overlay.h"
 
 // The widgets over a video that the frames carry themselves
-// (kComposedOverVideo), kept as pictures: each is drawn once and again only
-// after it painted, moved or changed otherwise, and the whole is handed out
-// as the FrameOverlay the render thread lays over every frame. So a frame
-// repaints none of them, however many come, and they look as they paint.
+// (kComposedOverVideo), kept as pictures and handed out as the FrameOverlay
+// the render thread lays over every frame. So a frame repaints none of them.
+//
+// Drawing a picture costs a walk of the whole window, so a part of them that
+// paints (it changed, or moves) is left to the window to paint as it does
+// (the frames stay out of it) until a frame has come without it painting
+// again: only then is its picture drawn. A seek bar moving with every frame
+// of a short video is painted by the window, a position that changes once a
+// second is drawn as a picture once a second.
 class ComposedLayers final : public QObject {
 public:
     // `changed` is called (later, once) after one of the layers changed.
     explicit ComposedLayers(std::function<void()> changed, QObject *parent = nullptr);
 
     // The overlay of `layers` (bottom first) over `view`, in its pixels at
-    // `ratio`; the pictures that are out of date are drawn again when
-    // `mayDraw` (never inside a paint event). Null when a picture it needs
-    // is not there and may not be drawn.
-    std::shared_ptr<const FrameOverlay> overlay(const std::vector<QWidget *> &layers, const QWidget *view,
-                                                qreal ratio, bool mayDraw);
+    // `ratio`, and in `live` the parts of `view` (its coordinates) that the
+    // window paints instead for now. Pictures are drawn only when `mayDraw`
+    // (never inside a paint event). Null without layers.
+    std::shared_ptr<const FrameOverlay> overlay(const std::vector<QWidget *> &layers, QWidget *view, qreal ratio,
+                                                bool mayDraw, QRegion &live);
+    // A new frame came: what has not painted since the one before is drawn
+    // as a picture again.
+    void frameShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -37,14 +46,22 @@ private:
     void unwatchAll();
     // The widget drawn as one picture that `widget` is part of.
     QWidget *pictureOf(QWidget *widget) const;
-    bool picture(QWidget *widget, qreal ratio, bool mayDraw, QImage &image);
+    QImage draw(QWidget *widget, qreal ratio);
     void changedLater();
 
     std::function<void()> m_changed;
+    QPointer<QWidget> m_view;
     std::vector<QPointer<QWidget>> m_layers;
     std::vector<QPointer<QWidget>> m_watched;
     std::unordered_map<const QWidget *, QImage> m_pictures;
+    // The parts the window paints for now, and whether each painted since
+    // the last frame.
+    std::unordered_map<const QWidget *, bool> m_live;
     std::shared_ptr<const FrameOverlay> m_overlay;
+    QRegion m_liveRegion;
+    // What the parts painted in the window's pass under way (window
+    // coordinates).
+    QRegion m_passPainted;
     qreal m_ratio = 0;
     bool m_stale = true;
     bool m_drawing = false;

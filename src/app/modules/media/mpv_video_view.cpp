@@ -142,16 +142,15 @@ void MpvVideoView::updateWindowTarget(bool mayDraw) {
         std::vector<QWidget *> composed;
         m_covered = stackAbove(composed);
         const qreal ratio = devicePixelRatioF();
-        target.overlay = m_composed->overlay(composed, this, ratio, mayDraw);
-        // Not drawn yet: painted over the frame by the window meanwhile.
-        if (target.overlay == nullptr)
-            for (const QWidget *layer : composed)
-                m_covered += QRect(layer->mapTo(top, QPoint(0, 0)) - mapTo(top, QPoint(0, 0)), layer->size()) & rect();
+        // What the window paints of them for now (it just painted) stays
+        // out of the frames; it is not painted again for a frame.
+        QRegion live;
+        target.overlay = m_composed->overlay(composed, this, ratio, mayDraw, live);
         const QPoint origin = mapTo(top, QPoint(0, 0));
         target.window = std::uint32_t(top->winId());
         target.origin = QPoint(qRound(origin.x() * ratio), qRound(origin.y() * ratio));
         target.size = pixelSize();
-        for (const QRect &open : QRegion(rect()).subtracted(m_covered)) {
+        for (const QRect &open : QRegion(rect()).subtracted(m_covered).subtracted(live)) {
             const QRect pixels(QPoint(qRound(open.x() * ratio), qRound(open.y() * ratio)),
                                QPoint(qRound((open.right() + 1) * ratio) - 1, qRound((open.bottom() + 1) * ratio) - 1));
             target.clip.push_back(pixels.translated(target.origin));
@@ -172,6 +171,7 @@ void MpvVideoView::frameFinished() {
     // A paint took it first and saw to it.
     if (!fresh) return;
     const bool inWindow = m_frames->shownInWindow();
+    m_composed->frameShown();
     updateWindowTarget(true);
     if (!inWindow) {
         // Painted as a whole: drawn once it is.
