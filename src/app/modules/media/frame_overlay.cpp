@@ -124,3 +124,23 @@ void composeFrame(const unsigned char *frame, unsigned char *into, QSize size, s
             painter.drawImage(layer->rect.topLeft(), layer->image);
     }
 }
+
+QRegion picturesArea(const FrameOverlay &overlay, QSize size) {
+    QRegion area;
+    for (const FrameOverlay::Layer &layer : overlay.layers)
+        if (!layer.image.isNull()) area += layer.rect & QRect(QPoint(0, 0), size);
+    return area;
+}
+
+void composePictures(const unsigned char *frame, unsigned char *into, QSize size, std::size_t stride,
+                     const FrameOverlay &overlay, const QRegion &area) {
+    for (const QRect &rect : area)
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const std::size_t at = std::size_t(y) * stride + std::size_t(rect.left()) * 4;
+            std::memcpy(into + at, frame + at, std::size_t(rect.width()) * 4);
+        }
+    QImage image(into, size.width(), size.height(), qsizetype(stride), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    for (const FrameOverlay::Layer &layer : overlay.layers)
+        if (!layer.image.isNull()) painter.drawImage(layer.rect.topLeft(), layer.image);
+}

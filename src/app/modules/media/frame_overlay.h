@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QRgb>
 #include <QSize>
 
@@ -30,3 +31,11 @@ struct FrameOverlay {
 // it was, so that the widget can paint parts of it under the widgets again.
 void composeFrame(const unsigned char *frame, unsigned char *into, QSize size, std::size_t stride,
                   const FrameOverlay &overlay);
+
+// Where an overlay of pictures alone (no fill) lies on a frame of `size`:
+// the rest of the frame goes as it is.
+QRegion picturesArea(const FrameOverlay &overlay, QSize size);
+// The same as composeFrame within `area` alone (picturesArea()), for an
+// overlay of pictures alone: `into` is left as it was outside it.
+void composePictures(const unsigned char *frame, unsigned char *into, QSize size, std::size_t stride,
+                     const FrameOverlay &overlay, const QRegion &area);

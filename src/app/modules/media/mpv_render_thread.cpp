@@ -1,5 +1,6 @@
 #include "modules/media/mpv_render_thread.h"
 
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -10,6 +11,7 @@
 
 #include "core/utils/logger.h"
 #include "core/utils/release_freed_memory.h"
+#include "modules/media/frame_overlay.h"
 #include "modules/media/x11_frame_output.h"
 
 struct MpvRenderThread::Shared {
@@ -246,8 +248,25 @@ bool MpvRenderThread::putIntoWindow(const VideoFrames::Target &target, const Vid
     // Without it the widget paints the whole frame, the overlay's widgets
     // over it.
     if (composed.pixels == nullptr) return false;
-    composeFrame(target.pixels, composed.pixels->data(), target.size, target.stride, *window.overlay);
-    return output.put(*composed.pixels, target.size, target.stride, window.window, window.origin, window.clip);
+    const FrameOverlay &overlay = *window.overlay;
+    const bool filled = std::any_of(overlay.layers.begin(), overlay.layers.end(),
+                                    [](const FrameOverlay::Layer &layer) { return layer.image.isNull(); });
+    if (filled) {
+        composeFrame(target.pixels, composed.pixels->data(), target.size, target.stride, overlay);
+        return output.put(*composed.pixels, target.size, target.stride, window.window, window.origin, window.clip);
+    }
+    // Pictures alone (the watermark): the frame goes as it is but where they
+    // lie, which goes from the copy made there alone.
+    const QRegion area = picturesArea(overlay, target.size);
+    composePictures(target.pixels, composed.pixels->data(), target.size, target.stride, overlay, area);
+    QRegion open;
+    for (const QRect &rect : window.clip) open += rect;
+    const QRegion under = area.translated(window.origin);
+    X11FrameOutput::Part bare{target.memory, {}};
+    X11FrameOutput::Part laid{composed.pixels.get(), {}};
+    for (const QRect &rect : open.subtracted(under)) bare.clip.push_back(rect);
+    for (const QRect &rect : open.intersected(under)) laid.clip.push_back(rect);
+    return output.put({bare, laid}, target.size, target.stride, window.window, window.origin);
 }
 
 void MpvRenderThread::tearDown(Shared &shared) {

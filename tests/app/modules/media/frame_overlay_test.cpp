@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include "modules/media/frame_overlay.h"
 
@@ -91,6 +92,43 @@ TEST(FrameOverlayTest, ComposedFramesLookAsTheOverlayPaintedOverTheFrame) {
         EXPECT_LE(largestDifference(composed, expected), 1);
         EXPECT_EQ(largestDifference(frame, before), 0);
     }
+}
+
+// Pictures alone are laid where they lie and nowhere else: that part of the
+// copy is the frame with them over it, the rest of it is left untouched
+// (the frame goes there as it is).
+TEST(FrameOverlayTest, PicturesAloneAreLaidOnlyWhereTheyLie) {
+    const QSize size(61, 33);
+    const FrameOverlay overlay{{{QRect(3, 5, 20, 12), 0, picture(QSize(20, 12), Qt::white)},
+                                {QRect(50, 25, 16, 16), 0, picture(QSize(16, 16), QColor(0, 90, 200, 160))}}};
+    const QRegion area = picturesArea(overlay, size);
+    EXPECT_EQ(area, QRegion(3, 5, 20, 12) + QRegion(50, 25, 11, 8));
+    const QImage frame = testFrame(size);
+    QImage composed(size, QImage::Format_ARGB32_Premultiplied);
+    composed.fill(Qt::green);
+    composePictures(frame.constBits(), composed.bits(), size, std::size_t(frame.bytesPerLine()), overlay, area);
+
+    QImage expected = frame.copy();
+    {
+        QPainter painter(&expected);
+        for (const FrameOverlay::Layer &layer : overlay.layers) painter.drawImage(layer.rect.topLeft(), layer.image);
+    }
+    int wrongInside = 0;
+    int touchedOutside = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb got = composed.pixel(x, y);
+            if (area.contains(QPoint(x, y))) {
+                const QRgb want = expected.pixel(x, y);
+                if (std::abs(qRed(got) - qRed(want)) > 1 || std::abs(qGreen(got) - qGreen(want)) > 1 ||
+                    std::abs(qBlue(got) - qBlue(want)) > 1 || std::abs(qAlpha(got) - qAlpha(want)) > 1)
+                    ++wrongInside;
+            } else if (got != QColor(Qt::green).rgba()) {
+                ++touchedOutside;
+            }
+        }
+    EXPECT_EQ(wrongInside, 0);
+    EXPECT_EQ(touchedOutside, 0);
 }
 
 } // namespace

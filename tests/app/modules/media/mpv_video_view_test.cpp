@@ -251,7 +251,9 @@ TEST(MpvVideoViewWindowTest, LayersTheFramesCarryAreLaidOverThemWithoutBeingRepa
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString video = dir.filePath(QStringLiteral("green.mp4"));
-    ASSERT_TRUE(player_test::makeVideo(video, QStringLiteral("color=c=0x00c800:s=320x180:r=25"), 8, false));
+    // Longer than the test's bounds: it never ends, so the window's own
+    // painting of a stopped video never stands in for the frames'.
+    ASSERT_TRUE(player_test::makeVideo(video, QStringLiteral("color=c=0x00c800:s=320x180:r=25"), 30, false));
     NoEvents events;
     VideoEngineSettings settings;
     settings.audio = false;
@@ -333,6 +335,15 @@ TEST(MpvVideoViewWindowTest, LayersTheFramesCarryAreLaidOverThemWithoutBeingRepa
     EXPECT_EQ(view->coveredRegion(), QRegion(window.rect()));
     EXPECT_EQ(view->composedLayers(), (std::vector<QWidget *>{mark}));
     ASSERT_TRUE(waitUntil([&] { return view->windowTarget().clip.empty(); }, kBound));
+
+    // Gone, it leaves the mark alone over the bare frame, laid where it is.
+    layer->hide();
+    const QColor markOverGreen(100, 122, 100);
+    const std::uint64_t composedAlone = engine.renderCounts().composed;
+    ASSERT_TRUE(waitUntil([&] { return engine.renderCounts().composed >= composedAlone + 3; }, kBound));
+    EXPECT_TRUE(waitUntil(
+        [&] { return windowShows({{QPoint(10, 10), QColor(0, 200, 0)}, {QPoint(45, 130), markOverGreen}}); }, kBound))
+        << describe(shown.pixel(10, 10)) << " " << describe(shown.pixel(45, 130));
 }
 
 } // namespace
