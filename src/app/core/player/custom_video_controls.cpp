@@ -298,19 +298,27 @@ void CustomVideoControls::videoChanged() {
     const milliseconds position = m_player ? m_player->position() : milliseconds(0);
     const milliseconds length = m_player ? m_player->length() : milliseconds(0);
     const bool playing = m_player && m_player->playing();
-    m_positionLabel->setText(formatDuration(position));
-    m_lengthLabel->setText(formatDuration(length));
-    updateTimeWidth(length);
+    // The position comes with every frame: what follows from the texts and
+    // the state is done again only when they change.
+    const QString positionText = formatDuration(position);
+    const QString lengthText = formatDuration(length);
+    const bool timesChanged = positionText != m_positionLabel->text() || lengthText != m_lengthLabel->text();
+    if (lengthText != m_lengthLabel->text()) updateTimeWidth(length);
+    m_positionLabel->setText(positionText);
+    m_lengthLabel->setText(lengthText);
     m_slider->setMaximum(length.count() > 0 ? int(std::min<qint64>(length.count(), INT_MAX)) : 1);
     // The handle follows the pointer while it is held, not the player.
     if (!m_slider->isSliderDown()) {
         m_slider->setValue(int(std::min<qint64>(position.count(), INT_MAX)));
         m_barTarget = -1;
     }
-    m_playPause->setIconPath(playing ? QStringLiteral("assets/icons/pause.svg")
-                                     : QStringLiteral("assets/icons/play.svg"));
-    m_playPause->refreshToolTip();
-    retranslateTimes();
+    if (playing != m_playingShown) {
+        m_playingShown = playing;
+        m_playPause->setIconPath(playing ? QStringLiteral("assets/icons/pause.svg")
+                                         : QStringLiteral("assets/icons/play.svg"));
+        m_playPause->refreshToolTip();
+    }
+    if (timesChanged) retranslateTimes();
 }
 
 void CustomVideoControls::retranslateTimes() {
