@@ -93,16 +93,21 @@ bool ComposedLayers::eventFilter(QObject *watched, QEvent *event) {
         break;
     }
     case QEvent::ChildAdded:
-        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
-            child != nullptr && !child->isWindow())
-            watch(child);
+    case QEvent::ChildRemoved: {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        // A part that comes or goes is drawn afresh: another may come where
+        // the memory of one gone was.
+        forget(child);
+        if (auto *widget = qobject_cast<QWidget *>(child);
+            event->type() == QEvent::ChildAdded && widget != nullptr && !widget->isWindow())
+            watch(widget);
         changedLater();
         break;
+    }
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-    case QEvent::ChildRemoved:
     case QEvent::ZOrderChange:
     case QEvent::DynamicPropertyChange:
         changedLater();
@@ -111,6 +116,11 @@ bool ComposedLayers::eventFilter(QObject *watched, QEvent *event) {
         break;
     }
     return false;
+}
+
+void ComposedLayers::forget(const QObject *part) {
+    std::erase_if(m_pictures, [part](const auto &picture) { return static_cast<const QObject *>(picture.first) == part; });
+    std::erase_if(m_live, [part](const auto &live) { return static_cast<const QObject *>(live.first) == part; });
 }
 
 void ComposedLayers::frameShown() {

@@ -47,6 +47,7 @@ private:
     // The widget drawn as one picture that `widget` is part of.
     QWidget *pictureOf(QWidget *widget) const;
     QImage draw(QWidget *widget, qreal ratio);
+    void forget(const QObject *part);
     void changedLater();
 
     std::function<void()> m_changed;
