@@ -191,6 +191,7 @@ void MpvVideoView::paintEvent(QPaintEvent *event) {
     if (m_frames && attached()) {
         const QImage latest = m_frames->takeLatest(&fresh);
         if (!latest.isNull()) m_shown = latest;
+        if (fresh) m_composed->frameShown();
         // Whatever changed over the video is painted now: the frames stay
         // clear of it from the next one on.
         updateWindowTarget(false);

@@ -22,7 +22,9 @@ class UiRelay;
 // composed over it as usual, and the UI thread never draws video itself.
 // On an X display the render thread also puts each frame straight into the
 // window wherever no widget covers this one (VideoFrames::WindowTarget), so
-// that only the parts under other widgets are repainted for a frame; once
+// that only the parts under other widgets are repainted for a frame (and
+// not even those for the widgets the frames carry, kComposedOverVideo: the
+// render thread lays their pictures over each frame, ComposedLayers); once
 // frames stop coming the whole widget is painted again, so that the window's
 // own picture of it is the frame on the screen. Until a frame at a new size
 // comes, the standing one is shown scaled. It attaches the engine's renderer
