@@ -13,6 +13,10 @@
 
 namespace {
 
+// Frames without a paint after which a part is taken to rest: a bar that
+// moves every other frame stays with the window meanwhile.
+constexpr int kQuietFrames = 3;
+
 QColor fillOf(const QWidget *layer) {
     return layer->property(kComposedFillOverVideo).value<QColor>();
 }
@@ -88,7 +92,7 @@ bool ComposedLayers::eventFilter(QObject *watched, QEvent *event) {
         // It painted: the window paints it for now, its picture is out of
         // date. Moving alone keeps it.
         m_pictures.erase(whole);
-        m_live[whole] = true;
+        m_live[whole] = 0;
         changedLater();
         break;
     }
@@ -124,13 +128,9 @@ void ComposedLayers::forget(const QObject *part) {
 }
 
 void ComposedLayers::frameShown() {
-    for (auto &[widget, painted] : m_live) {
+    for (auto &[widget, frames] : m_live) {
         (void)widget;
-        if (painted) {
-            painted = false;
-            continue;
-        }
-        m_stale = true;
+        if (++frames >= kQuietFrames) m_stale = true;
     }
 }
 
@@ -181,7 +181,7 @@ std::shared_ptr<const FrameOverlay> ComposedLayers::overlay(const std::vector<QW
         auto picture = m_pictures.find(widget);
         if (picture == m_pictures.end()) {
             const auto found = m_live.find(widget);
-            const bool quiet = found == m_live.end() || !found->second;
+            const bool quiet = found == m_live.end() || found->second >= kQuietFrames;
             if (!mayDraw || !quiet) {
                 // Left to the window, the frames out of it.
                 const QPoint at = widget->mapTo(view->window(), QPoint(0, 0)) - view->mapTo(view->window(), QPoint(0, 0));

@@ -19,10 +19,11 @@
 //
 // Drawing a picture costs a walk of the whole window, so a part of them that
 // paints (it changed, or moves) is left to the window to paint as it does
-// (the frames stay out of it) until a frame has come without it painting
-// again: only then is its picture drawn. A seek bar moving with every frame
-// of a short video is painted by the window, a position that changes once a
-// second is drawn as a picture once a second.
+// (the frames stay out of it, and the video under it stands meanwhile) until
+// a few frames have come without it painting again: only then is its
+// picture drawn. A seek bar moving with every frame of a short video is
+// painted by the window, a position that changes once a second is drawn as
+// a picture once a second.
 class ComposedLayers final : public QObject {
 public:
     // `changed` is called (later, once) after one of the layers changed.
@@ -34,8 +35,8 @@ public:
     // (never inside a paint event). Null without layers.
     std::shared_ptr<const FrameOverlay> overlay(const std::vector<QWidget *> &layers, QWidget *view, qreal ratio,
                                                 bool mayDraw, QRegion &live);
-    // A new frame came: what has not painted since the one before is drawn
-    // as a picture again.
+    // A new frame came: what has not painted for a few is drawn as a
+    // picture again.
     void frameShown();
 
 protected:
@@ -55,9 +56,9 @@ private:
     std::vector<QPointer<QWidget>> m_layers;
     std::vector<QPointer<QWidget>> m_watched;
     std::unordered_map<const QWidget *, QImage> m_pictures;
-    // The parts the window paints for now, and whether each painted since
-    // the last frame.
-    std::unordered_map<const QWidget *, bool> m_live;
+    // The parts the window paints for now, and the frames since each last
+    // painted.
+    std::unordered_map<const QWidget *, int> m_live;
     std::shared_ptr<const FrameOverlay> m_overlay;
     QRegion m_liveRegion;
     // What the parts painted in the window's pass under way (window

@@ -237,9 +237,9 @@ TEST_F(VideoSurfaceTest, WhatReachesTheWindowHasTheControlsAndTheWatermarkOnIt) 
     EXPECT_GT(brightIn(mark, 30), 10) << "mark at " << mark.x() << "," << mark.y();
 
     // The grabs above painted every widget apart: their pictures are drawn
-    // again once a frame has come without them painting, and then no more.
+    // again once a few frames have come without them painting, then no more.
     const int grabbedAt = drawn;
-    ASSERT_TRUE(waitUntil([&] { return drawn >= grabbedAt + 4; }, kBound));
+    ASSERT_TRUE(waitUntil([&] { return drawn >= grabbedAt + 6; }, kBound));
     PaintCount still;
     // Frames late on a busy machine have the whole view painted again, and
     // every widget over it with it: then each of the four paints twice (for
