@@ -19,6 +19,14 @@ class QWidget;
 // controls, say, whose layer fades out and leaves the video bare).
 inline constexpr char kSeeThroughOverVideo[] = "seeThroughOverVideo";
 
+// Set (true) on a widget over a video whose picture the frames may carry
+// themselves, drawn once and again only when it changes, instead of it being
+// painted over every frame (the controls' layer while it stands shown, the
+// watermark). With kComposedFillOverVideo (a QColor) it paints nothing of its
+// own but that colour over itself, under its children.
+inline constexpr char kComposedOverVideo[] = "composedOverVideo";
+inline constexpr char kComposedFillOverVideo[] = "composedFillOverVideo";
+
 struct VideoEngineSettings {
     // Frames go to a surface (opens wait until one is attached), or are
     // decoded and dropped.

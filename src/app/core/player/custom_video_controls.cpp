@@ -32,13 +32,21 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// The layer under the controls: the video dimmed to half.
+// The layer under the controls: the video dimmed to half. Shown, the video's
+// frames carry its picture themselves (the dim and the controls as they
+// last painted), so that a frame repaints none of it.
 class ControlsDimLayer final : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit ControlsDimLayer(QWidget *parent) : QWidget(parent) {
+        setProperty(kComposedOverVideo, true);
+        setProperty(kComposedFillOverVideo, kDim);
+    }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 128)); }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), kDim); }
+
+private:
+    static constexpr QColor kDim{0, 0, 0, 128};
 };
 
 // A press on the bar puts the handle there at once, as a drag would.
@@ -73,6 +81,29 @@ public:
         return QStyle::sliderValueFromPosition(minimum(), maximum(), at, groove.width() - handle.width(),
                                                option.upsideDown);
     }
+
+protected:
+    // The position comes with every frame and moves the handle by a pixel
+    // now and then: only then is the bar painted again.
+    void sliderChange(SliderChange change) override {
+        const QRect handle = handleRect();
+        if (change == SliderValueChange && handle == m_paintedHandle) return;
+        m_paintedHandle = handle;
+        QSlider::sliderChange(change);
+    }
+    void resizeEvent(QResizeEvent *event) override {
+        m_paintedHandle = handleRect();
+        QSlider::resizeEvent(event);
+    }
+
+private:
+    QRect handleRect() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    }
+
+    QRect m_paintedHandle;
 };
 
 bool isOverlayControl(const QObject *object) {
@@ -267,19 +298,27 @@ void CustomVideoControls::videoChanged() {
     const milliseconds position = m_player ? m_player->position() : milliseconds(0);
     const milliseconds length = m_player ? m_player->length() : milliseconds(0);
     const bool playing = m_player && m_player->playing();
-    m_positionLabel->setText(formatDuration(position));
-    m_lengthLabel->setText(formatDuration(length));
-    updateTimeWidth(length);
+    // The position comes with every frame: what follows from the texts and
+    // the state is done again only when they change.
+    const QString positionText = formatDuration(position);
+    const QString lengthText = formatDuration(length);
+    const bool timesChanged = positionText != m_positionLabel->text() || lengthText != m_lengthLabel->text();
+    if (lengthText != m_lengthLabel->text()) updateTimeWidth(length);
+    m_positionLabel->setText(positionText);
+    m_lengthLabel->setText(lengthText);
     m_slider->setMaximum(length.count() > 0 ? int(std::min<qint64>(length.count(), INT_MAX)) : 1);
     // The handle follows the pointer while it is held, not the player.
     if (!m_slider->isSliderDown()) {
         m_slider->setValue(int(std::min<qint64>(position.count(), INT_MAX)));
         m_barTarget = -1;
     }
-    m_playPause->setIconPath(playing ? QStringLiteral("assets/icons/pause.svg")
-                                     : QStringLiteral("assets/icons/play.svg"));
-    m_playPause->refreshToolTip();
-    retranslateTimes();
+    if (playing != m_playingShown) {
+        m_playingShown = playing;
+        m_playPause->setIconPath(playing ? QStringLiteral("assets/icons/pause.svg")
+                                         : QStringLiteral("assets/icons/play.svg"));
+        m_playPause->refreshToolTip();
+    }
+    if (timesChanged) retranslateTimes();
 }
 
 void CustomVideoControls::retranslateTimes() {
@@ -388,6 +427,7 @@ void CustomVideoControls::setShown(bool shown) {
     // Hidden controls take no clicks: a tap anywhere shows them again.
     m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
     m_fade->stop();
+    m_overlay->setUpdatesEnabled(true);
     m_opacity->setEnabled(true);
     m_fade->setStartValue(m_opacity->opacity());
     m_fade->setEndValue(shown ? 1.0 : 0.0);
@@ -396,6 +436,9 @@ void CustomVideoControls::setShown(bool shown) {
 
 void CustomVideoControls::settleOpacity() {
     m_opacity->setEnabled(m_opacity->opacity() < 1.0);
+    // Faded out, the bar and the times moving with the video would repaint
+    // the video under them for nothing at every frame.
+    m_overlay->setUpdatesEnabled(m_opacity->opacity() > 0.0);
 }
 
 void CustomVideoControls::toggleControls() {

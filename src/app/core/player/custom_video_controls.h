@@ -142,6 +142,8 @@ private:
     CustomVideoControlsOptions m_options;
 
     bool m_shown = true;
+    // The state the play button shows (none at first).
+    std::optional<bool> m_playingShown;
     bool m_fullScreen = false;
     double m_speed = 1.0;
     state::ClockTimer m_hideTimer;

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QString>
 
+#include "core/modules/media_module.h"
 #include "core/player/custom_video_controls.h"
 #include "core/widgets/aspect_ratio_box.h"
 #include "core/widgets/floating_watermark.h"
@@ -18,6 +19,9 @@ WatermarkedVideo::WatermarkedVideo(state::Container &container, QWidget *surface
     layers->setContentsMargins(0, 0, 0, 0);
     layers->addWidget(m_surface, 0, 0);
     m_watermark = new FloatingWatermark(container, QString(), m_layer, kWatermarkInterval);
+    // Laid over every frame by the video's own drawing where it can, as it
+    // moves: never left off one.
+    m_watermark->mark()->setProperty(kComposedOverVideo, true);
     m_box = new AspectRatioBox(m_watermark, kDefaultRatio);
 }
 

@@ -1,5 +1,6 @@
 #include "modules/media/mpv_render_thread.h"
 
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -10,6 +11,7 @@
 
 #include "core/utils/logger.h"
 #include "core/utils/release_freed_memory.h"
+#include "modules/media/frame_overlay.h"
 #include "modules/media/module_activity.h"
 #include "modules/media/x11_frame_output.h"
 
@@ -126,6 +128,7 @@ void MpvRenderThread::run(std::shared_ptr<Shared> shared) {
     // window, kept for the thread's life.
     std::shared_ptr<X11FrameOutput> output;
     bool outputTried = false;
+    Composed composed;
     // The last attachment a renderer was made (or tried) for.
     std::uint64_t handled = 0;
     std::unique_lock lock(shared->mutex);
@@ -139,6 +142,7 @@ void MpvRenderThread::run(std::shared_ptr<Shared> shared) {
             lock.unlock();
             mpv_render_context_set_update_callback(context, nullptr, nullptr);
             mpv_render_context_free(std::exchange(context, nullptr));
+            composed = {};
             frames->setAllocator({});
             frames.reset();
             lock.lock();
@@ -186,7 +190,7 @@ void MpvRenderThread::run(std::shared_ptr<Shared> shared) {
         // Only a new frame is worth drawing, or the standing one at a new
         // size: the video's own rate, no faster.
         const bool due = update && (mpv_render_context_update(context) & MPV_RENDER_UPDATE_FRAME) != 0;
-        if (due || redraw) render(*shared, context, *frames, output.get(), size);
+        if (due || redraw) render(*shared, context, *frames, output.get(), composed, size);
         lock.lock();
     }
     lock.unlock();
@@ -194,7 +198,7 @@ void MpvRenderThread::run(std::shared_ptr<Shared> shared) {
 }
 
 void MpvRenderThread::render(Shared &shared, mpv_render_context *context, VideoFrames &frames,
-                             X11FrameOutput *output, QSize size) {
+                             X11FrameOutput *output, Composed &composed, QSize size) {
     const std::optional<VideoFrames::Target> target = frames.beginFrame(size);
     if (!target) return;
     int dimensions[2] = {target->size.width(), target->size.height()};
@@ -219,17 +223,55 @@ void MpvRenderThread::render(Shared &shared, mpv_render_context *context, VideoF
     // was drawn in; the widget paints the rest. Only a frame of the size the
     // widget has now: one of the size before would land beside it.
     bool inWindow = false;
+    bool withOverlay = false;
     if (output != nullptr) {
         const VideoFrames::WindowTarget window = frames.windowTarget();
+        withOverlay = window.overlay != nullptr && !window.overlay->layers.empty();
         inWindow = !window.clip.empty() && window.size == target->size &&
-                   output->put(*target->memory, target->size, target->stride, window.window, window.origin,
-                               window.clip);
+                   putIntoWindow(*target, window, *output, composed);
     }
     if (inWindow) {
         const std::lock_guard lock(shared.mutex);
         ++shared.counts.inWindow;
+        if (withOverlay) ++shared.counts.composed;
     }
     frames.finishFrame(target->slot, inWindow);
+}
+
+bool MpvRenderThread::putIntoWindow(const VideoFrames::Target &target, const VideoFrames::WindowTarget &window,
+                                    X11FrameOutput &output, Composed &composed) {
+    if (window.overlay == nullptr || window.overlay->layers.empty())
+        return output.put(*target.memory, target.size, target.stride, window.window, window.origin, window.clip);
+    // The frame stays bare for the widget, which paints it under the
+    // widgets over it: the overlay goes over a copy of it, made in the same
+    // pass, in memory the display reads.
+    const std::size_t bytes = target.stride * std::size_t(target.size.height());
+    if (composed.pixels == nullptr || composed.bytes != bytes) {
+        composed.pixels = output.allocate(bytes);
+        composed.bytes = composed.pixels ? bytes : 0;
+    }
+    // Without it the widget paints the whole frame, the overlay's widgets
+    // over it.
+    if (composed.pixels == nullptr) return false;
+    const FrameOverlay &overlay = *window.overlay;
+    const bool filled = std::any_of(overlay.layers.begin(), overlay.layers.end(),
+                                    [](const FrameOverlay::Layer &layer) { return layer.image.isNull(); });
+    if (filled) {
+        composeFrame(target.pixels, composed.pixels->data(), target.size, target.stride, overlay);
+        return output.put(*composed.pixels, target.size, target.stride, window.window, window.origin, window.clip);
+    }
+    // Pictures alone (the watermark): the frame goes as it is but where they
+    // lie, which goes from the copy made there alone.
+    const QRegion area = picturesArea(overlay, target.size);
+    composePictures(target.pixels, composed.pixels->data(), target.size, target.stride, overlay, area);
+    QRegion open;
+    for (const QRect &rect : window.clip) open += rect;
+    const QRegion under = area.translated(window.origin);
+    X11FrameOutput::Part bare{target.memory, {}};
+    X11FrameOutput::Part laid{composed.pixels.get(), {}};
+    for (const QRect &rect : open.subtracted(under)) bare.clip.push_back(rect);
+    for (const QRect &rect : open.intersected(under)) laid.clip.push_back(rect);
+    return output.put({bare, laid}, target.size, target.stride, window.window, window.origin);
 }
 
 void MpvRenderThread::tearDown(Shared &shared) {

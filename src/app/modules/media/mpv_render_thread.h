@@ -58,6 +58,8 @@ public:
         std::uint64_t renderedOnUiThread = 0;
         // Those also put straight into the window.
         std::uint64_t inWindow = 0;
+        // Of those, the ones put with the widgets' overlay laid over them.
+        std::uint64_t composed = 0;
     };
     Counts counts() const;
 
@@ -69,8 +71,15 @@ private:
     struct Shared;
     static void run(std::shared_ptr<Shared> shared);
     static void frameDue(void *shared);
+    // The memory frames with an overlay over them are put from.
+    struct Composed {
+        std::shared_ptr<FramePixels> pixels;
+        std::size_t bytes = 0;
+    };
     static void render(Shared &shared, mpv_render_context *context, VideoFrames &frames, X11FrameOutput *output,
-                       QSize size);
+                       Composed &composed, QSize size);
+    static bool putIntoWindow(const VideoFrames::Target &target, const VideoFrames::WindowTarget &window,
+                              X11FrameOutput &output, Composed &composed);
     static void tearDown(Shared &shared);
     bool m_running = false;
     std::shared_ptr<Shared> m_shared;

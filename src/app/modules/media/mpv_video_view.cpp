@@ -8,6 +8,7 @@
 #include <QtMath>
 
 #include "core/modules/media_module.h"
+#include "modules/media/composed_layers.h"
 #include "modules/media/ui_relay.h"
 
 namespace {
@@ -22,19 +23,25 @@ QRect containedIn(QSize frame, const QRect &area) {
                  size.width(), size.height());
 }
 
-// What `widget` and its children paint over, in `top`'s coordinates.
-QRegion paintedArea(const QWidget *widget, const QWidget *top) {
+// What `widget` and its children paint over, in `top`'s coordinates; the
+// widgets the frames carry themselves go to `composed` instead, bottom first.
+QRegion paintedArea(QWidget *widget, const QWidget *top, std::vector<QWidget *> &composed) {
     if (!widget->isVisible()) return {};
-    if (const auto *fade = qobject_cast<const QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    const QGraphicsEffect *effect = widget->graphicsEffect();
+    if (const auto *fade = qobject_cast<const QGraphicsOpacityEffect *>(effect);
         fade != nullptr && fade->isEnabled() && fade->opacity() <= 0.0)
         return {};
+    // As it paints, not through an effect (a fade).
+    if (widget->property(kComposedOverVideo).toBool() && (effect == nullptr || !effect->isEnabled())) {
+        composed.push_back(widget);
+        return {};
+    }
     if (!widget->property(kSeeThroughOverVideo).toBool())
         return QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
     QRegion area;
-    for (const QObject *child : widget->children())
-        if (const auto *childWidget = qobject_cast<const QWidget *>(child);
-            childWidget != nullptr && !childWidget->isWindow())
-            area += paintedArea(childWidget, top);
+    for (QObject *child : widget->children())
+        if (auto *childWidget = qobject_cast<QWidget *>(child); childWidget != nullptr && !childWidget->isWindow())
+            area += paintedArea(childWidget, top, composed);
     return area;
 }
 
@@ -47,6 +54,8 @@ MpvVideoView::MpvVideoView(MpvVideoEngine *engine, std::function<void()> frameDr
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
     connect(&m_settle, &QTimer::timeout, this, [this] { update(); });
+    // A layer the frames carry changed: the next frame has it as it is now.
+    m_composed = new ComposedLayers([this] { updateWindowTarget(true); }, this);
     if (!m_engine) return;
     // The engine goes first: let go of its renderer while it still can.
     connect(m_engine, &MpvVideoEngine::closing, this, &MpvVideoView::detach, Qt::DirectConnection);
@@ -82,6 +91,17 @@ VideoFrames::WindowTarget MpvVideoView::windowTarget() const {
 }
 
 QRegion MpvVideoView::coveredRegion() const {
+    std::vector<QWidget *> composed;
+    return stackAbove(composed);
+}
+
+std::vector<QWidget *> MpvVideoView::composedLayers() const {
+    std::vector<QWidget *> composed;
+    (void)stackAbove(composed);
+    return composed;
+}
+
+QRegion MpvVideoView::stackAbove(std::vector<QWidget *> &composed) const {
     const QWidget *top = window();
     const QRect mine(mapTo(top, QPoint(0, 0)), size());
     QRegion covered;
@@ -93,26 +113,30 @@ QRegion MpvVideoView::coveredRegion() const {
         visible &= QRect(parent->mapTo(top, QPoint(0, 0)), parent->size());
         const QObjectList &siblings = parent->children();
         for (qsizetype i = siblings.indexOf(child) + 1; i < siblings.size(); ++i)
-            if (const auto *sibling = qobject_cast<const QWidget *>(siblings[i]);
-                sibling != nullptr && !sibling->isWindow())
-                covered += paintedArea(sibling, top) & mine;
+            if (auto *sibling = qobject_cast<QWidget *>(siblings[i]); sibling != nullptr && !sibling->isWindow())
+                covered += paintedArea(sibling, top, composed) & mine;
     }
     covered += QRegion(mine).subtracted(visible);
     return covered.translated(-mine.topLeft());
 }
 
-void MpvVideoView::updateWindowTarget() {
+void MpvVideoView::updateWindowTarget(bool mayDraw) {
     if (!m_frames || !m_frames->windowWanted()) return;
     VideoFrames::WindowTarget target;
     const QWidget *top = window();
     if (attached() && isVisible() && top->windowHandle() != nullptr && top->windowHandle()->isExposed()) {
-        m_covered = coveredRegion();
+        std::vector<QWidget *> composed;
+        m_covered = stackAbove(composed);
         const qreal ratio = devicePixelRatioF();
+        // What the window paints of them for now (it just painted) stays
+        // out of the frames; it is not painted again for a frame.
+        QRegion live;
+        target.overlay = m_composed->overlay(composed, this, ratio, mayDraw, live);
         const QPoint origin = mapTo(top, QPoint(0, 0));
         target.window = std::uint32_t(top->winId());
         target.origin = QPoint(qRound(origin.x() * ratio), qRound(origin.y() * ratio));
         target.size = pixelSize();
-        for (const QRect &open : QRegion(rect()).subtracted(m_covered)) {
+        for (const QRect &open : QRegion(rect()).subtracted(m_covered).subtracted(live)) {
             const QRect pixels(QPoint(qRound(open.x() * ratio), qRound(open.y() * ratio)),
                                QPoint(qRound((open.right() + 1) * ratio) - 1, qRound((open.bottom() + 1) * ratio) - 1));
             target.clip.push_back(pixels.translated(target.origin));
@@ -120,6 +144,7 @@ void MpvVideoView::updateWindowTarget() {
     } else {
         m_covered = rect();
     }
+    if (target.clip.empty()) target.overlay.reset();
     if (target != m_frames->windowTarget()) m_frames->setWindowTarget(std::move(target));
 }
 
@@ -129,11 +154,14 @@ void MpvVideoView::frameFinished() {
     bool fresh = false;
     const QImage latest = m_frames->takeLatest(&fresh);
     if (!latest.isNull()) m_shown = latest;
-    const bool inWindow = fresh && m_frames->shownInWindow();
-    updateWindowTarget();
+    // A paint took it first and saw to it.
+    if (!fresh) return;
+    const bool inWindow = m_frames->shownInWindow();
+    m_composed->frameShown();
+    updateWindowTarget(true);
     if (!inWindow) {
         // Painted as a whole: drawn once it is.
-        m_unpainted = m_unpainted || fresh;
+        m_unpainted = true;
         update();
         return;
     }
@@ -149,9 +177,10 @@ void MpvVideoView::paintEvent(QPaintEvent *event) {
     if (m_frames && attached()) {
         const QImage latest = m_frames->takeLatest(&fresh);
         if (!latest.isNull()) m_shown = latest;
+        if (fresh) m_composed->frameShown();
         // Whatever changed over the video is painted now: the frames stay
         // clear of it from the next one on.
-        updateWindowTarget();
+        updateWindowTarget(false);
     }
     if (m_shown.isNull() || !attached()) {
         painter.fillRect(event->rect(), Qt::black);
@@ -177,6 +206,12 @@ void MpvVideoView::paintEvent(QPaintEvent *event) {
     }
     if ((fresh || m_unpainted) && m_frameDrawn) m_frameDrawn();
     m_unpainted = false;
+    if (!fresh) return;
+    // A new frame, taken by a paint of a part: the rest of what the frame
+    // needs painted is painted next.
+    const QRegion rest = (m_frames->shownInWindow() ? m_covered : QRegion(rect())).subtracted(event->region());
+    if (!rest.isEmpty()) update(rest);
+    if (m_frames->shownInWindow()) m_settle.start();
 }
 
 void MpvVideoView::resizeEvent(QResizeEvent *event) {

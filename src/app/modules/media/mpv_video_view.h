@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include "modules/media/mpv_video_engine.h"
 #include "modules/media/video_frames.h"
 
+class ComposedLayers;
 class UiRelay;
 
 // Shows an MpvVideoEngine's frames: the video contained in the widget,
@@ -20,7 +22,9 @@ class UiRelay;
 // composed over it as usual, and the UI thread never draws video itself.
 // On an X display the render thread also puts each frame straight into the
 // window wherever no widget covers this one (VideoFrames::WindowTarget), so
-// that only the parts under other widgets are repainted for a frame; once
+// that only the parts under other widgets are repainted for a frame (and
+// not even those for the widgets the frames carry, kComposedOverVideo: the
+// render thread lays their pictures over each frame, ComposedLayers); once
 // frames stop coming the whole widget is painted again, so that the window's
 // own picture of it is the frame on the screen. Until a frame at a new size
 // comes, the standing one is shown scaled. It attaches the engine's renderer
@@ -40,6 +44,9 @@ public:
     // The part of this widget (its own coordinates) that other widgets
     // cover, as the frames see it.
     QRegion coveredRegion() const;
+    // The widgets over it that the frames carry (kComposedOverVideo), bottom
+    // first: they cover nothing.
+    std::vector<QWidget *> composedLayers() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -49,7 +56,10 @@ protected:
 private:
     void detach();
     void frameFinished();
-    void updateWindowTarget();
+    // The pictures of the layers the frames carry are drawn again if
+    // `mayDraw` (not while painting).
+    void updateWindowTarget(bool mayDraw);
+    QRegion stackAbove(std::vector<QWidget *> &composed) const;
     QSize pixelSize() const;
 
     QPointer<MpvVideoEngine> m_engine;
@@ -63,6 +73,7 @@ private:
     bool m_unpainted = false;
     // The covered part as last given to the render thread.
     QRegion m_covered;
+    ComposedLayers *m_composed = nullptr;
     // Runs out once frames have stopped coming: the whole widget is
     // painted then.
     QTimer m_settle;

@@ -14,6 +14,8 @@
 #include <QRect>
 #include <QSize>
 
+#include "modules/media/frame_overlay.h"
+
 class UiRelay;
 
 // The memory of one frame: heap memory, or memory the display reads itself
@@ -80,12 +82,15 @@ public:
 
     // Where frames go into the window: its id, where the widget's frame
     // starts in it and at what size (device pixels), and the rectangles of
-    // it that nothing covers. No rectangles: nothing goes there.
+    // it that nothing covers but what `overlay` has, which is laid over each
+    // frame on its way there (the frame itself stays bare). No rectangles:
+    // nothing goes there.
     struct WindowTarget {
         std::uint32_t window = 0;
         QPoint origin;
         QSize size;
         std::vector<QRect> clip;
+        std::shared_ptr<const FrameOverlay> overlay;
         bool operator==(const WindowTarget &) const = default;
     };
     // Widget: whether it can show frames put into its window at all (set

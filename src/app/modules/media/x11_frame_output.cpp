@@ -116,23 +116,37 @@ void X11FrameOutput::dropEvents() {
 
 bool X11FrameOutput::put(const FramePixels &pixels, QSize size, std::size_t stride, std::uint32_t window,
                          QPoint origin, const std::vector<QRect> &clip) {
-    const auto *shared = dynamic_cast<const SharedFramePixels *>(&pixels);
-    if (shared == nullptr || shared->connection() != m_connection.get() || clip.empty() || window == 0) return false;
-    if (!prepareWindow(window)) return false;
-    xcb_connection_t *xcb = m_connection->xcb;
-    if (clip != m_clip) {
-        std::vector<xcb_rectangle_t> rectangles;
-        rectangles.reserve(clip.size());
-        for (const QRect &rect : clip)
-            rectangles.push_back(xcb_rectangle_t{std::int16_t(rect.x()), std::int16_t(rect.y()),
-                                                 std::uint16_t(rect.width()), std::uint16_t(rect.height())});
-        xcb_set_clip_rectangles(xcb, XCB_CLIP_ORDERING_UNSORTED, m_gc, 0, 0, std::uint32_t(rectangles.size()),
-                                rectangles.data());
-        m_clip = clip;
+    return put(std::vector<Part>{Part{&pixels, clip}}, size, stride, window, origin);
+}
+
+bool X11FrameOutput::put(const std::vector<Part> &parts, QSize size, std::size_t stride, std::uint32_t window,
+                         QPoint origin) {
+    if (window == 0) return false;
+    bool any = false;
+    for (const Part &part : parts) {
+        const auto *shared = dynamic_cast<const SharedFramePixels *>(part.pixels);
+        if (shared == nullptr || shared->connection() != m_connection.get()) return false;
+        any = any || !part.clip.empty();
     }
-    xcb_shm_put_image(xcb, window, m_gc, std::uint16_t(stride / 4), std::uint16_t(size.height()), 0, 0,
-                      std::uint16_t(size.width()), std::uint16_t(size.height()), std::int16_t(origin.x()),
-                      std::int16_t(origin.y()), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shared->segment(), 0);
+    if (!any || !prepareWindow(window)) return false;
+    xcb_connection_t *xcb = m_connection->xcb;
+    for (const Part &part : parts) {
+        if (part.clip.empty()) continue;
+        if (part.clip != m_clip) {
+            std::vector<xcb_rectangle_t> rectangles;
+            rectangles.reserve(part.clip.size());
+            for (const QRect &rect : part.clip)
+                rectangles.push_back(xcb_rectangle_t{std::int16_t(rect.x()), std::int16_t(rect.y()),
+                                                     std::uint16_t(rect.width()), std::uint16_t(rect.height())});
+            xcb_set_clip_rectangles(xcb, XCB_CLIP_ORDERING_UNSORTED, m_gc, 0, 0, std::uint32_t(rectangles.size()),
+                                    rectangles.data());
+            m_clip = part.clip;
+        }
+        const auto *shared = static_cast<const SharedFramePixels *>(part.pixels);
+        xcb_shm_put_image(xcb, window, m_gc, std::uint16_t(stride / 4), std::uint16_t(size.height()), 0, 0,
+                          std::uint16_t(size.width()), std::uint16_t(size.height()), std::int16_t(origin.x()),
+                          std::int16_t(origin.y()), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shared->segment(), 0);
+    }
     // The display reads the memory while it handles the request: once it
     // answers the next one, the memory is free to draw into again.
     xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr);

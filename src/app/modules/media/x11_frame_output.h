@@ -41,6 +41,13 @@ public:
     // there or not of 24 or 32 bits).
     bool put(const FramePixels &pixels, QSize size, std::size_t stride, std::uint32_t window, QPoint origin,
              const std::vector<QRect> &clip);
+    // The same for a frame put from two memories of its layout, each within
+    // its own rectangles, returning once the display has read both.
+    struct Part {
+        const FramePixels *pixels = nullptr;
+        std::vector<QRect> clip;
+    };
+    bool put(const std::vector<Part> &parts, QSize size, std::size_t stride, std::uint32_t window, QPoint origin);
 
 private:
     explicit X11FrameOutput(std::shared_ptr<Connection> connection);

@@ -289,6 +289,70 @@ TEST_F(CustomVideoControlsTest, OnlyAFadeDrawsTheLayerThroughItsEffect) {
     EXPECT_FALSE(controls->overlayOpacity()->isEnabled());
 }
 
+// Counts the paints of the widgets it is set on.
+class PaintCount final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The position comes with every frame of the video: the bar paints only
+// when its handle moves, and nothing of the faded-out layer paints at all,
+// until it shows again.
+TEST_F(CustomVideoControlsTest, TheBarPaintsWhenItsHandleMovesAndNothingPaintsFadedOut) {
+    player.setLength(600000ms);
+    player.setPosition(100000ms);
+    player.setPlaying(true);
+    build();
+    QCoreApplication::processEvents();
+    PaintCount bar;
+    controls->seekSlider()->installEventFilter(&bar);
+    PaintCount times;
+    controls->positionLabel()->installEventFilter(&times);
+    // What lies under the layer, the video in the player.
+    PaintCount under;
+    controls->installEventFilter(&under);
+    // A frame at 25 a second moves the handle of a bar of this width by a
+    // pixel every few seconds of a ten-minute video.
+    for (int frame = 1; frame <= 10; ++frame) {
+        player.setPosition(100000ms + frame * 40ms);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(bar.paints, 0);
+    player.setPosition(160000ms);
+    QCoreApplication::processEvents();
+    EXPECT_GE(bar.paints, 1);
+
+    clock->advance(CustomVideoControls::kHideDelay);
+    state::ClockAnimationDriver::takeInStartedAnimations();
+    clock->advance(milliseconds(CustomVideoControls::kFadeMs * 2));
+    ASSERT_DOUBLE_EQ(controls->overlayOpacity()->opacity(), 0.0);
+    QCoreApplication::processEvents();
+    bar.paints = 0;
+    times.paints = 0;
+    under.paints = 0;
+    for (int second = 1; second <= 5; ++second) {
+        player.setPosition(160000ms + second * 60000ms);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(bar.paints, 0);
+    EXPECT_EQ(times.paints, 0);
+    EXPECT_EQ(under.paints, 0);
+    EXPECT_EQ(controls->positionLabel()->text(), QStringLiteral("07:40"));
+
+    controls->reveal();
+    state::ClockAnimationDriver::takeInStartedAnimations();
+    clock->advance(milliseconds(CustomVideoControls::kFadeMs * 2));
+    QCoreApplication::processEvents();
+    EXPECT_GE(bar.paints, 1);
+    EXPECT_GE(times.paints, 1);
+}
+
 TEST_F(CustomVideoControlsTest, APausedVideoKeepsItsControlsAndPlayHidesThemThreeSecondsLater) {
     build();
     clock->advance(10s);

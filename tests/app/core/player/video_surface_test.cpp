@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -13,9 +15,14 @@
 
 #include "core/player/custom_video_controls.h"
 #include "core/player/overlay_icon_button.h"
+#include "core/player/settings_chip.h"
 #include "core/player/video_player.h"
 #include "core/player/video_surface.h"
+#include "core/player/watermarked_video.h"
+#include "core/widgets/aspect_ratio_box.h"
 #include "core/widgets/floating_watermark.h"
+#include "state/clock.h"
+#include "state/clock_provider.h"
 #include "state/container.h"
 #include "player_test_media.h"
 #include "request_outcome.h"
@@ -152,6 +159,101 @@ TEST_F(VideoSurfaceTest, TheControlsAndTheWatermarkAreDrawnAboveTheFrame) {
     EXPECT_GT(brightIn(mark, 30), 10) << "mark at " << mark.x() << "," << mark.y();
     EXPECT_EQ(brightIn(QRect(corner - QPoint(5, 5), QSize(10, 10)), 30), 0);
     EXPECT_TRUE(picture.save(QStringLiteral(VIDEO_SURFACE_PNG)));
+}
+
+// Counts the paints of the widgets it is set on, and those of a whole one.
+class PaintCount final : public QObject {
+public:
+    int paints = 0;
+    int whole = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Paint) return false;
+        ++paints;
+        if (static_cast<QPaintEvent *>(event)->rect() == static_cast<QWidget *>(watched)->rect()) ++whole;
+        return false;
+    }
+};
+
+// As a lesson plays with the controls shown, what the display has in the
+// window is the frame with the controls and the watermark over it, as the
+// widgets paint them, while the frames that come repaint neither the
+// buttons nor the watermark (the frames carry their pictures).
+TEST_F(VideoSurfaceTest, WhatReachesTheWindowHasTheControlsAndTheWatermarkOnIt) {
+    const QString green = downloads + QStringLiteral("/green.mp4");
+    ASSERT_TRUE(player_test::makeVideo(green, QStringLiteral("color=c=0x00c800:s=320x180:r=25"), 8, false));
+    // The controls stay, the watermark stands: their clock does not move.
+    auto clock = std::make_shared<state::FakeClock>();
+    state::Container container{{state::clockProvider.overrideWithValue(std::static_pointer_cast<state::Clock>(clock))}};
+    auto *surface = new VideoSurface(player.get());
+    WatermarkedVideo video(container, surface);
+    video.watermark()->setText(QStringLiteral("learner@example.com"));
+    auto *controls = new CustomVideoControls(container, player.get(), {});
+    video.showControls(controls);
+    // The box holds them all.
+    const std::unique_ptr<QWidget> owner(video.box());
+    QWidget *box = owner.get();
+    box->resize(480, 270);
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    ASSERT_DOUBLE_EQ(box->devicePixelRatioF(), 1.0);
+    auto opened = trackRequest(player->open(green));
+    ASSERT_TRUE(waitUntil([&] { return opened->done; }, kBound));
+    ASSERT_TRUE(opened->value);
+    int drawn = 0;
+    QObject::connect(surface, &VideoSurface::frameDrawn, surface, [&] { ++drawn; });
+    player->play();
+    ASSERT_TRUE(controls->shown());
+
+    // The window's pixels against the widgets' own picture of the same.
+    const QRect mark = video.watermark()->mark()->geometry().translated(video.watermark()->mapTo(box, QPoint(0, 0)));
+    QImage shown;
+    QImage painted;
+    int differing = 0;
+    auto windowShowsTheWidgets = [&] {
+        shown = box->screen()->grabWindow(box->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        painted = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (shown.size() != painted.size()) return false;
+        differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (!near(shown.pixel(x, y), painted.pixel(x, y), 6)) ++differing;
+        return differing == 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return drawn >= 10 && windowShowsTheWidgets(); }, kBound))
+        << differing << " pixels differ after " << drawn << " frames";
+    // The frame under the dim, a white icon and the watermark's light.
+    EXPECT_TRUE(near(shown.pixel(10, 135), QColor(0, 100, 0))) << describe(shown.pixel(10, 135));
+    const QRect play(controls->playPauseButton()->mapTo(box, QPoint(0, 0)), controls->playPauseButton()->size());
+    auto brightIn = [&](QRect area, int above) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (shown.rect().contains(x, y) && qRed(shown.pixel(x, y)) > above) ++count;
+        return count;
+    };
+    EXPECT_GT(brightIn(play, 200), 20);
+    EXPECT_GT(brightIn(mark, 30), 10) << "mark at " << mark.x() << "," << mark.y();
+
+    // The grabs above painted every widget apart: their pictures are drawn
+    // again once a few frames have come without them painting, then no more.
+    const int grabbedAt = drawn;
+    ASSERT_TRUE(waitUntil([&] { return drawn >= grabbedAt + 6; }, kBound));
+    PaintCount still;
+    // Frames late on a busy machine have the whole view painted again, and
+    // every widget over it with it: then each of the four paints twice (for
+    // the window, and its picture again), else never.
+    PaintCount view;
+    surface->view()->installEventFilter(&view);
+    controls->playPauseButton()->installEventFilter(&still);
+    controls->settingsChip()->installEventFilter(&still);
+    controls->volumeButton()->installEventFilter(&still);
+    video.watermark()->mark()->installEventFilter(&still);
+    const int drawnBefore = drawn;
+    ASSERT_TRUE(waitUntil([&] { return drawn >= drawnBefore + 15; }, kBound));
+    EXPECT_LE(still.paints, 2 * 4 * view.whole) << view.whole << " whole paints of the view";
+    EXPECT_TRUE(waitUntil(windowShowsTheWidgets, kBound)) << differing << " pixels differ";
 }
 
 TEST_F(VideoSurfaceTest, MovedToAnotherWindowItDrawsTheNextOpenThere) {

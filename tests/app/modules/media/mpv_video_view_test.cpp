@@ -2,10 +2,14 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -211,6 +215,135 @@ TEST(MpvVideoViewWindowTest, FramesGoIntoTheWindowBesideTheWidgetsOverThem) {
     faded->hide();
     label->hide();
     EXPECT_EQ(view->coveredRegion(), QRegion(280, 160, 40, 20));
+}
+
+// A widget of one colour that counts its paints.
+class Painted final : public QWidget {
+public:
+    Painted(QColor colour, QWidget *parent) : QWidget(parent), colour(colour) {}
+    QColor colour;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        ++paints;
+        QPainter(this).fillRect(rect(), colour);
+    }
+};
+
+// Counts the paints of the widget it is set on.
+class PaintCount final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The layers the frames carry (a dim with a control on it, a mark above)
+// reach the window on every frame, laid over it by the render thread, and
+// no frame repaints them or the view; a change of one (a move, a new
+// colour) is on the frames after it. Fading, a layer covers the view again.
+TEST(MpvVideoViewWindowTest, LayersTheFramesCarryAreLaidOverThemWithoutBeingRepainted) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString video = dir.filePath(QStringLiteral("green.mp4"));
+    // Longer than the test's bounds: it never ends, so the window's own
+    // painting of a stopped video never stands in for the frames'.
+    ASSERT_TRUE(player_test::makeVideo(video, QStringLiteral("color=c=0x00c800:s=320x180:r=25"), 30, false));
+    NoEvents events;
+    VideoEngineSettings settings;
+    settings.audio = false;
+    MpvVideoEngine engine(settings, events);
+    QWidget window;
+    window.resize(320, 180);
+    auto *view = new MpvVideoView(&engine, {}, &window);
+    view->setGeometry(window.rect());
+    const QColor dim(0, 0, 0, 128);
+    auto *layer = new Painted(dim, &window);
+    layer->setProperty(kComposedOverVideo, true);
+    layer->setProperty(kComposedFillOverVideo, dim);
+    layer->setGeometry(window.rect());
+    auto *button = new Painted(Qt::white, layer);
+    button->setGeometry(40, 40, 60, 30);
+    auto *mark = new Painted(QColor(255, 0, 255, 100), &window);
+    mark->setProperty(kComposedOverVideo, true);
+    mark->setGeometry(200, 120, 50, 20);
+    PaintCount viewPaints;
+    view->installEventFilter(&viewPaints);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_DOUBLE_EQ(window.devicePixelRatioF(), 1.0);
+
+    EXPECT_EQ(view->coveredRegion(), QRegion());
+    EXPECT_EQ(view->composedLayers(), (std::vector<QWidget *>{layer, mark}));
+
+    auto opened = trackRequest(engine.open(video, std::nullopt));
+    ASSERT_TRUE(waitUntil([&] { return opened->done; }, kBound));
+    ASSERT_TRUE(opened->value);
+    engine.play();
+    // What the display has in the window, not what the widgets would paint.
+    QImage shown;
+    auto windowShows = [&](const std::vector<std::pair<QPoint, QColor>> &expected) {
+        shown = window.screen()->grabWindow(window.winId()).toImage();
+        for (const auto &[at, colour] : expected)
+            if (!near(shown.pixel(at), colour, 12)) return false;
+        return true;
+    };
+    const QColor dimmedGreen(0, 100, 0);
+    // The mark's colour over the dimmed frame.
+    const QColor markOver(100, 61, 100);
+    const std::vector<std::pair<QPoint, QColor>> first = {
+        {QPoint(10, 10), dimmedGreen}, {QPoint(70, 55), Qt::white}, {QPoint(225, 130), markOver},
+        {QPoint(300, 170), dimmedGreen}};
+    ASSERT_TRUE(waitUntil([&] { return engine.renderCounts().composed >= 5 && windowShows(first); }, kBound))
+        << engine.renderCounts().composed << " composed; " << describe(shown.pixel(10, 10)) << " "
+        << describe(shown.pixel(70, 55)) << " " << describe(shown.pixel(225, 130));
+
+    // Frames come and go into the window: nothing over the video paints.
+    const int layerPaints = layer->paints;
+    const int buttonPaints = button->paints;
+    const int markPaints = mark->paints;
+    const int paintsOfView = viewPaints.paints;
+    const std::uint64_t composedBefore = engine.renderCounts().composed;
+    ASSERT_TRUE(waitUntil([&] { return engine.renderCounts().composed >= composedBefore + 15; }, kBound));
+    EXPECT_EQ(layer->paints, layerPaints);
+    EXPECT_EQ(button->paints, buttonPaints);
+    EXPECT_EQ(mark->paints, markPaints);
+    EXPECT_EQ(viewPaints.paints, paintsOfView);
+    EXPECT_TRUE(windowShows(first));
+
+    // It moves, the control turns blue: the frames after have them so.
+    mark->move(20, 120);
+    button->colour = Qt::blue;
+    button->update();
+    const std::vector<std::pair<QPoint, QColor>> second = {
+        {QPoint(45, 130), markOver}, {QPoint(225, 130), dimmedGreen}, {QPoint(70, 55), Qt::blue}};
+    const std::uint64_t composedAfterChange = engine.renderCounts().composed;
+    ASSERT_TRUE(waitUntil([&] { return engine.renderCounts().composed >= composedAfterChange + 3; }, kBound));
+    EXPECT_TRUE(waitUntil([&] { return windowShows(second); }, kBound))
+        << describe(shown.pixel(45, 130)) << " " << describe(shown.pixel(225, 130)) << " "
+        << describe(shown.pixel(70, 55));
+
+    // Fading, the layer is painted by the window over each frame again.
+    auto *fade = new QGraphicsOpacityEffect(layer);
+    fade->setOpacity(0.5);
+    layer->setGraphicsEffect(fade);
+    EXPECT_EQ(view->coveredRegion(), QRegion(window.rect()));
+    EXPECT_EQ(view->composedLayers(), (std::vector<QWidget *>{mark}));
+    ASSERT_TRUE(waitUntil([&] { return view->windowTarget().clip.empty(); }, kBound));
+
+    // Gone, it leaves the mark alone over the bare frame, laid where it is.
+    layer->hide();
+    const QColor markOverGreen(100, 122, 100);
+    const std::uint64_t composedAlone = engine.renderCounts().composed;
+    ASSERT_TRUE(waitUntil([&] { return engine.renderCounts().composed >= composedAlone + 3; }, kBound));
+    EXPECT_TRUE(waitUntil(
+        [&] { return windowShows({{QPoint(10, 10), QColor(0, 200, 0)}, {QPoint(45, 130), markOverGreen}}); }, kBound))
+        << describe(shown.pixel(10, 10)) << " " << describe(shown.pixel(45, 130));
 }
 
 } // namespace
