@@ -6,7 +6,8 @@ caller (xvfb-run, scripts/with-keyring, scripts/with-atspi), once in English
 and once in Arabic. It is driven only through what assistive technology may
 do (press actions, text set in fields, the Esc key): the home signed out,
 search with its filter sheet, a course's details, the sign-in (from "Buy
-Now"), the checkout with the online methods' sheet and the manual transfer
+Now"), a registration from there through its four-digit code to its
+success and back, the checkout with the online methods' sheet and the manual transfer
 with a receipt chosen in the file dialog, its result screen, the course
 viewer with its questions and reviews, the profile and the downloads. On
 each screen every object that takes the focus or can be pressed must have a
@@ -56,14 +57,17 @@ TEXTS = {
            "apply_filters": "Apply filters", "online": "Online payment", "manual": "Manual transfer",
            "upload": "Upload Receipt", "submit_payment": "Submit Payment", "chosen": "Receipt chosen: ",
            "under_review": "Payment Under Review", "back_to_course": "Back to course", "profile": "Profile",
-           "downloads": "Downloads", "reviews": "Reviews", "questions": "Q&A", "ask": "Ask a question"},
+           "downloads": "Downloads", "reviews": "Reviews", "questions": "Q&A", "ask": "Ask a question",
+           "create_account": "Create account", "create": "Create", "verify": "Verify",
+           "back_to_login": "Back To Login"},
     "ar": {"explore": "الاستكشاف", "buy": "اشترِ الآن", "login": "تسجيل الدخول", "continue": "تابع التعلّم",
            "back": "رجوع", "pay": "المتابعة إلى الدفع", "search": "بحث", "filter": "تصفية الدورات",
            "apply_filters": "تطبيق التصفية", "online": "الدفع الإلكتروني", "manual": "تحويل يدوي",
            "upload": "رفع الإيصال", "submit_payment": "إرسال الدفع", "chosen": "الإيصال المختار: ",
            "under_review": "الدفع قيد المراجعة", "back_to_course": "العودة إلى الدورة",
            "profile": "الملف الشخصي", "downloads": "التنزيلات", "reviews": "التقييمات", "questions": "أسئلة وأجوبة",
-           "ask": "اطرح سؤالاً"},
+           "ask": "اطرح سؤالاً", "create_account": "إنشاء حساب", "create": "إنشاء", "verify": "تحقق",
+           "back_to_login": "العودة إلى تسجيل الدخول"},
 }
 # The file dialog's accept button (Qt's own dialog, in either language).
 OPEN_NAMES = ("Open", "Choose", "فتح", "اختيار", "اختر")
@@ -265,6 +269,24 @@ def sign_in_fields(app):
     return others[0], password
 
 
+def editable_fields(app, count):
+    """The editable text fields shown, in reading order, once `count` show."""
+    fields = [a for a in walk(app) if a.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT,
+                                                      pyatspi.ROLE_PASSWORD_TEXT)
+              and a.getState().contains(pyatspi.STATE_EDITABLE)]
+    return fields if len(fields) == count else None
+
+
+def code_shown(app):
+    """The four-digit code the page's message names (the demo's), if any."""
+    for acc in walk(app):
+        for text in (acc.name or "", acc.description or ""):
+            match = re.search(r"(?<!\d)(\d{4})(?!\d)", text)
+            if match:
+                return str(int(match.group(1))).zfill(4)
+    return None
+
+
 def set_text(acc, text):
     acc.queryEditableText().setTextContents(text)
 
@@ -347,6 +369,35 @@ def run_language(build, language):
         email, password = wait_for("the sign-in's fields", lambda: sign_in_fields(app))
         faults += read_screen(app, "sign-in", language)
         focus_after(app, "the sign-in opened", faults)
+
+        # A new account from here, through its four-digit code to its
+        # success, and back to this sign-in.
+        press(named(app, texts["create_account"]))
+        create = wait_for("the registration", lambda: named(app, texts["create"]))
+        fields = wait_for("the registration's fields", lambda: editable_fields(app, 5))
+        faults += read_screen(app, "registration", language)
+        focus_after(app, "the registration opened", faults)
+        for field, value in zip(fields, ("Nour Adel", "nour.%s@norvelanta.test" % language, "1001234567",
+                                         "Nour#2024", "Nour#2024")):
+            set_text(field, value)
+        press(create)
+        verify = wait_for("the code screen", lambda: named(app, texts["verify"]))
+        faults += read_screen(app, "code", language)
+        focus_after(app, "the code screen opened", faults)
+        code = wait_for("the code in the message", lambda: code_shown(app))
+        for digit in code:
+            pyatspi.Registry.generateKeyboardEvent(0x30 + int(digit), None, pyatspi.KEY_SYM)
+        try:
+            wait_for("the code sent by itself", lambda: named(app, texts["back_to_login"]), limit=5)
+        except AssertionError:
+            press(named(app, texts["verify"]))
+        back_to_login = wait_for("the registration's success", lambda: named(app, texts["back_to_login"]))
+        faults += read_screen(app, "registration success", language)
+        focus_after(app, "the registration's success opened", faults)
+        press(back_to_login)
+        login = wait_for("the sign-in again", lambda: button(app, texts["login"]))
+        email, password = wait_for("the sign-in's fields again", lambda: sign_in_fields(app))
+        focus_after(app, "the sign-in came back", faults)
         set_text(email, LEARNER[0])
         set_text(password, LEARNER[1])
         press(login)
