@@ -9,7 +9,8 @@ search with its filter sheet, a course's details, the sign-in (from "Buy
 Now"), a registration from there through its four-digit code to its
 success and back, the checkout with the online methods' sheet and the manual transfer
 with a receipt chosen in the file dialog, its result screen, the course
-viewer with its questions and reviews, the profile and the downloads. On
+viewer with its questions and reviews, a quiz answered and handed in with
+its result and the review of its answers, the profile and the downloads. On
 each screen every object that takes the focus or can be pressed must have a
 role that says what it is and a name in the interface's language, no two
 actionable objects may share a name, and while a sheet or dialog is open
@@ -59,7 +60,8 @@ TEXTS = {
            "under_review": "Payment Under Review", "back_to_course": "Back to course", "profile": "Profile",
            "downloads": "Downloads", "reviews": "Reviews", "questions": "Q&A", "ask": "Ask a question",
            "create_account": "Create account", "create": "Create", "verify": "Verify",
-           "back_to_login": "Back To Login"},
+           "back_to_login": "Back To Login", "sections": ("Core ideas",), "quiz": "Quiz: Stacks and queues",
+           "submit_answers": "Submit answers", "review_answers": "Review answers"},
     "ar": {"explore": "الاستكشاف", "buy": "اشترِ الآن", "login": "تسجيل الدخول", "continue": "تابع التعلّم",
            "back": "رجوع", "pay": "المتابعة إلى الدفع", "search": "بحث", "filter": "تصفية الدورات",
            "apply_filters": "تطبيق التصفية", "online": "الدفع الإلكتروني", "manual": "تحويل يدوي",
@@ -67,7 +69,8 @@ TEXTS = {
            "under_review": "الدفع قيد المراجعة", "back_to_course": "العودة إلى الدورة",
            "profile": "الملف الشخصي", "downloads": "التنزيلات", "reviews": "التقييمات", "questions": "أسئلة وأجوبة",
            "ask": "اطرح سؤالاً", "create_account": "إنشاء حساب", "create": "إنشاء", "verify": "تحقق",
-           "back_to_login": "العودة إلى تسجيل الدخول"},
+           "back_to_login": "العودة إلى تسجيل الدخول", "sections": ("الأفكار الأساسية",),
+           "quiz": "اختبار: المكدسات والطوابير", "submit_answers": "إرسال الإجابات", "review_answers": "مراجعة الإجابات"},
 }
 # The file dialog's accept button (Qt's own dialog, in either language).
 OPEN_NAMES = ("Open", "Choose", "فتح", "اختيار", "اختر")
@@ -461,6 +464,30 @@ def run_language(build, language):
             press(named(app, texts["back"]))
             wait_for("the viewer again", lambda: button(app, texts[card_name]))
             focus_after(app, title + " closed", faults)
+
+        # A quiz from the viewer: answered, handed in, its result, and the
+        # review of its answers.
+        for section in texts["sections"]:
+            if not button(app, texts["quiz"]):
+                press(wait_for("the section " + section, lambda: named(app, section)))
+        press(wait_for("the section's quiz", lambda: button(app, texts["quiz"])))
+        submit = wait_for("the quiz", lambda: named(app, texts["submit_answers"]))
+        time.sleep(1)  # its questions come after the page
+        faults += read_screen(app, "quiz", language)
+        focus_after(app, "the quiz opened", faults)
+        for radio in [a for a in walk(app) if a.getRole() == pyatspi.ROLE_RADIO_BUTTON]:
+            if not radio.getState().contains(pyatspi.STATE_CHECKED):
+                press(radio)
+        press(submit)
+        review = wait_for("the quiz's result", lambda: named(app, texts["review_answers"]))
+        faults += read_screen(app, "quiz result", language)
+        focus_after(app, "the quiz's result opened", faults)
+        press(review)
+        wait_for("the review of the answers", lambda: named(app, texts["review_answers"]) is None
+                 and named(app, texts["back"]))
+        time.sleep(1)  # its answers come after the page
+        faults += read_screen(app, "answers' review", language)
+        focus_after(app, "the answers' review opened", faults)
 
         # The profile, then the downloads from it.
         wait_for("the home again", lambda: press_back_until(app, texts))
