@@ -10,7 +10,9 @@ Now"), a registration from there through its four-digit code to its
 success and back, the checkout with the online methods' sheet and the manual transfer
 with a receipt chosen in the file dialog, its result screen, the course
 viewer with its questions and reviews, a quiz answered and handed in with
-its result and the review of its answers, the profile and the downloads. On
+its result and the review of its answers, the profile and the downloads,
+and, signed out, a forgotten password reset through its code to its
+success. On
 each screen every object that takes the focus or can be pressed must have a
 role that says what it is and a name in the interface's language, no two
 actionable objects may share a name, and while a sheet or dialog is open
@@ -61,7 +63,8 @@ TEXTS = {
            "downloads": "Downloads", "reviews": "Reviews", "questions": "Q&A", "ask": "Ask a question",
            "create_account": "Create account", "create": "Create", "verify": "Verify",
            "back_to_login": "Back To Login", "sections": ("Core ideas",), "quiz": "Quiz: Stacks and queues",
-           "submit_answers": "Submit answers", "review_answers": "Review answers"},
+           "submit_answers": "Submit answers", "review_answers": "Review answers", "logout": "Logout",
+           "forgot": "Forgot Password?", "send_code": "Send Code", "reset": "Reset Password"},
     "ar": {"explore": "الاستكشاف", "buy": "اشترِ الآن", "login": "تسجيل الدخول", "continue": "تابع التعلّم",
            "back": "رجوع", "pay": "المتابعة إلى الدفع", "search": "بحث", "filter": "تصفية الدورات",
            "apply_filters": "تطبيق التصفية", "online": "الدفع الإلكتروني", "manual": "تحويل يدوي",
@@ -70,7 +73,9 @@ TEXTS = {
            "profile": "الملف الشخصي", "downloads": "التنزيلات", "reviews": "التقييمات", "questions": "أسئلة وأجوبة",
            "ask": "اطرح سؤالاً", "create_account": "إنشاء حساب", "create": "إنشاء", "verify": "تحقق",
            "back_to_login": "العودة إلى تسجيل الدخول", "sections": ("الأفكار الأساسية",),
-           "quiz": "اختبار: المكدسات والطوابير", "submit_answers": "إرسال الإجابات", "review_answers": "مراجعة الإجابات"},
+           "quiz": "اختبار: المكدسات والطوابير", "submit_answers": "إرسال الإجابات", "review_answers": "مراجعة الإجابات",
+           "logout": "تسجيل الخروج", "forgot": "نسيت كلمة المرور؟", "send_code": "إرسال الرمز",
+           "reset": "إعادة تعيين كلمة المرور"},
 }
 # The file dialog's accept button (Qt's own dialog, in either language).
 OPEN_NAMES = ("Open", "Choose", "فتح", "اختيار", "اختر")
@@ -498,6 +503,48 @@ def run_language(build, language):
         wait_for("the downloads", lambda: button(app, texts["downloads"]) is None and named(app, texts["back"]))
         faults += read_screen(app, "downloads", language)
         focus_after(app, "the downloads opened", faults)
+
+        # Signed out from the profile, the new account's password is reset
+        # through a code to its success.
+        press(named(app, texts["back"]))
+        logout = wait_for("the profile again", lambda: named(app, texts["logout"]))
+        below = read_paths(app)
+        press(logout)
+        wait_for("the logout dialog", lambda: read_paths(app) - below, limit=30)
+        press(wait_for("the dialog's Logout", lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                                                          and (a.name or "").strip() == texts["logout"])))
+
+        def forgot_shown():
+            forgot = named(app, texts["forgot"])
+            if forgot is None and named(app, texts["login"]) is not None:
+                press(named(app, texts["login"]))
+            return forgot
+
+        press(wait_for("the sign-in after signing out", forgot_shown))
+        send = wait_for("the forgotten password", lambda: named(app, texts["send_code"]))
+        (address,) = wait_for("its e-mail field", lambda: editable_fields(app, 1))
+        faults += read_screen(app, "forgotten password", language)
+        focus_after(app, "the forgotten password opened", faults)
+        set_text(address, "nour.%s@norvelanta.test" % language)
+        press(send)
+        wait_for("the reset's code screen", lambda: named(app, texts["verify"]))
+        code = wait_for("the reset's code in the message", lambda: code_shown(app))
+        for digit in code:
+            pyatspi.Registry.generateKeyboardEvent(0x30 + int(digit), None, pyatspi.KEY_SYM)
+        try:
+            wait_for("the code sent by itself", lambda: named(app, texts["reset"]), limit=5)
+        except AssertionError:
+            press(named(app, texts["verify"]))
+        reset = wait_for("the new password", lambda: named(app, texts["reset"]))
+        fields = wait_for("the new password's fields", lambda: editable_fields(app, 2))
+        faults += read_screen(app, "new password", language)
+        focus_after(app, "the new password opened", faults)
+        for field in fields:
+            set_text(field, "Nour#2025")
+        press(reset)
+        wait_for("the password updated", lambda: named(app, texts["back_to_login"]))
+        faults += read_screen(app, "password updated", language)
+        focus_after(app, "the password updated opened", faults)
     finally:
         app_process.send_signal(signal.SIGTERM)
         try:
