@@ -11,7 +11,8 @@ success and back, the checkout with the online methods' sheet and the manual tra
 with a receipt chosen in the file dialog, its result screen, the course
 viewer with its questions and reviews, a quiz answered and handed in with
 its result and the review of its answers, the profile and the downloads,
-and, signed out, a forgotten password reset through its code to its
+a course a coupon makes free enrolled in to the payment's success, and,
+signed out, a forgotten password reset through its code to its
 success. On
 each screen every object that takes the focus or can be pressed must have a
 role that says what it is and a name in the interface's language, no two
@@ -64,7 +65,8 @@ TEXTS = {
            "create_account": "Create account", "create": "Create", "verify": "Verify",
            "back_to_login": "Back To Login", "sections": ("Core ideas",), "quiz": "Quiz: Stacks and queues",
            "submit_answers": "Submit answers", "review_answers": "Review answers", "logout": "Logout",
-           "forgot": "Forgot Password?", "send_code": "Send Code", "reset": "Reset Password"},
+           "forgot": "Forgot Password?", "send_code": "Send Code", "reset": "Reset Password", "apply": "Apply",
+           "enrol": "Enroll now"},
     "ar": {"explore": "الاستكشاف", "buy": "اشترِ الآن", "login": "تسجيل الدخول", "continue": "تابع التعلّم",
            "back": "رجوع", "pay": "المتابعة إلى الدفع", "search": "بحث", "filter": "تصفية الدورات",
            "apply_filters": "تطبيق التصفية", "online": "الدفع الإلكتروني", "manual": "تحويل يدوي",
@@ -75,7 +77,7 @@ TEXTS = {
            "back_to_login": "العودة إلى تسجيل الدخول", "sections": ("الأفكار الأساسية",),
            "quiz": "اختبار: المكدسات والطوابير", "submit_answers": "إرسال الإجابات", "review_answers": "مراجعة الإجابات",
            "logout": "تسجيل الخروج", "forgot": "نسيت كلمة المرور؟", "send_code": "إرسال الرمز",
-           "reset": "إعادة تعيين كلمة المرور"},
+           "reset": "إعادة تعيين كلمة المرور", "apply": "تطبيق", "enrol": "سجّل الآن"},
 }
 # The file dialog's accept button (Qt's own dialog, in either language).
 OPEN_NAMES = ("Open", "Choose", "فتح", "اختيار", "اختر")
@@ -85,6 +87,7 @@ PRESSED_ROLES = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.R
                  pyatspi.ROLE_COMBO_BOX}
 COURSE_TO_BUY = {"en": "Calculus I", "ar": "التفاضل والتكامل 1"}
 COURSE_ENROLLED = {"en": "Data Structures 101", "ar": "هياكل البيانات 101"}
+COURSE_FREED = {"en": "Linear Algebra", "ar": "الجبر الخطي"}
 LEARNER = ("learner@norvelanta.test", "Learner#2024")
 
 
@@ -504,9 +507,26 @@ def run_language(build, language):
         faults += read_screen(app, "downloads", language)
         focus_after(app, "the downloads opened", faults)
 
+        # A course the coupon makes free, enrolled in from its checkout: the
+        # payment's success.
+        press(named(app, texts["back"]))
+        press(wait_for("the profile again", lambda: named(app, texts["explore"])))
+        press(wait_for("a course to enrol in", lambda: button(app, COURSE_FREED[language])))
+        press(wait_for("its details", lambda: button(app, texts["buy"])))
+        wait_for("its checkout", lambda: button(app, texts["pay"]))
+        (coupon,) = wait_for("the coupon field", lambda: editable_fields(app, 1))
+        set_text(coupon, "FREE100")
+        press(named(app, texts["apply"]))
+        press(wait_for("the free enrolment", lambda: named(app, texts["enrol"]), limit=30))
+        wait_for("the payment's success", lambda: button(app, texts["back_to_course"]))
+        faults += read_screen(app, "payment success", language)
+        focus_after(app, "the payment's success opened", faults)
+        press(button(app, texts["back_to_course"]))
+        wait_for("the home again", lambda: press_back_until(app, texts))
+        press(named(app, texts["profile"]))
+
         # Signed out from the profile, the new account's password is reset
         # through a code to its success.
-        press(named(app, texts["back"]))
         logout = wait_for("the profile again", lambda: named(app, texts["logout"]))
         below = read_paths(app)
         press(logout)
