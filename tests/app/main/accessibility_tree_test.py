@@ -6,9 +6,14 @@ caller (xvfb-run, scripts/with-keyring, scripts/with-atspi), once in English
 and once in Arabic. It is driven only through what assistive technology may
 do (press actions, text set in fields, the Esc key): the home signed out,
 search with its filter sheet, a course's details, the sign-in (from "Buy
-Now"), the checkout with the online methods' sheet and the manual transfer
+Now"), a registration from there through its four-digit code to its
+success and back, the checkout with the online methods' sheet and the manual transfer
 with a receipt chosen in the file dialog, its result screen, the course
-viewer with its questions and reviews, the profile and the downloads. On
+viewer with its questions and reviews, a quiz answered and handed in with
+its result and the review of its answers, the profile and the downloads,
+a course a coupon makes free enrolled in to the payment's success, and,
+signed out, a forgotten password reset through its code to its
+success. On
 each screen every object that takes the focus or can be pressed must have a
 role that says what it is and a name in the interface's language, no two
 actionable objects may share a name, and while a sheet or dialog is open
@@ -56,14 +61,23 @@ TEXTS = {
            "apply_filters": "Apply filters", "online": "Online payment", "manual": "Manual transfer",
            "upload": "Upload Receipt", "submit_payment": "Submit Payment", "chosen": "Receipt chosen: ",
            "under_review": "Payment Under Review", "back_to_course": "Back to course", "profile": "Profile",
-           "downloads": "Downloads", "reviews": "Reviews", "questions": "Q&A", "ask": "Ask a question"},
+           "downloads": "Downloads", "reviews": "Reviews", "questions": "Q&A", "ask": "Ask a question",
+           "create_account": "Create account", "create": "Create", "verify": "Verify",
+           "back_to_login": "Back To Login", "sections": ("Core ideas",), "quiz": "Quiz: Stacks and queues",
+           "submit_answers": "Submit answers", "review_answers": "Review answers", "logout": "Logout",
+           "forgot": "Forgot Password?", "send_code": "Send Code", "reset": "Reset Password", "apply": "Apply",
+           "enrol": "Enroll now"},
     "ar": {"explore": "الاستكشاف", "buy": "اشترِ الآن", "login": "تسجيل الدخول", "continue": "تابع التعلّم",
            "back": "رجوع", "pay": "المتابعة إلى الدفع", "search": "بحث", "filter": "تصفية الدورات",
            "apply_filters": "تطبيق التصفية", "online": "الدفع الإلكتروني", "manual": "تحويل يدوي",
            "upload": "رفع الإيصال", "submit_payment": "إرسال الدفع", "chosen": "الإيصال المختار: ",
            "under_review": "الدفع قيد المراجعة", "back_to_course": "العودة إلى الدورة",
            "profile": "الملف الشخصي", "downloads": "التنزيلات", "reviews": "التقييمات", "questions": "أسئلة وأجوبة",
-           "ask": "اطرح سؤالاً"},
+           "ask": "اطرح سؤالاً", "create_account": "إنشاء حساب", "create": "إنشاء", "verify": "تحقق",
+           "back_to_login": "العودة إلى تسجيل الدخول", "sections": ("الأفكار الأساسية",),
+           "quiz": "اختبار: المكدسات والطوابير", "submit_answers": "إرسال الإجابات", "review_answers": "مراجعة الإجابات",
+           "logout": "تسجيل الخروج", "forgot": "نسيت كلمة المرور؟", "send_code": "إرسال الرمز",
+           "reset": "إعادة تعيين كلمة المرور", "apply": "تطبيق", "enrol": "سجّل الآن"},
 }
 # The file dialog's accept button (Qt's own dialog, in either language).
 OPEN_NAMES = ("Open", "Choose", "فتح", "اختيار", "اختر")
@@ -73,6 +87,7 @@ PRESSED_ROLES = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.R
                  pyatspi.ROLE_COMBO_BOX}
 COURSE_TO_BUY = {"en": "Calculus I", "ar": "التفاضل والتكامل 1"}
 COURSE_ENROLLED = {"en": "Data Structures 101", "ar": "هياكل البيانات 101"}
+COURSE_FREED = {"en": "Linear Algebra", "ar": "الجبر الخطي"}
 LEARNER = ("learner@norvelanta.test", "Learner#2024")
 
 
@@ -265,6 +280,24 @@ def sign_in_fields(app):
     return others[0], password
 
 
+def editable_fields(app, count):
+    """The editable text fields shown, in reading order, once `count` show."""
+    fields = [a for a in walk(app) if a.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT,
+                                                      pyatspi.ROLE_PASSWORD_TEXT)
+              and a.getState().contains(pyatspi.STATE_EDITABLE)]
+    return fields if len(fields) == count else None
+
+
+def code_shown(app):
+    """The four-digit code the page's message names (the demo's), if any."""
+    for acc in walk(app):
+        for text in (acc.name or "", acc.description or ""):
+            match = re.search(r"(?<!\d)(\d{4})(?!\d)", text)
+            if match:
+                return str(int(match.group(1))).zfill(4)
+    return None
+
+
 def set_text(acc, text):
     acc.queryEditableText().setTextContents(text)
 
@@ -347,6 +380,35 @@ def run_language(build, language):
         email, password = wait_for("the sign-in's fields", lambda: sign_in_fields(app))
         faults += read_screen(app, "sign-in", language)
         focus_after(app, "the sign-in opened", faults)
+
+        # A new account from here, through its four-digit code to its
+        # success, and back to this sign-in.
+        press(named(app, texts["create_account"]))
+        create = wait_for("the registration", lambda: named(app, texts["create"]))
+        fields = wait_for("the registration's fields", lambda: editable_fields(app, 5))
+        faults += read_screen(app, "registration", language)
+        focus_after(app, "the registration opened", faults)
+        for field, value in zip(fields, ("Nour Adel", "nour.%s@norvelanta.test" % language, "1001234567",
+                                         "Nour#2024", "Nour#2024")):
+            set_text(field, value)
+        press(create)
+        verify = wait_for("the code screen", lambda: named(app, texts["verify"]))
+        faults += read_screen(app, "code", language)
+        focus_after(app, "the code screen opened", faults)
+        code = wait_for("the code in the message", lambda: code_shown(app))
+        for digit in code:
+            pyatspi.Registry.generateKeyboardEvent(0x30 + int(digit), None, pyatspi.KEY_SYM)
+        try:
+            wait_for("the code sent by itself", lambda: named(app, texts["back_to_login"]), limit=5)
+        except AssertionError:
+            press(named(app, texts["verify"]))
+        back_to_login = wait_for("the registration's success", lambda: named(app, texts["back_to_login"]))
+        faults += read_screen(app, "registration success", language)
+        focus_after(app, "the registration's success opened", faults)
+        press(back_to_login)
+        login = wait_for("the sign-in again", lambda: button(app, texts["login"]))
+        email, password = wait_for("the sign-in's fields again", lambda: sign_in_fields(app))
+        focus_after(app, "the sign-in came back", faults)
         set_text(email, LEARNER[0])
         set_text(password, LEARNER[1])
         press(login)
@@ -411,6 +473,30 @@ def run_language(build, language):
             wait_for("the viewer again", lambda: button(app, texts[card_name]))
             focus_after(app, title + " closed", faults)
 
+        # A quiz from the viewer: answered, handed in, its result, and the
+        # review of its answers.
+        for section in texts["sections"]:
+            if not button(app, texts["quiz"]):
+                press(wait_for("the section " + section, lambda: named(app, section)))
+        press(wait_for("the section's quiz", lambda: button(app, texts["quiz"])))
+        submit = wait_for("the quiz", lambda: named(app, texts["submit_answers"]))
+        time.sleep(1)  # its questions come after the page
+        faults += read_screen(app, "quiz", language)
+        focus_after(app, "the quiz opened", faults)
+        for radio in [a for a in walk(app) if a.getRole() == pyatspi.ROLE_RADIO_BUTTON]:
+            if not radio.getState().contains(pyatspi.STATE_CHECKED):
+                press(radio)
+        press(submit)
+        review = wait_for("the quiz's result", lambda: named(app, texts["review_answers"]))
+        faults += read_screen(app, "quiz result", language)
+        focus_after(app, "the quiz's result opened", faults)
+        press(review)
+        wait_for("the review of the answers", lambda: named(app, texts["review_answers"]) is None
+                 and named(app, texts["back"]))
+        time.sleep(1)  # its answers come after the page
+        faults += read_screen(app, "answers' review", language)
+        focus_after(app, "the answers' review opened", faults)
+
         # The profile, then the downloads from it.
         wait_for("the home again", lambda: press_back_until(app, texts))
         press(named(app, texts["profile"]))
@@ -420,6 +506,65 @@ def run_language(build, language):
         wait_for("the downloads", lambda: button(app, texts["downloads"]) is None and named(app, texts["back"]))
         faults += read_screen(app, "downloads", language)
         focus_after(app, "the downloads opened", faults)
+
+        # A course the coupon makes free, enrolled in from its checkout: the
+        # payment's success.
+        press(named(app, texts["back"]))
+        press(wait_for("the profile again", lambda: named(app, texts["explore"])))
+        press(wait_for("a course to enrol in", lambda: button(app, COURSE_FREED[language])))
+        press(wait_for("its details", lambda: button(app, texts["buy"])))
+        wait_for("its checkout", lambda: button(app, texts["pay"]))
+        (coupon,) = wait_for("the coupon field", lambda: editable_fields(app, 1))
+        set_text(coupon, "FREE100")
+        press(named(app, texts["apply"]))
+        press(wait_for("the free enrolment", lambda: named(app, texts["enrol"]), limit=30))
+        wait_for("the payment's success", lambda: button(app, texts["back_to_course"]))
+        faults += read_screen(app, "payment success", language)
+        focus_after(app, "the payment's success opened", faults)
+        press(button(app, texts["back_to_course"]))
+        wait_for("the home again", lambda: press_back_until(app, texts))
+        press(named(app, texts["profile"]))
+
+        # Signed out from the profile, the new account's password is reset
+        # through a code to its success.
+        logout = wait_for("the profile again", lambda: named(app, texts["logout"]))
+        below = read_paths(app)
+        press(logout)
+        wait_for("the logout dialog", lambda: read_paths(app) - below, limit=30)
+        press(wait_for("the dialog's Logout", lambda: find(app, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                                                          and (a.name or "").strip() == texts["logout"])))
+
+        def forgot_shown():
+            forgot = named(app, texts["forgot"])
+            if forgot is None and named(app, texts["login"]) is not None:
+                press(named(app, texts["login"]))
+            return forgot
+
+        press(wait_for("the sign-in after signing out", forgot_shown))
+        send = wait_for("the forgotten password", lambda: named(app, texts["send_code"]))
+        (address,) = wait_for("its e-mail field", lambda: editable_fields(app, 1))
+        faults += read_screen(app, "forgotten password", language)
+        focus_after(app, "the forgotten password opened", faults)
+        set_text(address, "nour.%s@norvelanta.test" % language)
+        press(send)
+        wait_for("the reset's code screen", lambda: named(app, texts["verify"]))
+        code = wait_for("the reset's code in the message", lambda: code_shown(app))
+        for digit in code:
+            pyatspi.Registry.generateKeyboardEvent(0x30 + int(digit), None, pyatspi.KEY_SYM)
+        try:
+            wait_for("the code sent by itself", lambda: named(app, texts["reset"]), limit=5)
+        except AssertionError:
+            press(named(app, texts["verify"]))
+        reset = wait_for("the new password", lambda: named(app, texts["reset"]))
+        fields = wait_for("the new password's fields", lambda: editable_fields(app, 2))
+        faults += read_screen(app, "new password", language)
+        focus_after(app, "the new password opened", faults)
+        for field in fields:
+            set_text(field, "Nour#2025")
+        press(reset)
+        wait_for("the password updated", lambda: named(app, texts["back_to_login"]))
+        faults += read_screen(app, "password updated", language)
+        focus_after(app, "the password updated opened", faults)
     finally:
         app_process.send_signal(signal.SIGTERM)
         try:

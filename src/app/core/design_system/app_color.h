@@ -24,6 +24,11 @@ public:
     QColor gray900() const { return QColor::fromRgba(0xFF212121); }
     QColor error() const { return QColor::fromRgba(0xFFFF0000); }
     QColor green() const { return QColor::fromRgba(0xFF00AA33); }
+    // The green's hue dark enough for text on white: 6.4:1, so that its
+    // smoothed strokes still reach 4.5:1 (the green itself reaches 3.1:1,
+    // enough for an icon only, or for large text, which a 20 px semibold
+    // title is not).
+    QColor successText() const { return QColor::fromRgba(0xFF006F21); }
     QColor warning() const { return QColor::fromRgba(0xFFFFBF00); }
     // The warning's hue dark enough for text on white: 6.2:1, so that its
     // smoothed strokes still reach 4.5:1 (the warning itself reaches 1.65:1,

@@ -16,10 +16,13 @@ enum class PaymentWebViewResult;
 // A browser made by the web module: `widget` holds the view and owns
 // everything under it (deleting it closes the page, then its profile when
 // the page had its own); `view` and `page` are its parts, for tests.
+// `window` is the top-level of its own the view lies in (inside `widget`),
+// where the page's keys go.
 struct PaymentBrowser {
     QWidget *widget = nullptr;
     QWebEngineView *view = nullptr;
     PaymentWebPage *page = nullptr;
+    QWidget *window = nullptr;
 };
 
 // What a meeting site may ask of the machine.
@@ -46,6 +49,8 @@ struct MeetingBrowser {
     MeetingWebPage *page = nullptr;
     // Hands the learner's answer to the page while it exists.
     std::function<void(const QUrl &origin, MediaCapture capture, bool allowed)> answer;
+    // As PaymentBrowser's.
+    QWidget *window = nullptr;
 };
 
 // The web module: the embedded browser of the card gateway and of meetings.

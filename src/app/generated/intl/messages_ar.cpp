@@ -30,55 +30,54 @@ QString m5(MessageArgs args) {
 }
 
 QString m6(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" من 5"));
+    return QString(QStringLiteral(u"الخيار ") + argText(args[0]));
 }
 
 QString m7(MessageArgs args) {
-    return QString(QStringLiteral(u"عرض الكل في ") + argText(args[0]));
+    return QString(argText(args[0]) + QStringLiteral(u"، السؤال ") + argText(args[1]));
 }
 
 QString m8(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" من ") + argText(args[1]));
+    return QString(argText(args[0]) + QStringLiteral(u" من 5"));
 }
 
 QString m9(MessageArgs args) {
-    return QString(QStringLiteral(u"عرض الردود على ") + argText(args[0]) + QStringLiteral(u" من ") + argText(args[1]));
+    return QString(QStringLiteral(u"عرض الكل في ") + argText(args[0]));
 }
 
 QString m10(MessageArgs args) {
-    return QString(QStringLiteral(u"تم تطبيق الكوبون ") + argText(args[0]) + QStringLiteral(u" بنجاح"));
+    return QString(argText(args[0]) + QStringLiteral(u" من ") + argText(args[1]));
 }
 
 QString m11(MessageArgs args) {
-    return QString(QStringLiteral(u"الكوبون ") + argText(args[0]) + QStringLiteral(u" غير صالح!"));
+    return QString(QStringLiteral(u"عرض الردود على ") + argText(args[0]) + QStringLiteral(u" من ") + argText(args[1]));
 }
 
 QString m12(MessageArgs args) {
-    const QString count = argText(args[0]);
-    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" درس")), .one = QStringLiteral(u"درس واحد"), .two = QStringLiteral(u"درسان"), .few = QString(count + QStringLiteral(u" دروس")), .many = QString(count + QStringLiteral(u" درسًا")), .other = QString(count + QStringLiteral(u" درس"))});
+    return QString(QStringLiteral(u"تم تطبيق الكوبون ") + argText(args[0]) + QStringLiteral(u" بنجاح"));
 }
 
 QString m13(MessageArgs args) {
-    return QString(QStringLiteral(u"جاري تحميل ") + argText(args[0]));
+    return QString(QStringLiteral(u"الكوبون ") + argText(args[0]) + QStringLiteral(u" غير صالح!"));
 }
 
 QString m14(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("ar", args[0], PluralForms{.zero = QStringLiteral(u"لا يجري أي تنزيل"), .one = QStringLiteral(u"تنزيل واحد جارٍ"), .two = QStringLiteral(u"تنزيلان جاريان"), .few = QString(count + QStringLiteral(u" تنزيلات جارية")), .many = QString(count + QStringLiteral(u" تنزيلًا جاريًا")), .other = QString(count + QStringLiteral(u" تنزيل جارٍ"))});
+    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" درس")), .one = QStringLiteral(u"درس واحد"), .two = QStringLiteral(u"درسان"), .few = QString(count + QStringLiteral(u" دروس")), .many = QString(count + QStringLiteral(u" درسًا")), .other = QString(count + QStringLiteral(u" درس"))});
 }
 
 QString m15(MessageArgs args) {
-    const QString count = argText(args[0]);
-    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" كورس")), .one = QStringLiteral(u"كورس واحد"), .two = QStringLiteral(u"كورسان"), .few = QString(count + QStringLiteral(u" كورسات")), .many = QString(count + QStringLiteral(u" كورسًا")), .other = QString(count + QStringLiteral(u" كورس"))});
+    return QString(QStringLiteral(u"جاري تحميل ") + argText(args[0]));
 }
 
 QString m16(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" درس")), .one = QStringLiteral(u"درس واحد"), .two = QStringLiteral(u"درسان"), .few = QString(count + QStringLiteral(u" دروس")), .many = QString(count + QStringLiteral(u" درسًا")), .other = QString(count + QStringLiteral(u" درس"))});
+    return plural("ar", args[0], PluralForms{.zero = QStringLiteral(u"لا يجري أي تنزيل"), .one = QStringLiteral(u"تنزيل واحد جارٍ"), .two = QStringLiteral(u"تنزيلان جاريان"), .few = QString(count + QStringLiteral(u" تنزيلات جارية")), .many = QString(count + QStringLiteral(u" تنزيلًا جاريًا")), .other = QString(count + QStringLiteral(u" تنزيل جارٍ"))});
 }
 
 QString m17(MessageArgs args) {
-    return QString(QStringLiteral(u"آخر تحديث ") + argText(args[0]));
+    const QString count = argText(args[0]);
+    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" كورس")), .one = QStringLiteral(u"كورس واحد"), .two = QStringLiteral(u"كورسان"), .few = QString(count + QStringLiteral(u" كورسات")), .many = QString(count + QStringLiteral(u" كورسًا")), .other = QString(count + QStringLiteral(u" كورس"))});
 }
 
 QString m18(MessageArgs args) {
@@ -87,81 +86,90 @@ QString m18(MessageArgs args) {
 }
 
 QString m19(MessageArgs args) {
-    const QString count = argText(args[0]);
-    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" عضو")), .one = QStringLiteral(u"عضو واحد"), .two = QStringLiteral(u"عضوان"), .few = QString(count + QStringLiteral(u" أعضاء")), .many = QString(count + QStringLiteral(u" عضوًا")), .other = QString(count + QStringLiteral(u" عضو"))});
+    return QString(QStringLiteral(u"آخر تحديث ") + argText(args[0]));
 }
 
 QString m20(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("ar", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"منذ يوم"), .two = QStringLiteral(u"منذ يومين"), .few = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" أيام")), .many = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" يومًا")), .other = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" يوم"))});
+    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" درس")), .one = QStringLiteral(u"درس واحد"), .two = QStringLiteral(u"درسان"), .few = QString(count + QStringLiteral(u" دروس")), .many = QString(count + QStringLiteral(u" درسًا")), .other = QString(count + QStringLiteral(u" درس"))});
 }
 
 QString m21(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("ar", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"منذ ساعة"), .two = QStringLiteral(u"منذ ساعتين"), .few = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" ساعات")), .many = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" ساعة")), .other = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" ساعة"))});
+    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" عضو")), .one = QStringLiteral(u"عضو واحد"), .two = QStringLiteral(u"عضوان"), .few = QString(count + QStringLiteral(u" أعضاء")), .many = QString(count + QStringLiteral(u" عضوًا")), .other = QString(count + QStringLiteral(u" عضو"))});
 }
 
 QString m22(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("ar", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"منذ دقيقة"), .two = QStringLiteral(u"منذ دقيقتين"), .few = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" دقائق")), .many = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" دقيقة")), .other = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" دقيقة"))});
+    return plural("ar", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"منذ يوم"), .two = QStringLiteral(u"منذ يومين"), .few = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" أيام")), .many = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" يومًا")), .other = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" يوم"))});
 }
 
 QString m23(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("ar", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"منذ شهر"), .two = QStringLiteral(u"منذ شهرين"), .few = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" أشهر")), .many = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" شهرًا")), .other = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" شهر"))});
+    return plural("ar", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"منذ ساعة"), .two = QStringLiteral(u"منذ ساعتين"), .few = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" ساعات")), .many = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" ساعة")), .other = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" ساعة"))});
 }
 
 QString m24(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("ar", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"منذ سنة"), .two = QStringLiteral(u"منذ سنتين"), .few = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" سنوات")), .many = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" سنة")), .other = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" سنة"))});
+    return plural("ar", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"منذ دقيقة"), .two = QStringLiteral(u"منذ دقيقتين"), .few = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" دقائق")), .many = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" دقيقة")), .other = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" دقيقة"))});
 }
 
 QString m25(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" دورة مسجل بها")), .one = QStringLiteral(u"دورة واحدة مسجل بها"), .two = QStringLiteral(u"دورتان مسجل بهما"), .few = QString(count + QStringLiteral(u" دورات مسجل بها")), .many = QString(count + QStringLiteral(u" دورة مسجل بها")), .other = QString(count + QStringLiteral(u" دورة مسجل بها"))});
+    return plural("ar", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"منذ شهر"), .two = QStringLiteral(u"منذ شهرين"), .few = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" أشهر")), .many = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" شهرًا")), .other = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" شهر"))});
 }
 
 QString m26(MessageArgs args) {
-    return QString(QStringLiteral(u"هل أنت متأكد أنك تريد حذف جميع تنزيلات \"") + argText(args[0]) + QStringLiteral(u"\"؟"));
+    const QString count = argText(args[0]);
+    return plural("ar", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"منذ سنة"), .two = QStringLiteral(u"منذ سنتين"), .few = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" سنوات")), .many = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" سنة")), .other = QString(QStringLiteral(u"منذ ") + count + QStringLiteral(u" سنة"))});
 }
 
 QString m27(MessageArgs args) {
-    return QString(QStringLiteral(u"هل أنت متأكد أنك تريد حذف \"") + argText(args[0]) + QStringLiteral(u"\"؟"));
+    const QString count = argText(args[0]);
+    return plural("ar", args[0], PluralForms{.zero = QString(count + QStringLiteral(u" دورة مسجل بها")), .one = QStringLiteral(u"دورة واحدة مسجل بها"), .two = QStringLiteral(u"دورتان مسجل بهما"), .few = QString(count + QStringLiteral(u" دورات مسجل بها")), .many = QString(count + QStringLiteral(u" دورة مسجل بها")), .other = QString(count + QStringLiteral(u" دورة مسجل بها"))});
 }
 
 QString m28(MessageArgs args) {
-    return QString(QStringLiteral(u"المرحلة ") + argText(args[0]));
+    return QString(QStringLiteral(u"هل أنت متأكد أنك تريد حذف جميع تنزيلات \"") + argText(args[0]) + QStringLiteral(u"\"؟"));
 }
 
 QString m29(MessageArgs args) {
-    return QString(QStringLiteral(u"أنت مسجل الدخول حاليًا باستخدام منصة ") + argText(args[0]) + QStringLiteral(u". إذا كنت ترغب في تسجيل الدخول إلى منصة Norvelanta الرئيسية بدلاً من ذلك، يجب عليك تسجيل الخروج أولاً ثم تسجيل الدخول مرة أخرى دون تحديد 'تسجيل الدخول عبر منصة خارجية' أو إدخال أي كود منصة خارجية."));
+    return QString(QStringLiteral(u"هل أنت متأكد أنك تريد حذف \"") + argText(args[0]) + QStringLiteral(u"\"؟"));
 }
 
 QString m30(MessageArgs args) {
-    return QString(QStringLiteral(u"الإيصال المختار: ") + argText(args[0]));
+    return QString(QStringLiteral(u"المرحلة ") + argText(args[0]));
 }
 
 QString m31(MessageArgs args) {
-    return QString(QStringLiteral(u"٪") + wholeText(args[0]) + QStringLiteral(u" مكتملة"));
+    return QString(QStringLiteral(u"أنت مسجل الدخول حاليًا باستخدام منصة ") + argText(args[0]) + QStringLiteral(u". إذا كنت ترغب في تسجيل الدخول إلى منصة Norvelanta الرئيسية بدلاً من ذلك، يجب عليك تسجيل الخروج أولاً ثم تسجيل الدخول مرة أخرى دون تحديد 'تسجيل الدخول عبر منصة خارجية' أو إدخال أي كود منصة خارجية."));
 }
 
 QString m32(MessageArgs args) {
-    return QString(QStringLiteral(u"إعادة الإرسال خلال ") + argText(args[0]) + QStringLiteral(u" ثانية"));
+    return QString(QStringLiteral(u"الإيصال المختار: ") + argText(args[0]));
 }
 
 QString m33(MessageArgs args) {
-    return QString(QStringLiteral(u"تم الدفع بنجاح للدورة \"") + argText(args[0]) + QStringLiteral(u"\""));
+    return QString(QStringLiteral(u"٪") + wholeText(args[0]) + QStringLiteral(u" مكتملة"));
 }
 
 QString m34(MessageArgs args) {
-    return QString(QStringLiteral(u"تنتهي الصلاحية: ") + argText(args[0]));
+    return QString(QStringLiteral(u"إعادة الإرسال خلال ") + argText(args[0]) + QStringLiteral(u" ثانية"));
 }
 
 QString m35(MessageArgs args) {
-    return QString(QStringLiteral(u"إزالة التصفية: ") + argText(args[0]));
+    return QString(QStringLiteral(u"تم الدفع بنجاح للدورة \"") + argText(args[0]) + QStringLiteral(u"\""));
 }
 
 QString m36(MessageArgs args) {
+    return QString(QStringLiteral(u"تنتهي الصلاحية: ") + argText(args[0]));
+}
+
+QString m37(MessageArgs args) {
+    return QString(QStringLiteral(u"إزالة التصفية: ") + argText(args[0]));
+}
+
+QString m38(MessageArgs args) {
     return QString(QStringLiteral(u"🎓 تعلّم ") + argText(args[0]) + QStringLiteral(u"\n\n👨\u200D🏫 المدرس: ") + argText(args[1]) + QStringLiteral(u"\n\nابدأ التعلّم الآن:\n") + argText(args[2]) + QStringLiteral(u"\n\n📚 برعاية Norvelanta"));
 }
 
@@ -190,21 +198,23 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"a11yNotificationsUnreadNamed", MessageLookup::function(m5, 2)},
         {"a11yPauseLabel", MessageLookup::fixed(QStringLiteral(u"إيقاف مؤقت"))},
         {"a11yPlayLabel", MessageLookup::fixed(QStringLiteral(u"تشغيل"))},
+        {"a11yQuizEmptyOptionLabel", MessageLookup::function(m6, 1)},
+        {"a11yQuizOptionLabel", MessageLookup::function(m7, 2)},
         {"a11yRatingLabel", MessageLookup::fixed(QStringLiteral(u"التقييم"))},
-        {"a11yRatingValue", MessageLookup::function(m6, 1)},
+        {"a11yRatingValue", MessageLookup::function(m8, 1)},
         {"a11yRemoveCouponLabel", MessageLookup::fixed(QStringLiteral(u"إزالة الكوبون"))},
         {"a11yRemoveFromWishlistLabel", MessageLookup::fixed(QStringLiteral(u"إزالة من المفضلة"))},
         {"a11yRewindLabel", MessageLookup::fixed(QStringLiteral(u"رجوع 10 ثوانٍ"))},
         {"a11yScrollLeftLabel", MessageLookup::fixed(QStringLiteral(u"تمرير لليسار"))},
         {"a11yScrollRightLabel", MessageLookup::fixed(QStringLiteral(u"تمرير لليمين"))},
         {"a11ySearchResultsLabel", MessageLookup::fixed(QStringLiteral(u"نتائج البحث"))},
-        {"a11ySeeAllNamed", MessageLookup::function(m7, 1)},
+        {"a11ySeeAllNamed", MessageLookup::function(m9, 1)},
         {"a11ySeekSliderLabel", MessageLookup::fixed(QStringLiteral(u"موضع التشغيل"))},
-        {"a11ySeekSliderValue", MessageLookup::function(m8, 2)},
+        {"a11ySeekSliderValue", MessageLookup::function(m10, 2)},
         {"a11yShareButtonLabel", MessageLookup::fixed(QStringLiteral(u"مشاركة"))},
         {"a11yShowPasswordLabel", MessageLookup::fixed(QStringLiteral(u"إظهار كلمة المرور"))},
         {"a11yVideoPlayerLabel", MessageLookup::fixed(QStringLiteral(u"مشغّل الفيديو"))},
-        {"a11yViewRepliesNamed", MessageLookup::function(m9, 2)},
+        {"a11yViewRepliesNamed", MessageLookup::function(m11, 2)},
         {"appUpdateScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"نقوم بتحديث التطبيق بميزات وتحسينات جديدة."))},
         {"appUpdateScreenNewUpdateAvailableTitle", MessageLookup::fixed(QStringLiteral(u"تحديث جديد متاح"))},
         {"appUpdateScreenRemindMeLaterButtonLabel", MessageLookup::fixed(QStringLiteral(u"ذكرني لاحقاً"))},
@@ -225,10 +235,10 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"changeProfilePhotoBottomSheetTitle", MessageLookup::fixed(QStringLiteral(u"تغيير الصورة الشخصية"))},
         {"checkoutScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"إتمام الشراء"))},
         {"checkoutScreenApplyCouponButtonLabel", MessageLookup::fixed(QStringLiteral(u"تطبيق"))},
-        {"checkoutScreenCouponCodeAppliedSuccessfullyMessage", MessageLookup::function(m10, 1)},
-        {"checkoutScreenCouponCodeNotValidMessage", MessageLookup::function(m11, 1)},
+        {"checkoutScreenCouponCodeAppliedSuccessfullyMessage", MessageLookup::function(m12, 1)},
+        {"checkoutScreenCouponCodeNotValidMessage", MessageLookup::function(m13, 1)},
         {"checkoutScreenCouponTextFieldHint", MessageLookup::fixed(QStringLiteral(u"أدخل الكود"))},
-        {"checkoutScreenCoursePricingPreviewLessonsCount", MessageLookup::function(m12, 1)},
+        {"checkoutScreenCoursePricingPreviewLessonsCount", MessageLookup::function(m14, 1)},
         {"checkoutScreenDiscountLabel", MessageLookup::fixed(QStringLiteral(u"الخصم"))},
         {"checkoutScreenHaveACouponCodeLabel", MessageLookup::fixed(QStringLiteral(u"هل لديك كوبون خصم؟"))},
         {"checkoutScreenManualTransferLabel", MessageLookup::fixed(QStringLiteral(u"تحويل يدوي"))},
@@ -245,12 +255,12 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"commonDownloadRefused", MessageLookup::fixed(QStringLiteral(u"توقف التنزيل: رفض الخادم الملف"))},
         {"commonDownloadTimedOut", MessageLookup::fixed(QStringLiteral(u"توقف التنزيل: انتهت المهلة"))},
         {"commonDownloadedLabel", MessageLookup::fixed(QStringLiteral(u"تم التنزيل"))},
-        {"commonDownloading", MessageLookup::function(m13, 1)},
-        {"commonDownloadsRunning", MessageLookup::function(m14, 1)},
+        {"commonDownloading", MessageLookup::function(m15, 1)},
+        {"commonDownloadsRunning", MessageLookup::function(m16, 1)},
         {"commonFree", MessageLookup::fixed(QStringLiteral(u"مجانًا"))},
         {"commonImageFilesFilter", MessageLookup::fixed(QStringLiteral(u"الصور"))},
-        {"commonNoOfCourses", MessageLookup::function(m15, 1)},
-        {"commonNoOfLessons", MessageLookup::function(m16, 1)},
+        {"commonNoOfCourses", MessageLookup::function(m17, 1)},
+        {"commonNoOfLessons", MessageLookup::function(m18, 1)},
         {"commonNotEnoughSpaceToDownload", MessageLookup::fixed(QStringLiteral(u"لا توجد مساحة كافية لتنزيل هذا الدرس"))},
         {"commonSearchHintText", MessageLookup::fixed(QStringLiteral(u"بحث"))},
         {"commonSeeAllButtonLabel", MessageLookup::fixed(QStringLiteral(u"عرض الكل"))},
@@ -262,15 +272,15 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"courseDetailsScreenBuyNowButtonLabel", MessageLookup::fixed(QStringLiteral(u"اشترِ الآن"))},
         {"courseDetailsScreenContinueLearningButtonLabel", MessageLookup::fixed(QStringLiteral(u"تابع التعلّم"))},
         {"courseDetailsScreenEnrollNowButtonLabel", MessageLookup::fixed(QStringLiteral(u"سجّل الآن"))},
-        {"courseDetailsScreenLastUpdatedLabel", MessageLookup::function(m17, 1)},
+        {"courseDetailsScreenLastUpdatedLabel", MessageLookup::function(m19, 1)},
         {"courseDetailsScreenLessonsLabel", MessageLookup::fixed(QStringLiteral(u"الدروس"))},
         {"courseDetailsScreenMentorLabel", MessageLookup::fixed(QStringLiteral(u"المدرس"))},
         {"courseDetailsScreenNoReviewsYetLabel", MessageLookup::fixed(QStringLiteral(u"لا توجد تقييمات بعد"))},
         {"courseDetailsScreenPaymentUnderReviewBannerLabel", MessageLookup::fixed(QStringLiteral(u"الدفع قيد المراجعة. سيتم إعلامك بالنتيجة."))},
         {"courseDetailsScreenPreviewCourseButtonLabel", MessageLookup::fixed(QStringLiteral(u"معاينة هذه الدورة"))},
         {"courseDetailsScreenReviewsLabel", MessageLookup::fixed(QStringLiteral(u"التقييمات"))},
-        {"courseDetailsScreenStatItemLessonsLabelCount", MessageLookup::function(m18, 1)},
-        {"courseDetailsScreenStatItemMembersLabelCount", MessageLookup::function(m19, 1)},
+        {"courseDetailsScreenStatItemLessonsLabelCount", MessageLookup::function(m20, 1)},
+        {"courseDetailsScreenStatItemMembersLabelCount", MessageLookup::function(m21, 1)},
         {"courseDiscussionsRepliesScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"أسئلة وأجوبة"))},
         {"courseDiscussionsRepliesScreenAskQuesionInputLabel", MessageLookup::fixed(QStringLiteral(u"اطرح سؤالاً"))},
         {"courseDiscussionsRepliesScreenRepliesTitle", MessageLookup::fixed(QStringLiteral(u"الردود"))},
@@ -311,27 +321,27 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"createNewPasswordScreenMessageLabel", MessageLookup::fixed(QStringLiteral(u"إنشاء كلمة مرور جديدة"))},
         {"createNewPasswordScreenNewPasswordFormLabel", MessageLookup::fixed(QStringLiteral(u"كلمة المرور الجديدة"))},
         {"createNewPasswordScreenResetPasswordButtonLabel", MessageLookup::fixed(QStringLiteral(u"إعادة تعيين كلمة المرور"))},
-        {"dateFormatterDaysAgo", MessageLookup::function(m20, 1)},
-        {"dateFormatterHoursAgo", MessageLookup::function(m21, 1)},
+        {"dateFormatterDaysAgo", MessageLookup::function(m22, 1)},
+        {"dateFormatterHoursAgo", MessageLookup::function(m23, 1)},
         {"dateFormatterJustNow", MessageLookup::fixed(QStringLiteral(u"الآن"))},
-        {"dateFormatterMinutesAgo", MessageLookup::function(m22, 1)},
-        {"dateFormatterMonthsAgo", MessageLookup::function(m23, 1)},
-        {"dateFormatterYearsAgo", MessageLookup::function(m24, 1)},
+        {"dateFormatterMinutesAgo", MessageLookup::function(m24, 1)},
+        {"dateFormatterMonthsAgo", MessageLookup::function(m25, 1)},
+        {"dateFormatterYearsAgo", MessageLookup::function(m26, 1)},
         {"deleteAccountScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"حذف الحساب"))},
         {"deleteAccountScreenDeleteButtonLabel", MessageLookup::fixed(QStringLiteral(u"حذف الحساب نهائيًا"))},
         {"deleteAccountScreenFinalWarningLabel", MessageLookup::fixed(QStringLiteral(u"لتأكيد حذف حسابك، يرجى إدخال كلمة المرور."))},
         {"deleteAccountScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"هذا الإجراء نهائي. عند حذف حسابك، ستفقد فورًا:"))},
-        {"deleteAccountScreenInstructionListItem1", MessageLookup::function(m25, 1)},
+        {"deleteAccountScreenInstructionListItem1", MessageLookup::function(m27, 1)},
         {"deleteAccountScreenLoseCoursesLabel", MessageLookup::fixed(QStringLiteral(u"الوصول إلى جميع دوراتك المسجل بها، ولن تتمكن من استعادتها أو الوصول إليها مرة أخرى."))},
         {"deleteAccountScreenPasswordTextFieldLabel", MessageLookup::fixed(QStringLiteral(u"أدخل كلمة المرور للتأكيد"))},
         {"deleteAccountScreenWarningLabel", MessageLookup::fixed(QStringLiteral(u"تحذير"))},
         {"deleteCourseConfirmationDialogCancelButtonLabel", MessageLookup::fixed(QStringLiteral(u"إلغاء"))},
         {"deleteCourseConfirmationDialogDeleteButtonLabel", MessageLookup::fixed(QStringLiteral(u"حذف"))},
-        {"deleteCourseConfirmationDialogMessage", MessageLookup::function(m26, 1)},
+        {"deleteCourseConfirmationDialogMessage", MessageLookup::function(m28, 1)},
         {"deleteCourseConfirmationDialogTitle", MessageLookup::fixed(QStringLiteral(u"حذف الدورة"))},
         {"deleteLessonConfirmationDialogCancelButtonLabel", MessageLookup::fixed(QStringLiteral(u"إلغاء"))},
         {"deleteLessonConfirmationDialogDeleteButtonLabel", MessageLookup::fixed(QStringLiteral(u"حذف"))},
-        {"deleteLessonConfirmationDialogMessage", MessageLookup::function(m27, 1)},
+        {"deleteLessonConfirmationDialogMessage", MessageLookup::function(m29, 1)},
         {"deleteLessonConfirmationDialogTitle", MessageLookup::fixed(QStringLiteral(u"حذف الدرس"))},
         {"downloadedCourseDetailsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"التنزيلات"))},
         {"downloadedCourseDetailsScreenNoDownloadsFoundLabel", MessageLookup::fixed(QStringLiteral(u"لم يتم العثور على تنزيلات"))},
@@ -340,7 +350,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"downloadsScreenNoDownloadsYetInstruction", MessageLookup::fixed(QStringLiteral(u"ستظهر الكورسات التي تم تنزيلها هنا"))},
         {"downloadsScreenNoDownloadsYetTitle", MessageLookup::fixed(QStringLiteral(u"لا توجد تنزيلات بعد"))},
         {"educationStagesScreenNoStagesFoundLabel", MessageLookup::fixed(QStringLiteral(u"لم يتم العثور على مراحل"))},
-        {"educationStagesScreenStageLabel", MessageLookup::function(m28, 1)},
+        {"educationStagesScreenStageLabel", MessageLookup::function(m30, 1)},
         {"errorsAnswerTooLarge", MessageLookup::fixed(QStringLiteral(u"ردّ الخادم أكبر من الحجم المسموح به"))},
         {"errorsCancelled", MessageLookup::fixed(QStringLiteral(u"تم الالغاء"))},
         {"errorsConnectTimeout", MessageLookup::fixed(QStringLiteral(u"انتهى وقت الاتصال"))},
@@ -367,7 +377,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"forgetPasswordScreenMessageLabel", MessageLookup::fixed(QStringLiteral(u"نسيت كلمة المرور"))},
         {"forgetPasswordScreenRememberYourPasswordLabel", MessageLookup::fixed(QStringLiteral(u"تتذكر كلمة المرور؟"))},
         {"forgetPasswordScreenSendCodeButtonLabel", MessageLookup::fixed(QStringLiteral(u"إرسال الرمز"))},
-        {"homeScreenExternalPlatformBannerMessage", MessageLookup::function(m29, 1)},
+        {"homeScreenExternalPlatformBannerMessage", MessageLookup::function(m31, 1)},
         {"homeScreenGreetingSectionLabel", MessageLookup::fixed(QStringLiteral(u"مرحبًا"))},
         {"homeScreenGreetingSectionMotivationLabel", MessageLookup::fixed(QStringLiteral(u"توقف عن التصفح. ابدأ التعلّم"))},
         {"inputValidatorsEmailEmptyErrorMessage", MessageLookup::fixed(QStringLiteral(u"البريد الإلكتروني مطلوب"))},
@@ -404,7 +414,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"manualPaymentScreenInstapayIDLabel", MessageLookup::fixed(QStringLiteral(u"Instapay ID"))},
         {"manualPaymentScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"حوّل المبلغ المستحق عبر InstaPay إلى المعرّف أدناه وارفع إيصال الدفع"))},
         {"manualPaymentScreenPaymentAddressCopied", MessageLookup::fixed(QStringLiteral(u"تم نسخ عنوان الدفع إلى الحافظة"))},
-        {"manualPaymentScreenReceiptChosen", MessageLookup::function(m30, 1)},
+        {"manualPaymentScreenReceiptChosen", MessageLookup::function(m32, 1)},
         {"manualPaymentScreenSubmitPaymentButtonLabel", MessageLookup::fixed(QStringLiteral(u"إرسال الدفع"))},
         {"manualPaymentScreenSupportsJPGPNG", MessageLookup::fixed(QStringLiteral(u"يدعم JPG , PNG"))},
         {"manualPaymentScreenTapToUploadScreenshotLabel", MessageLookup::fixed(QStringLiteral(u"انقر لرفع لقطة الشاشة"))},
@@ -413,7 +423,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"meetingPageSaysLabel", MessageLookup::fixed(QStringLiteral(u"تقول صفحة الاجتماع:"))},
         {"moduleMissingMessage", MessageLookup::fixed(QStringLiteral(u"هذا الجزء من التطبيق غير موجود. أعد تثبيت التطبيق لاستخدامه."))},
         {"myCoursesScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"دوراتي"))},
-        {"myCoursesScreenCourseCompletionPercentage", MessageLookup::function(m31, 1)},
+        {"myCoursesScreenCourseCompletionPercentage", MessageLookup::function(m33, 1)},
         {"myCoursesScreenEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"يبدو أنك لم تسجل في أي دورة حتى الآن"))},
         {"myCoursesScreenEmptyViewExploreButtonLabel", MessageLookup::fixed(QStringLiteral(u"استكشف الآن"))},
         {"myCoursesScreenEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"لا توجد دورات"))},
@@ -434,7 +444,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"otpVerificationScreenAppBarLabel", MessageLookup::fixed(QStringLiteral(u"التحقق من الرمز"))},
         {"otpVerificationScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"أدخل رمز التحقق الذي أرسلناه إليك"))},
         {"otpVerificationScreenResendCodeLabel", MessageLookup::fixed(QStringLiteral(u"إعادة إرسال الرمز?"))},
-        {"otpVerificationScreenResendIn", MessageLookup::function(m32, 1)},
+        {"otpVerificationScreenResendIn", MessageLookup::function(m34, 1)},
         {"otpVerificationScreenVerifyButtonLabel", MessageLookup::fixed(QStringLiteral(u"تحقق"))},
         {"passwordUpdatedSuccessfullyScreenBackToLoginButtonLabel", MessageLookup::fixed(QStringLiteral(u"العودة إلى تسجيل الدخول"))},
         {"passwordUpdatedSuccessfullyScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"تم تغيير كلمة المرور بنجاح"))},
@@ -447,10 +457,10 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"paymentMethodsBottomSheetTitle", MessageLookup::fixed(QStringLiteral(u"اختر طريقة الدفع"))},
         {"paymentSuccessScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"حالة الدفع"))},
         {"paymentSuccessScreenBackToCourseButtonLabel", MessageLookup::fixed(QStringLiteral(u"العودة إلى الدورة"))},
-        {"paymentSuccessScreenInstructionLabel", MessageLookup::function(m33, 1)},
+        {"paymentSuccessScreenInstructionLabel", MessageLookup::function(m35, 1)},
         {"paymentSuccessScreenTitle", MessageLookup::fixed(QStringLiteral(u"تم الدفع بنجاح"))},
         {"paymentUnderReviewFawryCodeCopiedLabel", MessageLookup::fixed(QStringLiteral(u"تم نسخ كود فوري إلى الحافظة"))},
-        {"paymentUnderReviewFawryCodeExpireLabel", MessageLookup::function(m34, 1)},
+        {"paymentUnderReviewFawryCodeExpireLabel", MessageLookup::function(m36, 1)},
         {"paymentUnderReviewFawryCodeLabel", MessageLookup::fixed(QStringLiteral(u"كود فوري"))},
         {"paymentUnderReviewFawryInstructionLabel", MessageLookup::fixed(QStringLiteral(u"يرجى تحويل سعر الدورة باستخدام كود فوري. بعد إتمام الدفع، سيصلك إشعار بتأكيد تسجيلك."))},
         {"paymentUnderReviewFawryPaymentDetailsLabel", MessageLookup::fixed(QStringLiteral(u"تفاصيل الدفع عبر فوري"))},
@@ -488,9 +498,9 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"searchScreenEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"لا توجد نتائج"))},
         {"searchScreenFilteredEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"التصفية مطبّقة على النتائج. امسحها للبحث في كل الدورات."))},
         {"searchScreenFilteredEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"لا توجد دورات تطابق هذه التصفية"))},
-        {"searchScreenRemoveFilterLabel", MessageLookup::function(m35, 1)},
+        {"searchScreenRemoveFilterLabel", MessageLookup::function(m37, 1)},
         {"searchScreenSearchInputfieldHintText", MessageLookup::fixed(QStringLiteral(u"بحث"))},
-        {"shareSheetCourseMessageEn", MessageLookup::function(m36, 3)},
+        {"shareSheetCourseMessageEn", MessageLookup::function(m38, 3)},
         {"shareSheetCourseTitle", MessageLookup::fixed(QStringLiteral(u"مشاركة الدورة"))},
         {"signInScreenCreateAccountButtonLabel", MessageLookup::fixed(QStringLiteral(u"إنشاء حساب"))},
         {"signInScreenDoNotHaveAnAccountLabel", MessageLookup::fixed(QStringLiteral(u"ليس لديك حساب؟"))},

@@ -30,138 +30,146 @@ QString m5(MessageArgs args) {
 }
 
 QString m6(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" out of 5"));
+    return QString(QStringLiteral(u"Option ") + argText(args[0]));
 }
 
 QString m7(MessageArgs args) {
-    return QString(QStringLiteral(u"See all ") + argText(args[0]));
+    return QString(argText(args[0]) + QStringLiteral(u", question ") + argText(args[1]));
 }
 
 QString m8(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u" of ") + argText(args[1]));
+    return QString(argText(args[0]) + QStringLiteral(u" out of 5"));
 }
 
 QString m9(MessageArgs args) {
-    return QString(QStringLiteral(u"View replies to ") + argText(args[0]) + QStringLiteral(u" by ") + argText(args[1]));
+    return QString(QStringLiteral(u"See all ") + argText(args[0]));
 }
 
 QString m10(MessageArgs args) {
-    return QString(QStringLiteral(u"Coupon ") + argText(args[0]) + QStringLiteral(u" applied successfully"));
+    return QString(argText(args[0]) + QStringLiteral(u" of ") + argText(args[1]));
 }
 
 QString m11(MessageArgs args) {
-    return QString(QStringLiteral(u"Coupon ") + argText(args[0]) + QStringLiteral(u" is not valid!"));
+    return QString(QStringLiteral(u"View replies to ") + argText(args[0]) + QStringLiteral(u" by ") + argText(args[1]));
 }
 
 QString m12(MessageArgs args) {
-    const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Lesson"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Lessons"))});
+    return QString(QStringLiteral(u"Coupon ") + argText(args[0]) + QStringLiteral(u" applied successfully"));
 }
 
 QString m13(MessageArgs args) {
-    return QString(QStringLiteral(u"Downloading ") + argText(args[0]));
+    return QString(QStringLiteral(u"Coupon ") + argText(args[0]) + QStringLiteral(u" is not valid!"));
 }
 
 QString m14(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 download running"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" downloads running"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Lesson"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Lessons"))});
 }
 
 QString m15(MessageArgs args) {
-    const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 course"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" courses"))});
+    return QString(QStringLiteral(u"Downloading ") + argText(args[0]));
 }
 
 QString m16(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 lesson"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" lessons"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 download running"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" downloads running"))});
 }
 
 QString m17(MessageArgs args) {
-    return QString(QStringLiteral(u"Last updated ") + argText(args[0]));
+    const QString count = argText(args[0]);
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 course"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" courses"))});
 }
 
 QString m18(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Lesson"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Lessons"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 lesson"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" lessons"))});
 }
 
 QString m19(MessageArgs args) {
-    const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Member"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Members"))});
+    return QString(QStringLiteral(u"Last updated ") + argText(args[0]));
 }
 
 QString m20(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 day ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" days ago"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Lesson"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Lessons"))});
 }
 
 QString m21(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 hour ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" hours ago"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Member"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Members"))});
 }
 
 QString m22(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 minute ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" minutes ago"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 day ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" days ago"))});
 }
 
 QString m23(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 month ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" months ago"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 hour ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" hours ago"))});
 }
 
 QString m24(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 year ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" years ago"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 minute ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" minutes ago"))});
 }
 
 QString m25(MessageArgs args) {
     const QString count = argText(args[0]);
-    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Enrolled Course"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Enrolled Courses"))});
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 month ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" months ago"))});
 }
 
 QString m26(MessageArgs args) {
-    return QString(QStringLiteral(u"Are you sure you want to delete all downloads for \"") + argText(args[0]) + QStringLiteral(u"\"?"));
+    const QString count = argText(args[0]);
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 year ago"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" years ago"))});
 }
 
 QString m27(MessageArgs args) {
-    return QString(QStringLiteral(u"Are you sure you want to delete \"") + argText(args[0]) + QStringLiteral(u"\"?"));
+    const QString count = argText(args[0]);
+    return plural("en", args[0], PluralForms{.zero = std::nullopt, .one = QStringLiteral(u"1 Enrolled Course"), .two = std::nullopt, .few = std::nullopt, .many = std::nullopt, .other = QString(count + QStringLiteral(u" Enrolled Courses"))});
 }
 
 QString m28(MessageArgs args) {
-    return QString(QStringLiteral(u"Stage ") + argText(args[0]));
+    return QString(QStringLiteral(u"Are you sure you want to delete all downloads for \"") + argText(args[0]) + QStringLiteral(u"\"?"));
 }
 
 QString m29(MessageArgs args) {
-    return QString(QStringLiteral(u"You are currently logged in using the ") + argText(args[0]) + QStringLiteral(u" platform. If you want to log in to the main Norvelanta platform instead, you should logout first and login again without selecting 'Login with external platform' or entering any external platform code."));
+    return QString(QStringLiteral(u"Are you sure you want to delete \"") + argText(args[0]) + QStringLiteral(u"\"?"));
 }
 
 QString m30(MessageArgs args) {
-    return QString(QStringLiteral(u"Receipt chosen: ") + argText(args[0]));
+    return QString(QStringLiteral(u"Stage ") + argText(args[0]));
 }
 
 QString m31(MessageArgs args) {
-    return QString(argText(args[0]) + QStringLiteral(u"% Complete"));
+    return QString(QStringLiteral(u"You are currently logged in using the ") + argText(args[0]) + QStringLiteral(u" platform. If you want to log in to the main Norvelanta platform instead, you should logout first and login again without selecting 'Login with external platform' or entering any external platform code."));
 }
 
 QString m32(MessageArgs args) {
-    return QString(QStringLiteral(u"Resend in ") + argText(args[0]) + QStringLiteral(u"s"));
+    return QString(QStringLiteral(u"Receipt chosen: ") + argText(args[0]));
 }
 
 QString m33(MessageArgs args) {
-    return QString(QStringLiteral(u"The payment for \"") + argText(args[0]) + QStringLiteral(u"\" was successful"));
+    return QString(argText(args[0]) + QStringLiteral(u"% Complete"));
 }
 
 QString m34(MessageArgs args) {
-    return QString(QStringLiteral(u"Expires: ") + argText(args[0]));
+    return QString(QStringLiteral(u"Resend in ") + argText(args[0]) + QStringLiteral(u"s"));
 }
 
 QString m35(MessageArgs args) {
-    return QString(QStringLiteral(u"Remove filter: ") + argText(args[0]));
+    return QString(QStringLiteral(u"The payment for \"") + argText(args[0]) + QStringLiteral(u"\" was successful"));
 }
 
 QString m36(MessageArgs args) {
+    return QString(QStringLiteral(u"Expires: ") + argText(args[0]));
+}
+
+QString m37(MessageArgs args) {
+    return QString(QStringLiteral(u"Remove filter: ") + argText(args[0]));
+}
+
+QString m38(MessageArgs args) {
     return QString(QStringLiteral(u"🎓 Learn ") + argText(args[0]) + QStringLiteral(u"\n\n👨\u200D🏫 Instructor: ") + argText(args[1]) + QStringLiteral(u"\n\nStart learning now:\n") + argText(args[2]) + QStringLiteral(u"\n\n📚 Powered by Norvelanta"));
 }
 
@@ -190,21 +198,23 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"a11yNotificationsUnreadNamed", MessageLookup::function(m5, 2)},
         {"a11yPauseLabel", MessageLookup::fixed(QStringLiteral(u"Pause"))},
         {"a11yPlayLabel", MessageLookup::fixed(QStringLiteral(u"Play"))},
+        {"a11yQuizEmptyOptionLabel", MessageLookup::function(m6, 1)},
+        {"a11yQuizOptionLabel", MessageLookup::function(m7, 2)},
         {"a11yRatingLabel", MessageLookup::fixed(QStringLiteral(u"Rating"))},
-        {"a11yRatingValue", MessageLookup::function(m6, 1)},
+        {"a11yRatingValue", MessageLookup::function(m8, 1)},
         {"a11yRemoveCouponLabel", MessageLookup::fixed(QStringLiteral(u"Remove coupon"))},
         {"a11yRemoveFromWishlistLabel", MessageLookup::fixed(QStringLiteral(u"Remove from wishlist"))},
         {"a11yRewindLabel", MessageLookup::fixed(QStringLiteral(u"Back 10 seconds"))},
         {"a11yScrollLeftLabel", MessageLookup::fixed(QStringLiteral(u"Scroll left"))},
         {"a11yScrollRightLabel", MessageLookup::fixed(QStringLiteral(u"Scroll right"))},
         {"a11ySearchResultsLabel", MessageLookup::fixed(QStringLiteral(u"Search results"))},
-        {"a11ySeeAllNamed", MessageLookup::function(m7, 1)},
+        {"a11ySeeAllNamed", MessageLookup::function(m9, 1)},
         {"a11ySeekSliderLabel", MessageLookup::fixed(QStringLiteral(u"Playback position"))},
-        {"a11ySeekSliderValue", MessageLookup::function(m8, 2)},
+        {"a11ySeekSliderValue", MessageLookup::function(m10, 2)},
         {"a11yShareButtonLabel", MessageLookup::fixed(QStringLiteral(u"Share"))},
         {"a11yShowPasswordLabel", MessageLookup::fixed(QStringLiteral(u"Show password"))},
         {"a11yVideoPlayerLabel", MessageLookup::fixed(QStringLiteral(u"Video player"))},
-        {"a11yViewRepliesNamed", MessageLookup::function(m9, 2)},
+        {"a11yViewRepliesNamed", MessageLookup::function(m11, 2)},
         {"appUpdateScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"We're updating the app with new features and improvements."))},
         {"appUpdateScreenNewUpdateAvailableTitle", MessageLookup::fixed(QStringLiteral(u"New Update Available"))},
         {"appUpdateScreenRemindMeLaterButtonLabel", MessageLookup::fixed(QStringLiteral(u"Remind me later"))},
@@ -225,10 +235,10 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"changeProfilePhotoBottomSheetTitle", MessageLookup::fixed(QStringLiteral(u"Change Profile Photo"))},
         {"checkoutScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Checkout"))},
         {"checkoutScreenApplyCouponButtonLabel", MessageLookup::fixed(QStringLiteral(u"Apply"))},
-        {"checkoutScreenCouponCodeAppliedSuccessfullyMessage", MessageLookup::function(m10, 1)},
-        {"checkoutScreenCouponCodeNotValidMessage", MessageLookup::function(m11, 1)},
+        {"checkoutScreenCouponCodeAppliedSuccessfullyMessage", MessageLookup::function(m12, 1)},
+        {"checkoutScreenCouponCodeNotValidMessage", MessageLookup::function(m13, 1)},
         {"checkoutScreenCouponTextFieldHint", MessageLookup::fixed(QStringLiteral(u"Enter Code"))},
-        {"checkoutScreenCoursePricingPreviewLessonsCount", MessageLookup::function(m12, 1)},
+        {"checkoutScreenCoursePricingPreviewLessonsCount", MessageLookup::function(m14, 1)},
         {"checkoutScreenDiscountLabel", MessageLookup::fixed(QStringLiteral(u"Discount"))},
         {"checkoutScreenHaveACouponCodeLabel", MessageLookup::fixed(QStringLiteral(u"Have a coupon code?"))},
         {"checkoutScreenManualTransferLabel", MessageLookup::fixed(QStringLiteral(u"Manual transfer"))},
@@ -245,12 +255,12 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"commonDownloadRefused", MessageLookup::fixed(QStringLiteral(u"The download stopped: the server refused the file"))},
         {"commonDownloadTimedOut", MessageLookup::fixed(QStringLiteral(u"The download stopped: it timed out"))},
         {"commonDownloadedLabel", MessageLookup::fixed(QStringLiteral(u"Downloaded"))},
-        {"commonDownloading", MessageLookup::function(m13, 1)},
-        {"commonDownloadsRunning", MessageLookup::function(m14, 1)},
+        {"commonDownloading", MessageLookup::function(m15, 1)},
+        {"commonDownloadsRunning", MessageLookup::function(m16, 1)},
         {"commonFree", MessageLookup::fixed(QStringLiteral(u"Free"))},
         {"commonImageFilesFilter", MessageLookup::fixed(QStringLiteral(u"Images"))},
-        {"commonNoOfCourses", MessageLookup::function(m15, 1)},
-        {"commonNoOfLessons", MessageLookup::function(m16, 1)},
+        {"commonNoOfCourses", MessageLookup::function(m17, 1)},
+        {"commonNoOfLessons", MessageLookup::function(m18, 1)},
         {"commonNotEnoughSpaceToDownload", MessageLookup::fixed(QStringLiteral(u"Not enough space to download this lesson"))},
         {"commonSearchHintText", MessageLookup::fixed(QStringLiteral(u"Search"))},
         {"commonSeeAllButtonLabel", MessageLookup::fixed(QStringLiteral(u"See all"))},
@@ -262,15 +272,15 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"courseDetailsScreenBuyNowButtonLabel", MessageLookup::fixed(QStringLiteral(u"Buy Now"))},
         {"courseDetailsScreenContinueLearningButtonLabel", MessageLookup::fixed(QStringLiteral(u"Continue Learning"))},
         {"courseDetailsScreenEnrollNowButtonLabel", MessageLookup::fixed(QStringLiteral(u"Enroll now"))},
-        {"courseDetailsScreenLastUpdatedLabel", MessageLookup::function(m17, 1)},
+        {"courseDetailsScreenLastUpdatedLabel", MessageLookup::function(m19, 1)},
         {"courseDetailsScreenLessonsLabel", MessageLookup::fixed(QStringLiteral(u"Lessons"))},
         {"courseDetailsScreenMentorLabel", MessageLookup::fixed(QStringLiteral(u"Mentor"))},
         {"courseDetailsScreenNoReviewsYetLabel", MessageLookup::fixed(QStringLiteral(u"No reviews yet."))},
         {"courseDetailsScreenPaymentUnderReviewBannerLabel", MessageLookup::fixed(QStringLiteral(u"Payment under review. You’ll be notified of the result."))},
         {"courseDetailsScreenPreviewCourseButtonLabel", MessageLookup::fixed(QStringLiteral(u"Preview This Course"))},
         {"courseDetailsScreenReviewsLabel", MessageLookup::fixed(QStringLiteral(u"Reviews"))},
-        {"courseDetailsScreenStatItemLessonsLabelCount", MessageLookup::function(m18, 1)},
-        {"courseDetailsScreenStatItemMembersLabelCount", MessageLookup::function(m19, 1)},
+        {"courseDetailsScreenStatItemLessonsLabelCount", MessageLookup::function(m20, 1)},
+        {"courseDetailsScreenStatItemMembersLabelCount", MessageLookup::function(m21, 1)},
         {"courseDiscussionsRepliesScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Q&A"))},
         {"courseDiscussionsRepliesScreenAskQuesionInputLabel", MessageLookup::fixed(QStringLiteral(u"Ask a question"))},
         {"courseDiscussionsRepliesScreenRepliesTitle", MessageLookup::fixed(QStringLiteral(u"Replies"))},
@@ -311,27 +321,27 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"createNewPasswordScreenMessageLabel", MessageLookup::fixed(QStringLiteral(u"Create New Password"))},
         {"createNewPasswordScreenNewPasswordFormLabel", MessageLookup::fixed(QStringLiteral(u"New Password"))},
         {"createNewPasswordScreenResetPasswordButtonLabel", MessageLookup::fixed(QStringLiteral(u"Reset Password"))},
-        {"dateFormatterDaysAgo", MessageLookup::function(m20, 1)},
-        {"dateFormatterHoursAgo", MessageLookup::function(m21, 1)},
+        {"dateFormatterDaysAgo", MessageLookup::function(m22, 1)},
+        {"dateFormatterHoursAgo", MessageLookup::function(m23, 1)},
         {"dateFormatterJustNow", MessageLookup::fixed(QStringLiteral(u"Just now"))},
-        {"dateFormatterMinutesAgo", MessageLookup::function(m22, 1)},
-        {"dateFormatterMonthsAgo", MessageLookup::function(m23, 1)},
-        {"dateFormatterYearsAgo", MessageLookup::function(m24, 1)},
+        {"dateFormatterMinutesAgo", MessageLookup::function(m24, 1)},
+        {"dateFormatterMonthsAgo", MessageLookup::function(m25, 1)},
+        {"dateFormatterYearsAgo", MessageLookup::function(m26, 1)},
         {"deleteAccountScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Delete Account"))},
         {"deleteAccountScreenDeleteButtonLabel", MessageLookup::fixed(QStringLiteral(u"Permanently Delete Account"))},
         {"deleteAccountScreenFinalWarningLabel", MessageLookup::fixed(QStringLiteral(u"To confirm deleting your account, please enter your password."))},
         {"deleteAccountScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"This action is permanent. By deleting your account, you will immediately lose :"))},
-        {"deleteAccountScreenInstructionListItem1", MessageLookup::function(m25, 1)},
+        {"deleteAccountScreenInstructionListItem1", MessageLookup::function(m27, 1)},
         {"deleteAccountScreenLoseCoursesLabel", MessageLookup::fixed(QStringLiteral(u"access to all your enrolled courses, and you will not be able to restore or access them again."))},
         {"deleteAccountScreenPasswordTextFieldLabel", MessageLookup::fixed(QStringLiteral(u"Enter Password To Confirm"))},
         {"deleteAccountScreenWarningLabel", MessageLookup::fixed(QStringLiteral(u"Warning"))},
         {"deleteCourseConfirmationDialogCancelButtonLabel", MessageLookup::fixed(QStringLiteral(u"Cancel"))},
         {"deleteCourseConfirmationDialogDeleteButtonLabel", MessageLookup::fixed(QStringLiteral(u"Delete"))},
-        {"deleteCourseConfirmationDialogMessage", MessageLookup::function(m26, 1)},
+        {"deleteCourseConfirmationDialogMessage", MessageLookup::function(m28, 1)},
         {"deleteCourseConfirmationDialogTitle", MessageLookup::fixed(QStringLiteral(u"Delete course"))},
         {"deleteLessonConfirmationDialogCancelButtonLabel", MessageLookup::fixed(QStringLiteral(u"Cancel"))},
         {"deleteLessonConfirmationDialogDeleteButtonLabel", MessageLookup::fixed(QStringLiteral(u"Delete"))},
-        {"deleteLessonConfirmationDialogMessage", MessageLookup::function(m27, 1)},
+        {"deleteLessonConfirmationDialogMessage", MessageLookup::function(m29, 1)},
         {"deleteLessonConfirmationDialogTitle", MessageLookup::fixed(QStringLiteral(u"Delete lesson"))},
         {"downloadedCourseDetailsScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Downloads"))},
         {"downloadedCourseDetailsScreenNoDownloadsFoundLabel", MessageLookup::fixed(QStringLiteral(u"No downloads found"))},
@@ -340,7 +350,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"downloadsScreenNoDownloadsYetInstruction", MessageLookup::fixed(QStringLiteral(u"Downloaded courses will appear here"))},
         {"downloadsScreenNoDownloadsYetTitle", MessageLookup::fixed(QStringLiteral(u"No downloads yet"))},
         {"educationStagesScreenNoStagesFoundLabel", MessageLookup::fixed(QStringLiteral(u"No stages found"))},
-        {"educationStagesScreenStageLabel", MessageLookup::function(m28, 1)},
+        {"educationStagesScreenStageLabel", MessageLookup::function(m30, 1)},
         {"errorsAnswerTooLarge", MessageLookup::fixed(QStringLiteral(u"The server's answer was too large"))},
         {"errorsCancelled", MessageLookup::fixed(QStringLiteral(u"Cancelled"))},
         {"errorsConnectTimeout", MessageLookup::fixed(QStringLiteral(u"The connection timed out"))},
@@ -367,7 +377,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"forgetPasswordScreenMessageLabel", MessageLookup::fixed(QStringLiteral(u"Forget Password"))},
         {"forgetPasswordScreenRememberYourPasswordLabel", MessageLookup::fixed(QStringLiteral(u"Remember Your Password?"))},
         {"forgetPasswordScreenSendCodeButtonLabel", MessageLookup::fixed(QStringLiteral(u"Send Code"))},
-        {"homeScreenExternalPlatformBannerMessage", MessageLookup::function(m29, 1)},
+        {"homeScreenExternalPlatformBannerMessage", MessageLookup::function(m31, 1)},
         {"homeScreenGreetingSectionLabel", MessageLookup::fixed(QStringLiteral(u"Hi"))},
         {"homeScreenGreetingSectionMotivationLabel", MessageLookup::fixed(QStringLiteral(u"Stop Scrolling. Start Learning"))},
         {"inputValidatorsEmailEmptyErrorMessage", MessageLookup::fixed(QStringLiteral(u"Email is required"))},
@@ -404,7 +414,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"manualPaymentScreenInstapayIDLabel", MessageLookup::fixed(QStringLiteral(u"Instapay ID"))},
         {"manualPaymentScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"Transfer the amount due using InstaPay to the ID below and upload your payment receipt"))},
         {"manualPaymentScreenPaymentAddressCopied", MessageLookup::fixed(QStringLiteral(u"Payment address copied to clipboard"))},
-        {"manualPaymentScreenReceiptChosen", MessageLookup::function(m30, 1)},
+        {"manualPaymentScreenReceiptChosen", MessageLookup::function(m32, 1)},
         {"manualPaymentScreenSubmitPaymentButtonLabel", MessageLookup::fixed(QStringLiteral(u"Submit Payment"))},
         {"manualPaymentScreenSupportsJPGPNG", MessageLookup::fixed(QStringLiteral(u"Supports JPG , PNG"))},
         {"manualPaymentScreenTapToUploadScreenshotLabel", MessageLookup::fixed(QStringLiteral(u"Tap to Upload Screenshot"))},
@@ -413,7 +423,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"meetingPageSaysLabel", MessageLookup::fixed(QStringLiteral(u"The meeting page says:"))},
         {"moduleMissingMessage", MessageLookup::fixed(QStringLiteral(u"This part of the app is missing. Reinstall the app to use it."))},
         {"myCoursesScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"My Courses"))},
-        {"myCoursesScreenCourseCompletionPercentage", MessageLookup::function(m31, 1)},
+        {"myCoursesScreenCourseCompletionPercentage", MessageLookup::function(m33, 1)},
         {"myCoursesScreenEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"Looks like you have not enrolled for any course yet"))},
         {"myCoursesScreenEmptyViewExploreButtonLabel", MessageLookup::fixed(QStringLiteral(u"Explore Now"))},
         {"myCoursesScreenEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"No Courses"))},
@@ -434,7 +444,7 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"otpVerificationScreenAppBarLabel", MessageLookup::fixed(QStringLiteral(u"OTP Verification"))},
         {"otpVerificationScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"Enter the verification code we sent you"))},
         {"otpVerificationScreenResendCodeLabel", MessageLookup::fixed(QStringLiteral(u"Resend code?"))},
-        {"otpVerificationScreenResendIn", MessageLookup::function(m32, 1)},
+        {"otpVerificationScreenResendIn", MessageLookup::function(m34, 1)},
         {"otpVerificationScreenVerifyButtonLabel", MessageLookup::fixed(QStringLiteral(u"Verify"))},
         {"passwordUpdatedSuccessfullyScreenBackToLoginButtonLabel", MessageLookup::fixed(QStringLiteral(u"Back To Login"))},
         {"passwordUpdatedSuccessfullyScreenInstructionLabel", MessageLookup::fixed(QStringLiteral(u"Your Password was changed successfully"))},
@@ -447,10 +457,10 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"paymentMethodsBottomSheetTitle", MessageLookup::fixed(QStringLiteral(u"Select payment method"))},
         {"paymentSuccessScreenAppBarTitle", MessageLookup::fixed(QStringLiteral(u"Payment status"))},
         {"paymentSuccessScreenBackToCourseButtonLabel", MessageLookup::fixed(QStringLiteral(u"Back to course"))},
-        {"paymentSuccessScreenInstructionLabel", MessageLookup::function(m33, 1)},
+        {"paymentSuccessScreenInstructionLabel", MessageLookup::function(m35, 1)},
         {"paymentSuccessScreenTitle", MessageLookup::fixed(QStringLiteral(u"Payment successful"))},
         {"paymentUnderReviewFawryCodeCopiedLabel", MessageLookup::fixed(QStringLiteral(u"Fawry code copied to clipboard"))},
-        {"paymentUnderReviewFawryCodeExpireLabel", MessageLookup::function(m34, 1)},
+        {"paymentUnderReviewFawryCodeExpireLabel", MessageLookup::function(m36, 1)},
         {"paymentUnderReviewFawryCodeLabel", MessageLookup::fixed(QStringLiteral(u"Fawry Code"))},
         {"paymentUnderReviewFawryInstructionLabel", MessageLookup::fixed(QStringLiteral(u"Please transfer the course price using the Fawry code. Once the payment is completed, you will receive a notification confirming your enrollment."))},
         {"paymentUnderReviewFawryPaymentDetailsLabel", MessageLookup::fixed(QStringLiteral(u"Fawry payment details"))},
@@ -488,9 +498,9 @@ std::vector<MessageLookup::Item> notInlinedMessages() {
         {"searchScreenEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"No results found"))},
         {"searchScreenFilteredEmptyViewDescription", MessageLookup::fixed(QStringLiteral(u"A filter is in force. Clear it to search every course."))},
         {"searchScreenFilteredEmptyViewTitle", MessageLookup::fixed(QStringLiteral(u"No courses match this filter"))},
-        {"searchScreenRemoveFilterLabel", MessageLookup::function(m35, 1)},
+        {"searchScreenRemoveFilterLabel", MessageLookup::function(m37, 1)},
         {"searchScreenSearchInputfieldHintText", MessageLookup::fixed(QStringLiteral(u"Search"))},
-        {"shareSheetCourseMessageEn", MessageLookup::function(m36, 3)},
+        {"shareSheetCourseMessageEn", MessageLookup::function(m38, 3)},
         {"shareSheetCourseTitle", MessageLookup::fixed(QStringLiteral(u"Share course"))},
         {"signInScreenCreateAccountButtonLabel", MessageLookup::fixed(QStringLiteral(u"Create account"))},
         {"signInScreenDoNotHaveAnAccountLabel", MessageLookup::fixed(QStringLiteral(u"Don't have an account?"))},

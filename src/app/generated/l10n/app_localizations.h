@@ -62,6 +62,8 @@ public:
     QString a11yNotificationsUnreadNamed(const QString &title, const QString &count) const;
     QString a11yPauseLabel() const;
     QString a11yPlayLabel() const;
+    QString a11yQuizEmptyOptionLabel(qint64 number) const;
+    QString a11yQuizOptionLabel(const QString &option, qint64 number) const;
     QString a11yRatingLabel() const;
     QString a11yRatingValue(const QString &rating) const;
     QString a11yRemoveCouponLabel() const;

@@ -93,6 +93,14 @@ QString AppLocalizations::a11yPlayLabel() const {
     return text("a11yPlayLabel", QStringLiteral(u"Play"));
 }
 
+QString AppLocalizations::a11yQuizEmptyOptionLabel(qint64 number) const {
+    return message("a11yQuizEmptyOptionLabel", QString(QStringLiteral(u"Option ") + intl::argText(number)), {number});
+}
+
+QString AppLocalizations::a11yQuizOptionLabel(const QString &option, qint64 number) const {
+    return message("a11yQuizOptionLabel", QString(intl::argText(option) + QStringLiteral(u", question ") + intl::argText(number)), {option, number});
+}
+
 QString AppLocalizations::a11yRatingLabel() const {
     return text("a11yRatingLabel", QStringLiteral(u"Rating"));
 }

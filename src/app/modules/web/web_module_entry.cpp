@@ -13,6 +13,7 @@
 
 #include "core/modules/module_entry.h"
 #include "core/modules/web_module.h"
+#include "modules/web/embedded_browser.h"
 #include "modules/web/payment_web_page.h"
 #include "modules/web/meeting_web_page.h"
 
@@ -31,11 +32,11 @@ class PaymentHolder final : public QWidget {
 public:
     PaymentHolder(const QUrl &address, std::function<void(PaymentWebViewResult)> ended, QWidget *parent)
         : QWidget(parent), m_profile(new QWebEngineProfile(this)), m_page(new PaymentWebPage(m_profile)),
-          m_view(new QWebEngineView(this)) {
+          m_embedded(new EmbeddedBrowser(this)), m_view(m_embedded->view()) {
         connect(m_page, &PaymentWebPage::paymentEnded, this,
                 [ended = std::move(ended)](PaymentWebViewResult result) { ended(result); });
         m_view->setPage(m_page);
-        bareColumn(this)->addWidget(m_view);
+        bareColumn(this)->addWidget(m_embedded);
         m_page->open(address);
     }
     // The view goes before its page, the page before its profile.
@@ -44,11 +45,12 @@ public:
         delete m_page;
     }
 
-    PaymentBrowser parts() { return {this, m_view, m_page}; }
+    PaymentBrowser parts() { return {this, m_view, m_page, m_embedded->browserWindow()}; }
 
 private:
     QWebEngineProfile *m_profile;
     PaymentWebPage *m_page;
+    EmbeddedBrowser *m_embedded;
     QWebEngineView *m_view;
 };
 
@@ -83,7 +85,8 @@ QWebEnginePage::Feature featureOf(MediaCapture capture) {
 class MeetingHolder final : public QWidget {
 public:
     MeetingHolder(const QUrl &link, QWebEngineProfile *profile, MeetingRequests requests, QWidget *parent)
-        : QWidget(parent), m_view(new QWebEngineView(this)), m_page(new MeetingWebPage(profile, m_view)) {
+        : QWidget(parent), m_embedded(new EmbeddedBrowser(this)), m_view(m_embedded->view()),
+          m_page(new MeetingWebPage(profile, m_view)) {
         m_view->setObjectName(QStringLiteral("meetingView"));
         m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
         // A script's window.open() without the learner's click or key gets
@@ -105,7 +108,7 @@ public:
         connect(m_page, &MeetingWebPage::leftSite, this, [leftSite = requests.leftSite](const QUrl &address) {
             if (leftSite) leftSite(address);
         });
-        bareColumn(this)->addWidget(m_view);
+        bareColumn(this)->addWidget(m_embedded);
         // The view's input goes to a child the engine makes and remakes.
         qApp->installEventFilter(this);
         // A plain GET: no headers of the app's, no body.
@@ -132,10 +135,12 @@ public:
                         page->setFeaturePermission(origin, featureOf(capture),
                                                    allowed ? QWebEnginePage::PermissionGrantedByUser
                                                            : QWebEnginePage::PermissionDeniedByUser);
-                }};
+                },
+                m_embedded->browserWindow()};
     }
 
 private:
+    EmbeddedBrowser *m_embedded;
     QWebEngineView *m_view;
     MeetingWebPage *m_page;
 };

@@ -32,10 +32,10 @@ std::vector<intl::MessageArg> sampleArgs(int arity) {
 } // namespace
 
 TEST(Catalogues, BothHoldEveryKeyWithItsArguments) {
-    ASSERT_EQ(kExpected.size(), 355u);
+    ASSERT_EQ(kExpected.size(), 357u);
     std::set<std::string> expected;
     for (const auto &e : kExpected) expected.insert(e.key);
-    ASSERT_EQ(expected.size(), 355u);
+    ASSERT_EQ(expected.size(), 357u);
 
     for (const intl::MessageLookup *catalogue : {&intl::messages_en::messages(), &intl::messages_ar::messages()}) {
         SCOPED_TRACE(catalogue->localeName().toStdString());

@@ -32,7 +32,7 @@ const AppLocalizations &ar() { return AppLocalizations::of(QStringLiteral("ar"))
 // as a text that is not its catalogue entry; a member whose English text
 // differs from the catalogue shows up where no catalogue serves the locale.
 TEST(AppLocalizations, EveryMemberAnswersWithItsOwnEntry) {
-    ASSERT_EQ(kCalls.size(), 346u);
+    ASSERT_EQ(kCalls.size(), 348u);
     const AppLocalizations &noCatalogue = AppLocalizations::of(QStringLiteral("fr"));
     for (const auto &c : kCalls) {
         SCOPED_TRACE(c.key);

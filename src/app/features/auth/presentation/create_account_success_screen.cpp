@@ -37,7 +37,7 @@ CreateAccountSuccessScreen::CreateAccountSuccessScreen(state::Container &contain
         AppImage::asset(QStringLiteral("assets/images/success_star.png"), Qt::KeepAspectRatio, 200, 200, content), 0,
         Qt::AlignHCenter);
     column->addSpacing(32);
-    QLabel *congratulations = centredLabel(AppTextStyle::workSans20pxSemibold().withColor(colors.green()),
+    QLabel *congratulations = centredLabel(AppTextStyle::workSans20pxSemibold().withColor(colors.successText()),
                                            texts.createAccountSuccessScreenCongratulationsMessageLabel(), content);
     congratulations->setObjectName(QStringLiteral("congratulations"));
     column->addWidget(congratulations);

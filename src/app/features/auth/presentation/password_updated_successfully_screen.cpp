@@ -22,7 +22,7 @@ PasswordUpdatedSuccessfullyScreen::PasswordUpdatedSuccessfullyScreen(state::Cont
         AppImage::asset(QStringLiteral("assets/images/success_star.png"), Qt::KeepAspectRatio, 200, 200, content), 0,
         Qt::AlignHCenter);
     layout->addSpacing(24);
-    m_heading = appText(AppTextStyle::workSans20pxSemibold(), content, {.colour = AppTheme::colors().green(), .alignment = Qt::AlignCenter});
+    m_heading = appText(AppTextStyle::workSans20pxSemibold(), content, {.colour = AppTheme::colors().successText(), .alignment = Qt::AlignCenter});
     m_heading->setObjectName(QStringLiteral("heading"));
     layout->addWidget(m_heading);
     layout->addSpacing(8);

@@ -7,7 +7,7 @@
 
 PaymentSuccessScreen::PaymentSuccessScreen(state::Container &container, const PaymentSuccessArgs &args, QWidget *parent)
     : PaymentResultScreen(container, args.courseSlug,
-                          {QStringLiteral("assets/images/sucessfull.png"), AppTheme::colors().green(),
+                          {QStringLiteral("assets/images/sucessfull.png"), AppTheme::colors().successText(),
                            QStringLiteral("instruction")},
                           parent),
       m_args(args)

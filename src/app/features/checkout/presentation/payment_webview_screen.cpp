@@ -11,6 +11,7 @@
 #include "core/modules/module_loader.h"
 #include "core/modules/shared_gl_context.h"
 #include "core/modules/web_module.h"
+#include "core/routes/browser_cover.h"
 #include "core/routes/escape_back.h"
 #include "core/routes/navigator.h"
 #include "core/widgets/app_app_bar.h"
@@ -68,6 +69,7 @@ void PaymentWebviewScreen::showEvent(QShowEvent *event)
     m_view = browser.view;
     m_page = browser.page;
     m_holder->layout()->addWidget(m_browser);
+    hideBrowserWhileCovered(m_browser, browser.window);
 }
 
 void PaymentWebviewScreen::changeEvent(QEvent *event)

@@ -397,6 +397,64 @@ TEST_F(CheckoutScreenTest, FromTheKeyboardTheFocusStartsOnThePageAndTheWaysToPay
     }
 }
 
+// Apply from the keyboard (Enter in the field, or Space on the button) keeps
+// the focus on the coupon's controls through its loading dialog, whether the
+// code is taken or refused; removing it keeps the focus in the section too.
+TEST_F(CheckoutScreenTest, ApplyByKeyKeepsTheFocusOnTheCouponsControls)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    CheckoutScreen *screen = openCheckout();
+    ASSERT_NE(screen, nullptr);
+    CheckoutCouponSection *coupon = screen->couponSection();
+    const auto focusOnTheCoupon = [&] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus == coupon->applyButton() || focus == coupon->field();
+    };
+    struct Press {
+        const char *name;
+        QString code;
+        bool byEnter;
+        bool taken;
+    };
+    int asked = int(requestsTo(kPrice));
+    for (const Press &press : {Press{"refused, Space on Apply", QStringLiteral("NOPE"), false, false},
+                               Press{"taken, Enter in the field", QStringLiteral("SAVE20"), true, true}}) {
+        SCOPED_TRACE(press.name);
+        coupon->field()->setFocus(Qt::TabFocusReason);
+        coupon->field()->setText(press.code);
+        if (press.byEnter) {
+            QTest::keyClick(coupon->field(), Qt::Key_Return);
+        } else {
+            coupon->applyButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(coupon->applyButton(), Qt::Key_Space);
+        }
+        ++asked;
+        ASSERT_TRUE(waitUntil([&] { return int(requestsTo(kPrice)) == asked && dialogsClosed(); }));
+        ASSERT_TRUE(waitUntil([&] { return coupon->showsAppliedCode() == press.taken; }));
+        // Taken, the field gives way to the applied code once it has faded.
+        if (press.taken) {
+            ASSERT_TRUE(waitUntil([&] { return !coupon->field()->isVisible(); }));
+        }
+        QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(QApplication::focusWidget()->isVisible());
+        EXPECT_TRUE(focusOnTheCoupon()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    }
+
+    // Removed by key, the code goes and the focus stays in the section.
+    coupon->removeButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(coupon->removeButton(), Qt::Key_Space);
+    ++asked;
+    ASSERT_TRUE(waitUntil([&] { return int(requestsTo(kPrice)) == asked && dialogsClosed(); }));
+    ASSERT_TRUE(waitUntil([&] { return !coupon->showsAppliedCode(); }));
+    QCoreApplication::processEvents();
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(coupon->isAncestorOf(focus)) << focus->metaObject()->className();
+    EXPECT_TRUE(focus->isVisible());
+}
+
 TEST_F(CheckoutScreenTest, TheProceedButtonFollowsTheChoice)
 {
     CheckoutScreen *screen = openCheckout();

@@ -153,6 +153,25 @@ TEST_F(PaymentResultScreensTest, UnderReviewShowsTheCardsTheOrderBroughtInOrder)
     EXPECT_FALSE(screen->appBar()->backShown());
 }
 
+// The success title is no large text (20 px semibold): drawn in the
+// success tone, it reaches 4.5:1 on its ground, in both languages.
+TEST_F(PaymentResultScreensTest, TheSuccessTitleReadsOnThePage)
+{
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        AppLocalizations::load(QString::fromLatin1(language));
+        auto *screen = show<PaymentSuccessScreen>(
+            "/payment_success", PaymentSuccessArgs{QStringLiteral("Intro to C"), QStringLiteral("intro-c")});
+        ASSERT_NE(screen, nullptr);
+        auto *title = screen->findChild<QLabel *>(QStringLiteral("title"));
+        ASSERT_NE(title, nullptr);
+        ASSERT_FALSE(title->text().isEmpty());
+        const QImage ink = screen->grab(QRect(title->mapTo(screen, QPoint()), title->size())).toImage();
+        EXPECT_GE(norvelanta::test::textContrast(ink), 4.5);
+    }
+    AppLocalizations::load(QStringLiteral("en"));
+}
+
 TEST_F(PaymentResultScreensTest, BackToCourseLeavesTheMainTabsAndTheCourseLoadedAfresh)
 {
     server.reply("GET", "/api/v1/courses/show/intro-c",

@@ -5,12 +5,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineProfile>
+#include <QLabel>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include "core/api/widgets/app_error_widget.h"
 #include "core/providers/storage_providers.h"
 #include "core/routes/navigator.h"
 #include "core/routes/route_table.h"
+#include "core/routes/window_title.h"
 #include "core/services/in_memory_secure_store.h"
 #include "core/widgets/app_app_bar.h"
 #include "modules/web/payment_web_page.h"
@@ -35,6 +38,26 @@ Reply html(const std::string &body)
     reply.contentType = "text/html";
     return reply;
 }
+
+// Calls `painted` each time `widget` draws.
+class PaintWatch final : public QObject {
+public:
+    PaintWatch(QWidget *widget, std::function<void()> painted) : m_painted(std::move(painted))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_painted;
+};
 
 // The payment page over the app's own navigator, above a first page, with
 // the gateway's pages served from 127.0.0.1.
@@ -89,6 +112,38 @@ protected:
         return false;
     }
     bool closed() const { return navigator->pageCount() == 1; }
+    // The app's window keeps the keyboard; its focus on the browser's place
+    // in it hands the keys on to the page.
+    static bool focusInPage(PaymentWebviewScreen *screen)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus != nullptr && focus->inherits("QWindowContainer") && screen->isAncestorOf(focus) &&
+               screen->view()->window()->focusWidget() != nullptr;
+    }
+    // What `script` gives in the page, as text.
+    static QString evaluate(PaymentWebviewScreen *screen, const QString &script)
+    {
+        QString value;
+        bool done = false;
+        screen->page()->runJavaScript(script, [&](const QVariant &result) {
+            value = result.toString();
+            done = true;
+        });
+        waitUntil([&] { return done; });
+        return value;
+    }
+    // Tab from the page's first control (its back arrow) until the focus is
+    // in the gateway's page, as a learner without a mouse gets there.
+    bool tabIntoThePage(PaymentWebviewScreen *screen)
+    {
+        for (int press = 0; press < 4 && !focusInPage(screen); ++press) {
+            if (QApplication::focusWidget() == nullptr)
+                return false;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            waitUntil([&] { return focusInPage(screen); }, std::chrono::seconds(2));
+        }
+        return focusInPage(screen);
+    }
 
     Server server;
     QTemporaryDir dir;
@@ -205,15 +260,124 @@ TEST_F(PaymentWebviewScreenTest, EscWithTheFocusInTheGatewaysPageLeavesIt)
     ASSERT_TRUE(loaded(screen));
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    screen->view()->setFocus();
-    ASSERT_TRUE(waitUntil([&] {
-        QWidget *focus = QApplication::focusWidget();
-        return focus != nullptr && (focus == screen->view() || screen->view()->isAncestorOf(focus));
-    }));
+    ASSERT_TRUE(tabIntoThePage(screen));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     navigator->finishTransitions();
     EXPECT_TRUE(closed());
     EXPECT_TRUE(outcomes.empty());
+}
+
+// The first browser of the run leaves the app's window as it is: the same
+// native window (with the page's title on it from the page's first frame)
+// and the keyboard focus still in the app, on the page's first control.
+TEST_F(PaymentWebviewScreenTest, TheFirstGatewayPageKeepsTheWindowItsTitleAndTheFocus)
+{
+    WindowTitle title(navigator, navigator);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const WId before = window.winId();
+    const QString expected = QStringLiteral("Payment \u2013 ") + AppLocalizations::current().splashScreenAppNameLabel();
+
+    (void)navigator->push(QStringLiteral("/payment_webview"), url("/start"));
+    auto *screen = qobject_cast<PaymentWebviewScreen *>(navigator->currentPage());
+    ASSERT_NE(screen, nullptr);
+    // What the window is called, and which it is, each time the page draws.
+    std::vector<std::pair<QString, WId>> frames;
+    PaintWatch painted(screen, [&] { frames.emplace_back(window.windowTitle(), window.internalWinId()); });
+    navigator->finishTransitions();
+    ASSERT_TRUE(loaded(screen));
+    QWindow *browserWindow = screen->view()->window()->windowHandle();
+    ASSERT_NE(browserWindow, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return browserWindow->isExposed(); }));
+    QTest::qWait(200);
+
+    EXPECT_EQ(window.winId(), before);
+    EXPECT_EQ(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
+    ASSERT_FALSE(frames.empty());
+    for (const auto &[shown, id] : frames) {
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(id, before);
+    }
+    EXPECT_TRUE(window.isActiveWindow());
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(screen->isAncestorOf(focus)) << focus->metaObject()->className();
+}
+
+// Tab goes into the gateway's page and, past its last field, on to the
+// app's controls again; Shift+Tab from the page's first field back to the
+// control before it.
+TEST_F(PaymentWebviewScreenTest, TabGoesIntoTheGatewaysPageAndOutOfItAgain)
+{
+    server.reply("GET", "/one-field", html("<input id=\"card\">"));
+    PaymentWebviewScreen *screen = open(url("/one-field"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(loaded(screen));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(tabIntoThePage(screen));
+    // Tab in the page reaches its field, and what is typed goes there. (A
+    // Tab that comes before the engine has taken the focus in passes it on
+    // out of the page: the page is entered again then.)
+    const auto onTheField = [&] {
+        return evaluate(screen, QStringLiteral("document.activeElement.id")) == QStringLiteral("card");
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        if (!focusInPage(screen)) {
+            tabIntoThePage(screen);
+            return false;
+        }
+        if (onTheField())
+            return true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return false;
+    }));
+    ASSERT_TRUE(focusInPage(screen));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("42"));
+    EXPECT_TRUE(waitUntil([&] {
+        return evaluate(screen, QStringLiteral("document.getElementById('card').value")) == QStringLiteral("42");
+    }));
+
+    // Past the field, out of the page.
+    for (int press = 0; press < 4 && focusInPage(screen); ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        waitUntil([&] { return !focusInPage(screen); }, std::chrono::seconds(2));
+    }
+    ASSERT_FALSE(focusInPage(screen));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(window.isAncestorOf(focus)) << focus->metaObject()->className();
+    EXPECT_TRUE(window.isActiveWindow());
+
+    ASSERT_TRUE(tabIntoThePage(screen));
+    for (int press = 0; press < 4 && focusInPage(screen); ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        waitUntil([&] { return !focusInPage(screen); }, std::chrono::seconds(2));
+    }
+    ASSERT_FALSE(focusInPage(screen));
+    focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(window.isAncestorOf(focus)) << focus->metaObject()->className();
+}
+
+// A dialog over the page shows: the page's own window, which lies over
+// whatever the app draws in its place, hides while it is there.
+TEST_F(PaymentWebviewScreenTest, TheGatewaysPageHidesWhileADialogCoversIt)
+{
+    PaymentWebviewScreen *screen = open(url("/start"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(loaded(screen));
+    QWidget *browserWindow = screen->view()->window();
+    ASSERT_TRUE(browserWindow->isVisible());
+
+    (void)navigator->pushOverlay(new QLabel(QStringLiteral("Sure?")), OverlayOptions{});
+    navigator->finishTransitions();
+    EXPECT_FALSE(browserWindow->isVisible());
+
+    navigator->pop();
+    navigator->finishTransitions();
+    EXPECT_TRUE(browserWindow->isVisible());
+    EXPECT_EQ(screen->view()->window(), browserWindow);
 }
 
 // A gateway step in a window of its own goes on in this view.
@@ -227,7 +391,10 @@ TEST_F(PaymentWebviewScreenTest, AWindowTheGatewayOpensLoadsInTheSameView)
     screen->page()->runJavaScript(QStringLiteral("window.open('/pay/Success', '_blank')"));
     ASSERT_TRUE(waitUntil([&] { return requested("/pay/Success") && finished.count() > 0; }));
     EXPECT_EQ(screen->page()->url().path(), QStringLiteral("/pay/Success"));
-    EXPECT_EQ(screen->findChildren<QWebEngineView *>().size(), 1);
+    int views = 0;
+    for (QWidget *widget : QApplication::allWidgets())
+        views += qobject_cast<QWebEngineView *>(widget) != nullptr ? 1 : 0;
+    EXPECT_EQ(views, 1);
     EXPECT_FALSE(closed());
     EXPECT_TRUE(outcomes.empty());
 }

@@ -9,6 +9,7 @@
 #include "core/modules/module_loader.h"
 #include "core/modules/shared_gl_context.h"
 #include "core/modules/web_module.h"
+#include "core/routes/browser_cover.h"
 #include "core/routes/escape_back.h"
 #include "core/services/url_launcher_service.h"
 #include "core/utils/logger.h"
@@ -88,6 +89,7 @@ CourseMeetingWebviewScreen::CourseMeetingWebviewScreen(state::Container &contain
     column->addWidget(m_browser, 1);
     setBody(body, {.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
     goBackOnEscape(this);
+    hideBrowserWhileCovered(m_browser, browser.window);
 }
 
 CourseMeetingWebviewScreen::~CourseMeetingWebviewScreen() {

@@ -152,6 +152,15 @@ QWidget *QuizScreen::buildQuestion(const QuizQuestion &question, int index)
         option->setProperty(kQuestionIdProperty, question.id);
         option->setProperty(kOptionKeyProperty, key);
         option->setChecked(m_answers.answerFor(question.id) == key);
+        // Every question has options of the same words ("True", "A"): each is
+        // named with its question's number too, and one without words by its
+        // place.
+        const QString words = (**choices[slot]).trimmed();
+        const qint64 number = index + 1;
+        const qint64 place = slot + 1;
+        Accessibility::setName(option, [words, number, place](const AppLocalizations &texts) {
+            return texts.a11yQuizOptionLabel(words.isEmpty() ? texts.a11yQuizEmptyOptionLabel(place) : words, number);
+        });
         const qint64 id = question.id;
         connect(option, &QuizOptionButton::clicked, this, [this, id, key] { select(id, key); });
         rows->addWidget(option);

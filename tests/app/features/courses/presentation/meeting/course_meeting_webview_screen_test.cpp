@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineNewWindowRequest>
@@ -93,6 +96,36 @@ TEST_F(MeetingWebviewTest, LoadsTheLinkWithAPlainGetAndRunsItsScripts) {
     EXPECT_EQ(requests.front().path, "/room");
     EXPECT_FALSE(requests.front().header("authorization").has_value());
     EXPECT_FALSE(requests.front().header("lang").has_value());
+}
+
+// The first meeting of the run opens in a window that already shows: the
+// window stays the one native window it was, raster (the video is put into
+// it), and the keyboard stays in it.
+TEST_F(MeetingWebviewTest, TheFirstMeetingKeepsTheWindowAndItsFocus) {
+    server.reply("GET", "/room", page("<script>document.title = 'in';</script>"));
+    QWidget window;
+    window.resize(800, 600);
+    auto *column = new QVBoxLayout(&window);
+    auto *before = new QPushButton(QStringLiteral("Join"));
+    column->addWidget(before);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    const WId id = window.winId();
+
+    auto *screen = new CourseMeetingWebviewScreen(h.container, address("/room"), QStringLiteral("Live"));
+    column->addWidget(screen, 1);
+    ASSERT_TRUE(waitForMeetingPage([&] { return titleIs(*screen, QStringLiteral("in")); }));
+    QWindow *browserWindow = screen->view()->window()->windowHandle();
+    ASSERT_NE(browserWindow, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return browserWindow->isExposed(); }));
+    QTest::qWait(200);
+
+    EXPECT_EQ(window.winId(), id);
+    EXPECT_EQ(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
+    EXPECT_TRUE(window.isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), before);
 }
 
 TEST_F(MeetingWebviewTest, ALinkThatIsNoWebAddressLoadsNothing) {

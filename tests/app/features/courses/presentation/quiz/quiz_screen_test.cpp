@@ -1,9 +1,11 @@
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 
 #include <QAccessible>
+#include <QSet>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -251,19 +253,46 @@ TEST_F(QuizSubmissionTest, OptionsReadAsGivenAndWrapInsideTheirCard) {
     EXPECT_FALSE(rd->isChecked());
 }
 
+// An option without words is named by its place, in the interface's
+// language, as the others are named with their question's number.
+TEST_F(QuizSubmissionTest, AnOptionWithoutWordsIsNamedByItsPlace) {
+    server.reply("GET", kQuizQuestionsPath,
+                 Reply::json(course_test::pageJson(json::array({quizQuestionJson(11, "One", "  ")})).dump()));
+    for (const auto &[language, blank, worded] :
+         {std::tuple{"en", "Option 3, question 1", "A, question 1"},
+          std::tuple{"ar", "الخيار 3، السؤال 1", "A، السؤال 1"}}) {
+        SCOPED_TRACE(language);
+        auto screen = std::make_unique<QuizScreen>(h.container, 8, 30, std::nullopt);
+        screen->setLocale(QLocale(QString::fromLatin1(language)));
+        screen->resize(390, 780);
+        screen->show();
+        ASSERT_TRUE(waitUntil([&] { return radios(*screen).size() == 3; }));
+        const auto name = [&](const char *key) {
+            return QAccessible::queryAccessibleInterface(radio(*screen, 11, QString::fromLatin1(key)))
+                ->text(QAccessible::Name);
+        };
+        EXPECT_EQ(name("option_3"), QString::fromUtf8(blank));
+        EXPECT_EQ(name("option_1"), QString::fromUtf8(worded));
+    }
+}
+
 // Each question's options read and move as one group of radio buttons.
 TEST_F(QuizSubmissionTest, EachQuestionsOptionsAreOneRadioGroup) {
     auto screen = open();
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
     const QList<QuizOptionButton *> all = radios(*screen);
-    // Read as radio buttons, named by their text, inside a group named by
-    // the question.
+    // Read as radio buttons, named by their text and their question's
+    // number (so that no two read alike), inside a group named by the
+    // question.
+    QSet<QString> names;
     for (QuizOptionButton *option : all) {
         QAccessibleInterface *read = QAccessible::queryAccessibleInterface(option);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->role(), QAccessible::RadioButton);
-        EXPECT_EQ(read->text(QAccessible::Name), option->optionText());
+        const qint64 number = option->property("questionId").toLongLong() - 10;
+        EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("%1, question %2").arg(option->optionText()).arg(number));
+        names.insert(read->text(QAccessible::Name));
         EXPECT_TRUE(read->state().checkable);
         QAccessibleInterface *group = read->parent();
         while (group != nullptr && group->role() != QAccessible::Grouping)
@@ -274,6 +303,7 @@ TEST_F(QuizSubmissionTest, EachQuestionsOptionsAreOneRadioGroup) {
                                                                                 : QStringLiteral("3- Three");
         EXPECT_EQ(group->text(QAccessible::Name), question);
     }
+    EXPECT_EQ(names.size(), all.size());
 
     // One Tab stop per question: its first option while none is chosen.
     const auto stopsMet = [&] {
