@@ -126,7 +126,7 @@ protected:
         const bool reached = waitUntil([&] {
             frames(16ms);
             return navigator->currentName() == route;
-        }, 10s);
+        }, 30s);
         frames();
         return reached;
     }

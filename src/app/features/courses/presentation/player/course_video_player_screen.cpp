@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/modules/media_module.h"
 #include "core/design_system/app_theme.h"
 #include "core/player/video_error_view.h"
 #include "core/player/video_player.h"
@@ -87,6 +88,9 @@ CourseVideoPlayerScreen::CourseVideoPlayerScreen(state::Container &container, co
     backLayout->addWidget(arrow, 0, Qt::AlignCenter);
     connect(back, &QToolButton::clicked, this, [&container] { container.read(appRouterProvider)->pop(); });
     Navigator::markBackControl(back);
+    // It stands over the video: the frames carry it, so it is not painted
+    // again with each of them.
+    back->setProperty(kComposedOverVideo, true);
     m_back = back;
 
     setBody(body, ScreenMargins{.side = 0, .top = 0, .bottom = 0}, Scrolling::None);
