@@ -95,7 +95,9 @@ TEST_P(HostWindowTest, ShowsItsWindowAndExitsWithZeroWhenTheWindowManagerClosesI
     EXPECT_EQ(x11.size(window), GetParam().pixels);
 
     ASSERT_TRUE(x11.sendDeleteWindow(window));
-    ASSERT_TRUE(host.waitForFinished(5000)) << "the host kept running after its window closed";
+    // The exit waits for the work still on the pool (the start's warm-ups),
+    // which a loaded machine stretches.
+    ASSERT_TRUE(host.waitForFinished(20000)) << "the host kept running after its window closed";
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
 }
