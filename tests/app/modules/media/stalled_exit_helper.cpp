@@ -1,8 +1,9 @@
 // Plays its first argument in a window, with libmpv as the app has it, and
-// closes the window when a line comes on its input; then returns from main
-// as the host does, once what was posted for the next turn has had it. A
-// "stall://" address is a stream whose first read never returns and that
-// libmpv cannot cancel, as a read stuck in the system.
+// closes the window when a line comes on its input; then leaves its event
+// loop as the host does, and returns from main once what was posted for the
+// next turn has had that turn. A "stall://" address is a stream whose first
+// read never returns and that libmpv cannot cancel, as a read stuck in the
+// system.
 
 #include <chrono>
 #include <clocale>
