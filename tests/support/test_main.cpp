@@ -53,5 +53,15 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     // Standard folders point at a test location, never at the user's own.
     QStandardPaths::setTestModeEnabled(true);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // What a test left for a later turn of the event loop (a coroutine's
+    // resume after its reply or its player went, a deferred delete) gets that
+    // turn before the application goes, as it would in a running program:
+    // the leak checker then reports only what nothing would ever free. Each
+    // turn may post another; a few are plenty.
+    for (int turn = 0; turn < 4; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return result;
 }

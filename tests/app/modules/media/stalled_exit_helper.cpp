@@ -1,6 +1,7 @@
 // Plays its first argument in a window, with libmpv as the app has it, and
-// closes the window when a line comes on its input; then returns from main
-// at once, as the host does. A "stall://" address is a stream whose first
+// closes the window when a line comes on its input; then leaves its event
+// loop as the host does, and returns from main once what was posted for the
+// next turn has had that turn. A "stall://" address is a stream whose first
 // read never returns and that libmpv cannot cancel, as a read stuck in the
 // system.
 
@@ -78,5 +79,13 @@ int main(int argc, char **argv) {
     });
     std::puts("playing");
     std::fflush(stdout);
-    return application.exec();
+    const int code = application.exec();
+    // The open's waiter, resumed on a turn after the player went, gets that
+    // turn (it waits for nothing): what the leak checker sees at exit is then
+    // only what nothing would ever free.
+    for (int turn = 0; turn < 4; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return code;
 }

@@ -128,7 +128,8 @@ void AppErrorWidget::showEvent(QShowEvent *event) {
     for (QWidget *w = parentWidget(); w != nullptr; w = w->parentWidget()) {
         if (auto *area = qobject_cast<QScrollArea *>(w)) {
             m_area = area;
-            area->viewport()->installEventFilter(this);
+            m_viewport = area->viewport();
+            m_viewport->installEventFilter(this);
             updateGeometry();
             break;
         }
@@ -136,6 +137,7 @@ void AppErrorWidget::showEvent(QShowEvent *event) {
 }
 
 bool AppErrorWidget::eventFilter(QObject *watched, QEvent *event) {
-    if (!m_area.isNull() && watched == m_area->viewport() && event->type() == QEvent::Resize) updateGeometry();
+    // Nothing of the area is read here: a resize comes only from a live one.
+    if (event->type() == QEvent::Resize && watched == m_viewport) updateGeometry();
     return QWidget::eventFilter(watched, event);
 }

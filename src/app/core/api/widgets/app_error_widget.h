@@ -48,6 +48,9 @@ private:
     QWidget *m_column;
     // The scrolling page it stands in, if any; followed from its first show.
     QPointer<QScrollArea> m_area;
+    // Its view, known by a pointer of its own: the view's events go on while
+    // the area's destructor runs, when the area is no QScrollArea any more.
+    QPointer<QWidget> m_viewport;
     AppImage *m_image = nullptr;
     AppIcon *m_otherPicture = nullptr;
     QLabel *m_message;
