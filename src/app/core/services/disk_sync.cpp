@@ -20,8 +20,10 @@ int DiskSync::sync(int descriptor) const {
 }
 
 const DiskSync &DiskSync::system() {
-    static const DiskSync real;
-    return real;
+    // Never destroyed: a writer's thread may still be saving while the
+    // process's statics go at exit.
+    static const DiskSync *const real = new DiskSync;
+    return *real;
 }
 
 const state::Provider<std::shared_ptr<const DiskSync>> diskSyncProvider(
