@@ -203,6 +203,13 @@ HttpConsumer::HttpConsumer(std::unique_ptr<QNetworkAccessManager> client,
 
 HttpConsumer::~HttpConsumer() = default;
 
+void HttpConsumer::close()
+{
+    // The client deletes its replies; their requests resume as they do when
+    // the client goes under them.
+    client_.reset();
+}
+
 QCoro::Task<HttpResponse> HttpConsumer::get(QString path, QueryParameters queryParameters)
 {
     return send(RequestOptions{QStringLiteral("GET"), std::move(path), std::move(queryParameters), {}, {}}, {});
@@ -230,6 +237,10 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
     const auto self = weak_from_this().lock();
     const auto interceptors = interceptors_;
 
+    // A closed consumer belongs to a run that is over: nothing goes out, and
+    // its interceptors (that run's console and session) hear nothing more.
+    if (!client_)
+        throw HttpException(HttpErrorKind::Cancelled, options);
     try {
         for (const auto &interceptor : interceptors)
             interceptor->onRequest(options);
@@ -284,8 +295,11 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
     // free this consumer, its client and the reply.
     ReplyFinished finished(reply);
     co_await finished;
-    if (!guard)  // the client went away under the reply
+    if (!guard) {  // the client went away under the reply
+        if (self && !self->client_)
+            throw HttpException(HttpErrorKind::Cancelled, options);
         throw failed(interceptors, HttpException(HttpErrorKind::Cancelled, options));
+    }
     reply->deleteLater();
 
     std::optional<HttpErrorKind> kind = watch->stopped;

@@ -54,6 +54,14 @@ public:
 
     const QString &baseUrl() const { return baseUrl_; }
 
+    // Ends the run of this consumer: its client goes at once, taking every
+    // reply still in flight with it (each request fails as cancelled,
+    // unheard by the interceptors), and no request is sent from then on.
+    // For a container that ends: nobody is left to take the answers, and a
+    // client kept alive by them would hold its connections and its thread
+    // past the end of the application.
+    void close();
+
 private:
     struct ReplyWatch;
 
