@@ -205,9 +205,12 @@ HttpConsumer::~HttpConsumer() = default;
 
 void HttpConsumer::close()
 {
-    // The client deletes its replies; their requests resume as they do when
-    // the client goes under them.
-    client_.reset();
+    closed_ = true;
+    // The client itself goes with the last request that holds it: deleting
+    // it here would wait for its thread, which a name lookup can hold for
+    // seconds.
+    for (QNetworkReply *reply : client_->findChildren<QNetworkReply *>())
+        reply->abort();
 }
 
 QCoro::Task<HttpResponse> HttpConsumer::get(QString path, QueryParameters queryParameters)
@@ -239,7 +242,7 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
 
     // A closed consumer belongs to a run that is over: nothing goes out, and
     // its interceptors (that run's console and session) hear nothing more.
-    if (!client_)
+    if (closed_)
         throw HttpException(HttpErrorKind::Cancelled, options);
     try {
         for (const auto &interceptor : interceptors)
@@ -295,11 +298,13 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
     // free this consumer, its client and the reply.
     ReplyFinished finished(reply);
     co_await finished;
-    if (!guard) {  // the client went away under the reply
-        if (self && !self->client_)
-            throw HttpException(HttpErrorKind::Cancelled, options);
-        throw failed(interceptors, HttpException(HttpErrorKind::Cancelled, options));
+    if (self && self->closed_) {
+        if (guard)
+            reply->deleteLater();
+        throw HttpException(HttpErrorKind::Cancelled, options);
     }
+    if (!guard)  // the client went away under the reply
+        throw failed(interceptors, HttpException(HttpErrorKind::Cancelled, options));
     reply->deleteLater();
 
     std::optional<HttpErrorKind> kind = watch->stopped;

@@ -709,8 +709,9 @@ int networkClientThreads()
 
 // A request in flight keeps its consumer alive after every provider let go
 // of it, but not past the container: when the container ends, the request
-// ends with it and fails as cancelled, an answer that comes later is never
-// taken, and nothing of that run is logged into what follows.
+// ends with it, before the server answers, and fails as cancelled; its
+// client and that client's thread go with it, and nothing of that run is
+// logged into what follows.
 TEST(HttpFailures, TheEndOfTheContainerEndsTheRequestsInFlight)
 {
     Server server;
@@ -724,15 +725,15 @@ TEST(HttpFailures, TheEndOfTheContainerEndsTheRequestsInFlight)
 
     LogCapture capture;
     h.reset();
-    // The client and its thread are gone at once, before any event: at the
-    // end of the application no event would come, and a client left running
-    // then crashed the exit.
-    EXPECT_LE(networkClientThreads(), threadsBefore);
-    server.releaseStalled();
     EXPECT_EQ(failureOf(std::move(request)).kind(), HttpErrorKind::Cancelled);
     // A reader still holding the consumer sends nothing more.
     EXPECT_EQ(failureOf(consumer->get(QStringLiteral("/api/v1/stalled"))).kind(), HttpErrorKind::Cancelled);
     EXPECT_EQ(server.requestCount(), 1u);
+    consumer.reset();
+    // A client left running kept its connection and thread to the end of
+    // the program, and crashed its exit.
+    EXPECT_LE(networkClientThreads(), threadsBefore);
+    server.releaseStalled();
     for (const LogCapture::Message &m : capture.messages())
         ADD_FAILURE() << m.text.toStdString();
 }
