@@ -6,6 +6,8 @@
 #include <clocale>
 #include <csignal>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QStandardPaths>
 
 #ifdef NORVELANTA_TEST_GUI
@@ -25,6 +27,23 @@ extern "C" int dlclose(void *)
     return 0;
 }
 #endif
+
+namespace {
+
+// Work a test's end set going (requests its container ended resume, as
+// cancelled, through calls queued on the application) runs before the next
+// test starts, so that no test sees, or logs into, another's traffic. Run
+// after the test's fixture is gone.
+class QueuedCallsOfAnEndedTest final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -53,6 +72,7 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     // Standard folders point at a test location, never at the user's own.
     QStandardPaths::setTestModeEnabled(true);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new QueuedCallsOfAnEndedTest);
     const int result = RUN_ALL_TESTS();
     // What a test left for a later turn of the event loop (a coroutine's
     // resume after its reply or its player went, a deferred delete) gets that

@@ -203,6 +203,16 @@ HttpConsumer::HttpConsumer(std::unique_ptr<QNetworkAccessManager> client,
 
 HttpConsumer::~HttpConsumer() = default;
 
+void HttpConsumer::close()
+{
+    closed_ = true;
+    // The client itself goes with the last request that holds it: deleting
+    // it here would wait for its thread, which a name lookup can hold for
+    // seconds.
+    for (QNetworkReply *reply : client_->findChildren<QNetworkReply *>())
+        reply->abort();
+}
+
 QCoro::Task<HttpResponse> HttpConsumer::get(QString path, QueryParameters queryParameters)
 {
     return send(RequestOptions{QStringLiteral("GET"), std::move(path), std::move(queryParameters), {}, {}}, {});
@@ -230,6 +240,10 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
     const auto self = weak_from_this().lock();
     const auto interceptors = interceptors_;
 
+    // A closed consumer belongs to a run that is over: nothing goes out, and
+    // its interceptors (that run's console and session) hear nothing more.
+    if (closed_)
+        throw HttpException(HttpErrorKind::Cancelled, options);
     try {
         for (const auto &interceptor : interceptors)
             interceptor->onRequest(options);
@@ -284,6 +298,11 @@ QCoro::Task<HttpResponse> HttpConsumer::send(RequestOptions options, RequestBody
     // free this consumer, its client and the reply.
     ReplyFinished finished(reply);
     co_await finished;
+    if (self && self->closed_) {
+        if (guard)
+            reply->deleteLater();
+        throw HttpException(HttpErrorKind::Cancelled, options);
+    }
     if (!guard)  // the client went away under the reply
         throw failed(interceptors, HttpException(HttpErrorKind::Cancelled, options));
     reply->deleteLater();

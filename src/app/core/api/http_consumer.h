@@ -54,6 +54,13 @@ public:
 
     const QString &baseUrl() const { return baseUrl_; }
 
+    // Ends the run of this consumer: every reply still in flight is aborted
+    // at once (each request fails as cancelled, unheard by the
+    // interceptors), and no request is sent from then on. For a container
+    // that ends: nobody is left to take the answers, and replies left
+    // running would hold their connections, and their client, past it.
+    void close();
+
 private:
     struct ReplyWatch;
 
@@ -66,4 +73,5 @@ private:
     QString baseUrl_;
     HttpClientSettings settings_;
     std::shared_ptr<state::Clock> clock_;
+    bool closed_ = false;
 };

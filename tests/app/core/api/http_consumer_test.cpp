@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSemaphore>
@@ -689,6 +691,51 @@ TEST(HttpFailures, AnAnswerOverTheLimitEndsCleanlyWhenTheRequestHoldsTheLastCons
             EXPECT_EQ(failureOf(std::move(request)).kind(), HttpErrorKind::TooLarge);
         }
     }
+}
+
+// The threads Qt's network clients run their connections on, by the name
+// Qt gives them (cut to the kernel's 15 characters).
+int networkClientThreads()
+{
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly))
+            n += comm.readAll().startsWith("QNetworkAccess");
+    }
+    return n;
+}
+
+// A request in flight keeps its consumer alive after every provider let go
+// of it, but not past the container: when the container ends, the request
+// ends with it, before the server answers, and fails as cancelled; its
+// client and that client's thread go with it, and nothing of that run is
+// logged into what follows.
+TEST(HttpFailures, TheEndOfTheContainerEndsTheRequestsInFlight)
+{
+    Server server;
+    server.reply("GET", "/api/v1/stalled", Reply::stalled(R"({"ok":true})"));
+    const int threadsBefore = networkClientThreads();
+    auto h = std::make_unique<api_test::Harness>(server);
+    std::shared_ptr<BaseConsumer> consumer = h->consumer();
+    QCoro::Task<HttpResponse> request = consumer->get(QStringLiteral("/api/v1/stalled"));
+    ASSERT_TRUE(norvelanta::test::waitUntil([&] { return server.stalledCount() == 1; }));
+    ASSERT_GT(networkClientThreads(), threadsBefore);
+
+    LogCapture capture;
+    h.reset();
+    EXPECT_EQ(failureOf(std::move(request)).kind(), HttpErrorKind::Cancelled);
+    // A reader still holding the consumer sends nothing more.
+    EXPECT_EQ(failureOf(consumer->get(QStringLiteral("/api/v1/stalled"))).kind(), HttpErrorKind::Cancelled);
+    EXPECT_EQ(server.requestCount(), 1u);
+    consumer.reset();
+    // A client left running kept its connection and thread to the end of
+    // the program, and crashed its exit.
+    EXPECT_LE(networkClientThreads(), threadsBefore);
+    server.releaseStalled();
+    for (const LogCapture::Message &m : capture.messages())
+        ADD_FAILURE() << m.text.toStdString();
 }
 
 TEST(HttpFailures, ConnectThatNeverCompletesIsAConnectTimeout)

@@ -482,14 +482,17 @@ TEST_F(SearchScreenTest, AnOlderAnswerNeverReplacesApplysPage)
     };
     ASSERT_TRUE(waitUntil([&] { return shows("applied"); }));
 
+    // The released search is the one request of the list still in flight:
+    // its answer is the next the log shows.
+    const std::size_t released = log.messages().size();
     server.releaseStalled();
-    const auto answers = [&] {
-        int n = 0;
-        for (const auto &m : log.messages())
-            n += m.text.startsWith(QStringLiteral("RESPONSE[200] => PATH: /api/v1/courses"));
-        return n;
+    const auto staleAnswered = [&] {
+        for (std::size_t i = released; i < log.messages().size(); ++i)
+            if (log.messages()[i].text.startsWith(QStringLiteral("RESPONSE[200] => PATH: /api/v1/courses")))
+                return true;
+        return false;
     };
-    ASSERT_TRUE(waitUntil([&] { return answers() == 3; }));
+    ASSERT_TRUE(waitUntil(staleAnswered));
     QCoreApplication::processEvents();
     EXPECT_TRUE(shows("applied"));
 }
