@@ -140,7 +140,7 @@ TEST(HostFirstFrameTest, ReportsItsFirstFrameOnlyWhenAsked) {
         }
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(x11.sendDeleteWindow(window));
-        ASSERT_TRUE(host.waitForFinished(5000));
+        ASSERT_TRUE(host.waitForFinished(20000)); // see the first exit test
         out += host.readAllStandardOutput();
         EXPECT_EQ(out.count("first-frame\n"), asked ? 1 : 0) << out.toStdString();
     }
@@ -188,7 +188,7 @@ TEST(HostFirstFrameTest, MapsNothingTheFirstScreenDoesNotUse) {
     }
     ASSERT_NE(window, 0u) << host.readAllStandardError().toStdString();
     ASSERT_TRUE(x11.sendDeleteWindow(window));
-    ASSERT_TRUE(host.waitForFinished(5000));
+    ASSERT_TRUE(host.waitForFinished(20000)); // see the first exit test
     ASSERT_FALSE(mapped.isEmpty()) << "no first frame: " << out.toStdString();
 
     EXPECT_TRUE(mapped.contains("/libapp.so"));
