@@ -330,6 +330,9 @@ TEST_F(PaymentWebviewScreenTest, TabGoesIntoTheGatewaysPageAndOutOfItAgain)
         if (onTheField())
             return true;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // One Tab at a time: a second sent before the page has taken the
+        // first would carry the focus past the field and out again.
+        waitUntil([&] { return !focusInPage(screen) || onTheField(); }, std::chrono::seconds(2));
         return false;
     }));
     ASSERT_TRUE(focusInPage(screen));
