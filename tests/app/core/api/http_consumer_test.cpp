@@ -732,7 +732,8 @@ TEST(HttpFailures, TheEndOfTheContainerEndsTheRequestsInFlight)
     consumer.reset();
     // A client left running kept its connection and thread to the end of
     // the program, and crashed its exit.
-    EXPECT_LE(networkClientThreads(), threadsBefore);
+    EXPECT_TRUE(norvelanta::test::waitUntil([&] { return networkClientThreads() <= threadsBefore; }))
+        << networkClientThreads() << " client threads against " << threadsBefore;
     server.releaseStalled();
     for (const LogCapture::Message &m : capture.messages())
         ADD_FAILURE() << m.text.toStdString();

@@ -198,6 +198,9 @@ TEST_F(VideoSurfaceTest, WhatReachesTheWindowHasTheControlsAndTheWatermarkOnIt) 
     box->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
     ASSERT_DOUBLE_EQ(box->devicePixelRatioF(), 1.0);
+    // The mark stands clear of the seek bar: it lands at random, and over the
+    // bar, which paints as the video plays, it would be painted with it.
+    video.watermark()->mark()->move(12, 40);
     auto opened = trackRequest(player->open(green));
     ASSERT_TRUE(waitUntil([&] { return opened->done; }, kBound));
     ASSERT_TRUE(opened->value);
