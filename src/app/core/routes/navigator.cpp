@@ -117,6 +117,9 @@ std::shared_ptr<PageResult> Navigator::add(Page page, bool animate) {
     widget->setParent(this);
     widget->setGeometry(rect());
     m_stack.push_back(std::move(page));
+    // A whole page covers what lies below it from its first frame, though
+    // that stays drawn beneath its fade: a screen reader reads it alone.
+    if (m_stack.back().opaque) Accessibility::setModal(widget);
     widget->show();
     widget->raise();
     if (animate) fadeIn(m_stack.back());

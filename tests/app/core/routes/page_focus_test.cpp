@@ -183,4 +183,21 @@ TEST_F(PageFocusTest, WhatADialogCoversIsLeftOutOfTheTree) {
     EXPECT_TRUE(readChildren(&navigator).contains(page));
 }
 
+// While a page fades in, the page below is still drawn under it but no
+// longer read; back on top, it is read again at once.
+TEST_F(PageFocusTest, APageFadingInIsReadAloneOverThePageBelow) {
+    QWidget *start = navigator.currentPage();
+    ASSERT_NE(start, nullptr);
+    (void)navigator.push(QStringLiteral("/page"));
+    QWidget *page = navigator.currentPage();
+    ASSERT_NE(page, start);
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_EQ(readChildren(&navigator), QList<QObject *>{page});
+    navigator.finishTransitions();
+    EXPECT_EQ(readChildren(&navigator), QList<QObject *>{page});
+    navigator.pop();
+    EXPECT_TRUE(readChildren(&navigator).contains(start));
+    EXPECT_FALSE(readChildren(&navigator).contains(page));
+}
+
 } // namespace
