@@ -16,9 +16,10 @@
 // process's CPU while playing with the controls hidden over mpv's own with
 // --vo=x11 (which draws with software into X, as the app does), in a window
 // of the same size, the same file from the same loopback server; controls
-// x11 ratio: the same while the pointer moves over the video and the
-// controls show; gpu ratio: the app's with the controls hidden over mpv
-// --vo=gpu (software GL under Xvfb). mpv runs before and after each of the
+// x11 ratio: the same while the pointer moves over the video (moved by a
+// process of its own, as a hand moves it) and the controls show; gpu ratio:
+// the app's with the controls hidden over mpv --vo=gpu (software GL under
+// Xvfb). mpv runs before and after each of the
 // app's measures and its medians count, so that a change of the machine's
 // load falls on both sides. memory after viewer ratio: proportional memory
 // (Pss) at home once the viewer has gone, over a fresh process's at the same
@@ -339,25 +340,43 @@ Measure measurePlaying(VideoSurface *surface, int seconds, std::vector<double> *
 }
 
 // Moves the pointer to and fro over the middle of `area` every 40 ms, as a
-// hand on the mouse does, through the display (so the app gets its moves
-// as from a user), while it lives.
+// hand on the mouse does, through the display, so the app gets its moves as
+// from a user, while it lives. The moves are made by a process of their own
+// (this program with --move-pointer): warping the pointer is the hand's work,
+// not the app's, and a round trip to the display for each would count in the
+// app's figure.
 class MovingPointer {
 public:
-    explicit MovingPointer(QWidget *area) : m_area(area) {
-        m_timer.setInterval(40);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const QPoint centre = m_area->mapToGlobal(m_area->rect().center());
-            m_step = (m_step + 1) % 8;
-            QCursor::setPos(centre + QPoint((m_step < 4 ? m_step : 8 - m_step) * 12 - 24, 0));
-        });
-        m_timer.start();
+    explicit MovingPointer(QWidget *area) {
+        const QPoint centre = area->mapToGlobal(area->rect().center());
+        m_mover.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_mover.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--move-pointer"), QString::number(centre.x()), QString::number(centre.y())});
+        if (!m_mover.waitForStarted(10000)) throw std::runtime_error("the pointer could not be moved");
+    }
+    ~MovingPointer() {
+        m_mover.kill();
+        m_mover.waitForFinished(10000);
     }
 
 private:
-    QWidget *m_area;
-    QTimer m_timer;
-    int m_step = 0;
+    QProcess m_mover;
 };
+
+// The mover's process: the pointer to and fro around (x, y) until it is
+// ended.
+int movePointer(const QStringList &arguments) {
+    const QPoint centre(arguments.value(2).toInt(), arguments.value(3).toInt());
+    QTimer timer;
+    int step = 0;
+    timer.setInterval(40);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        step = (step + 1) % 8;
+        QCursor::setPos(centre + QPoint((step < 4 ? step : 8 - step) * 12 - 24, 0));
+    });
+    timer.start();
+    return QCoreApplication::exec();
+}
 
 Playback playInApp(const QString &baseUrl, const QString &video, QSize size, const QString &folder,
                    const std::function<void()> &between) {
@@ -594,6 +613,7 @@ int main(int argc, char **argv) {
     AppLocalizations::load(QStringLiteral("en"));
     if (argc > 1 && std::string(argv[1]) == "--fresh-home") return freshHome(app.arguments());
     if (argc > 1 && std::string(argv[1]) == "--serve") return serveBackend();
+    if (argc > 1 && std::string(argv[1]) == "--move-pointer") return movePointer(app.arguments());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

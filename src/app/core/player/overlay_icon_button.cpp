@@ -1,5 +1,6 @@
 #include "core/player/overlay_icon_button.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 
 #include "core/widgets/app_icon.h"
@@ -23,6 +24,15 @@ void OverlayIconButton::setIconPath(const QString &path) {
 
 void OverlayIconButton::setMirroredInRightToLeft(bool mirrored) {
     m_icon->setMirroredInRightToLeft(mirrored);
+}
+
+bool OverlayIconButton::event(QEvent *event) {
+    const bool handled = QAbstractButton::event(event);
+    // The style asks buttons to repaint as the pointer comes and goes; this
+    // one looks the same either way, and over a playing video each repaint
+    // costs a frame's worth of work.
+    if (event->type() == QEvent::Polish) setAttribute(Qt::WA_Hover, false);
+    return handled;
 }
 
 QSize OverlayIconButton::sizeHint() const {

@@ -353,6 +353,30 @@ TEST_F(CustomVideoControlsTest, TheBarPaintsWhenItsHandleMovesAndNothingPaintsFa
     EXPECT_GE(times.paints, 1);
 }
 
+// The pointer crossing the buttons over a playing video repaints none of
+// them: they look the same under it, and each repaint over the video costs
+// as much as a frame.
+TEST_F(CustomVideoControlsTest, ThePointerComingAndGoingRepaintsNoButton) {
+    player.setPlaying(true);
+    build();
+    QCoreApplication::processEvents();
+    OverlayIconButton *button = controls->playPauseButton();
+    PaintCount paints;
+    button->installEventFilter(&paints);
+    button->icon()->installEventFilter(&paints);
+    const QPoint centre = button->mapTo(navigator.get(), button->rect().center());
+    const QPoint beside = centre + QPoint(button->width(), 0);
+    for (int crossing = 0; crossing < 3; ++crossing) {
+        QTest::mouseMove(navigator->windowHandle(), centre);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(button->underMouse());
+        QTest::mouseMove(navigator->windowHandle(), beside);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(button->underMouse());
+    }
+    EXPECT_EQ(paints.paints, 0);
+}
+
 TEST_F(CustomVideoControlsTest, APausedVideoKeepsItsControlsAndPlayHidesThemThreeSecondsLater) {
     build();
     clock->advance(10s);
