@@ -105,6 +105,9 @@ void *ModuleLoader::load(Module module) {
         Logger::e(slot.error);
         return nullptr;
     }
+    // What an earlier lesson left behind counts as this one's: it will stay
+    // behind again.
+    if (module == Module::media) m_beforeMedia = LoadedLibraries::now().besides(m_leftByMedia);
     slot.library = std::make_unique<QLibrary>(path);
     // Every symbol now: a broken module fails here, not in the middle of a page.
     slot.library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
@@ -146,8 +149,14 @@ void ModuleLoader::unloadMediaIfQuiet() {
     // Another loader of the run may still hold it: then it stays, harmlessly.
     (void)slot.library->unload();
     slot.library.reset();
-    // The unloaded libraries' own allocations are free now too.
-    runOnWorker([] { releaseFreedMemory(); });
+    // What could not be unloaded keeps its pages resident until the system
+    // runs short, though nothing runs its code until the next lesson. The
+    // unloaded libraries' own allocations are free now too.
+    m_leftByMedia = LoadedLibraries::now().besides(m_beforeMedia);
+    runOnWorker([left = m_leftByMedia] {
+        left.pageOut();
+        releaseFreedMemory();
+    });
 }
 
 const state::Provider<QString> appModulesFolderProvider([](state::Ref) { return ModuleLoader::imageFolder(); });
