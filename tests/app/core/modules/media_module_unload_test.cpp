@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include "core/modules/module_loader.h"
 #include "core/player/video_player.h"
@@ -40,6 +43,40 @@ std::set<std::string> mappedLibraries() {
     return files;
 }
 
+// The proportional resident kilobytes of each library file mapped now.
+std::map<std::string, long> pssKbOfLibraries() {
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    std::map<std::string, long> kb;
+    if (!smaps.open(QIODevice::ReadOnly | QIODevice::Text)) return kb;
+    std::string file;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        if (line.isEmpty()) continue;
+        // A mapping's first line starts with its address; its fields' lines
+        // with a capitalised name.
+        if ((line[0] >= '0' && line[0] <= '9') || (line[0] >= 'a' && line[0] <= 'f')) {
+            const qsizetype slash = line.indexOf('/');
+            file = slash >= 0 && line.contains(".so") ? line.mid(line.lastIndexOf('/') + 1).trimmed().toStdString()
+                                                      : std::string();
+        } else if (!file.empty() && line.startsWith("Pss:")) {
+            kb[file] += line.mid(4).trimmed().split(' ').front().toLong();
+        }
+    }
+    return kb;
+}
+
+// The kernel reclaims the file pages of a mapping only for a process that
+// owns the file or may write it, or may act for any file's owner.
+bool mayReclaimPagesOfTheSystemsFiles() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("CapEff:")) {
+            constexpr unsigned long long kFileOwnerCapability = 1ull << 3;
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) & kFileOwnerCapability) != 0;
+        }
+    return false;
+}
+
 bool mapped(const std::set<std::string> &files, const std::string &prefix) {
     for (const std::string &file : files)
         if (file.rfind(prefix, 0) == 0) return true;
@@ -61,7 +98,7 @@ protected:
 
     // One lesson: a player and its surface on screen until a frame of the
     // video has been drawn, then both gone as a page takes them.
-    void playOneLesson() {
+    void playOneLesson(const std::function<void()> &whilePlaying = {}) {
         VideoPlayerOptions options;
         options.audio = false;
         options.downloadsFolder = downloads;
@@ -81,6 +118,7 @@ protected:
         const std::set<std::string> playing = mappedLibraries();
         for (const char *library : kWithThePlayer)
             EXPECT_TRUE(mapped(playing, library)) << library << " is not mapped while the video plays";
+        if (whilePlaying) whilePlaying();
         player.reset();
         surface.reset();
     }
@@ -97,6 +135,39 @@ protected:
     QString video = downloads + QStringLiteral("/pattern.mp4");
     std::shared_ptr<ModuleLoader> loader = std::make_shared<ModuleLoader>(ModuleLoader::imageFolder());
 };
+
+// First of the cases: run in one process with the others, it would find
+// what they left behind mapped before its lesson.
+TEST_F(MediaModuleUnloadTest, WhatCannotBeUnloadedGivesItsPagesBackOnceTheModuleHasGone) {
+    if (!mayReclaimPagesOfTheSystemsFiles())
+        GTEST_SKIP() << "the kernel reclaims the pages of the system's libraries only for a process with CAP_FOWNER";
+    const std::set<std::string> before = mappedLibraries();
+    ASSERT_FALSE(mapped(before, "libmpv.so"));
+
+    // Twice: what the first lesson left, the second touches again.
+    for (int lesson = 1; lesson <= 2; ++lesson) {
+        SCOPED_TRACE(lesson);
+        std::map<std::string, long> playing;
+        ASSERT_NO_FATAL_FAILURE(playOneLesson([&] { playing = pssKbOfLibraries(); }));
+        ASSERT_TRUE(waitUntil([&] { return !anyOfThePlayersLibrariesMapped(); }, kBound));
+        // The pages are given back on a worker.
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(int(std::chrono::milliseconds(kBound).count())));
+        long whilePlayingKb = 0;
+        long nowKb = 0;
+        std::size_t stayed = 0;
+        for (const auto &[file, kb] : pssKbOfLibraries()) {
+            if (before.count(file) != 0) continue;
+            ++stayed;
+            nowKb += kb;
+            const auto then = playing.find(file);
+            if (then != playing.end()) whilePlayingKb += then->second;
+        }
+        ASSERT_GT(stayed, 0u) << "nothing the player brought in stayed: nothing to give back";
+        // Pages other processes map too stay.
+        EXPECT_LT(nowKb * 2, whilePlayingKb) << "of " << stayed << " libraries, " << whilePlayingKb
+                                             << " kB while playing, " << nowKb << " kB once the module has gone";
+    }
+}
 
 TEST_F(MediaModuleUnloadTest, TheModuleAndLibmpvGoWithTheLastPlayerAndComeBackForTheNextLesson) {
     const std::set<std::string> before = mappedLibraries();
