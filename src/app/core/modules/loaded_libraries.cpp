@@ -1,6 +1,7 @@
 #include "core/modules/loaded_libraries.h"
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -64,6 +65,13 @@ LoadedLibraries LoadedLibraries::besides(const LoadedLibraries &earlier) const {
         if (!std::binary_search(earlier.m_libraries.begin(), earlier.m_libraries.end(), library, librariesInOrder))
             rest.m_libraries.push_back(library);
     return rest;
+}
+
+LoadedLibraries LoadedLibraries::with(const LoadedLibraries &other) const {
+    LoadedLibraries both;
+    std::set_union(m_libraries.begin(), m_libraries.end(), other.m_libraries.begin(), other.m_libraries.end(),
+                   std::back_inserter(both.m_libraries), librariesInOrder);
+    return both;
 }
 
 std::size_t LoadedLibraries::pageOut() const {

@@ -31,6 +31,8 @@ public:
 
     // Those of this snapshot that `earlier` does not hold.
     LoadedLibraries besides(const LoadedLibraries &earlier) const;
+    // Those of either.
+    LoadedLibraries with(const LoadedLibraries &other) const;
 
     // Advises the kernel to reclaim the pages of every loaded segment of
     // these libraries; returns the bytes it took the advice for. Does nothing

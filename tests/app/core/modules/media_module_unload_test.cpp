@@ -43,8 +43,9 @@ std::set<std::string> mappedLibraries() {
     return files;
 }
 
-// The proportional resident kilobytes of each library file mapped now.
-std::map<std::string, long> pssKbOfLibraries() {
+// A field of /proc/self/smaps ("Rss:", "Private_Clean:"...), in kilobytes,
+// summed for each library file mapped now.
+std::map<std::string, long> kbOfLibraries(const QByteArray &field) {
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     std::map<std::string, long> kb;
     if (!smaps.open(QIODevice::ReadOnly | QIODevice::Text)) return kb;
@@ -57,8 +58,8 @@ std::map<std::string, long> pssKbOfLibraries() {
             const qsizetype slash = line.indexOf('/');
             file = slash >= 0 && line.contains(".so") ? line.mid(line.lastIndexOf('/') + 1).trimmed().toStdString()
                                                       : std::string();
-        } else if (!file.empty() && line.startsWith("Pss:")) {
-            kb[file] += line.mid(4).trimmed().split(' ').front().toLong();
+        } else if (!file.empty() && line.startsWith(field)) {
+            kb[file] += line.mid(field.size()).trimmed().split(' ').front().toLong();
         }
     }
     return kb;
@@ -148,14 +149,14 @@ TEST_F(MediaModuleUnloadTest, WhatCannotBeUnloadedGivesItsPagesBackOnceTheModule
     for (int lesson = 1; lesson <= 2; ++lesson) {
         SCOPED_TRACE(lesson);
         std::map<std::string, long> playing;
-        ASSERT_NO_FATAL_FAILURE(playOneLesson([&] { playing = pssKbOfLibraries(); }));
+        ASSERT_NO_FATAL_FAILURE(playOneLesson([&] { playing = kbOfLibraries("Private_Clean:"); }));
         ASSERT_TRUE(waitUntil([&] { return !anyOfThePlayersLibrariesMapped(); }, kBound));
         // The pages are given back on a worker.
         ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(int(std::chrono::milliseconds(kBound).count())));
         long whilePlayingKb = 0;
         long nowKb = 0;
         std::size_t stayed = 0;
-        for (const auto &[file, kb] : pssKbOfLibraries()) {
+        for (const auto &[file, kb] : kbOfLibraries("Private_Clean:")) {
             if (before.count(file) != 0) continue;
             ++stayed;
             nowKb += kb;
@@ -163,10 +164,38 @@ TEST_F(MediaModuleUnloadTest, WhatCannotBeUnloadedGivesItsPagesBackOnceTheModule
             if (then != playing.end()) whilePlayingKb += then->second;
         }
         ASSERT_GT(stayed, 0u) << "nothing the player brought in stayed: nothing to give back";
-        // Pages other processes map too stay.
+        // Counted: the clean pages this process alone maps, which is all
+        // the kernel may reclaim; those another player on the machine maps
+        // too stay.
+        if (whilePlayingKb == 0)
+            GTEST_SKIP() << "another process on this machine maps every page of the " << stayed
+                         << " libraries that stayed: none is this process's to give back";
         EXPECT_LT(nowKb * 2, whilePlayingKb) << "of " << stayed << " libraries, " << whilePlayingKb
                                              << " kB while playing, " << nowKb << " kB once the module has gone";
     }
+}
+
+// The PDF viewer stays loaded: what it brought in while a lesson played is
+// not given back with what the lesson left.
+TEST_F(MediaModuleUnloadTest, WhatAnotherModuleBroughtInDuringALessonKeepsItsPages) {
+    std::set<std::string> withThePdfViewer;
+    long loadedKb = 0;
+    ASSERT_NO_FATAL_FAILURE(playOneLesson([&] {
+        const std::set<std::string> beforeIt = mappedLibraries();
+        ASSERT_NE(loader->pdf(), nullptr) << loader->errorString(ModuleLoader::Module::pdf).toStdString();
+        for (const auto &[file, kb] : kbOfLibraries("Rss:"))
+            if (beforeIt.count(file) == 0) {
+                withThePdfViewer.insert(file);
+                loadedKb += kb;
+            }
+    }));
+    ASSERT_TRUE(mapped(withThePdfViewer, "libapp_pdf.so"));
+    ASSERT_TRUE(waitUntil([&] { return !anyOfThePlayersLibrariesMapped(); }, kBound));
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(int(std::chrono::milliseconds(kBound).count())));
+    long nowKb = 0;
+    for (const auto &[file, kb] : kbOfLibraries("Rss:"))
+        if (withThePdfViewer.count(file) != 0) nowKb += kb;
+    EXPECT_GT(nowKb * 4, loadedKb * 3) << loadedKb << " kB once loaded, " << nowKb << " kB after the lesson";
 }
 
 TEST_F(MediaModuleUnloadTest, TheModuleAndLibmpvGoWithTheLastPlayerAndComeBackForTheNextLesson) {
