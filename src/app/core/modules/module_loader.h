@@ -68,8 +68,9 @@ private:
     std::array<Slot, 3> m_slots;
     std::unique_ptr<QObject> m_context;
     std::shared_ptr<MediaNews> m_mediaNews;
-    // What was loaded before the media module last was, and what its last
-    // unloading left behind: together they tell what it leaves this time.
+    // What was loaded before the media module last was (and what the other
+    // modules brought in while it was), and what its last unloading left
+    // behind: together they tell what it leaves this time.
     LoadedLibraries m_beforeMedia;
     LoadedLibraries m_leftByMedia;
 };
