@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <unistd.h>
+
 #include "core/modules/module_loader.h"
 #include "core/player/video_player.h"
 #include "core/player/video_surface.h"
@@ -66,8 +68,10 @@ std::map<std::string, long> kbOfLibraries(const QByteArray &field) {
 }
 
 // The kernel reclaims the file pages of a mapping only for a process that
-// owns the file or may write it, or may act for any file's owner.
+// owns the file or may write it, or may act for any file's owner. The
+// system's libraries are root's.
 bool mayReclaimPagesOfTheSystemsFiles() {
+    if (geteuid() == 0) return true;
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
     for (const QByteArray &line : status.readAll().split('\n'))
@@ -141,7 +145,7 @@ protected:
 // what they left behind mapped before its lesson.
 TEST_F(MediaModuleUnloadTest, WhatCannotBeUnloadedGivesItsPagesBackOnceTheModuleHasGone) {
     if (!mayReclaimPagesOfTheSystemsFiles())
-        GTEST_SKIP() << "the kernel reclaims the pages of the system's libraries only for a process with CAP_FOWNER";
+        GTEST_SKIP() << "the kernel reclaims the pages of the system's libraries only for root or with CAP_FOWNER";
     const std::set<std::string> before = mappedLibraries();
     ASSERT_FALSE(mapped(before, "libmpv.so"));
 
