@@ -22,6 +22,7 @@ extern "C" __attribute__((visibility("default"))) std::size_t norvelanta_held_by
 extern "C" __attribute__((visibility("default"))) unsigned norvelanta_touch_held_bytes() {
     const volatile char *bytes = kHeldBytes;
     unsigned sum = 0;
-    for (std::size_t i = 0; i < sizeof kHeldBytes; i += 256) sum += static_cast<unsigned char>(bytes[i]);
+    for (std::size_t i = 0; i < sizeof kHeldBytes; i += 256)
+        sum += static_cast<unsigned char>(bytes[i]);
     return sum;
 }
