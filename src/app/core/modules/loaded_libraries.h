@@ -10,16 +10,19 @@
 // that brought them in: those linked never to be unloaded, those holding C++
 // unique symbols, and what they need. Unused, their code and read-only data
 // would stay resident until the system runs short. A snapshot taken before a
-// load tells them apart once it is undone, and pageOut() hands their pages
-// back at once: clean file pages go (read again from the file when touched),
-// while pages written since loading, and pages other processes map too, stay.
-// Elsewhere than on Linux a snapshot is empty.
+// load tells them apart once it is undone, and dropReadOnlyPages() takes
+// their code and read-only data out of this process at once: those pages are
+// the file's as it is on disk, read again from the page cache or the file
+// when touched. Pages written since loading (relocated data, variables) stay
+// as they are. Elsewhere than on Linux a snapshot is empty.
 class LoadedLibraries {
 public:
-    // Page-aligned.
+    // Page-aligned; `writable` as loaded, before the loader made any part
+    // of it read-only again.
     struct Segment {
         std::uintptr_t start = 0;
         std::size_t length = 0;
+        bool writable = true;
     };
     struct Library {
         std::string name;
@@ -34,12 +37,11 @@ public:
     // Those of either.
     LoadedLibraries with(const LoadedLibraries &other) const;
 
-    // Advises the kernel to reclaim the pages of every loaded segment of
-    // these libraries; returns the bytes it took the advice for. Does nothing
-    // where the kernel knows no such advice. The kernel reclaims file pages
-    // only of files this process owns or may write, unless it may act for
-    // any file's owner. Costs a few milliseconds: call it off the UI thread.
-    std::size_t pageOut() const;
+    // Drops this process's pages of the read-only segments of those of these
+    // libraries still loaded (a library with text relocations keeps its
+    // own); returns the bytes dropped. Costs a few milliseconds: call it off
+    // the UI thread.
+    std::size_t dropReadOnlyPages() const;
 
     const std::vector<Library> &libraries() const { return m_libraries; }
 

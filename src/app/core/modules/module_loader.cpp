@@ -154,12 +154,12 @@ void ModuleLoader::unloadMediaIfQuiet() {
     // Another loader of the run may still hold it: then it stays, harmlessly.
     (void)slot.library->unload();
     slot.library.reset();
-    // What could not be unloaded keeps its pages resident until the system
-    // runs short, though nothing runs its code until the next lesson. The
+    // What could not be unloaded would keep its code resident until the
+    // system runs short, though nothing runs it until the next lesson. The
     // unloaded libraries' own allocations are free now too.
     m_leftByMedia = LoadedLibraries::now().besides(m_beforeMedia);
     runOnWorker([left = m_leftByMedia] {
-        left.pageOut();
+        left.dropReadOnlyPages();
         releaseFreedMemory();
     });
 }

@@ -26,9 +26,9 @@ class WebModule;
 // again. A few of the libraries libmpv pulled in cannot be unloaded (linked
 // never to be, or holding C++ unique symbols, and what they need): they stay
 // mapped, unused until the next lesson, and once the module has gone their
-// pages are handed back to the system on a worker, as far as the kernel lets
-// this process (see LoadedLibraries). Made and used on one thread, the UI
-// thread, where the unloading happens too.
+// code and read-only data leave this process's memory on a worker (see
+// LoadedLibraries). Made and used on one thread, the UI thread, where the
+// unloading happens too.
 class ModuleLoader {
 public:
     enum class Module { web, pdf, media };

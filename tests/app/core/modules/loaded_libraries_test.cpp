@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
 #include <dlfcn.h>
-#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "core/modules/loaded_libraries.h"
@@ -43,16 +44,12 @@ std::string thisProgramsFileName() {
     return length > 0 ? fileNameOf(std::string(path, std::size_t(length))) : std::string();
 }
 
-// A library that stays mapped after its dlclose gives its touched pages
-// back, and nothing loaded before the snapshot is touched.
-TEST(LoadedLibrariesTest, ALibraryThatStaysAfterItsUnloadingGivesItsPagesBack) {
+// A library that stays mapped after its dlclose gives its code and
+// read-only data back; what it wrote stays, what it reads comes back as it
+// was, and nothing loaded before the snapshot is touched.
+TEST(LoadedLibrariesTest, ALibraryThatStaysAfterItsUnloadingGivesItsReadOnlyPagesBack) {
     const std::string library = STAY_LOADED_LIBRARY;
     const std::string libraryFile = fileNameOf(library);
-    // Pages the linker wrote and nobody flushed yet may be kept by reclaim.
-    const int file = open(library.c_str(), O_RDONLY);
-    ASSERT_GE(file, 0);
-    ASSERT_EQ(fsync(file), 0);
-    close(file);
 
     const LoadedLibraries before = LoadedLibraries::now();
     ASSERT_FALSE(before.libraries().empty());
@@ -60,10 +57,17 @@ TEST(LoadedLibrariesTest, ALibraryThatStaysAfterItsUnloadingGivesItsPagesBack) {
     ASSERT_NE(handle, nullptr) << dlerror();
     const auto count = reinterpret_cast<std::size_t (*)()>(dlsym(handle, "norvelanta_held_byte_count"));
     const auto touch = reinterpret_cast<unsigned (*)()>(dlsym(handle, "norvelanta_touch_held_bytes"));
+    const auto remember = reinterpret_cast<void (*)(unsigned)>(dlsym(handle, "norvelanta_remember"));
+    const auto remembered = reinterpret_cast<unsigned (*)()>(dlsym(handle, "norvelanta_remembered"));
     ASSERT_NE(count, nullptr);
     ASSERT_NE(touch, nullptr);
+    ASSERT_NE(remember, nullptr);
+    ASSERT_NE(remembered, nullptr);
     const std::size_t held = count();
-    EXPECT_NE(touch(), 0u);
+    const unsigned sum = touch();
+    EXPECT_NE(sum, 0u);
+    remember(4242);
+    // It is linked never to be unloaded: its code stays where it is.
     dlclose(handle);
 
     const long touchedKb = residentKbOf(libraryFile);
@@ -76,13 +80,42 @@ TEST(LoadedLibrariesTest, ALibraryThatStaysAfterItsUnloadingGivesItsPagesBack) {
     const LoadedLibraries since = LoadedLibraries::now().besides(before);
     ASSERT_EQ(since.libraries().size(), 1u);
     EXPECT_TRUE(endsWith(since.libraries().front().name, "/" + libraryFile)) << since.libraries().front().name;
-    const std::size_t advised = since.pageOut();
-    EXPECT_GE(advised, held);
+    const std::size_t dropped = since.dropReadOnlyPages();
+    EXPECT_GE(dropped, held);
 
     const long afterKb = residentKbOf(libraryFile);
     EXPECT_LT(afterKb * 4, touchedKb) << touchedKb << " kB resident before, " << afterKb << " kB after";
-    // Had the program's own pages been advised too, most would be gone.
+    // Had the program's own pages been dropped too, most would be gone.
     EXPECT_GT(residentKbOf(program) * 2, programKb);
+    // Read again from the file, and its written page kept.
+    EXPECT_EQ(touch(), sum);
+    EXPECT_EQ(remembered(), 4242u);
+}
+
+// A library gone since the snapshot is not touched: its place may hold
+// something else by then, whose pages have no other copy.
+TEST(LoadedLibrariesTest, WhatIsNoLongerLoadedIsLeftAlone) {
+    const LoadedLibraries before = LoadedLibraries::now();
+    // A module the loader refuses: nothing else holds it.
+    void *handle = dlopen(STAND_IN_OTHER_VERSION_MODULE, RTLD_NOW);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    const LoadedLibraries since = LoadedLibraries::now().besides(before);
+    ASSERT_EQ(since.libraries().size(), 1u);
+    const auto &segments = since.libraries().front().segments;
+    const auto readOnly =
+        std::find_if(segments.begin(), segments.end(), [](const auto &segment) { return !segment.writable; });
+    ASSERT_NE(readOnly, segments.end());
+    ASSERT_EQ(dlclose(handle), 0);
+
+    // Memory of the program's own where the library's code was.
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    void *place = reinterpret_cast<void *>(readOnly->start);
+    void *mine = mmap(place, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    ASSERT_EQ(mine, place) << "the library's place is taken";
+    static_cast<unsigned char *>(mine)[0] = 0x5a;
+    EXPECT_EQ(since.dropReadOnlyPages(), 0u);
+    EXPECT_EQ(static_cast<unsigned char *>(mine)[0], 0x5a);
+    munmap(mine, page);
 }
 
 } // namespace

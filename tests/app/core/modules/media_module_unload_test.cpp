@@ -14,8 +14,6 @@
 #include <QTest>
 #include <QThreadPool>
 
-#include <unistd.h>
-
 #include "core/modules/module_loader.h"
 #include "core/player/video_player.h"
 #include "core/player/video_surface.h"
@@ -65,21 +63,6 @@ std::map<std::string, long> kbOfLibraries(const QByteArray &field) {
         }
     }
     return kb;
-}
-
-// The kernel reclaims the file pages of a mapping only for a process that
-// owns the file or may write it, or may act for any file's owner. The
-// system's libraries are root's.
-bool mayReclaimPagesOfTheSystemsFiles() {
-    if (geteuid() == 0) return true;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("CapEff:")) {
-            constexpr unsigned long long kFileOwnerCapability = 1ull << 3;
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) & kFileOwnerCapability) != 0;
-        }
-    return false;
 }
 
 bool mapped(const std::set<std::string> &files, const std::string &prefix) {
@@ -144,8 +127,6 @@ protected:
 // First of the cases: run in one process with the others, it would find
 // what they left behind mapped before its lesson.
 TEST_F(MediaModuleUnloadTest, WhatCannotBeUnloadedGivesItsPagesBackOnceTheModuleHasGone) {
-    if (!mayReclaimPagesOfTheSystemsFiles())
-        GTEST_SKIP() << "the kernel reclaims the pages of the system's libraries only for root or with CAP_FOWNER";
     const std::set<std::string> before = mappedLibraries();
     ASSERT_FALSE(mapped(before, "libmpv.so"));
 
@@ -153,14 +134,14 @@ TEST_F(MediaModuleUnloadTest, WhatCannotBeUnloadedGivesItsPagesBackOnceTheModule
     for (int lesson = 1; lesson <= 2; ++lesson) {
         SCOPED_TRACE(lesson);
         std::map<std::string, long> playing;
-        ASSERT_NO_FATAL_FAILURE(playOneLesson([&] { playing = kbOfLibraries("Private_Clean:"); }));
+        ASSERT_NO_FATAL_FAILURE(playOneLesson([&] { playing = kbOfLibraries("Rss:"); }));
         ASSERT_TRUE(waitUntil([&] { return !anyOfThePlayersLibrariesMapped(); }, kBound));
         // The pages are given back on a worker.
         ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(int(std::chrono::milliseconds(kBound).count())));
         long whilePlayingKb = 0;
         long nowKb = 0;
         std::size_t stayed = 0;
-        for (const auto &[file, kb] : kbOfLibraries("Private_Clean:")) {
+        for (const auto &[file, kb] : kbOfLibraries("Rss:")) {
             if (before.count(file) != 0) continue;
             ++stayed;
             nowKb += kb;
@@ -168,12 +149,7 @@ TEST_F(MediaModuleUnloadTest, WhatCannotBeUnloadedGivesItsPagesBackOnceTheModule
             if (then != playing.end()) whilePlayingKb += then->second;
         }
         ASSERT_GT(stayed, 0u) << "nothing the player brought in stayed: nothing to give back";
-        // Counted: the clean pages this process alone maps, which is all
-        // the kernel may reclaim; those another player on the machine maps
-        // too stay.
-        if (whilePlayingKb == 0)
-            GTEST_SKIP() << "another process on this machine maps every page of the " << stayed
-                         << " libraries that stayed: none is this process's to give back";
+        // What stays is what they wrote: relocated data and variables.
         EXPECT_LT(nowKb * 2, whilePlayingKb) << "of " << stayed << " libraries, " << whilePlayingKb
                                              << " kB while playing, " << nowKb << " kB once the module has gone";
     }

@@ -12,6 +12,16 @@
 
 namespace {
 const char kHeldBytes[] = NORVELANTA_HELD_1M;
+// Written after loading: its page has no other copy.
+unsigned g_remembered = 0;
+}
+
+extern "C" __attribute__((visibility("default"))) void norvelanta_remember(unsigned value) {
+    g_remembered = value;
+}
+
+extern "C" __attribute__((visibility("default"))) unsigned norvelanta_remembered() {
+    return g_remembered;
 }
 
 extern "C" __attribute__((visibility("default"))) std::size_t norvelanta_held_byte_count() {
