@@ -105,6 +105,13 @@ void *ModuleLoader::load(Module module) {
         Logger::e(slot.error);
         return nullptr;
     }
+    // What an earlier lesson left behind counts as this one's: it will stay
+    // behind again.
+    if (module == Module::media) m_beforeMedia = LoadedLibraries::now().besides(m_leftByMedia);
+    // The browser and the PDF viewer stay loaded, in use: what they bring in
+    // while a lesson plays is not the lesson's to give back.
+    const bool duringALesson = module != Module::media && m_slots[std::size_t(Module::media)].interface != nullptr;
+    const LoadedLibraries beforeThis = duringALesson ? LoadedLibraries::now() : LoadedLibraries();
     slot.library = std::make_unique<QLibrary>(path);
     // Every symbol now: a broken module fails here, not in the middle of a page.
     slot.library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
@@ -113,6 +120,7 @@ void *ModuleLoader::load(Module module) {
         Logger::e(slot.error);
         return nullptr;
     }
+    if (duringALesson) m_beforeMedia = m_beforeMedia.with(LoadedLibraries::now().besides(beforeThis));
     const auto entry = reinterpret_cast<ModuleEntryFunction>(slot.library->resolve(file.entry));
     if (entry == nullptr) {
         slot.error = QStringLiteral("the module %1 has no entry %2").arg(path, QLatin1String(file.entry));
@@ -146,8 +154,14 @@ void ModuleLoader::unloadMediaIfQuiet() {
     // Another loader of the run may still hold it: then it stays, harmlessly.
     (void)slot.library->unload();
     slot.library.reset();
-    // The unloaded libraries' own allocations are free now too.
-    runOnWorker([] { releaseFreedMemory(); });
+    // What could not be unloaded would keep its code resident until the
+    // system runs short, though nothing runs it until the next lesson. The
+    // unloaded libraries' own allocations are free now too.
+    m_leftByMedia = LoadedLibraries::now().besides(m_beforeMedia);
+    runOnWorker([left = m_leftByMedia] {
+        left.dropReadOnlyPages();
+        releaseFreedMemory();
+    });
 }
 
 const state::Provider<QString> appModulesFolderProvider([](state::Ref) { return ModuleLoader::imageFolder(); });

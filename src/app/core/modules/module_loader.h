@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "core/modules/loaded_libraries.h"
 #include "state/providers.h"
 
 class MediaModule;
@@ -22,8 +23,12 @@ class WebModule;
 // may outlive the loader. The video player is unloaded, and libmpv with all
 // it pulled in, once the module says it holds nothing any more (the last
 // player, surface and server gone, its threads ended); its next use loads it
-// again. Made and used on one thread, the UI thread, where the unloading
-// happens too.
+// again. A few of the libraries libmpv pulled in cannot be unloaded (linked
+// never to be, or holding C++ unique symbols, and what they need): they stay
+// mapped, unused until the next lesson, and once the module has gone their
+// code and read-only data leave this process's memory on a worker (see
+// LoadedLibraries). Made and used on one thread, the UI thread, where the
+// unloading happens too.
 class ModuleLoader {
 public:
     enum class Module { web, pdf, media };
@@ -63,6 +68,11 @@ private:
     std::array<Slot, 3> m_slots;
     std::unique_ptr<QObject> m_context;
     std::shared_ptr<MediaNews> m_mediaNews;
+    // What was loaded before the media module last was (and what the other
+    // modules brought in while it was), and what its last unloading left
+    // behind: together they tell what it leaves this time.
+    LoadedLibraries m_beforeMedia;
+    LoadedLibraries m_leftByMedia;
 };
 
 // Where the modules are looked for: beside the application image.
