@@ -19,16 +19,17 @@
 // x11 ratio: the same while the pointer moves over the video (moved by a
 // process of its own, as a hand moves it) and the controls show; gpu ratio:
 // the app's with the controls hidden over mpv --vo=gpu (software GL under
-// Xvfb). mpv runs before and after each of the
-// app's measures and its medians count, so that a change of the machine's
-// load falls on both sides. memory after viewer ratio: proportional memory
-// (Pss) at home once the viewer has gone, over a fresh process's at the same
-// home; a second line splits it into clean file pages (libraries' code and
-// read-only data, which the kernel drops when it needs them) and the rest
-// (heaps, arenas, stacks, relocated library pages), with the ratio of the
-// rest alone; the demo backend serves from a process of its own, so that
-// neither side counts it. idle home cpu: the process's CPU at home after the viewer,
-// over IDLE_SECONDS (default 20), the banner carousel turning as it does.
+// Xvfb). mpv runs before and after each of the app's measures and its
+// medians count, so that a change of the machine's load falls on both sides.
+// memory after viewer ratio: proportional memory (Pss) at home once the
+// viewer has gone, over a fresh process's at the same home; a second line
+// splits it into clean file pages (libraries' code and read-only data, which
+// the kernel drops when it needs them) and the rest (heaps, arenas, stacks,
+// relocated library pages), with the ratio of the rest alone. Each size is
+// measured in a process of its own, which plays one lesson as the fresh one
+// plays none, and the demo backend serves from another, so that neither side
+// counts it. idle home cpu: the process's CPU at home after the viewer, over
+// IDLE_SECONDS (default 20), the banner carousel turning as it does.
 //
 // PLAYBACK_SECONDS (default 20, at most 22: the lessons last 30 s) sets how
 // long each playback is measured. Run
@@ -534,51 +535,85 @@ int serveBackend() {
     return 0;
 }
 
+// One size, measured in a process of its own (this program with --measure):
+// the memory after the viewer is that of a run that played one lesson, as
+// the fresh process it is held against played none. Prints the size's lines
+// and then the counters for the parent.
+int measureSize(const QStringList &arguments) {
+    const QSize size(arguments.value(2).toInt(), arguments.value(3).toInt());
+    const QString baseUrl = arguments.value(4);
+    const std::string url = arguments.value(5).toStdString();
+    const QString folder = arguments.value(6);
+    const int seconds = playbackSeconds();
+    try {
+        const Resident fresh = freshResident(baseUrl, size);
+        std::vector<double> x11, gpu;
+        x11.push_back(mpvPlaying(url, size, seconds, "x11"));
+        const Playback app = playInApp(baseUrl, QString::fromStdString(url), size, folder, [&] {
+            x11.push_back(mpvPlaying(url, size, seconds, "x11"));
+            gpu.push_back(mpvPlaying(url, size, seconds, "gpu"));
+        });
+        x11.push_back(mpvPlaying(url, size, seconds, "x11"));
+        const double mpvX11 = median(x11);
+        const double mpvGpu = median(gpu);
+        const Resident &after = app.residentAfter;
+        const double memoryRatio = fresh.total > 0 ? double(after.total) / double(fresh.total) : 0;
+        const double dirtyRatio = fresh.dirty > 0 ? double(after.dirty) / double(fresh.dirty) : 0;
+        std::printf("playback %dx%d: fps ratio %.2f, controls fps ratio %.2f, ui ms per frame median %.1f p99 "
+                    "%.1f, timer lateness ratio %.1f, x11 ratio %.2f, controls x11 ratio %.2f, gpu ratio %.2f, "
+                    "memory after viewer ratio %.2f, idle home cpu %.1f %%\n",
+                    size.width(), size.height(), app.fpsRatio, app.controlsFpsRatio, app.uiMedianMs, app.uiP99Ms,
+                    app.latenessRatio, app.appCpu / mpvX11, app.controlsCpu / mpvX11, app.appCpu / mpvGpu, memoryRatio,
+                    app.idleHomeCpu);
+        std::printf("cpu %dx%d: app %.1f %%, with the controls %.1f %%, mpv x11 %.1f %% (of %zu), mpv gpu "
+                    "%.1f %%\n",
+                    size.width(), size.height(), app.appCpu, app.controlsCpu, mpvX11, x11.size(), mpvGpu);
+        const auto megabytes = [](long kb) { return double(kb) / 1024.0; };
+        std::printf("memory after viewer %dx%d: Pss %.1f MB against %.1f MB fresh (ratio %.2f): clean file "
+                    "pages %+.1f MB, the rest %+.1f MB (%.1f against %.1f, ratio %.2f)\n",
+                    size.width(), size.height(), megabytes(after.total), megabytes(fresh.total), memoryRatio,
+                    megabytes(after.clean() - fresh.clean()), megabytes(after.dirty - fresh.dirty),
+                    megabytes(after.dirty), megabytes(fresh.dirty), dirtyRatio);
+        std::printf("counters %f %f %f %f\n", app.fpsRatio, app.uiMedianMs, app.appCpu / mpvX11,
+                    app.controlsCpu / mpvX11);
+        std::fflush(stdout);
+        return 0;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "playback_bench: %s\n", error.what());
+        return 1;
+    }
+}
+
 void BM_Playback(benchmark::State &state) {
     if (std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("DISPLAY is not set: run under xvfb-run");
         return;
     }
     const QSize size(int(state.range(0)), int(state.range(1)));
-    const int seconds = playbackSeconds();
     for (auto _ : state) {
         try {
             Backend &demo = backend();
             // The lesson whose own size is nearest the window's.
             const std::string &url = size.width() >= 1920 ? demo.url1080 : demo.url720;
-            const QString baseUrl = QString::fromStdString(demo.baseUrl);
-            const Resident fresh = freshResident(baseUrl, size);
-            std::vector<double> x11, gpu;
-            x11.push_back(mpvPlaying(url, size, seconds, "x11"));
-            const Playback app = playInApp(baseUrl, QString::fromStdString(url), size, demo.dir.path(), [&] {
-                x11.push_back(mpvPlaying(url, size, seconds, "x11"));
-                gpu.push_back(mpvPlaying(url, size, seconds, "gpu"));
-            });
-            x11.push_back(mpvPlaying(url, size, seconds, "x11"));
-            const double mpvX11 = median(x11);
-            const double mpvGpu = median(gpu);
-            const Resident &after = app.residentAfter;
-            const double memoryRatio = fresh.total > 0 ? double(after.total) / double(fresh.total) : 0;
-            const double dirtyRatio = fresh.dirty > 0 ? double(after.dirty) / double(fresh.dirty) : 0;
-            state.counters["fps_ratio"] = app.fpsRatio;
-            state.counters["ui_ms_median"] = app.uiMedianMs;
-            state.counters["x11_ratio"] = app.appCpu / mpvX11;
-            state.counters["controls_x11_ratio"] = app.controlsCpu / mpvX11;
-            std::printf("playback %dx%d: fps ratio %.2f, controls fps ratio %.2f, ui ms per frame median %.1f p99 "
-                        "%.1f, timer lateness ratio %.1f, x11 ratio %.2f, controls x11 ratio %.2f, gpu ratio %.2f, "
-                        "memory after viewer ratio %.2f, idle home cpu %.1f %%\n",
-                        size.width(), size.height(), app.fpsRatio, app.controlsFpsRatio, app.uiMedianMs, app.uiP99Ms,
-                        app.latenessRatio, app.appCpu / mpvX11, app.controlsCpu / mpvX11, app.appCpu / mpvGpu,
-                        memoryRatio, app.idleHomeCpu);
-            std::printf("cpu %dx%d: app %.1f %%, with the controls %.1f %%, mpv x11 %.1f %% (of %zu), mpv gpu "
-                        "%.1f %%\n",
-                        size.width(), size.height(), app.appCpu, app.controlsCpu, mpvX11, x11.size(), mpvGpu);
-            const auto megabytes = [](long kb) { return double(kb) / 1024.0; };
-            std::printf("memory after viewer %dx%d: Pss %.1f MB against %.1f MB fresh (ratio %.2f): clean file "
-                        "pages %+.1f MB, the rest %+.1f MB (%.1f against %.1f, ratio %.2f)\n",
-                        size.width(), size.height(), megabytes(after.total), megabytes(fresh.total), memoryRatio,
-                        megabytes(after.clean() - fresh.clean()), megabytes(after.dirty - fresh.dirty),
-                        megabytes(after.dirty), megabytes(fresh.dirty), dirtyRatio);
+            QProcess measure;
+            measure.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            measure.start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--measure"), QString::number(size.width()), QString::number(size.height()),
+                           QString::fromStdString(demo.baseUrl), QString::fromStdString(url), demo.dir.path()});
+            if (!measure.waitForFinished(-1) || measure.exitStatus() != QProcess::NormalExit || measure.exitCode() != 0)
+                throw std::runtime_error("the measure did not finish");
+            for (const QByteArray &line : measure.readAllStandardOutput().split('\n')) {
+                if (!line.startsWith("counters ")) {
+                    if (!line.isEmpty()) std::printf("%s\n", line.constData());
+                    continue;
+                }
+                const QList<QByteArray> values = line.mid(9).split(' ');
+                if (values.size() != 4) throw std::runtime_error("the measure gave no counters");
+                state.counters["fps_ratio"] = values[0].toDouble();
+                state.counters["ui_ms_median"] = values[1].toDouble();
+                state.counters["x11_ratio"] = values[2].toDouble();
+                state.counters["controls_x11_ratio"] = values[3].toDouble();
+            }
             std::fflush(stdout);
         } catch (const std::exception &error) {
             state.SkipWithError(error.what());
@@ -614,6 +649,7 @@ int main(int argc, char **argv) {
     if (argc > 1 && std::string(argv[1]) == "--fresh-home") return freshHome(app.arguments());
     if (argc > 1 && std::string(argv[1]) == "--serve") return serveBackend();
     if (argc > 1 && std::string(argv[1]) == "--move-pointer") return movePointer(app.arguments());
+    if (argc > 1 && std::string(argv[1]) == "--measure") return measureSize(app.arguments());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
