@@ -30,12 +30,14 @@
 #include "state/clock_animation_driver.h"
 #include "state/clock_provider.h"
 #include "state/container.h"
+#include "support/paint_count.h"
 #include "support/wait_until.h"
 #include "support/widgets_test_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using norvelanta::test::PaintCount;
 using norvelanta::test::waitUntil;
 using std::chrono::milliseconds;
 
@@ -290,17 +292,6 @@ TEST_F(CustomVideoControlsTest, OnlyAFadeDrawsTheLayerThroughItsEffect) {
 }
 
 // Counts the paints of the widgets it is set on.
-class PaintCount final : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
 // The position comes with every frame of the video: the bar paints only
 // when its handle moves, and nothing of the faded-out layer paints at all,
 // until it shows again.

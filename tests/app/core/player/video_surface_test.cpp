@@ -26,11 +26,13 @@
 #include "state/container.h"
 #include "player_test_media.h"
 #include "request_outcome.h"
+#include "support/paint_count.h"
 #include "support/wait_until.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using norvelanta::test::PaintCount;
 using norvelanta::test::waitUntil;
 
 // Drawing in software on a busy machine can be slow.
@@ -160,21 +162,6 @@ TEST_F(VideoSurfaceTest, TheControlsAndTheWatermarkAreDrawnAboveTheFrame) {
     EXPECT_EQ(brightIn(QRect(corner - QPoint(5, 5), QSize(10, 10)), 30), 0);
     EXPECT_TRUE(picture.save(QStringLiteral(VIDEO_SURFACE_PNG)));
 }
-
-// Counts the paints of the widgets it is set on, and those of a whole one.
-class PaintCount final : public QObject {
-public:
-    int paints = 0;
-    int whole = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::Paint) return false;
-        ++paints;
-        if (static_cast<QPaintEvent *>(event)->rect() == static_cast<QWidget *>(watched)->rect()) ++whole;
-        return false;
-    }
-};
 
 // As a lesson plays with the controls shown, what the display has in the
 // window is the frame with the controls and the watermark over it, as the

@@ -17,10 +17,12 @@
 #include "state/clock.h"
 #include "state/container.h"
 #include "support/navigation_test_support.h"
+#include "support/paint_count.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using norvelanta::test::PaintCount;
 
 constexpr qreal kPositionTolerance = 1e-9;
 
@@ -96,20 +98,6 @@ TEST_F(BannerCarouselTest, TurnsEveryIntervalAndStartsOverAfterTheLast)
     EXPECT_LT(three->position(), 2.0);
 }
 
-// Counts the paints of the widgets it watches.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // Between turns nothing of the row is drawn again; while it turns, its
 // pictures, whose size changes every frame, are drawn fast, and smooth again
 // once it rests.
@@ -117,7 +105,7 @@ TEST_F(BannerCarouselTest, DrawsOnlyWhileItTurnsAndItsPicturesFastMeanwhile)
 {
     QList<QWidget *> pages;
     QList<AppImage *> pictures;
-    PaintCounter counter;
+    PaintCount counter;
     for (int i = 0; i < 3; ++i) {
         auto *picture = AppImage::asset(QStringLiteral("assets/images/app_logo.png"), Qt::KeepAspectRatioByExpanding);
         ASSERT_TRUE(picture->hasImage());

@@ -18,11 +18,13 @@
 #include "modules/media/mpv_video_view.h"
 #include "player_test_media.h"
 #include "request_outcome.h"
+#include "support/paint_count.h"
 #include "support/wait_until.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using norvelanta::test::PaintCount;
 using norvelanta::test::waitUntil;
 
 // Drawing in software on a busy machine can be slow.
@@ -228,18 +230,6 @@ protected:
     void paintEvent(QPaintEvent *) override {
         ++paints;
         QPainter(this).fillRect(rect(), colour);
-    }
-};
-
-// Counts the paints of the widget it is set on.
-class PaintCount final : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
     }
 };
 
