@@ -1,6 +1,8 @@
 #include "core/player/custom_video_controls.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
@@ -84,26 +86,68 @@ public:
 
 protected:
     // The position comes with every frame and moves the handle by a pixel
-    // now and then: only then is the bar painted again.
+    // now and then: only then is the bar painted again. Most frames leave
+    // it where it was, which its place along the track tells without asking
+    // the style for the handle.
     void sliderChange(SliderChange change) override {
-        const QRect handle = handleRect();
-        if (change == SliderValueChange && handle == m_paintedHandle) return;
-        m_paintedHandle = handle;
+        if (change == SliderValueChange) {
+            const int along = handleAlong();
+            if (along == m_paintedAlong) return;
+            m_paintedAlong = along;
+            const QRect handle = handleRect();
+            if (handle == m_paintedHandle) return;
+            m_paintedHandle = handle;
+        } else {
+            m_trackSpan = -1;
+            m_paintedHandle = handleRect();
+            m_paintedAlong = handleAlong();
+        }
         QSlider::sliderChange(change);
     }
     void resizeEvent(QResizeEvent *event) override {
+        m_trackSpan = -1;
         m_paintedHandle = handleRect();
+        m_paintedAlong = handleAlong();
         QSlider::resizeEvent(event);
+    }
+    void changeEvent(QEvent *event) override {
+        // The track may be another: the next move asks the style again.
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange ||
+            event->type() == QEvent::LayoutDirectionChange) {
+            m_trackSpan = -1;
+            m_paintedAlong = kUnknownPlace;
+        }
+        QSlider::changeEvent(event);
     }
 
 private:
+    static constexpr int kUnknownPlace = INT_MIN;
+
     QRect handleRect() const {
         QStyleOptionSlider option;
         initStyleOption(&option);
         return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
     }
+    // The handle's place along the track, as the style places it: the same
+    // share of the track between its places at either end.
+    int handleAlong() const {
+        if (m_trackSpan < 0) {
+            QStyleOptionSlider option;
+            initStyleOption(&option);
+            option.sliderPosition = minimum();
+            const QRect first = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+            option.sliderPosition = maximum();
+            const QRect last = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+            m_trackSpan = std::abs(last.x() - first.x());
+            m_upsideDown = option.upsideDown;
+        }
+        return QStyle::sliderPositionFromValue(minimum(), maximum(), sliderPosition(), m_trackSpan, m_upsideDown);
+    }
 
     QRect m_paintedHandle;
+    int m_paintedAlong = kUnknownPlace;
+    mutable int m_trackSpan = -1;
+    mutable bool m_upsideDown = false;
 };
 
 bool isOverlayControl(const QObject *object) {

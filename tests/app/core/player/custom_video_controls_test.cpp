@@ -9,6 +9,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QSlider>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -342,6 +343,38 @@ TEST_F(CustomVideoControlsTest, TheBarPaintsWhenItsHandleMovesAndNothingPaintsFa
     QCoreApplication::processEvents();
     EXPECT_GE(bar.paints, 1);
     EXPECT_GE(times.paints, 1);
+}
+
+// Frame after frame of a short lesson the handle moves a pixel every frame
+// or two: what the window shows of the bar is the bar as a whole paint of
+// it draws it, every frame.
+TEST_F(CustomVideoControlsTest, TheBarInTheWindowFollowsThePositionFrameByFrame) {
+    player.setLength(30000ms);
+    player.setPosition(0ms);
+    player.setPlaying(true);
+    build();
+    QCoreApplication::processEvents();
+    QSlider *bar = controls->seekSlider();
+    const QRect barInWindow(bar->mapTo(navigator.get(), QPoint(0, 0)), bar->size());
+    PaintCount paints;
+    bar->installEventFilter(&paints);
+    int windowPaints = 0;
+    for (int frame = 1; frame <= 300; ++frame) {
+        const int before = paints.paints;
+        player.setPosition(frame * 40ms);
+        QCoreApplication::processEvents();
+        windowPaints += paints.paints - before;
+        const QImage shown = navigator->screen()
+                                 ->grabWindow(navigator->winId(), barInWindow.x(), barInWindow.y(),
+                                              barInWindow.width(), barInWindow.height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage whole = navigator->grab(barInWindow).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_TRUE(shown == whole) << "the bar in the window lags the position at frame " << frame;
+    }
+    // It painted as the handle moved, not on every frame.
+    EXPECT_GT(windowPaints, 10);
+    EXPECT_LT(windowPaints, 300);
 }
 
 // The pointer crossing the buttons over a playing video repaints none of
