@@ -19,9 +19,11 @@ bool PreferencesServiceImpl::isOnboardingSeen() const {
     }
 }
 
+// The writes are queued at once and finish without the store: a call
+// waiting for them does not keep it (and its writer's thread) alive, so that
+// the store can go, and its writer finish them, while they are under way.
 QCoro::Task<void> PreferencesServiceImpl::setOnboardingSeen() {
-    const std::shared_ptr<PreferencesStore> store = m_store;
-    QCoro::Task<bool> saving = store->setBool(QString::fromLatin1(kOnboardingSeenKey), true);
+    QCoro::Task<bool> saving = m_store->setBool(QString::fromLatin1(kOnboardingSeenKey), true);
     if (!co_await std::move(saving)) throw std::runtime_error("the onboarding flag could not be saved");
 }
 
@@ -43,12 +45,11 @@ bool PreferencesServiceImpl::videoMuted() const {
 }
 
 QCoro::Task<void> PreferencesServiceImpl::setVideoVolume(int level, bool muted) {
-    const std::shared_ptr<PreferencesStore> store = m_store;
     // Both writes are queued before either is awaited, so the file goes from
     // one whole setting to the next in the order they were made; awaiting in
     // between let a later setting's level land before an earlier one's mute.
-    QCoro::Task<bool> savingLevel = store->setInt(QString::fromLatin1(kVideoVolumeKey), std::clamp(level, 0, 100));
-    QCoro::Task<bool> savingMute = store->setBool(QString::fromLatin1(kVideoMutedKey), muted);
+    QCoro::Task<bool> savingLevel = m_store->setInt(QString::fromLatin1(kVideoVolumeKey), std::clamp(level, 0, 100));
+    QCoro::Task<bool> savingMute = m_store->setBool(QString::fromLatin1(kVideoMutedKey), muted);
     const bool levelSaved = co_await std::move(savingLevel);
     const bool muteSaved = co_await std::move(savingMute);
     if (!levelSaved || !muteSaved) throw std::runtime_error("the video volume could not be saved");
