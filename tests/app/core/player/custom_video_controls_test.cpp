@@ -292,7 +292,6 @@ TEST_F(CustomVideoControlsTest, OnlyAFadeDrawsTheLayerThroughItsEffect) {
     EXPECT_FALSE(controls->overlayOpacity()->isEnabled());
 }
 
-// Counts the paints of the widgets it is set on.
 // The position comes with every frame of the video: the bar paints only
 // when its handle moves, and nothing of the faded-out layer paints at all,
 // until it shows again.
