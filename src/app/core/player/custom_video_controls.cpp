@@ -20,6 +20,7 @@
 
 #include "core/design_system/app_theme.h"
 #include "core/modules/media_module.h"
+#include "core/modules/over_video_picture.h"
 #include "core/player/overlay_icon_button.h"
 #include "core/player/playback_speed.h"
 #include "core/player/settings_chip.h"
@@ -69,9 +70,22 @@ QLabel *timeLabel(QWidget *parent) {
 }
 
 // A slider that tells the value under a point as a press there sets it.
-class SeekBar final : public QSlider {
+// Over a video, the frames carry its picture, which it draws itself.
+class SeekBar final : public QSlider, public OverVideoPicture {
 public:
     using QSlider::QSlider;
+
+    void drawPicture(QPainter &painter) const override {
+        // As its paint event paints, with the painter a paint event has.
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setBackground(palette().brush(backgroundRole()));
+        painter.setFont(font());
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        if (tickPosition() != NoTicks) option.subControls |= QStyle::SC_SliderTickmarks;
+        style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    }
 
     int valueAt(int x) const {
         QStyleOptionSlider option;
@@ -96,7 +110,15 @@ protected:
             m_paintedAlong = along;
             const QRect handle = handleRect();
             if (handle == m_paintedHandle) return;
+            // Carried by the frames: drawn again for the next, not painted
+            // by the window, from where the handle was to where it is (the
+            // track between them changes colour), and a little beyond for
+            // the edges' shading.
+            const QRect moved = (handle | m_paintedHandle).adjusted(-2, -2, 2, 2);
             m_paintedHandle = handle;
+            const QRect changed = orientation() == Qt::Horizontal ? QRect(moved.left(), 0, moved.width(), height())
+                                                                  : QRect(0, moved.top(), width(), moved.height());
+            if (tellPictureChanged(changed)) return;
         } else {
             m_trackSpan = -1;
             m_paintedHandle = handleRect();

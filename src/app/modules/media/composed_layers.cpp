@@ -1,15 +1,18 @@
 #include "modules/media/composed_layers.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QChildEvent>
 #include <QColor>
 #include <QEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QtMath>
 
 #include "core/modules/media_module.h"
+#include "core/modules/over_video_picture.h"
 
 namespace {
 
@@ -34,6 +37,47 @@ QRect pixelsIn(const QWidget *widget, const QWidget *view, qreal ratio) {
 
 ComposedLayers::ComposedLayers(std::function<void()> changed, QObject *parent)
     : QObject(parent), m_changed(std::move(changed)) {}
+
+ComposedLayers::~ComposedLayers() {
+    letGoAll();
+}
+
+void ComposedLayers::carry(QWidget *part) {
+    auto *picture = dynamic_cast<OverVideoPicture *>(part);
+    if (picture == nullptr) return;
+    if (std::any_of(m_carried.begin(), m_carried.end(), [part](const QPointer<QWidget> &p) { return p == part; }))
+        return;
+    m_carried.emplace_back(part);
+    picture->setCarried([self = QPointer<ComposedLayers>(this), part](const QRect &area) {
+        // Without frames coming, a new picture would not reach the window.
+        if (!self || !self->m_framesComing) return false;
+        if (self->m_pictures.count(part) != 0) self->m_changedParts[part] += area;
+        // Drawn again with the next frame, which asks for the overlay anew.
+        self->m_stale = true;
+        return true;
+    });
+}
+
+void ComposedLayers::letGo(const QObject *part) {
+    std::erase_if(m_carried, [part](const QPointer<QWidget> &carried) {
+        if (carried && carried != part) return false;
+        // What the window has of it may be from before the changes the
+        // frames carried.
+        if (carried) {
+            dynamic_cast<OverVideoPicture *>(carried.data())->setCarried({});
+            carried->update();
+        }
+        return true;
+    });
+}
+
+void ComposedLayers::letGoAll() {
+    for (const QPointer<QWidget> &carried : std::exchange(m_carried, {}))
+        if (carried) {
+            dynamic_cast<OverVideoPicture *>(carried.data())->setCarried({});
+            carried->update();
+        }
+}
 
 void ComposedLayers::watch(QWidget *widget) {
     widget->installEventFilter(this);
@@ -89,10 +133,12 @@ bool ComposedLayers::eventFilter(QObject *watched, QEvent *event) {
         // under the watermark): it is as it was.
         if (painted.subtracted(m_passPainted).isEmpty()) break;
         m_passPainted += painted;
-        // It painted: the window paints it for now, its picture is out of
-        // date. Moving alone keeps it.
+        // It painted: its picture is out of date, and the window paints it
+        // for now, but for a part that draws its own picture, which is drawn
+        // again at once. Moving alone keeps it.
         m_pictures.erase(whole);
-        m_live[whole] = 0;
+        m_changedParts.erase(whole);
+        if (dynamic_cast<OverVideoPicture *>(whole) == nullptr) m_live[whole] = 0;
         changedLater();
         break;
     }
@@ -123,11 +169,19 @@ bool ComposedLayers::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void ComposedLayers::forget(const QObject *part) {
+    letGo(part);
     std::erase_if(m_pictures, [part](const auto &picture) { return static_cast<const QObject *>(picture.first) == part; });
+    std::erase_if(m_changedParts,
+                  [part](const auto &changed) { return static_cast<const QObject *>(changed.first) == part; });
     std::erase_if(m_live, [part](const auto &live) { return static_cast<const QObject *>(live.first) == part; });
 }
 
+void ComposedLayers::framesStopped() {
+    m_framesComing = false;
+}
+
 void ComposedLayers::frameShown() {
+    m_framesComing = true;
     for (auto &[widget, frames] : m_live) {
         (void)widget;
         if (++frames >= kQuietFrames) m_stale = true;
@@ -139,6 +193,15 @@ QImage ComposedLayers::draw(QWidget *widget, qreal ratio) {
     QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
     drawn.setDevicePixelRatio(ratio);
     drawn.fill(Qt::transparent);
+    if (const auto *picture = dynamic_cast<const OverVideoPicture *>(widget); picture != nullptr) {
+        // Drawn by itself, without a pass over the window.
+        {
+            QPainter painter(&drawn);
+            picture->drawPicture(painter);
+        }
+        drawn.setDevicePixelRatio(1.0);
+        return drawn;
+    }
     // Its own painting and its children's, over nothing: laid over a frame
     // it gives what painting it over that frame gives.
     m_drawing = true;
@@ -149,18 +212,34 @@ QImage ComposedLayers::draw(QWidget *widget, qreal ratio) {
     return drawn;
 }
 
+void ComposedLayers::redraw(const QWidget *widget, QImage &picture, const QRegion &area, qreal ratio) {
+    // The frames being laid may hold the picture as it was: this is a copy.
+    picture.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&picture);
+        painter.setClipRegion(area);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(area.boundingRect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        dynamic_cast<const OverVideoPicture *>(widget)->drawPicture(painter);
+    }
+    picture.setDevicePixelRatio(1.0);
+}
+
 std::shared_ptr<const FrameOverlay> ComposedLayers::overlay(const std::vector<QWidget *> &layers, QWidget *view,
                                                             qreal ratio, bool mayDraw, QRegion &live) {
     const bool same = std::equal(layers.begin(), layers.end(), m_layers.begin(), m_layers.end(),
                                  [](QWidget *a, const QPointer<QWidget> &b) { return a == b.data(); });
     if (!same || ratio != m_ratio || view != m_view) {
         unwatchAll();
+        letGoAll();
         m_view = view;
         view->installEventFilter(this);
         m_watched.emplace_back(view);
         m_layers.assign(layers.begin(), layers.end());
         for (QWidget *layer : layers) watch(layer);
         m_pictures.clear();
+        m_changedParts.clear();
         m_live.clear();
         m_overlay.reset();
         m_ratio = ratio;
@@ -179,6 +258,15 @@ std::shared_ptr<const FrameOverlay> ComposedLayers::overlay(const std::vector<QW
     bool settled = true;
     auto add = [&](QWidget *widget) {
         auto picture = m_pictures.find(widget);
+        if (const auto changed = m_changedParts.find(widget); changed != m_changedParts.end() && picture != m_pictures.end()) {
+            // Drawn again where it changed; meanwhile, as it was.
+            if (mayDraw) {
+                redraw(widget, picture->second, changed->second, ratio);
+                m_changedParts.erase(changed);
+            } else {
+                settled = false;
+            }
+        }
         if (picture == m_pictures.end()) {
             const auto found = m_live.find(widget);
             const bool quiet = found == m_live.end() || found->second >= kQuietFrames;
@@ -190,6 +278,7 @@ std::shared_ptr<const FrameOverlay> ComposedLayers::overlay(const std::vector<QW
                 return;
             }
             if (found != m_live.end()) m_live.erase(found);
+            carry(widget);
             picture = m_pictures.emplace(widget, draw(widget, ratio)).first;
         }
         made->layers.push_back(FrameOverlay::Layer{

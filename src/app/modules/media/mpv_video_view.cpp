@@ -53,7 +53,10 @@ MpvVideoView::MpvVideoView(MpvVideoEngine *engine, std::function<void()> frameDr
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
-    connect(&m_settle, &QTimer::timeout, this, [this] { update(); });
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        m_composed->framesStopped();
+        update();
+    });
     // A layer the frames carry changed: the next frame has it as it is now.
     m_composed = new ComposedLayers([this] { updateWindowTarget(true); }, this);
     if (!m_engine) return;

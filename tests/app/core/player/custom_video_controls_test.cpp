@@ -9,6 +9,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QSlider>
 #include <QStyleHints>
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include "core/player/custom_video_controls.h"
+#include "core/modules/over_video_picture.h"
 #include "core/player/player_volume.h"
 #include "core/providers/storage_providers.h"
 #include "core/services/preferences_service.h"
@@ -374,6 +376,58 @@ TEST_F(CustomVideoControlsTest, TheBarInTheWindowFollowsThePositionFrameByFrame)
     // It painted as the handle moved, not on every frame.
     EXPECT_GT(windowPaints, 10);
     EXPECT_LT(windowPaints, 300);
+}
+
+// Over a video the frames carry the bar's picture, which it draws itself:
+// as the handle moves it tells where its picture changed, and all that
+// changed lies there, in either direction of the layout. It asks for no
+// repaint meanwhile.
+TEST_F(CustomVideoControlsTest, TheBarCarriedByTheFramesTellsWhereItsPictureChanged) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        player.setLength(30000ms);
+        player.setPosition(0ms);
+        player.setPlaying(true);
+        build();
+        navigator->setLayoutDirection(direction);
+        QCoreApplication::processEvents();
+        QSlider *bar = controls->seekSlider();
+        auto *picture = dynamic_cast<OverVideoPicture *>(bar);
+        ASSERT_NE(picture, nullptr);
+        auto draw = [&] {
+            QImage image(bar->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            picture->drawPicture(painter);
+            return image;
+        };
+        QRegion told;
+        picture->setCarried([&](const QRect &area) {
+            told += area;
+            return true;
+        });
+        PaintCount paints;
+        bar->installEventFilter(&paints);
+        QImage before = draw();
+        int changes = 0;
+        for (int frame = 1; frame <= 300; ++frame) {
+            told = QRegion();
+            player.setPosition(frame * 40ms);
+            QCoreApplication::processEvents();
+            const QImage after = draw();
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    if (after.pixel(x, y) != before.pixel(x, y))
+                        ASSERT_TRUE(told.contains(QPoint(x, y)))
+                            << "frame " << frame << ": (" << x << ", " << y << ") changed outside what was told";
+            if (!told.isEmpty()) ++changes;
+            before = after;
+        }
+        EXPECT_GT(changes, 20);
+        EXPECT_EQ(paints.paints, 0);
+        picture->setCarried({});
+        navigator.reset();
+    }
 }
 
 // The pointer crossing the buttons over a playing video repaints none of

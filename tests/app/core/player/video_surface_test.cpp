@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -228,22 +229,30 @@ TEST_F(VideoSurfaceTest, WhatReachesTheWindowHasTheControlsAndTheWatermarkOnIt) 
 
     // The grabs above painted every widget apart: their pictures are drawn
     // again once a few frames have come without them painting, then no more.
+    // The seek bar, whose handle moves with nearly every frame of this short
+    // video, is drawn again by itself for the frames, not painted.
     const int grabbedAt = drawn;
     ASSERT_TRUE(waitUntil([&] { return drawn >= grabbedAt + 6; }, kBound));
     PaintCount still;
     // Frames late on a busy machine have the whole view painted again, and
-    // every widget over it with it: then each of the four paints twice (for
+    // every widget over it with it: then each of the five paints twice (for
     // the window, and its picture again), else never.
     PaintCount view;
     surface->view()->installEventFilter(&view);
     controls->playPauseButton()->installEventFilter(&still);
     controls->settingsChip()->installEventFilter(&still);
     controls->volumeButton()->installEventFilter(&still);
+    controls->seekSlider()->installEventFilter(&still);
     video.watermark()->mark()->installEventFilter(&still);
     const int drawnBefore = drawn;
+    const int barBefore = controls->seekSlider()->value();
     ASSERT_TRUE(waitUntil([&] { return drawn >= drawnBefore + 15; }, kBound));
-    EXPECT_LE(still.paints, 2 * 4 * view.whole) << view.whole << " whole paints of the view";
-    EXPECT_TRUE(waitUntil(windowShowsTheWidgets, kBound)) << differing << " pixels differ";
+    EXPECT_GE(controls->seekSlider()->value() - barBefore, 500) << "the bar stood still";
+    EXPECT_LE(still.paints, 2 * 5 * view.whole) << view.whole << " whole paints of the view";
+    // While the frames come, they carry the bar as it moves, drawn again
+    // where it changed.
+    EXPECT_TRUE(waitUntil([&] { return !player->completed() && windowShowsTheWidgets(); }, kBound))
+        << differing << " pixels differ";
 }
 
 TEST_F(VideoSurfaceTest, MovedToAnotherWindowItDrawsTheNextOpenThere) {

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "core/modules/media_module.h"
+#include "core/modules/over_video_picture.h"
 #include "modules/media/mpv_video_engine.h"
 #include "modules/media/mpv_video_view.h"
 #include "player_test_media.h"
@@ -334,6 +335,98 @@ TEST(MpvVideoViewWindowTest, LayersTheFramesCarryAreLaidOverThemWithoutBeingRepa
     EXPECT_TRUE(waitUntil(
         [&] { return windowShows({{QPoint(10, 10), QColor(0, 200, 0)}, {QPoint(45, 130), markOverGreen}}); }, kBound))
         << describe(shown.pixel(10, 10)) << " " << describe(shown.pixel(45, 130));
+}
+
+
+// A bar that fills from the left as it advances, drawing its own picture,
+// and tells what of it changed.
+class AdvancingBar final : public QWidget, public OverVideoPicture {
+public:
+    explicit AdvancingBar(QWidget *parent) : QWidget(parent) {}
+    int filled = 0;
+    int paints = 0;
+
+    void drawPicture(QPainter &painter) const override {
+        painter.fillRect(QRect(0, 0, filled, height()), Qt::yellow);
+        painter.fillRect(QRect(filled, 0, width() - filled, height()), Qt::white);
+    }
+    void advanceTo(int to) {
+        const QRect changed(std::min(filled, to), 0, std::abs(to - filled), height());
+        filled = to;
+        if (!tellPictureChanged(changed)) update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        ++paints;
+        QPainter painter(this);
+        drawPicture(painter);
+    }
+};
+
+// A part that draws its own picture and changes with every frame is drawn
+// again for the frames where it changed: the window paints neither it nor
+// the view meanwhile. Once the frames stop, its changes are painted again.
+TEST(MpvVideoViewWindowTest, APartDrawingItsOwnPictureIsCarriedAsItChanges) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString video = dir.filePath(QStringLiteral("green.mp4"));
+    ASSERT_TRUE(player_test::makeVideo(video, QStringLiteral("color=c=0x00c800:s=320x180:r=25"), 30, false));
+    NoEvents events;
+    VideoEngineSettings settings;
+    settings.audio = false;
+    MpvVideoEngine engine(settings, events);
+    QWidget window;
+    window.resize(320, 180);
+    auto *view = new MpvVideoView(&engine, {}, &window);
+    view->setGeometry(window.rect());
+    const QColor dim(0, 0, 0, 128);
+    auto *layer = new Painted(dim, &window);
+    layer->setProperty(kComposedOverVideo, true);
+    layer->setProperty(kComposedFillOverVideo, dim);
+    layer->setGeometry(window.rect());
+    auto *bar = new AdvancingBar(layer);
+    bar->setGeometry(20, 150, 280, 10);
+    PaintCount viewPaints;
+    view->installEventFilter(&viewPaints);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_DOUBLE_EQ(window.devicePixelRatioF(), 1.0);
+
+    auto opened = trackRequest(engine.open(video, std::nullopt));
+    ASSERT_TRUE(waitUntil([&] { return opened->done; }, kBound));
+    ASSERT_TRUE(opened->value);
+    engine.play();
+    ASSERT_TRUE(waitUntil([&] { return engine.renderCounts().composed >= 5; }, kBound));
+    QImage shown;
+    // Yellow up to `filled`, white after it, across the whole bar.
+    auto windowShowsTheBar = [&] {
+        shown = window.screen()->grabWindow(window.winId()).toImage();
+        for (int x = 0; x < bar->width(); x += 2) {
+            const QColor expected = x < bar->filled ? QColor(Qt::yellow) : QColor(Qt::white);
+            if (!near(shown.pixel(bar->x() + x, bar->y() + 5), expected, 12)) return false;
+        }
+        return true;
+    };
+    const int barPaints = bar->paints;
+    const int paintsOfView = viewPaints.paints;
+    for (int step = 1; step <= 20; ++step) {
+        bar->advanceTo(step * 12);
+        const std::uint64_t composed = engine.renderCounts().composed;
+        ASSERT_TRUE(waitUntil([&] { return engine.renderCounts().composed >= composed + 2 && windowShowsTheBar(); },
+                              kBound))
+            << "step " << step << ": " << describe(shown.pixel(bar->x() + step * 12 - 2, bar->y() + 5));
+    }
+    EXPECT_EQ(bar->paints, barPaints);
+    EXPECT_EQ(viewPaints.paints, paintsOfView);
+
+    // Stopped, the window paints it as it changes.
+    engine.pause();
+    ASSERT_TRUE(waitUntil([&] { return viewPaints.whole > 0 && bar->paints > barPaints; }, kBound));
+    const int paintsStopped = bar->paints;
+    bar->advanceTo(60);
+    EXPECT_TRUE(waitUntil([&] { return bar->paints > paintsStopped && windowShowsTheBar(); }, kBound))
+        << describe(shown.pixel(bar->x() + 100, bar->y() + 5));
 }
 
 } // namespace
