@@ -45,7 +45,10 @@ void ClockTimer::cancel() {
 
 bool ClockTimer::active() const { return state_ && !state_->cancelled; }
 
-QDateTime RealClock::now() const { return QDateTime::currentDateTime(); }
+// In UTC: the same instant as the local time, without working out the
+// zone's offset on every reading (an animation reads it on every step).
+// What is shown in local time converts it there.
+QDateTime RealClock::now() const { return QDateTime::currentDateTimeUtc(); }
 
 ClockTimer RealClock::start(std::chrono::milliseconds interval, bool repeating,
                             std::function<void()> onTimeout) {
