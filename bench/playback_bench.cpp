@@ -19,8 +19,10 @@
 // x11 ratio: the same while the pointer moves over the video (moved by a
 // process of its own, as a hand moves it) and the controls show; gpu ratio:
 // the app's with the controls hidden over mpv --vo=gpu (software GL under
-// Xvfb). mpv runs before and after each of the app's measures and its
-// medians count, so that a change of the machine's load falls on both sides.
+// Xvfb). The app plays in rounds (PLAYBACK_ROUNDS, default 3), and each of
+// its measures is followed by one of mpv's, so that a change of the
+// machine's load falls on both sides of a ratio; the median of the rounds'
+// ratios counts, and every round must show every frame.
 // memory after viewer ratio: proportional memory (Pss) at home once the
 // viewer has gone, over a fresh process's at the same home; a second line
 // splits it into clean file pages (libraries' code and read-only data, which
@@ -115,6 +117,10 @@ int playbackSeconds() {
 
 int idleSeconds() {
     return secondsFrom("IDLE_SECONDS", 20);
+}
+
+int playbackRounds() {
+    return secondsFrom("PLAYBACK_ROUNDS", 3);
 }
 
 void runFor(int milliseconds) {
@@ -267,8 +273,12 @@ struct Playback {
     double uiMedianMs = 0;
     double uiP99Ms = 0;
     double latenessRatio = 0;
+    // Medians over the rounds: the app's CPU, mpv's, and the rounds' ratios.
     double appCpu = 0;
     double controlsCpu = 0;
+    double mpvX11Cpu = 0;
+    double x11Ratio = 0;
+    double controlsX11Ratio = 0;
     Resident residentAfter;
     double idleHomeCpu = 0;
 };
@@ -379,8 +389,22 @@ int movePointer(const QStringList &arguments) {
     return QCoreApplication::exec();
 }
 
+// The lesson from its start again, playing.
+void restartLesson(CourseVideoPlayerScreen *player) {
+    (void)player->player()->seek(std::chrono::milliseconds(0));
+    if (!runUntil([&] { return player->player()->position() < std::chrono::seconds(1); }, 20000))
+        throw std::runtime_error("the app did not go back to the start");
+    player->player()->play();
+}
+
+// The app's player over its home, in rounds: in each, the lesson with the
+// controls hidden and then while the pointer moves and they show, each
+// followed by mpv's turn (`reference`, the app's player standing paused
+// meanwhile), so that each of the app's figures has one of mpv's taken
+// right after it, under the same load. `once` runs after the first round's
+// first turn of mpv.
 Playback playInApp(const QString &baseUrl, const QString &video, QSize size, const QString &folder,
-                   const std::function<void()> &between) {
+                   const std::function<double()> &reference, const std::function<void()> &once) {
     const int seconds = playbackSeconds();
     Playback result;
     QCursor::setPos(kPointerAway);
@@ -402,39 +426,60 @@ Playback playInApp(const QString &baseUrl, const QString &video, QSize size, con
             },
             60000))
         throw std::runtime_error("the app did not play the video");
-    // The controls hide three seconds after the start while it plays.
-    runFor(kSettleMs + 1000);
-    if (player->controls() != nullptr && player->controls()->shown())
-        throw std::runtime_error("the controls did not hide");
 
-    std::vector<double> perFrame;
-    gaps.start();
-    const Measure hidden = measurePlaying(player->surface(), seconds, &perFrame);
-    const double playingGap = gaps.stop();
-    result.appCpu = hidden.cpu;
-    result.fpsRatio = hidden.fpsRatio;
+    std::vector<double> perFrame, hiddenCpu, shownCpu, mpvCpu, hiddenRatios, shownRatios;
+    result.fpsRatio = result.controlsFpsRatio = 1e9;
+    for (int round = 0; round < playbackRounds(); ++round) {
+        if (round > 0) {
+            restartLesson(player);
+            // Paused, the controls stayed: a pass of the pointer over the
+            // video, and they hide three seconds after it.
+            QCursor::setPos(player->surface()->mapToGlobal(player->surface()->rect().center()));
+            runFor(200);
+            QCursor::setPos(kPointerAway);
+        }
+        // The controls hide three seconds after the start while it plays.
+        runFor(kSettleMs + 1000);
+        if (player->controls() != nullptr && player->controls()->shown())
+            throw std::runtime_error("the controls did not hide");
+        gaps.start();
+        const Measure hidden = measurePlaying(player->surface(), seconds, &perFrame);
+        const double playingGap = gaps.stop();
+        if (round == 0) result.latenessRatio = idleGap > 0 ? playingGap / idleGap : 0;
+        player->player()->pause();
+        const double afterHidden = reference();
+        if (round == 0) once();
+
+        restartLesson(player);
+        Measure shown;
+        {
+            MovingPointer pointer(player->surface());
+            runFor(kSettleMs);
+            if (player->controls() != nullptr && !player->controls()->shown())
+                throw std::runtime_error("the moving pointer did not show the controls");
+            shown = measurePlaying(player->surface(), seconds, nullptr);
+        }
+        QCursor::setPos(kPointerAway);
+        player->player()->pause();
+        const double afterShown = reference();
+
+        hiddenCpu.push_back(hidden.cpu);
+        shownCpu.push_back(shown.cpu);
+        mpvCpu.push_back(afterHidden);
+        mpvCpu.push_back(afterShown);
+        hiddenRatios.push_back(hidden.cpu / afterHidden);
+        shownRatios.push_back(shown.cpu / afterShown);
+        // Every frame, in every round.
+        result.fpsRatio = std::min(result.fpsRatio, hidden.fpsRatio);
+        result.controlsFpsRatio = std::min(result.controlsFpsRatio, shown.fpsRatio);
+    }
     result.uiMedianMs = percentile(perFrame, 0.5);
     result.uiP99Ms = percentile(perFrame, 0.99);
-    result.latenessRatio = idleGap > 0 ? playingGap / idleGap : 0;
-
-    // mpv's turn, the app's player standing paused meanwhile; then the
-    // lesson again from its start, so that it plays to the measure's end.
-    player->player()->pause();
-    between();
-    (void)player->player()->seek(std::chrono::milliseconds(0));
-    if (!runUntil([&] { return player->player()->position() < std::chrono::seconds(1); }, 20000))
-        throw std::runtime_error("the app did not go back to the start");
-    player->player()->play();
-    {
-        MovingPointer pointer(player->surface());
-        runFor(kSettleMs);
-        if (player->controls() != nullptr && !player->controls()->shown())
-            throw std::runtime_error("the moving pointer did not show the controls");
-        const Measure shown = measurePlaying(player->surface(), seconds, nullptr);
-        result.controlsCpu = shown.cpu;
-        result.controlsFpsRatio = shown.fpsRatio;
-    }
-    QCursor::setPos(kPointerAway);
+    result.appCpu = median(hiddenCpu);
+    result.controlsCpu = median(shownCpu);
+    result.mpvX11Cpu = median(mpvCpu);
+    result.x11Ratio = median(hiddenRatios);
+    result.controlsX11Ratio = median(shownRatios);
 
     // Back home: the viewer and its player go.
     app.navigator->pop();
@@ -547,15 +592,12 @@ int measureSize(const QStringList &arguments) {
     const int seconds = playbackSeconds();
     try {
         const Resident fresh = freshResident(baseUrl, size);
-        std::vector<double> x11, gpu;
-        x11.push_back(mpvPlaying(url, size, seconds, "x11"));
-        const Playback app = playInApp(baseUrl, QString::fromStdString(url), size, folder, [&] {
-            x11.push_back(mpvPlaying(url, size, seconds, "x11"));
-            gpu.push_back(mpvPlaying(url, size, seconds, "gpu"));
-        });
-        x11.push_back(mpvPlaying(url, size, seconds, "x11"));
-        const double mpvX11 = median(x11);
-        const double mpvGpu = median(gpu);
+        double mpvGpu = 0;
+        const Playback app = playInApp(
+            baseUrl, QString::fromStdString(url), size, folder,
+            [&] { return mpvPlaying(url, size, seconds, "x11"); },
+            [&] { mpvGpu = mpvPlaying(url, size, seconds, "gpu"); });
+        const double mpvX11 = app.mpvX11Cpu;
         const Resident &after = app.residentAfter;
         const double memoryRatio = fresh.total > 0 ? double(after.total) / double(fresh.total) : 0;
         const double dirtyRatio = fresh.dirty > 0 ? double(after.dirty) / double(fresh.dirty) : 0;
@@ -563,19 +605,19 @@ int measureSize(const QStringList &arguments) {
                     "%.1f, timer lateness ratio %.1f, x11 ratio %.2f, controls x11 ratio %.2f, gpu ratio %.2f, "
                     "memory after viewer ratio %.2f, idle home cpu %.1f %%\n",
                     size.width(), size.height(), app.fpsRatio, app.controlsFpsRatio, app.uiMedianMs, app.uiP99Ms,
-                    app.latenessRatio, app.appCpu / mpvX11, app.controlsCpu / mpvX11, app.appCpu / mpvGpu, memoryRatio,
+                    app.latenessRatio, app.x11Ratio, app.controlsX11Ratio, app.appCpu / mpvGpu, memoryRatio,
                     app.idleHomeCpu);
         std::printf("cpu %dx%d: app %.1f %%, with the controls %.1f %%, mpv x11 %.1f %% (of %zu), mpv gpu "
                     "%.1f %%\n",
-                    size.width(), size.height(), app.appCpu, app.controlsCpu, mpvX11, x11.size(), mpvGpu);
+                    size.width(), size.height(), app.appCpu, app.controlsCpu, mpvX11, 2 * std::size_t(playbackRounds()),
+                    mpvGpu);
         const auto megabytes = [](long kb) { return double(kb) / 1024.0; };
         std::printf("memory after viewer %dx%d: Pss %.1f MB against %.1f MB fresh (ratio %.2f): clean file "
                     "pages %+.1f MB, the rest %+.1f MB (%.1f against %.1f, ratio %.2f)\n",
                     size.width(), size.height(), megabytes(after.total), megabytes(fresh.total), memoryRatio,
                     megabytes(after.clean() - fresh.clean()), megabytes(after.dirty - fresh.dirty),
                     megabytes(after.dirty), megabytes(fresh.dirty), dirtyRatio);
-        std::printf("counters %f %f %f %f\n", app.fpsRatio, app.uiMedianMs, app.appCpu / mpvX11,
-                    app.controlsCpu / mpvX11);
+        std::printf("counters %f %f %f %f\n", app.fpsRatio, app.uiMedianMs, app.x11Ratio, app.controlsX11Ratio);
         std::fflush(stdout);
         return 0;
     } catch (const std::exception &error) {
