@@ -234,30 +234,52 @@ protected:
     }
 };
 
+// A green video that outlasts the tests' bounds (so the window's own
+// painting of a stopped video never stands in for the frames'), and a view
+// of it in a window under a half black layer the frames carry.
+struct DimmedVideoWindow {
+    DimmedVideoWindow() {
+        window.resize(320, 180);
+        view = new MpvVideoView(&engine, {}, &window);
+        view->setGeometry(window.rect());
+        layer = new Painted(dim, &window);
+        layer->setProperty(kComposedOverVideo, true);
+        layer->setProperty(kComposedFillOverVideo, dim);
+        layer->setGeometry(window.rect());
+    }
+    bool madeVideo() const {
+        return dir.isValid() &&
+               player_test::makeVideo(video, QStringLiteral("color=c=0x00c800:s=320x180:r=25"), 30, false);
+    }
+    static VideoEngineSettings silent() {
+        VideoEngineSettings settings;
+        settings.audio = false;
+        return settings;
+    }
+
+    QTemporaryDir dir;
+    const QString video = dir.filePath(QStringLiteral("green.mp4"));
+    NoEvents events;
+    VideoEngineSettings settings = silent();
+    MpvVideoEngine engine{settings, events};
+    const QColor dim{0, 0, 0, 128};
+    QWidget window;
+    MpvVideoView *view = nullptr;
+    Painted *layer = nullptr;
+};
+
 // The layers the frames carry (a dim with a control on it, a mark above)
 // reach the window on every frame, laid over it by the render thread, and
 // no frame repaints them or the view; a change of one (a move, a new
 // colour) is on the frames after it. Fading, a layer covers the view again.
 TEST(MpvVideoViewWindowTest, LayersTheFramesCarryAreLaidOverThemWithoutBeingRepainted) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString video = dir.filePath(QStringLiteral("green.mp4"));
-    // Longer than the test's bounds: it never ends, so the window's own
-    // painting of a stopped video never stands in for the frames'.
-    ASSERT_TRUE(player_test::makeVideo(video, QStringLiteral("color=c=0x00c800:s=320x180:r=25"), 30, false));
-    NoEvents events;
-    VideoEngineSettings settings;
-    settings.audio = false;
-    MpvVideoEngine engine(settings, events);
-    QWidget window;
-    window.resize(320, 180);
-    auto *view = new MpvVideoView(&engine, {}, &window);
-    view->setGeometry(window.rect());
-    const QColor dim(0, 0, 0, 128);
-    auto *layer = new Painted(dim, &window);
-    layer->setProperty(kComposedOverVideo, true);
-    layer->setProperty(kComposedFillOverVideo, dim);
-    layer->setGeometry(window.rect());
+    DimmedVideoWindow dimmed;
+    ASSERT_TRUE(dimmed.madeVideo());
+    const QString &video = dimmed.video;
+    MpvVideoEngine &engine = dimmed.engine;
+    QWidget &window = dimmed.window;
+    MpvVideoView *view = dimmed.view;
+    Painted *layer = dimmed.layer;
     auto *button = new Painted(Qt::white, layer);
     button->setGeometry(40, 40, 60, 30);
     auto *mark = new Painted(QColor(255, 0, 255, 100), &window);
@@ -368,23 +390,13 @@ protected:
 // again for the frames where it changed: the window paints neither it nor
 // the view meanwhile. Once the frames stop, its changes are painted again.
 TEST(MpvVideoViewWindowTest, APartDrawingItsOwnPictureIsCarriedAsItChanges) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString video = dir.filePath(QStringLiteral("green.mp4"));
-    ASSERT_TRUE(player_test::makeVideo(video, QStringLiteral("color=c=0x00c800:s=320x180:r=25"), 30, false));
-    NoEvents events;
-    VideoEngineSettings settings;
-    settings.audio = false;
-    MpvVideoEngine engine(settings, events);
-    QWidget window;
-    window.resize(320, 180);
-    auto *view = new MpvVideoView(&engine, {}, &window);
-    view->setGeometry(window.rect());
-    const QColor dim(0, 0, 0, 128);
-    auto *layer = new Painted(dim, &window);
-    layer->setProperty(kComposedOverVideo, true);
-    layer->setProperty(kComposedFillOverVideo, dim);
-    layer->setGeometry(window.rect());
+    DimmedVideoWindow dimmed;
+    ASSERT_TRUE(dimmed.madeVideo());
+    const QString &video = dimmed.video;
+    MpvVideoEngine &engine = dimmed.engine;
+    QWidget &window = dimmed.window;
+    MpvVideoView *view = dimmed.view;
+    Painted *layer = dimmed.layer;
     auto *bar = new AdvancingBar(layer);
     bar->setGeometry(20, 150, 280, 10);
     PaintCount viewPaints;
