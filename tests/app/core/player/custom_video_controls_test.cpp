@@ -416,10 +416,11 @@ TEST_F(CustomVideoControlsTest, TheBarCarriedByTheFramesTellsWhereItsPictureChan
             QCoreApplication::processEvents();
             const QImage after = draw();
             for (int y = 0; y < after.height(); ++y)
-                for (int x = 0; x < after.width(); ++x)
-                    if (after.pixel(x, y) != before.pixel(x, y))
-                        ASSERT_TRUE(told.contains(QPoint(x, y)))
-                            << "frame " << frame << ": (" << x << ", " << y << ") changed outside what was told";
+                for (int x = 0; x < after.width(); ++x) {
+                    if (after.pixel(x, y) == before.pixel(x, y)) continue;
+                    ASSERT_TRUE(told.contains(QPoint(x, y)))
+                        << "frame " << frame << ": (" << x << ", " << y << ") changed outside what was told";
+                }
             if (!told.isEmpty()) ++changes;
             before = after;
         }
