@@ -58,25 +58,28 @@ void ComposedLayers::carry(QWidget *part) {
     });
 }
 
+namespace {
+
+// Painted by the window again: what the window has of it may be from
+// before the changes the frames carried.
+void paintedByTheWindow(QWidget *part) {
+    dynamic_cast<OverVideoPicture *>(part)->setCarried({});
+    part->update();
+}
+
+} // namespace
+
 void ComposedLayers::letGo(const QObject *part) {
     std::erase_if(m_carried, [part](const QPointer<QWidget> &carried) {
         if (carried && carried != part) return false;
-        // What the window has of it may be from before the changes the
-        // frames carried.
-        if (carried) {
-            dynamic_cast<OverVideoPicture *>(carried.data())->setCarried({});
-            carried->update();
-        }
+        if (carried) paintedByTheWindow(carried);
         return true;
     });
 }
 
 void ComposedLayers::letGoAll() {
     for (const QPointer<QWidget> &carried : std::exchange(m_carried, {}))
-        if (carried) {
-            dynamic_cast<OverVideoPicture *>(carried.data())->setCarried({});
-            carried->update();
-        }
+        if (carried) paintedByTheWindow(carried);
 }
 
 void ComposedLayers::watch(QWidget *widget) {
