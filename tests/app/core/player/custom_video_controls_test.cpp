@@ -648,6 +648,13 @@ TEST_F(CustomVideoControlsTest, AClickOnAControlLeavesTheFocusWhereItWas) {
         control->setFocus(Qt::TabFocusReason);
         EXPECT_TRUE(control->hasFocus()) << control->metaObject()->className();
     }
+    // The clicks on the volume stored it: the test ends once it is stored,
+    // not with the writes under way.
+    const PlayerVolume clicked = container.read(playerVolumeProvider);
+    EXPECT_TRUE(waitUntil([&] {
+        const PreferencesServiceImpl service{std::shared_ptr<PreferencesStore>(PreferencesStore::open(prefsPath))};
+        return service.videoVolume() == clicked.level && service.videoMuted() == clicked.muted;
+    }));
 }
 
 TEST_F(CustomVideoControlsTest, ADoubleClickTogglesFullScreenAndNeverSeeksOrToggles) {
